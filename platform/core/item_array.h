@@ -1,0 +1,98 @@
+// The growable array of fixed-size items behind every list of windows, files, symbols and blocks.
+#pragma once
+
+#include "platform/core/export.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace znl {
+
+/// Items live back to back in one block of at most `kMaxBytes` bytes. The element type is a
+/// subclass: it gives the item size and may compare, copy and destroy items. Items are moved with
+/// memmove, so they must be trivially relocatable.
+///
+/// A subclass whose `destroyItem` does work must call `clear()` in its own destructor: the base
+/// destructor can no longer reach the subclass's operations.
+class ZNL_PLATFORM_API ItemArray {
+public:
+    static constexpr std::uint16_t kMaxBytes = 65504;
+    using Comparer = int (*)(const void* a, const void* b);
+
+    ItemArray(std::uint16_t initialCapacity, std::uint16_t growthStep)
+        : initialCapacity_(initialCapacity), growthStep_(growthStep) {}
+    virtual ~ItemArray();
+    ItemArray(const ItemArray&) = delete;
+    ItemArray& operator=(const ItemArray&) = delete;
+
+    // The element type's operations.
+    virtual std::uint16_t itemSize() const = 0;
+    /// 0 when equal, negative or positive for order; by default no two items are equal.
+    virtual int compareItems(const void* a, const void* b) const;
+    /// Copies `item` into the raw `slot`; the default fails.
+    virtual bool copyItem(void* slot, const void* item) const;
+    virtual void destroyItem(void* item) const;
+
+    /// A new last slot (raw memory), or null when the array cannot grow.
+    void* reserveSlot();
+    /// A new slot at `index` (at most count) with the later items moved up, or null.
+    void* insertAt(std::uint16_t index);
+    /// Destroys the item at `index` (below count) and moves the later items down.
+    void removeAt(std::uint16_t index);
+    void clear();
+    void shrinkToFit();
+    /// Index of the first item equal to `item` by `comparer` (or `compareItems`), else count.
+    std::uint16_t findEqual(const void* item, Comparer comparer = nullptr) const;
+    /// Index of an equal item in an array sorted by `comparer` (or `compareItems`), else count.
+    std::uint16_t binarySearch(const void* item, Comparer comparer = nullptr) const;
+    /// Copies other's items [from, min(to, other.count)) to the end; false at the first failure.
+    bool appendFrom(const ItemArray& other, std::uint16_t from, std::uint16_t to);
+    bool assignFrom(const ItemArray& other, std::uint16_t from, std::uint16_t to);
+    /// The first non-zero comparison over the first n items, else the order of the counts.
+    int compareWith(const ItemArray& other, std::uint16_t n) const;
+
+    std::uint16_t count() const { return count_; }
+    std::uint16_t capacity() const { return capacity_; }
+    void* at(std::uint16_t index) { return items_ + std::size_t{index} * knownItemSize(); }
+    const void* at(std::uint16_t index) const { return items_ + std::size_t{index} * knownItemSize(); }
+
+private:
+    std::uint16_t knownItemSize() const;
+    int compare(const void* a, const void* b, Comparer comparer) const {
+        return comparer ? comparer(a, b) : compareItems(a, b);
+    }
+
+    mutable std::uint16_t itemSize_ = 0; // asked from the element type when first needed
+    std::uint16_t capacity_ = 0;
+    std::uint16_t count_ = 0;
+    std::uint16_t initialCapacity_;
+    std::uint16_t growthStep_;
+    unsigned char* items_ = nullptr;
+};
+
+/// An `ItemArray` of a trivially copyable `T`, copied by value.
+template <class T> class TypedItemArray : public ItemArray {
+    static_assert(std::is_trivially_copyable_v<T>, "items are moved with memmove");
+
+public:
+    using ItemArray::ItemArray;
+    ~TypedItemArray() override { clear(); }
+
+    std::uint16_t itemSize() const override { return sizeof(T); }
+    bool copyItem(void* slot, const void* item) const override {
+        new (slot) T(*static_cast<const T*>(item));
+        return true;
+    }
+
+    /// Appends a copy of `value`; false when the array cannot grow.
+    bool append(const T& value) {
+        void* slot = reserveSlot();
+        if (slot)
+            new (slot) T(value);
+        return slot != nullptr;
+    }
+    T& operator[](std::uint16_t index) { return *static_cast<T*>(at(index)); }
+    const T& operator[](std::uint16_t index) const { return *static_cast<const T*>(at(index)); }
+};
+
+} // namespace znl

@@ -1,0 +1,90 @@
+// The line store of one open file: blocks of up to 65280 bytes of packed lines with 16-bit offsets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace znl {
+
+/// A cache that a higher layer keeps per store (the comment spans of the line layout). Every
+/// successful insert, delete or replace drops it; it is rebuilt on demand.
+struct StoreCache {
+    virtual ~StoreCache() = default;
+};
+
+/// One block: a run of consecutive lines packed as NUL-terminated strings in one text area, with a
+/// table of 16-bit offsets into it.
+struct LINES_BUFFER {
+    std::uint16_t locked = 0;   ///< 1 inside the access bracket
+    std::uint16_t unusable = 0; ///< 1 once the block lost its storage; it then refuses all access
+    std::uint16_t lineCount = 0;
+    std::uint16_t lineCapacity = 0; ///< entries in the line table
+    std::uint16_t textSize = 0;     ///< allocated bytes of the text area
+    char* text = nullptr;
+    std::uint16_t* lineTable = nullptr; ///< offset of each line in `text`, rising, without gaps
+    std::uint16_t firstLine = 1;        ///< number in the whole store of the block's first line
+    LINES_BUFFER* next = nullptr;
+    std::uint32_t sizeHint = 0; ///< text bytes the creator expected still to come
+};
+
+/// The lines of one document, numbered from 1; at most 65535 lines, none containing a NUL.
+///
+/// The blocks form a list whose order carries no meaning: each knows its `firstLine`, and fetching
+/// moves the block it used to the front. Their ranges never overlap and cover 1..count.
+class LINE_STORE {
+public:
+    /// Largest text area of one block, so that every offset fits 16 bits.
+    static constexpr std::uint16_t kBlockTextLimit = 65280;
+
+    /// A store of one empty block sized from `sizeHint`; null when memory is exhausted.
+    static LINE_STORE* create(std::uint32_t sizeHint);
+    /// Frees every block, the cache and, with the last block of the process, the copy buffer.
+    static void destroy(LINE_STORE* store);
+
+    /// Adds a line after the last line while loading (the block at `head` holds the last line).
+    bool append(const char* text);
+    /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
+    bool insertLine(std::uint16_t n, const char* text);
+    bool deleteLine(std::uint16_t n);
+    bool replaceLine(std::uint16_t n, const char* text);
+    /// Line n copied into the process-wide copy buffer, valid until the next fetch from any store;
+    /// null when n is out of range, its block is unusable or memory is exhausted.
+    const char* fetch(std::uint16_t n);
+
+    std::uint16_t count() const;
+    /// Sum of the blocks' allocated text sizes (the size hint when the store is rebuilt).
+    std::uint32_t totalSize() const;
+    /// Shrinks blocks with much slack; false when a block failed (it is then unusable).
+    bool compact();
+    bool anyBlockUnusable() const;
+
+    // Measuring, for a tab size t of at least 1.
+    static std::uint16_t textWidth(const char* text, std::uint16_t t);
+    std::uint16_t lineWidth(std::uint16_t n, std::uint16_t t);
+    std::uint16_t maximumWidth(std::uint16_t t);
+    /// 1 + the width of the first `index` characters (clamped to the line), and whether `index`
+    /// is at the end of the line.
+    std::uint16_t columnOfCharacter(std::uint16_t n, std::uint16_t t, std::uint16_t index, bool* atEnd);
+    /// Tab flags of `characterAtColumn`.
+    enum : std::uint16_t { kPlain = 0, kPastEnd = 1, kTabFirst = 2, kTabInside = 4, kTabLast = 8 };
+    /// The 0-based index of the character covering display column `column`, with its tab flag.
+    std::uint16_t characterAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* tabFlag);
+    /// The identifier (or single character) covering `column`, cut out of the copy buffer, and the
+    /// display column of its first character; null when the line ends first.
+    const char* wordAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* startColumn);
+
+    LINES_BUFFER* head = nullptr;
+    std::unique_ptr<StoreCache> commentSpans;
+
+private:
+    LINE_STORE() = default;
+    ~LINE_STORE();
+};
+
+/// Process-wide state of the line buffer, exposed for tests and benchmarks.
+namespace line_buffer_state {
+std::uint16_t averageLineSize();
+std::uint16_t liveBlocks();
+} // namespace line_buffer_state
+
+} // namespace znl
