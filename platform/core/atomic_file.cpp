@@ -32,6 +32,11 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 bool AtomicFileWriter::begin() {
+    // Saving through a symbolic link replaces the file it points to, not the link.
+    if (char* real = ::realpath(target_.c_str(), nullptr)) {
+        target_ = real;
+        std::free(real);
+    }
     std::string directory(directoryPart(target_));
     std::string name(fileNamePart(target_));
     if (name.empty())

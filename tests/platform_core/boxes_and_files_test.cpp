@@ -1,0 +1,147 @@
+// Message box kinds, file-type lists and atomic file replacement.
+#include "platform/core/atomic_file.h"
+#include "platform/core/file_types.h"
+#include "platform/core/message_boxes.h"
+#include "platform/core/wait_cursor.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace znl {
+namespace {
+
+using testing::ScriptedUi;
+using testing::TempDir;
+
+TEST(MessageBoxes, KindsCarryTheirCaptionsIconsAndButtons) {
+    ScriptedUi ui;
+    ui.answerYes().answerNo().answer(BoxAnswer::Cancel);
+    showError("e");
+    showNote("n");
+    EXPECT_TRUE(askYesNo("q1"));
+    EXPECT_FALSE(askYesNo("q2"));
+    EXPECT_EQ(askYesNoCancel("q3"), BoxAnswer::Cancel);
+    showOutOfMemory();
+    const auto boxes = ui.takeBoxes();
+    ASSERT_EQ(boxes.size(), 6u);
+    struct Expected {
+        const char* caption;
+        const char* text;
+        BoxIcon icon;
+        BoxButtons buttons;
+    } expected[] = {
+        {"ERROR", "e", BoxIcon::Stop, BoxButtons::Ok},
+        {"Note", "n", BoxIcon::Exclamation, BoxButtons::Ok},
+        {"Question", "q1", BoxIcon::Question, BoxButtons::YesNo},
+        {"Question", "q2", BoxIcon::Question, BoxButtons::YesNo},
+        {"Question", "q3", BoxIcon::Question, BoxButtons::YesNoCancel},
+        {"ERROR", "Out of memory!", BoxIcon::Stop, BoxButtons::Ok},
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].caption, expected[i].caption);
+        EXPECT_EQ(boxes[i].text, expected[i].text);
+        EXPECT_EQ(boxes[i].icon, expected[i].icon);
+        EXPECT_EQ(boxes[i].buttons, expected[i].buttons);
+    }
+}
+
+TEST(MessageBoxes, InstabilityWarningShowsAtMostThreeTimes) {
+    ScriptedUi ui;
+    for (int i = 0; i < 5; ++i)
+        warnUnstable();
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(ui.shownTexts()[0], "WARNING: Zanola is unstable! Exit the program as soon as possible!");
+    EXPECT_EQ(ui.boxes[0].icon, BoxIcon::Stop);
+}
+
+TEST(WaitCursor, GuardRestoresWhenDestroyed) {
+    ScriptedUi ui;
+    {
+        WaitCursor outer;
+        WaitCursor inner(false);
+        EXPECT_EQ(WaitCursor::liveGuards(), 2);
+        EXPECT_EQ(ui.waitDepth, 1);
+        inner.show();
+        EXPECT_EQ(ui.waitDepth, 2);
+        outer.hide();
+        EXPECT_EQ(ui.waitDepth, 1);
+    }
+    EXPECT_EQ(ui.waitDepth, 0);
+    EXPECT_EQ(WaitCursor::liveGuards(), 0);
+}
+
+TEST(FileTypes, ListsHoldTheirPairsInOrder) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(filterPairs(sourceFilterList("*.cpp")),
+              (Pairs{{"(*.cpp)", "*.cpp"},
+                     {"C/C++ Source Files", "*.cpp;*.c"},
+                     {"C/C++ Header Files", "*.hpp;*.h"},
+                     {"Text Files (*.txt)", "*.txt"},
+                     {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(filterPairs(headerFilterList()), (Pairs{{"C/C++ Header Files", "*.hpp;*.h"}}));
+    EXPECT_EQ(filterPairs(profileFilterList()),
+              (Pairs{{"Zanola Ini Files (*.znl)", "*.znl"}, {"Windows Ini Files (*.ini)", "*.ini"}}));
+}
+
+TEST(AtomicFileWriter, ReplacesTheFileKeepingItsPermissions) {
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.begin());
+    writer.write("new content");
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(TempDir::read(path), "new content");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(AtomicFileWriter, AFailedCommitLeavesTheOldFileAndNoLeftovers) {
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    {
+        AtomicFileWriter writer(path);
+        ASSERT_TRUE(writer.begin());
+        writer.write("new");
+        AtomicFileWriter::failNextRename();
+        EXPECT_FALSE(writer.commit());
+    }
+    {
+        AtomicFileWriter abandoned(path);
+        ASSERT_TRUE(abandoned.begin());
+        abandoned.write("half");
+    }
+    EXPECT_EQ(TempDir::read(path), "old");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "temporary files are removed";
+}
+
+TEST(AtomicFileWriter, WritesThroughASymbolicLink) {
+    TempDir dir;
+    const std::string real = dir.write("real.txt", "old");
+    const std::string link = dir.file("link.txt");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    AtomicFileWriter writer(link);
+    ASSERT_TRUE(writer.begin());
+    writer.write("new");
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(TempDir::read(real), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+TEST(AtomicFileWriter, RefusesADirectoryItCannotWriteTo) {
+    AtomicFileWriter writer("/proc/no-such-dir/file.txt");
+    EXPECT_FALSE(writer.begin());
+    EXPECT_FALSE(writer.commit());
+}
+
+} // namespace
+} // namespace znl

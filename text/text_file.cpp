@@ -1,0 +1,281 @@
+// Loading, saving and editing a text file over its line store.
+#include "text/text_file.h"
+
+#include "platform/core/message_boxes.h"
+#include "platform/core/paths.h"
+#include "platform/core/wait_cursor.h"
+#include "text/line_source.h"
+#include "text/result_codes.h"
+#include "platform/core/atomic_file.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace znl {
+
+namespace {
+constexpr const char* kWrapQuestion = "One or more lines of %s are too long.\nWrap them and continue?";
+constexpr const char* kCorruptedNote = "The file is corrupted!!! The file cannot be saved!";
+constexpr const char* kTooManyLines =
+    "File [%s] has more than 65535 lines.\nA document holds at most 65535 lines; the file was not opened.";
+constexpr const char* kNulBytes =
+    "File [%s] contains NUL bytes.\nIt is not a text file and was not opened.";
+
+/// Reads a whole regular file; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    if (ok) {
+        bytes.clear();
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        // Files that report a size of 0 (pipes, /proc) still have content: read until the end.
+        for (;;) {
+            if (done == bytes.size())
+                bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0) {
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+TEXT_FILE::TEXT_FILE(std::uint16_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
+
+TEXT_FILE::~TEXT_FILE() { LINE_STORE::destroy(lines_); }
+
+const char* TEXT_FILE::wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) {
+    return lines_ ? lines_->wordAtColumn(line, tabSize_, column, startColumn) : nullptr;
+}
+
+std::uint16_t TEXT_FILE::columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd) {
+    if (!lines_) {
+        if (atEnd)
+            *atEnd = true;
+        return 1;
+    }
+    return lines_->columnOfCharacter(line, tabSize_, index, atEnd);
+}
+
+std::uint16_t TEXT_FILE::characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag) {
+    if (!lines_) {
+        if (tabFlag)
+            *tabFlag = LINE_STORE::kPastEnd;
+        return 0;
+    }
+    return lines_->characterAtColumn(line, tabSize_, column, tabFlag);
+}
+
+std::uint16_t TEXT_FILE::lineCount() { return lineCount_; }
+
+std::uint16_t TEXT_FILE::lineWidth(std::uint16_t line) { return realLineWidth(line); }
+
+const char* TEXT_FILE::lineText(std::uint16_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
+
+bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
+    if (!lines_ || !lines_->replaceLine(line, text))
+        return false;
+    modified_ = true;
+    changed();
+    if (widthTabSize_ == tabSize_) {
+        const std::uint16_t width = LINE_STORE::textWidth(text, tabSize_);
+        if (width > maxWidth_)
+            maxWidth_ = width;
+    }
+    return true;
+}
+
+bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
+    if (!lines_ || lineCount_ >= kMaxLines)
+        return false;
+    const unsigned at = before ? line : line + 1u;
+    if (at == 0 || at > kMaxLines || !lines_->insertLine(static_cast<std::uint16_t>(at), text))
+        return false;
+    ++lineCount_;
+    modified_ = true;
+    // A wider new line makes the cached maximum stale.
+    if (widthTabSize_ == tabSize_ && LINE_STORE::textWidth(text, tabSize_) > maxWidth_)
+        maxWidth_ = LINE_STORE::textWidth(text, tabSize_);
+    changed();
+    return true;
+}
+
+bool TEXT_FILE::deleteLine(std::uint16_t line) {
+    if (!lines_ || !lines_->deleteLine(line))
+        return false;
+    --lineCount_;
+    modified_ = true;
+    changed();
+    return true;
+}
+
+bool TEXT_FILE::joinLines(std::uint16_t line) {
+    if (!lines_ || line == 0 || line >= lineCount_)
+        return false;
+    const char* first = lines_->fetch(line);
+    if (!first)
+        return false;
+    std::string joined = first;
+    const char* second = lines_->fetch(static_cast<std::uint16_t>(line + 1));
+    if (!second)
+        return false;
+    joined += second;
+    // Replace first: if the store cannot take the joined text, nothing has changed yet.
+    if (!TEXT_FILE::replaceLine(line, joined.c_str()))
+        return false;
+    return TEXT_FILE::deleteLine(static_cast<std::uint16_t>(line + 1));
+}
+
+void TEXT_FILE::changed() { cellCache.reset(); }
+
+void TEXT_FILE::setNames(const std::string& path) {
+    path_ = path;
+    fileName_ = std::string(namePart(path)) + std::string(extensionPart(path));
+    displayName_ = displayName(path);
+}
+
+void TEXT_FILE::adopt(LINE_STORE* store) {
+    LINE_STORE::destroy(lines_);
+    lines_ = store;
+    lineCount_ = store->count();
+    widthTabSize_ = 0;
+    cellCache.reset();
+    sizeHint_ = store->totalSize();
+}
+
+int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
+    LINE_STORE* store = LINE_STORE::create(sizeHint_);
+    if (!store)
+        return kOutOfMemory;
+    std::string buffer; // the store takes NUL-terminated texts
+    bool asked = false;
+    std::string_view line;
+    int code = kDone;
+    for (;;) {
+        const LineSource::Read read = source.next(line);
+        if (read == LineSource::Read::Exhausted)
+            break;
+        if (read == LineSource::Read::TooLong && !asked) {
+            asked = true;
+            if (!askYesNo(format(kWrapQuestion, reportedName.c_str()))) {
+                code = kLineTooLong;
+                break;
+            }
+        }
+        if (store->count() == kMaxLines) {
+            showError(format(kTooManyLines, reportedName.c_str()));
+            code = kStopped;
+            break;
+        }
+        buffer.assign(line);
+        if (!store->append(buffer.c_str())) {
+            code = kOutOfMemory;
+            break;
+        }
+    }
+    if (code != kDone) {
+        LINE_STORE::destroy(store);
+        return code;
+    }
+    adopt(store);
+    return lineCount_ == 0 ? kFileEmpty : kDone;
+}
+
+int TEXT_FILE::open(const std::string& path) {
+    const auto full = fullPath(path);
+    setNames(full ? *full : path);
+    std::string bytes;
+    if (!readWholeFile(path_, bytes))
+        return kCannotOpen;
+    if (std::memchr(bytes.data(), '\0', bytes.size())) {
+        showError(format(kNulBytes, path_.c_str()));
+        return kStopped;
+    }
+    sizeHint_ = static_cast<std::uint32_t>(bytes.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : bytes.size());
+    crlf_ = FileLineSource::usesCrLf(bytes);
+    finalLineEnd_ = FileLineSource::endsWithLineEnd(bytes);
+    FileLineSource source(bytes);
+    return load(source, path_);
+}
+
+int TEXT_FILE::loadFromList(const char* const* texts, std::uint16_t count) {
+    setNames("");
+    displayName_ = kUntitled;
+    ListLineSource source(texts, count);
+    return load(source, "???");
+}
+
+int TEXT_FILE::writeLines(TEXT_FILE& source, const std::string& target, int openFailure,
+                          bool stopOnMissingLine) const {
+    AtomicFileWriter writer(target);
+    if (!writer.begin())
+        return openFailure;
+    const char* lineEnd = crlf_ ? "\r\n" : "\n";
+    const std::uint16_t count = source.lineCount();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        const char* text = source.lineText(static_cast<std::uint16_t>(n));
+        if (!text) {
+            if (stopOnMissingLine)
+                return kOutOfMemory;
+            text = "";
+        }
+        writer.write(text, std::strlen(text));
+        if (n < count || finalLineEnd_)
+            writer.write(lineEnd, std::strlen(lineEnd));
+    }
+    return writer.commit() ? kDone : kCannotWrite;
+}
+
+int TEXT_FILE::save() {
+    if (lines_ && lines_->anyBlockUnusable()) {
+        showNote(kCorruptedNote);
+        return kStopped;
+    }
+    WaitCursor wait;
+    const int code = writeLines(*this, path_, kCannotOpen, true);
+    if (code == kDone)
+        modified_ = false;
+    return code;
+}
+
+int TEXT_FILE::saveAs(const std::string& path) {
+    if (path != path_)
+        setNames(path);
+    return save();
+}
+
+int TEXT_FILE::writeCopy(TEXT_FILE& document, const std::string& path) {
+    WaitCursor wait;
+    return document.writeLines(document, path, kCannotWrite, false);
+}
+
+bool TEXT_FILE::writable(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+std::uint16_t TEXT_FILE::maximumWidth() {
+    if (widthTabSize_ != tabSize_) {
+        WaitCursor wait;
+        maxWidth_ = lines_ ? lines_->maximumWidth(tabSize_) : 0;
+        widthTabSize_ = tabSize_;
+    }
+    return maxWidth_;
+}
+
+} // namespace znl

@@ -1,0 +1,110 @@
+// One open text file: its names, its lines, its tab size and modified flag, loading and saving.
+#pragma once
+
+#include "text/line_store.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace znl {
+
+class LineSource;
+
+/// The line operations through which every view, search, print and preprocessing step reaches the
+/// text. A `SOURCE_FILE` overrides each of them to count lines in visible indexes.
+class TEXT_FILE {
+public:
+    /// A document holds at most this many lines.
+    static constexpr std::uint32_t kMaxLines = 65535;
+    static constexpr const char* kUntitled = "<untitled>";
+
+    explicit TEXT_FILE(std::uint16_t tabSize);
+    virtual ~TEXT_FILE();
+    TEXT_FILE(const TEXT_FILE&) = delete;
+    TEXT_FILE& operator=(const TEXT_FILE&) = delete;
+
+    // The overridable line operations; line numbers count from 1.
+    virtual const char* wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn);
+    virtual std::uint16_t columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd);
+    virtual std::uint16_t characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag);
+    /// Lines as the views count them (visible lines only, for a source file that hides some).
+    virtual std::uint16_t lineCount();
+    virtual std::uint16_t lineWidth(std::uint16_t line);
+    /// The line's text in the line store's copy buffer (valid until the next fetch), or null.
+    virtual const char* lineText(std::uint16_t line);
+    virtual bool replaceLine(std::uint16_t line, const char* text);
+    /// Inserts before `line`, or after it when `before` is false.
+    virtual bool insertLine(bool before, std::uint16_t line, const char* text);
+    virtual bool deleteLine(std::uint16_t line);
+    /// Appends the next line to `line` and deletes the next line.
+    virtual bool joinLines(std::uint16_t line);
+    /// Drops what was derived from the lines (the display rows).
+    virtual void changed();
+
+    /// Loads `path`; a result code (text/result_codes.h). Asks before wrapping over-long lines.
+    int open(const std::string& path);
+    /// Loads the texts of a list under the name "<untitled>".
+    int loadFromList(const char* const* texts, std::uint16_t count);
+    int save();
+    int saveAs(const std::string& path);
+    /// Writes lines 1 to `document`'s shown line count to `path`, leaving this file as it is.
+    static int writeCopy(TEXT_FILE& document, const std::string& path);
+    /// The file exists and may be read and written.
+    static bool writable(const std::string& path);
+    /// Largest line width at the current tab size, cached.
+    std::uint16_t maximumWidth();
+    /// Rebuilds the store with tabs laid out for `newTabSize` (0: blanks only); the caller then
+    /// makes it the tab size. On failure the old lines stay.
+    int convertTabs(std::uint16_t newTabSize);
+
+    /// Title text: the short form of the path, or "<untitled>".
+    std::string titleName() const { return displayName_.empty() ? kUntitled : displayName_; }
+    /// The full path, or "<???>".
+    std::string fullPathName() const { return path_.empty() ? "<???>" : path_; }
+    /// "name.ext", or "<???>".
+    std::string fileNameText() const { return fileName_.empty() ? "<???>" : fileName_; }
+    const std::string& path() const { return path_; }
+    /// Sets path, file name and display name from `path` (kept as given: paths are case-sensitive).
+    void setNames(const std::string& path);
+
+    /// Lines in the store.
+    std::uint16_t storedLineCount() const { return lineCount_; }
+    std::uint16_t tabSize() const { return tabSize_; }
+    void setTabSize(std::uint16_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    LINE_STORE* lines() const { return lines_; }
+    std::uint32_t sizeHint() const { return sizeHint_; }
+    bool crlfLineEnds() const { return crlf_; }
+
+    /// Display rows of the line layout, dropped by every change.
+    std::unique_ptr<StoreCache> cellCache;
+
+protected:
+    /// The real line store operations behind the overridable ones.
+    std::uint16_t realLineWidth(std::uint16_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
+
+private:
+    int load(LineSource& source, const std::string& reportedName);
+    /// Writes `source`'s shown lines with this file's line ends; `openFailure` is the code when the
+    /// target cannot be created. A missing line stops the write when `stopOnMissingLine`, else it is
+    /// written empty.
+    int writeLines(TEXT_FILE& source, const std::string& target, int openFailure, bool stopOnMissingLine) const;
+    void adopt(LINE_STORE* store);
+
+    std::string path_;
+    std::string fileName_;
+    std::string displayName_;
+    std::uint16_t lineCount_ = 0;
+    std::uint16_t widthTabSize_ = 0; ///< the tab size `maxWidth_` was computed for; 0 = not computed
+    std::uint16_t maxWidth_ = 0;
+    bool modified_ = false;
+    LINE_STORE* lines_ = nullptr;
+    std::uint16_t tabSize_;
+    std::uint32_t sizeHint_ = LINE_STORE::kBlockTextLimit;
+    bool crlf_ = false;          ///< the file's first line end was CR LF; saving writes it back
+    bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way
+};
+
+} // namespace znl
