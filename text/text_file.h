@@ -60,10 +60,10 @@ public:
 
     /// Title text: the short form of the path, or "<untitled>".
     std::string titleName() const { return displayName_.empty() ? kUntitled : displayName_; }
-    /// The full path, or "<???>".
-    std::string fullPathName() const { return path_.empty() ? "<???>" : path_; }
-    /// "name.ext", or "<???>".
-    std::string fileNameText() const { return fileName_.empty() ? "<???>" : fileName_; }
+    /// The full path, or "<?\?\?>".
+    std::string fullPathName() const { return path_.empty() ? "<?\?\?>" : path_; }
+    /// "name.ext", or "<?\?\?>".
+    std::string fileNameText() const { return fileName_.empty() ? "<?\?\?>" : fileName_; }
     const std::string& path() const { return path_; }
     /// Sets path, file name and display name from `path` (kept as given: paths are case-sensitive).
     void setNames(const std::string& path);
