@@ -60,9 +60,9 @@ public:
 
     /// Title text: the short form of the path, or "<untitled>".
     std::string titleName() const { return displayName_.empty() ? kUntitled : displayName_; }
-    /// The full path, or "<?\?\?>".
+    /// The full path, or "<???>" without one.
     std::string fullPathName() const { return path_.empty() ? "<?\?\?>" : path_; }
-    /// "name.ext", or "<?\?\?>".
+    /// "name.ext", or "<???>" without a path.
     std::string fileNameText() const { return fileName_.empty() ? "<?\?\?>" : fileName_; }
     const std::string& path() const { return path_; }
     /// Sets path, file name and display name from `path` (kept as given: paths are case-sensitive).
