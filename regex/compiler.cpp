@@ -1,0 +1,366 @@
+// The pattern parser, subexpression numbering, and the construction and destruction of expressions.
+#include "regex/compiler.h"
+
+#include "platform/core/memory.h"
+#include "regex/bracket.h"
+#include "regex/program.h"
+
+#include <cstring>
+
+namespace znl::regex {
+
+namespace {
+
+constexpr std::uint8_t kUnbounded = 255;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// The character that `\c` stands for, in atoms and in classes alike; false for an invalid escape.
+bool escapedCharacter(char c, char& out) {
+    switch (c) {
+    case '$': case '*': case '-': case '.': case '[': case ']': case '^': case '\\':
+        out = c;
+        return true;
+    case 'b':
+        out = '\b';
+        return true;
+    case 't':
+        out = '\t';
+        return true;
+    default:
+        return false;
+    }
+}
+
+RE_ATOM* newAtom(RE_ATOM_KIND kind, std::int16_t width) {
+    RE_ATOM* atom = static_cast<RE_ATOM*>(allocate(sizeof(RE_ATOM)));
+    if (!atom) {
+        report(kNoMemory, nullptr);
+        return nullptr;
+    }
+    std::memset(atom, 0, sizeof *atom);
+    atom->kind = kind;
+    atom->width = width;
+    atom->min = 1;
+    atom->max = 1;
+    return atom;
+}
+
+void freeRanges(RE_RANGE* range) {
+    while (range) {
+        RE_RANGE* next = range->next;
+        release(range);
+        range = next;
+    }
+}
+
+/// Reads the pattern left to right; every failure is reported where it is found and ends the parse.
+class Parser {
+public:
+    explicit Parser(const char* pattern) : at_(pattern) {}
+
+    /// The whole list, or null after a report.
+    RE_ATOM* parseList() {
+        RE_ATOM* head = nullptr;
+        RE_ATOM** tail = &head;
+        while (*at_) {
+            RE_ATOM* atom = parseAtom();
+            if (atom) {
+                *tail = atom;
+                tail = &atom->next;
+            }
+            if (!atom || !parseModifier(*atom)) {
+                freeAtoms(head);
+                return nullptr;
+            }
+        }
+        return head;
+    }
+
+private:
+    const char* at_;
+
+    static bool fail(const char* message, const char* position) {
+        report(message, position);
+        return false;
+    }
+
+    RE_ATOM* parseAtom() {
+        const char c = *at_;
+        if (c == '^' || c == '$' || c == '.') {
+            ++at_;
+            return c == '^' ? newAtom(ATOM_LINE_START, 0)
+                 : c == '$' ? newAtom(ATOM_LINE_END, 0)
+                            : newAtom(ATOM_ANY, 1);
+        }
+        if (c == '\\') {
+            switch (at_[1]) {
+            case '<': at_ += 2; return newAtom(ATOM_WORD_START, 0);
+            case '>': at_ += 2; return newAtom(ATOM_WORD_END, 0);
+            case '(': at_ += 2; return newAtom(ATOM_SUBEXPR_OPEN, 0);
+            case ')': at_ += 2; return newAtom(ATOM_SUBEXPR_CLOSE, 0);
+            default: break;
+            }
+        }
+        if (c == '[')
+            return parseClass();
+        char character = c;
+        if (c == '\\') {
+            if (!escapedCharacter(at_[1], character)) {
+                fail(kInvalidEscape, at_);
+                return nullptr;
+            }
+            ++at_;
+        } else if (c == '*') {
+            fail(kUnexpectedStar, at_);
+            return nullptr;
+        }
+        ++at_;
+        RE_ATOM* atom = newAtom(ATOM_CHAR, 1);
+        if (atom)
+            atom->value.character = character;
+        return atom;
+    }
+
+    /// One element of a class at `position`: an escape or any character but NUL, `-` and `]`.
+    static bool readElement(const char*& position, char& out) {
+        const char c = *position;
+        if (c == '\\') {
+            if (!escapedCharacter(position[1], out))
+                return false;
+            position += 2;
+            return true;
+        }
+        if (c == '\0' || c == '-' || c == ']')
+            return false;
+        out = c;
+        ++position;
+        return true;
+    }
+
+    RE_ATOM* parseClass() {
+        RE_ATOM* atom = newAtom(ATOM_CLASS, 1);
+        if (!atom)
+            return nullptr;
+        RE_CLASS* cls = static_cast<RE_CLASS*>(allocate(sizeof(RE_CLASS)));
+        if (!cls) {
+            release(atom);
+            fail(kNoMemory, nullptr);
+            return nullptr;
+        }
+        cls->negated = 0;
+        cls->ranges = nullptr;
+        atom->value.characterClass = cls;
+        if (!parseClassBody(*cls)) {
+            freeAtoms(atom);
+            return nullptr;
+        }
+        return atom;
+    }
+
+    bool parseClassBody(RE_CLASS& cls) {
+        ++at_; // '['
+        if (*at_ == '^') {
+            cls.negated = 1;
+            ++at_;
+        }
+        RE_RANGE** tail = &cls.ranges;
+        for (bool first = true;; first = false) {
+            const char* elementStart = at_;
+            char low;
+            if (!readElement(at_, low))
+                break;
+            char high = low;
+            if (*at_ == '-') {
+                // A faulty range is reported as such only in first place; later it ends the list in
+                // front of itself, so "[ab-]" says where the "]" was expected: at the "b".
+                const char* afterDash = at_ + 1;
+                const char* rangeEnd = afterDash;
+                if (!readElement(rangeEnd, high)) {
+                    if (first)
+                        return fail(kInvalidRange, afterDash);
+                    at_ = elementStart;
+                    break;
+                }
+                if (static_cast<signed char>(low) > static_cast<signed char>(high)) {
+                    if (first)
+                        return fail(kRangeReversed, rangeEnd);
+                    at_ = elementStart;
+                    break;
+                }
+                at_ = rangeEnd;
+            }
+            RE_RANGE* range = static_cast<RE_RANGE*>(allocate(sizeof(RE_RANGE)));
+            if (!range)
+                return fail(kNoMemory, nullptr);
+            range->low = static_cast<signed char>(low);
+            range->high = static_cast<signed char>(high);
+            range->next = nullptr;
+            *tail = range;
+            tail = &range->next;
+        }
+        if (*at_ != ']')
+            return fail(kExpectingBracket, at_);
+        ++at_;
+        return true;
+    }
+
+    /// Decimal digits at `at_` into `value`; false after a report when the count cannot be held.
+    bool readCount(unsigned& value) {
+        value = 0;
+        while (isDigit(*at_)) {
+            value = value * 10 + static_cast<unsigned>(*at_ - '0');
+            if (value > kUnbounded)
+                return fail(kCountTooLarge, at_);
+            ++at_;
+        }
+        return true;
+    }
+
+    /// `\{m\}`, `\{m,\}` or `\{m,n\}` with `at_` behind the `\{`.
+    bool parseCount(RE_ATOM& atom) {
+        if (!isDigit(*at_))
+            return fail(kCountExpected, at_);
+        unsigned min;
+        if (!readCount(min))
+            return false;
+        unsigned max = min;
+        if (*at_ == ',') {
+            ++at_;
+            max = kUnbounded;
+            if (isDigit(*at_) && !readCount(max))
+                return false;
+        }
+        if (min > max)
+            return fail(kMinAboveMax, at_);
+        if (at_[0] != '\\' || at_[1] != '}')
+            return fail(kExpectingCountEnd, at_);
+        at_ += 2;
+        atom.min = static_cast<std::uint8_t>(min);
+        atom.max = static_cast<std::uint8_t>(max);
+        return true;
+    }
+
+    /// At most one modifier behind the atom; a second one is read as the next atom, so "a**" fails.
+    bool parseModifier(RE_ATOM& atom) {
+        if (*at_ == '*') {
+            ++at_;
+            atom.min = 0;
+            atom.max = kUnbounded;
+        } else if (at_[0] == '\\' && at_[1] == '+') {
+            at_ += 2;
+            atom.min = 1;
+            atom.max = kUnbounded;
+        } else if (at_[0] == '\\' && at_[1] == '?') {
+            at_ += 2;
+            atom.min = 0;
+            atom.max = 1;
+        } else if (at_[0] == '\\' && at_[1] == '{') {
+            at_ += 2;
+            if (!parseCount(atom))
+                return false;
+        } else {
+            return true;
+        }
+        if (atom.width == 0)
+            return fail(kUnexpectedRepeat, at_);
+        return true;
+    }
+};
+
+/// Numbers the pairs 1, 2, ... in pattern order; pairs never nest.
+bool numberSubexpressions(RE_ATOM* atoms) {
+    std::uint16_t number = 1;
+    int depth = 0;
+    for (RE_ATOM* atom = atoms; atom; atom = atom->next) {
+        if (atom->kind == ATOM_SUBEXPR_OPEN) {
+            atom->value.subexpr = number;
+            if (++depth > 1)
+                break;
+        } else if (atom->kind == ATOM_SUBEXPR_CLOSE) {
+            atom->value.subexpr = number++;
+            if (--depth < 0)
+                break;
+        }
+    }
+    if (depth != 0) {
+        report(kUnpairedSubexpr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RE_ATOM* compilePattern(const char* pattern) {
+    // Nobody searches for an empty pattern; compiling it like the empty text keeps it harmless.
+    if (!*pattern)
+        return compileText(pattern);
+    RE_ATOM* atoms = Parser(pattern).parseList();
+    if (atoms && !numberSubexpressions(atoms)) {
+        freeAtoms(atoms);
+        return nullptr;
+    }
+    return atoms;
+}
+
+RE_ATOM* compileText(const char* text) {
+    const std::size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(allocate(length + 1));
+    if (!copy) {
+        report(kNoMemory, nullptr);
+        return nullptr;
+    }
+    std::memcpy(copy, text, length + 1);
+    RE_ATOM* atom = newAtom(ATOM_TEXT, static_cast<std::int16_t>(length));
+    if (!atom) {
+        release(copy);
+        return nullptr;
+    }
+    atom->value.text = copy;
+    return atom;
+}
+
+void freeAtoms(RE_ATOM* atoms) {
+    while (atoms) {
+        RE_ATOM* next = atoms->next;
+        if (atoms->kind == ATOM_CLASS && atoms->value.characterClass) {
+            freeRanges(atoms->value.characterClass->ranges);
+            release(atoms->value.characterClass);
+        } else if (atoms->kind == ATOM_TEXT) {
+            release(atoms->value.text);
+        }
+        release(atoms);
+        atoms = next;
+    }
+}
+
+} // namespace znl::regex
+
+namespace znl {
+
+REGULAR_EXPRESSION::REGULAR_EXPRESSION(const char* pattern, int regularExpression)
+    : errorPosition(nullptr), errorMessage(nullptr), atoms(nullptr), caseSensitive(1), shortestMatch(0),
+      spans{}, subexprCount(0), program(nullptr) {
+    if (setup(SETUP_CREATE)) {
+        const char* text = pattern ? pattern : "";
+        RE_ATOM* list = regularExpression ? regex::compilePattern(text) : regex::compileText(text);
+        if (list) {
+            program = regex::buildProgram(list);
+            if (program) {
+                atoms = list;
+            } else {
+                regex::report(regex::kNoMemory, nullptr);
+                regex::freeAtoms(list);
+            }
+        }
+    }
+    setup(SETUP_DONE);
+}
+
+REGULAR_EXPRESSION::~REGULAR_EXPRESSION() {
+    regex::freeAtoms(atoms);
+    regex::releaseProgram(program);
+}
+
+} // namespace znl

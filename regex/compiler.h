@@ -1,0 +1,29 @@
+// Turns a pattern into the compiled atom list: the regular-expression syntax and literal mode.
+#pragma once
+
+#include "regex/regular_expression.h"
+
+namespace znl::regex {
+
+inline constexpr const char* kNoMemory = "Not enough memory!";
+inline constexpr const char* kInvalidEscape = "Invalid escape sequence.";
+inline constexpr const char* kInvalidRange = "Invalid range.";
+inline constexpr const char* kRangeReversed = "First character is greater thatn second character.";
+inline constexpr const char* kExpectingBracket = "Expecting \"]\".";
+inline constexpr const char* kCountExpected = "Count value expected.";
+/// 255 repetitions is the most an atom can make, so a larger count could only be cut silently.
+inline constexpr const char* kCountTooLarge = "Count value is greater than 255.";
+inline constexpr const char* kMinAboveMax = "Minimum count is greater than maximum count.";
+inline constexpr const char* kExpectingCountEnd = "Expecting \"\\}\".";
+inline constexpr const char* kUnexpectedStar = "Unexpected * modifier!";
+inline constexpr const char* kUnexpectedRepeat = "Unexpected repeat count specifier.";
+inline constexpr const char* kUnpairedSubexpr = "Subexpressions delimitors not properly paired.";
+
+/// The atom list of `pattern` in the regular-expression syntax, or null after a report.
+RE_ATOM* compilePattern(const char* pattern);
+/// One text atom holding a copy of `text`, or null after a report.
+RE_ATOM* compileText(const char* text);
+/// Frees the list with every class, range and text copy hanging from it; null is fine.
+void freeAtoms(RE_ATOM* atoms);
+
+} // namespace znl::regex

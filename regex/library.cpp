@@ -1,0 +1,87 @@
+// The flat face of libZNLRE: expression handles, the version check and the about box.
+#include "regex/library.h"
+
+#include "platform/core/memory.h"
+#include "regex/about_box.h"
+
+using znl::REGULAR_EXPRESSION;
+
+extern "C" {
+
+std::uint32_t REGetVersion() { return znl::regex::kLibraryVersion; }
+
+const char* RECheckCompatibility(std::uint32_t version, std::uint16_t recordSize) {
+    if (version > znl::regex::kLibraryVersion)
+        return znl::regex::kLibraryOlder;
+    if (version < znl::regex::kLibraryVersion)
+        return znl::regex::kLibraryNewer;
+    if (recordSize != 0 && recordSize != sizeof(REGULAR_EXPRESSION))
+        return znl::regex::kRecordSizeDiffers;
+    return nullptr;
+}
+
+int REAbout(void* parent, int startExpanded) { return znl::regex::showAboutBox(parent, startExpanded != 0); }
+
+REGULAR_EXPRESSION* RECreate(const char* pattern, int regularExpression) {
+    return znl::createObject<REGULAR_EXPRESSION>(pattern, regularExpression);
+}
+
+int REParsed(REGULAR_EXPRESSION* expression) { return expression && expression->atoms ? 1 : 0; }
+
+void REDelete(REGULAR_EXPRESSION* expression) { znl::destroyObject(expression); }
+
+const char* REGetError(REGULAR_EXPRESSION* expression) { return expression ? expression->errorPosition : nullptr; }
+
+const char* REGetErrorMessage(REGULAR_EXPRESSION* expression) {
+    return expression ? expression->errorMessage : nullptr;
+}
+
+void RESetCaseSensitive(REGULAR_EXPRESSION* expression, int caseSensitive) {
+    if (expression)
+        expression->caseSensitive = static_cast<std::int16_t>(caseSensitive != 0);
+}
+
+int REMatchLine(REGULAR_EXPRESSION* expression, const char* line) {
+    const char* start = nullptr;
+    const char* end = nullptr;
+    return expression ? expression->searchLine(line, 0, start, end, 1) : 0;
+}
+
+int RESearchLine(REGULAR_EXPRESSION* expression, const char* line, std::uint16_t start, const char** matchStart,
+                 const char** matchEnd) {
+    if (!expression)
+        return 0;
+    const char* foundStart = nullptr;
+    const char* foundEnd = nullptr;
+    const int found = expression->searchLine(line, start, foundStart, foundEnd, 1);
+    if (found && matchStart)
+        *matchStart = foundStart;
+    if (found && matchEnd)
+        *matchEnd = foundEnd;
+    return found;
+}
+
+int RESearchLineBackward(REGULAR_EXPRESSION* expression, const char* line, std::uint16_t start,
+                         const char** matchStart, const char** matchEnd) {
+    if (!expression)
+        return 0;
+    const char* foundStart = nullptr;
+    const char* foundEnd = nullptr;
+    const int found = expression->searchLineBackward(line, start, foundStart, foundEnd);
+    if (found && matchStart)
+        *matchStart = foundStart;
+    if (found && matchEnd)
+        *matchEnd = foundEnd;
+    return found;
+}
+
+char* RECreateReplaceString(REGULAR_EXPRESSION* expression, const char* replaceTemplate) {
+    return expression ? expression->createReplaceString(replaceTemplate) : nullptr;
+}
+
+void REDeleteReplaceString(REGULAR_EXPRESSION* expression, char* replacement) {
+    if (expression)
+        expression->deleteReplaceString(replacement);
+}
+
+} // extern "C"

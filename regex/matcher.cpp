@@ -1,0 +1,289 @@
+// Forward and backward search of one line, and the recording of the match and its subexpressions.
+#include "regex/matcher.h"
+
+#include "regex/bracket.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace znl::regex {
+
+namespace {
+/// A filter that lets most bytes through costs more than the attempts it saves.
+constexpr int kWorthwhileFirstBytes = 128;
+} // namespace
+
+LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
+    : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
+      end_(end), upper_(ansiUpperTable()), caseSensitive_(bracket().caseSensitive),
+      shortest_(bracket().shortestMatch) {
+    program_.memo.restart(0);
+}
+
+bool LineSearch::textAt(const Step& step, std::size_t position) const {
+    if (step.width > end_ - position)
+        return false;
+    const unsigned char* at = line_ + position;
+    const auto* text = reinterpret_cast<const unsigned char*>(step.text);
+    if (caseSensitive_)
+        return std::memcmp(at, text, step.width) == 0;
+    for (std::size_t i = 0; i < step.width; ++i)
+        if (asciiUpper(at[i]) != asciiUpper(text[i]))
+            return false;
+    return true;
+}
+
+std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) {
+    const std::size_t limit = std::min<std::size_t>(step.max, end_ - position);
+    const unsigned char* at = line_ + position;
+    std::size_t n = 0;
+    switch (step.kind) {
+    case ATOM_ANY:
+        return static_cast<std::uint16_t>(limit);
+    case ATOM_CHAR:
+        if (caseSensitive_)
+            while (n < limit && at[n] == step.character)
+                ++n;
+        else
+            while (n < limit && upper_[at[n]] == step.upper)
+                ++n;
+        return static_cast<std::uint16_t>(n);
+    case ATOM_CLASS:
+        while (n < limit && step.members->has(at[n]))
+            ++n;
+        return static_cast<std::uint16_t>(n);
+    case ATOM_TEXT:
+        return textAt(step, position);
+    case ATOM_LINE_START:
+        return position == 0;
+    case ATOM_LINE_END:
+        return position == end_;
+    case ATOM_WORD_START:
+        return position < end_ && isWordCharacter(at[0]) && (position == 0 || !isWordCharacter(at[-1]));
+    case ATOM_WORD_END:
+        return position > 0 && isWordCharacter(at[-1]) && (position == end_ || !isWordCharacter(at[0]));
+    case ATOM_SUBEXPR_OPEN:
+        expression_.startSetSubexpr(step.subexpr, reinterpret_cast<const char*>(at));
+        return 1;
+    case ATOM_SUBEXPR_CLOSE:
+        expression_.endSetSubexpr(step.subexpr, reinterpret_cast<const char*>(at));
+        return 1;
+    }
+    return 0;
+}
+
+bool LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
+    const Step* steps = program_.steps;
+    const std::size_t last = program_.stepCount - 1;
+    Frame* frames = program_.frames;
+    FailureMemo& memo = program_.memo;
+    if (start - memo.base >= FailureMemo::kSpan / 2)
+        memo.restart(start);
+
+    std::size_t i = 0;
+    std::size_t position = start;
+    for (;;) {
+        const Step& step = steps[i];
+        bool entered = step.memoRow < 0 || !memo.failed(step.memoRow, position);
+        std::uint16_t count = 0;
+        if (entered) {
+            count = repeat(step, position);
+            if (i == 0)
+                firstCount_ = count;
+            entered = count >= step.min;
+        }
+        if (entered) {
+            if (i == last) {
+                matchEnd = position + (shortest_ ? step.min : count) * step.width;
+                return true;
+            }
+            const std::uint16_t trial = shortest_ ? step.min : count;
+            frames[i] = Frame{position, count, trial};
+            position += trial * step.width;
+            ++i;
+            continue;
+        }
+        // Step i failed at `position`: back up to the nearest step with another trial left.
+        for (;;) {
+            if (steps[i].memoRow >= 0)
+                memo.markFailed(steps[i].memoRow, position);
+            if (i == 0)
+                return false;
+            Frame& frame = frames[--i];
+            if (shortest_ ? frame.trial < frame.count : frame.trial > steps[i].min) {
+                frame.trial = static_cast<std::uint16_t>(shortest_ ? frame.trial + 1 : frame.trial - 1);
+                position = frame.position + frame.trial * steps[i].width;
+                ++i;
+                break;
+            }
+            position = frame.position;
+        }
+    }
+}
+
+std::size_t LineSearch::resumeAfterFailure(std::size_t start) const {
+    // The first step's run ended on a character it rejects and every rest behind it failed: a start
+    // inside the run reaches no new place for the rest before the run's last `min` characters.
+    const Step& first = program_.steps[0];
+    if (first.width == 1 && firstCount_ >= first.min && firstCount_ < first.max)
+        return std::max(start + 1, start + firstCount_ - first.min);
+    return start + 1;
+}
+
+bool LineSearch::prefixAt(std::size_t position) const {
+    const std::size_t length = program_.prefixLength;
+    if (length > end_ - position)
+        return false;
+    const unsigned char* at = line_ + position;
+    const auto* prefix = reinterpret_cast<const unsigned char*>(program_.prefix);
+    if (caseSensitive_)
+        return std::memcmp(at, prefix, length) == 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool same = program_.prefixKind == ATOM_TEXT ? asciiUpper(at[i]) == asciiUpper(prefix[i])
+                                                          : upper_[at[i]] == upper_[prefix[i]];
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+std::size_t LineSearch::scanFirstBytes(std::size_t from) const {
+    const int folded = caseSensitive_ ? 1 : 0;
+    if (program_.firstByteCount[folded] == 1) {
+        const void* hit = std::memchr(line_ + from, program_.soleFirstByte[folded], end_ - from);
+        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
+    }
+    const ByteSet& set = program_.firstBytes[folded];
+    while (from < end_ && !set.has(line_[from]))
+        ++from;
+    return from;
+}
+
+std::size_t LineSearch::nextCandidate(std::size_t from) const {
+    if (from >= end_)
+        return end_;
+    if (program_.anchored)
+        return from == 0 ? 0 : end_;
+    const std::size_t prefixLength = program_.prefixLength;
+    if (prefixLength >= 2 && caseSensitive_) {
+        const void* hit = memmem(line_ + from, end_ - from, program_.prefix, prefixLength);
+        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
+    }
+    if (!program_.hasFirstBytes || program_.firstByteCount[caseSensitive_ ? 1 : 0] >= kWorthwhileFirstBytes)
+        return from;
+    for (;; ++from) {
+        from = scanFirstBytes(from);
+        if (from >= end_ || prefixLength < 2 || prefixAt(from))
+            return from;
+    }
+}
+
+} // namespace znl::regex
+
+namespace znl {
+
+namespace {
+REGULAR_EXPRESSION& recorder(REGULAR_EXPRESSION& self) {
+    REGULAR_EXPRESSION* current = regex::bracket().current;
+    return current ? *current : self;
+}
+
+void storeMatch(REGULAR_EXPRESSION& expression, const char* start, const char* end) {
+    expression.spans[0].start = start;
+    expression.spans[0].length = static_cast<std::uint16_t>(end - start);
+}
+} // namespace
+
+int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const char*& matchStart,
+                                   const char*& matchEnd, int skip) {
+    if (!setup(SETUP_SEARCH))
+        return 0;
+    int found = 0;
+    const std::size_t length = line ? std::strlen(line) : 0;
+    if (start < length) {
+        resetSubexprs();
+        regex::LineSearch search(*this, line, length);
+        std::size_t end = 0;
+        std::size_t at = search.nextCandidate(start);
+        while (at < length && !search.matchAt(at, end))
+            at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1);
+        if (at < length) {
+            matchStart = line + at;
+            matchEnd = line + end;
+            storeMatch(*this, matchStart, matchEnd);
+            found = 1;
+        } else {
+            storeMatch(*this, nullptr, nullptr);
+        }
+    }
+    setup(SETUP_DONE);
+    return found;
+}
+
+int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start, const char*& matchStart,
+                                           const char*& matchEnd) {
+    if (!setup(SETUP_SEARCH))
+        return 0;
+    int found = 0;
+    const char* firstStart = nullptr;
+    const char* firstEnd = nullptr;
+    if (line && searchLine(line, 0, firstStart, firstEnd, 1)) {
+        const std::size_t length = std::strlen(line);
+        const std::size_t last = start < length ? start : length - 1;
+        const bool shortest = regex::bracket().shortestMatch;
+        regex::LineSearch search(*this, line, last + 1);
+        bool kept = false;
+        std::size_t keptStart = 0;
+        std::ptrdiff_t keptDistance = 0;
+        std::size_t end = 0;
+        for (std::size_t at = search.nextCandidate(static_cast<std::size_t>(firstStart - line)); at <= last;
+             at = search.nextCandidate(at + 1)) {
+            if (!search.matchAt(at, end))
+                continue;
+            // How far the match's last character lies before `last`; an empty match counts the
+            // character before it.
+            const std::ptrdiff_t distance = static_cast<std::ptrdiff_t>(last) - (static_cast<std::ptrdiff_t>(end) - 1);
+            if (!kept || distance < keptDistance || (shortest && distance == keptDistance)) {
+                kept = true;
+                keptStart = at;
+                keptDistance = distance;
+            }
+            if (distance == 0 && !shortest)
+                break; // nothing later can come nearer, and a tie keeps the earlier, longer match
+        }
+        resetSubexprs();
+        if (kept) {
+            search.matchAt(keptStart, end);
+            matchStart = line + keptStart;
+            matchEnd = line + end;
+            storeMatch(*this, matchStart, matchEnd);
+            found = 1;
+        } else {
+            storeMatch(*this, nullptr, nullptr);
+        }
+    }
+    setup(SETUP_DONE);
+    return found;
+}
+
+void REGULAR_EXPRESSION::resetSubexprs() { recorder(*this).subexprCount = 0; }
+
+int REGULAR_EXPRESSION::startSetSubexpr(std::uint16_t number, const char* position) {
+    if (number < 1 || number > 9)
+        return 0;
+    REGULAR_EXPRESSION& target = recorder(*this);
+    target.spans[number] = RE_SPAN{position, 0};
+    target.subexprCount = static_cast<std::uint16_t>(number - 1);
+    return 1;
+}
+
+int REGULAR_EXPRESSION::endSetSubexpr(std::uint16_t number, const char* position) {
+    if (number < 1 || number > 9)
+        return 0;
+    REGULAR_EXPRESSION& target = recorder(*this);
+    target.spans[number].length = static_cast<std::uint16_t>(position - target.spans[number].start);
+    target.subexprCount = number;
+    return 1;
+}
+
+} // namespace znl

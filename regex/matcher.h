@@ -1,0 +1,48 @@
+// Running a compiled pattern against one line: the backtracking matcher and its candidate filter.
+#pragma once
+
+#include "regex/program.h"
+#include "regex/regular_expression.h"
+
+#include <cstddef>
+
+namespace znl::regex {
+
+/// ASCII letters, digits and `_`; nothing from 0x80 up.
+inline bool isWordCharacter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+/// One search of one line with the flags of the open operation. The line counts as ending at `end`
+/// (a backward search ends it early): nothing matches beyond, and `$` and `\>` match there.
+/// Positions are offsets from the line's first character.
+class LineSearch {
+public:
+    LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end);
+
+    /// The first position at or after `from` where a match may begin, or `end`. Every position it
+    /// passes over would fail, so using it never changes a result.
+    std::size_t nextCandidate(std::size_t from) const;
+    /// Matches the whole list at `start`, trying repetitions longest first (shortest first in
+    /// shortest mode), and records the subexpressions on the way. The successful path records last.
+    bool matchAt(std::size_t start, std::size_t& matchEnd);
+    /// After `matchAt(start)` failed: the earliest later position that may still begin a match.
+    std::size_t resumeAfterFailure(std::size_t start) const;
+
+private:
+    std::uint16_t repeat(const Step& step, std::size_t position);
+    bool textAt(const Step& step, std::size_t position) const;
+    bool prefixAt(std::size_t position) const;
+    std::size_t scanFirstBytes(std::size_t from) const;
+
+    REGULAR_EXPRESSION& expression_;
+    Program& program_;
+    const unsigned char* line_;
+    std::size_t end_;
+    const unsigned char* upper_;
+    bool caseSensitive_;
+    bool shortest_;
+    std::uint16_t firstCount_ = 0; ///< repetitions of the first step in the last attempt
+};
+
+} // namespace znl::regex
