@@ -1,0 +1,223 @@
+// The profile file in use, its signature and version, the records of several keys and the recent list.
+#include "settings/profile.h"
+
+#include "platform/core/atomic_file.h"
+#include "platform/core/private_profile.h"
+#include "settings/profile_keys.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace znl {
+
+using namespace profile_keys;
+using profile_values::read;
+using profile_values::write;
+
+namespace {
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char chunk[8192];
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool fits(const std::string& text, std::size_t limit) {
+    return text.size() < limit && text.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+// ---- The profile file ----
+
+std::string Profile::profileName() const { return path_ ? *path_ : kDefaultProfileName; }
+
+std::optional<std::string> Profile::defaultProfilePath() {
+    const auto directory = windowsDirectory();
+    if (!directory)
+        return std::nullopt;
+    return joinPath(*directory, kDefaultProfileName);
+}
+
+bool Profile::hasSignature(const std::string& path) {
+    // Only the beginning counts, so the signature is read whole rather than through its buffer.
+    const std::string value = getPrivateProfileString(kSignature.section, kSignature.name, "", path.c_str());
+    return value.starts_with(kSignatureText);
+}
+
+bool Profile::writeSignature() { return setSignature(kSignatureText); }
+
+bool Profile::isFirstRun() const { return versionNumber() < kVersion; }
+
+bool Profile::writeVersion() { return setVersionNumber(kVersion); }
+
+bool Profile::switchTo(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::string full = fullPath(path).value_or(path);
+    if (full.size() >= kPathLimit)
+        return false;
+    path_ = std::move(full);
+    writeSignature();
+    writeVersion();
+    return true;
+}
+
+bool Profile::copyTo(const std::string& path) const {
+    const auto source = path_ ? path_ : defaultProfilePath();
+    if (!source)
+        return false;
+    const auto bytes = fileBytes(*source);
+    if (!bytes)
+        return false;
+    AtomicFileWriter writer(path);
+    if (!writer.begin())
+        return false;
+    writer.write(*bytes);
+    return writer.commit();
+}
+
+// ---- Records ----
+
+std::optional<LogicalFont> Profile::loadFont() const {
+    const std::string file = profileName();
+    if (!read(file, kFontDataSet))
+        return std::nullopt;
+    LogicalFont font;
+    font.height = read(file, kFontHeight);
+    font.width = read(file, kFontWidth);
+    font.weight = read(file, kFontWeight);
+    font.italic = read(file, kFontItalic) != 0;
+    font.faceName = read(file, kFontName);
+    return font;
+}
+
+bool Profile::saveFont(const LogicalFont& font) {
+    if (!fits(font.faceName, kFontNameLimit))
+        return false;
+    const std::string file = profileName();
+    bool ok = write(file, kFontHeight, font.height);
+    ok = write(file, kFontWidth, font.width) && ok;
+    ok = write(file, kFontWeight, font.weight) && ok;
+    ok = write(file, kFontItalic, font.italic ? 1 : 0) && ok;
+    ok = write(file, kFontName, font.faceName) && ok;
+    return write(file, kFontDataSet, true) && ok;
+}
+
+PrinterMode Profile::loadPrinterMode() const { return PrinterMode{orientation()}; }
+
+bool Profile::savePrinterMode(const PrinterMode& mode) { return setOrientation(mode.orientation); }
+
+std::optional<PrinterNames> Profile::loadPrinterNames() const {
+    PrinterNames names{printerDriverName(), printerDeviceName(), printerPortName()};
+    // Qt names a printer without a driver or port, so the device name alone makes a choice.
+    if (names.device.empty())
+        return std::nullopt;
+    return names;
+}
+
+bool Profile::savePrinterNames(const PrinterNames& names) {
+    if (!fits(names.driver, kPrinterNameLimit) || !fits(names.device, kPrinterNameLimit) ||
+        !fits(names.port, kPrinterNameLimit))
+        return false;
+    bool ok = setPrinterDriverName(names.driver);
+    ok = setPrinterDeviceName(names.device) && ok;
+    return setPrinterPortName(names.port) && ok;
+}
+
+std::optional<FrameRect> Profile::loadFrameRect() const {
+    const FrameRect rect{screenX(), screenY(), screenWidth(), screenHeight()};
+    if (rect.width <= 0 || rect.height <= 0)
+        return std::nullopt;
+    return rect;
+}
+
+bool Profile::saveFrameRect(const FrameRect& rect) {
+    bool ok = setScreenX(rect.left);
+    ok = setScreenY(rect.top) && ok;
+    ok = setScreenWidth(rect.width) && ok;
+    return setScreenHeight(rect.height) && ok;
+}
+
+// ---- Recent files ----
+
+int Profile::recentCount() const { return std::clamp(numberOfRecentFiles(), 0, kMaxRecentFiles); }
+
+std::string Profile::recentEntry(int index) const {
+    return index >= 0 && index < recentCount() ? recentFile(index) : std::string();
+}
+
+bool Profile::removeRecent(const std::string& path) {
+    int count = recentCount();
+    for (int i = 0; i < count; ++i) {
+        if (recentFile(i) != path)
+            continue;
+        markRecentChanged();
+        for (int k = i; k < count - 1; ++k)
+            setRecentFile(k, recentFile(k + 1));
+        --count;
+        break;
+    }
+    return setNumberOfRecentFiles(count);
+}
+
+bool Profile::addRecent(const std::string& path) {
+    if (path.empty() || !fits(path, kPathLimit))
+        return false;
+    markRecentChanged();
+    // A stored count above five counts as five here as it does for the menu, so that a damaged
+    // count cannot make an add forget the entries the menu shows.
+    const int count = recentCount();
+    int moved = count == kMaxRecentFiles ? count - 1 : count; // the oldest falls off a full list
+    int newCount = moved + 1;
+    for (int i = 0; i < count; ++i)
+        if (recentFile(i) == path) {
+            moved = i;
+            newCount = count;
+            break;
+        }
+    for (int k = moved; k >= 1; --k)
+        setRecentFile(k, recentFile(k - 1));
+    bool ok = setRecentFile(0, path);
+    return setNumberOfRecentFiles(newCount) && ok;
+}
+
+bool Profile::recentChanged() {
+    if (!recentChanged_ && recentFileListTimeStamp() != lastSeenTimeStamp_)
+        recentChanged_ = true;
+    return recentChanged_;
+}
+
+void Profile::clearRecentChanged() {
+    recentChanged_ = false;
+    lastSeenTimeStamp_ = recentFileListTimeStamp();
+}
+
+void Profile::markRecentChanged() {
+    recentChanged_ = true;
+    lastSeenTimeStamp_ = recentFileListTimeStamp();
+    setRecentFileListTimeStamp(static_cast<std::uint16_t>(lastSeenTimeStamp_ + 1));
+}
+
+Profile& profile() {
+    static Profile instance;
+    return instance;
+}
+
+} // namespace znl

@@ -1,0 +1,348 @@
+// The viewer's settings: typed access to every key of the profile file, read and written at once.
+//
+// Nothing is cached: every getter reads the file and every setter writes it, so other running
+// copies of the viewer and the libraries that keep sections in the same file always see the latest
+// values. A missing key, file or unreadable value yields the key's default. Setters return false
+// when the write failed or the value was refused (out of its range, longer than its limit); the file
+// is then left as it was.
+#pragma once
+
+#include "platform/core/paths.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace znl {
+
+/// A colour as R + 256·G + 65536·B.
+using ColorRef = std::uint32_t;
+
+constexpr ColorRef rgb(int red, int green, int blue) {
+    return static_cast<ColorRef>(red & 0xFF) | static_cast<ColorRef>(green & 0xFF) << 8 |
+           static_cast<ColorRef>(blue & 0xFF) << 16;
+}
+constexpr int redOf(ColorRef color) { return static_cast<int>(color & 0xFF); }
+constexpr int greenOf(ColorRef color) { return static_cast<int>(color >> 8 & 0xFF); }
+constexpr int blueOf(ColorRef color) { return static_cast<int>(color >> 16 & 0xFF); }
+
+/// The main window's place in screen pixels; valid only with a positive width and height.
+struct FrameRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const FrameRect&) const = default;
+};
+
+/// The view font as the FONT section keeps it.
+struct LogicalFont {
+    int height = 0;
+    int width = 0;
+    int weight = 0; ///< 400 normal, 700 bold
+    bool italic = false;
+    std::string faceName; ///< at most `Profile::kFontNameLimit` - 1 bytes
+    bool operator==(const LogicalFont&) const = default;
+};
+
+inline constexpr int kPortrait = 1;
+inline constexpr int kLandscape = 2;
+
+/// The printer set-up's mode: only the orientation is kept.
+struct PrinterMode {
+    int orientation = kPortrait; ///< `kPortrait` or `kLandscape`
+    bool operator==(const PrinterMode&) const = default;
+};
+
+/// The chosen printer. `device` is the printer's name; driver and port may be empty here.
+struct PrinterNames {
+    std::string driver;
+    std::string device;
+    std::string port;
+    bool operator==(const PrinterNames&) const = default;
+};
+
+class Profile {
+public:
+    static constexpr const char* kDefaultProfileName = "zanola.ini";
+    static constexpr const char* kSignatureText = "Zanola";
+    static constexpr int kVersion = 528;
+    static constexpr int kMaxRecentFiles = 5;
+
+    /// Buffer limits of the text keys, terminating NUL included: a text must be shorter.
+    static constexpr std::size_t kSignatureLimit = 30;
+    static constexpr std::size_t kFileFilterLimit = 9;
+    static constexpr std::size_t kPathLimit = kMaxPath; ///< paths and lists of paths
+    static constexpr std::size_t kDefinesLimit = 512;
+    static constexpr std::size_t kFontNameLimit = 32;
+    static constexpr std::size_t kPrinterNameLimit = 128;
+
+    static constexpr int kMinSymbolHashTableSize = 2;
+    static constexpr int kMaxSymbolHashTableSize = 3840;
+    static constexpr int kMinTabSize = 1;
+    static constexpr int kMaxTabSize = 20;
+
+    Profile() = default;
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    // ---- The profile file ----
+
+    /// The name handed to the private-profile operations: the chosen path, or "zanola.ini".
+    std::string profileName() const;
+    /// The chosen path, or none while the default file is in use.
+    const std::optional<std::string>& profilePath() const { return path_; }
+    /// The full path of "zanola.ini" in the Windows directory; none without one.
+    static std::optional<std::string> defaultProfilePath();
+    /// Whether the file at `path` has a `Signature` beginning with "Zanola" (case-sensitive).
+    static bool hasSignature(const std::string& path);
+    /// Writes `Signature` = "Zanola".
+    bool writeSignature();
+    /// `VersionNumber` is below 528.
+    bool isFirstRun() const;
+    /// Writes `VersionNumber` = 528.
+    bool writeVersion();
+    /// Makes `path` the profile file: its full path when that can be found (else `path` as given),
+    /// case kept, then writes the signature and version into it. False, staying with the old file,
+    /// for an empty path or one that does not fit a path buffer.
+    bool switchTo(const std::string& path);
+    /// Copies the current profile file byte for byte to `path`, replacing it atomically. False when
+    /// the source cannot be read or the destination cannot be written.
+    bool copyTo(const std::string& path) const;
+
+    // ---- GENERAL ----
+
+    std::string signature() const;
+    bool setSignature(const std::string& value);
+    int versionNumber() const;
+    bool setVersionNumber(int value);
+    int screenX() const;
+    bool setScreenX(int value);
+    int screenY() const;
+    bool setScreenY(int value);
+    int screenWidth() const;
+    bool setScreenWidth(int value);
+    int screenHeight() const;
+    bool setScreenHeight(int value);
+    bool regularExpressionSearch() const;
+    bool setRegularExpressionSearch(bool value);
+    bool caseSensitiveSearch() const;
+    bool setCaseSensitiveSearch(bool value);
+    bool shortestMatchSearch() const;
+    bool setShortestMatchSearch(bool value);
+    bool processBackgroundInitially() const;
+    bool setProcessBackgroundInitially(bool value);
+    bool deleteSymbolListBeforeProcess() const;
+    bool setDeleteSymbolListBeforeProcess(bool value);
+    bool deleteSymbolListAfterProcess() const;
+    bool setDeleteSymbolListAfterProcess(bool value);
+    bool allowEdit() const;
+    bool setAllowEdit(bool value);
+    bool autoFillBrowseListBox() const;
+    bool setAutoFillBrowseListBox(bool value);
+    bool openWithNewWindow() const;
+    bool setOpenWithNewWindow(bool value);
+    /// Brought into 2..3840, the bucket counts a symbol table can have.
+    int symbolHashTableSize() const;
+    /// Refuses a value outside 2..3840.
+    bool setSymbolHashTableSize(int value);
+    /// Empty means "*.txt".
+    std::string fileFilter() const;
+    bool setFileFilter(const std::string& value);
+    /// The change counter of the recent-file list; it wraps at 16 bits.
+    std::uint16_t recentFileListTimeStamp() const;
+    bool setRecentFileListTimeStamp(std::uint16_t value);
+    /// As stored; `recentCount` gives the number of entries in use.
+    int numberOfRecentFiles() const;
+    bool setNumberOfRecentFiles(int value);
+    /// `RecentFile0` (the most recent) to `RecentFile4`; "" for an index outside 0..4.
+    std::string recentFile(int index) const;
+    bool setRecentFile(int index, const std::string& path);
+
+    // ---- VIEW ----
+
+    bool showSearchBar() const;
+    bool setShowSearchBar(bool value);
+    bool showToolBar() const;
+    bool setShowToolBar(bool value);
+    bool showLineNumberings() const;
+    bool setShowLineNumberings(bool value);
+    bool showBlockNestings() const;
+    bool setShowBlockNestings(bool value);
+    bool showFileListBar() const;
+    bool setShowFileListBar(bool value);
+    bool showTabs() const;
+    bool setShowTabs(bool value);
+    /// The default 8 for a stored value of 0 or less, which could not divide a length.
+    int nestingsPerInch() const;
+    /// Refuses a value of 0 or less.
+    bool setNestingsPerInch(int value);
+    bool showComplete() const;
+    bool setShowComplete(bool value);
+    /// The default 8 for a stored value outside 1..20.
+    int tabSize() const;
+    /// Refuses a value outside 1..20.
+    bool setTabSize(int value);
+    /// The default 8 for a stored value outside 1..20.
+    int newTabSize() const;
+    bool setNewTabSize(int value);
+
+    // ---- PROCESS ----
+
+    std::string workingDirectory() const;
+    bool setWorkingDirectory(const std::string& value);
+    bool processIncludedFiles() const;
+    bool setProcessIncludedFiles(bool value);
+    bool processSystemIncludedFiles() const;
+    bool setProcessSystemIncludedFiles(bool value);
+    bool doPreincludeFile() const;
+    bool setDoPreincludeFile(bool value);
+    std::string preincludeFile() const;
+    bool setPreincludeFile(const std::string& value);
+    /// Directories separated by ";".
+    std::string includeDirectories() const;
+    bool setIncludeDirectories(const std::string& value);
+    std::string userDefines() const;
+    bool setUserDefines(const std::string& value);
+    std::string userUndefines() const;
+    bool setUserUndefines(const std::string& value);
+
+    // ---- FONT ----
+
+    bool fontDataSet() const;
+    bool setFontDataSet(bool value);
+    int fontHeight() const;
+    bool setFontHeight(int value);
+    int fontWidth() const;
+    bool setFontWidth(int value);
+    int fontWeight() const;
+    bool setFontWeight(int value);
+    int fontItalic() const;
+    /// Refuses a value other than 0 or 1.
+    bool setFontItalic(int value);
+    std::string fontName() const;
+    bool setFontName(const std::string& value);
+    /// The chosen view font, or none when `FontDataSet` is false (the system fixed font).
+    std::optional<LogicalFont> loadFont() const;
+    /// Writes the font and `FontDataSet` = T; refuses a face name that is too long, writing nothing.
+    bool saveFont(const LogicalFont& font);
+
+    // ---- COLOR ----
+
+    bool useBackgroundColors() const;
+    bool setUseBackgroundColors(bool value);
+    ColorRef normalBackgroundText() const;
+    bool setNormalBackgroundText(ColorRef value);
+    ColorRef hiddenBackgroundText() const;
+    bool setHiddenBackgroundText(ColorRef value);
+    ColorRef blockedNormalBackgroundText() const;
+    bool setBlockedNormalBackgroundText(ColorRef value);
+    ColorRef blockedHiddenBackgroundText() const;
+    bool setBlockedHiddenBackgroundText(ColorRef value);
+    ColorRef specialText() const;
+    bool setSpecialText(ColorRef value);
+    ColorRef normalText() const;
+    bool setNormalText(ColorRef value);
+    ColorRef hiddenText() const;
+    bool setHiddenText(ColorRef value);
+    ColorRef commentText() const;
+    bool setCommentText(ColorRef value);
+    ColorRef blockedNormalText() const;
+    bool setBlockedNormalText(ColorRef value);
+    ColorRef blockedHiddenText() const;
+    bool setBlockedHiddenText(ColorRef value);
+    ColorRef blockedCommentText() const;
+    bool setBlockedCommentText(ColorRef value);
+    ColorRef normalLineNumber() const;
+    bool setNormalLineNumber(ColorRef value);
+    ColorRef hiddenLineNumber() const;
+    bool setHiddenLineNumber(ColorRef value);
+    ColorRef blockedNormalLineNumber() const;
+    bool setBlockedNormalLineNumber(ColorRef value);
+    ColorRef blockedHiddenLineNumber() const;
+    bool setBlockedHiddenLineNumber(ColorRef value);
+
+    // ---- PRINT ----
+
+    /// `kPortrait` or `kLandscape`; any other stored value reads as portrait.
+    int orientation() const;
+    /// Refuses a value other than `kPortrait` and `kLandscape`.
+    bool setOrientation(int value);
+    std::string printerDriverName() const;
+    bool setPrinterDriverName(const std::string& value);
+    std::string printerDeviceName() const;
+    bool setPrinterDeviceName(const std::string& value);
+    std::string printerPortName() const;
+    bool setPrinterPortName(const std::string& value);
+    int xGap() const;
+    bool setXGap(int value);
+    int yGap() const;
+    bool setYGap(int value);
+    int leftMargin() const;
+    bool setLeftMargin(int value);
+    int topMargin() const;
+    bool setTopMargin(int value);
+    int rightMargin() const;
+    bool setRightMargin(int value);
+    int bottomMargin() const;
+    bool setBottomMargin(int value);
+    bool blackAndWhitePrinting() const;
+    bool setBlackAndWhitePrinting(bool value);
+    bool strikeoutHiddenLines() const;
+    bool setStrikeoutHiddenLines(bool value);
+    bool oneUp() const;
+    bool setOneUp(bool value);
+    bool twoUp() const;
+    bool setTwoUp(bool value);
+    bool fourUp() const;
+    bool setFourUp(bool value);
+    bool confirm() const;
+    bool setConfirm(bool value);
+    bool defaultWidth() const;
+    bool setDefaultWidth(bool value);
+    int maxWidth() const;
+    bool setMaxWidth(int value);
+    int minWidth() const;
+    bool setMinWidth(int value);
+
+    PrinterMode loadPrinterMode() const;
+    bool savePrinterMode(const PrinterMode& mode);
+    /// The chosen printer, or none when no printer name is stored.
+    std::optional<PrinterNames> loadPrinterNames() const;
+    /// Refuses names that are too long, writing nothing.
+    bool savePrinterNames(const PrinterNames& names);
+
+    // ---- The main window ----
+
+    /// The stored rectangle, or none when its width or height is 0 or less.
+    std::optional<FrameRect> loadFrameRect() const;
+    bool saveFrameRect(const FrameRect& rect);
+
+    // ---- Recent files (at most five, entry 0 the most recent; paths compare exactly) ----
+
+    /// `NumberOfRecentFiles` brought into 0..5.
+    int recentCount() const;
+    /// Entry `index`, or "" when the index is not below `recentCount`.
+    std::string recentEntry(int index) const;
+    /// Puts `path` in front, moving it there when it is listed and dropping the oldest entry
+    /// when the list is full. False for a path that does not fit a path buffer.
+    bool addRecent(const std::string& path);
+    /// Takes `path` out of the list when it is there; the count is rewritten in every case.
+    bool removeRecent(const std::string& path);
+    /// Whether the list changed since `clearRecentChanged`, here or in another running program.
+    bool recentChanged();
+    void clearRecentChanged();
+    /// Marks the list changed here and bumps the time stamp, so that other programs notice too.
+    void markRecentChanged();
+
+private:
+    std::optional<std::string> path_;
+    bool recentChanged_ = true;
+    std::uint16_t lastSeenTimeStamp_ = 0;
+};
+
+/// The process's profile, created at its first use and living to the end of the run.
+Profile& profile();
+
+} // namespace znl
