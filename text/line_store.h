@@ -1,6 +1,8 @@
 // The line store of one open file: blocks of up to 65280 bytes of packed lines with 16-bit offsets.
 #pragma once
 
+#include "platform/core/memory.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -22,7 +24,9 @@ struct LINES_BUFFER {
     std::uint16_t textSize = 0;     ///< allocated bytes of the text area
     char* text = nullptr;
     std::uint16_t* lineTable = nullptr; ///< offset of each line in `text`, rising, without gaps
-    std::uint16_t firstLine = 1;        ///< number in the whole store of the block's first line
+    /// Number in the whole store of the block's first line. 32 bits: an empty block behind a full
+    /// store of 65535 lines is numbered 65536.
+    std::uint32_t firstLine = 1;
     LINES_BUFFER* next = nullptr;
     std::uint32_t sizeHint = 0; ///< text bytes the creator expected still to come
 };
@@ -41,7 +45,8 @@ public:
     /// Frees every block, the cache and, with the last block of the process, the copy buffer.
     static void destroy(LINE_STORE* store);
 
-    /// Adds a line after the last line while loading (the block at `head` holds the last line).
+    /// Adds a line after the last line while loading: the block at `head` must hold the last line,
+    /// which holds from `create` on as long as only `append` is called.
     bool append(const char* text);
     /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
     bool insertLine(std::uint16_t n, const char* text);
@@ -77,8 +82,22 @@ public:
     std::unique_ptr<StoreCache> commentSpans;
 
 private:
+    template <class T, class... Args> friend T* createObject(Args&&... args);
+    template <class T> friend void destroyObject(T* object);
+
     LINE_STORE() = default;
     ~LINE_STORE();
+    LINE_STORE(const LINE_STORE&) = delete;
+    LINE_STORE& operator=(const LINE_STORE&) = delete;
+
+    /// The block holding line n, moved to the front of the list; null when no block holds n (the
+    /// last block visited then moves to the front).
+    LINES_BUFFER* blockToFront(std::uint16_t n);
+    /// Line n inside its block, with its length; valid until the store changes. Null when the line
+    /// is missing or its block unusable.
+    const char* lineInPlace(std::uint16_t n, std::uint32_t& length);
+    /// `fetch`, writable: the word operations cut the copy.
+    char* fetchIntoCopyBuffer(std::uint16_t n);
 };
 
 /// Process-wide state of the line buffer, exposed for tests and benchmarks.

@@ -1,0 +1,136 @@
+// The tab-aware measuring operations of the line store: widths, columns and words.
+#include "text/line_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+namespace znl {
+
+namespace {
+
+constexpr std::uint32_t kWidest = 0xFFFF;
+
+std::uint16_t saturated(std::uint32_t width) { return static_cast<std::uint16_t>(std::min(width, kWidest)); }
+
+std::uint32_t characterWidth(char c, std::uint32_t column, std::uint16_t tabSize) {
+    return c == '\t' ? tabSize - column % tabSize : 1u;
+}
+
+/// Width of the first `limit` characters of `text` (fewer when it ends first). Stops counting
+/// once the width no longer fits 16 bits.
+std::uint32_t widthOf(const char* text, std::size_t limit, std::uint16_t tabSize) {
+    tabSize = std::max<std::uint16_t>(tabSize, 1);
+    std::uint32_t column = 0;
+    for (std::size_t i = 0; i < limit && text[i] && column < kWidest; ++i)
+        column += characterWidth(text[i], column, tabSize);
+    return column;
+}
+
+struct ColumnHit {
+    std::uint32_t index; ///< the character covering the column
+    std::uint32_t sum;   ///< the last display column it covers
+    std::uint32_t width;
+};
+
+/// The character of `line` that covers display column `column` (1-based); false when the line
+/// ends first or the column is not positive.
+bool characterCovering(const char* line, std::uint32_t length, std::uint16_t tabSize, int column, ColumnHit& hit) {
+    if (column <= 0)
+        return false;
+    tabSize = std::max<std::uint16_t>(tabSize, 1);
+    const std::uint32_t wanted = static_cast<std::uint32_t>(column);
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        const std::uint32_t width = characterWidth(line[i], sum, tabSize);
+        sum += width;
+        if (sum >= wanted) {
+            hit = {i, sum, width};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+} // namespace
+
+std::uint16_t LINE_STORE::textWidth(const char* text, std::uint16_t t) {
+    return text ? saturated(widthOf(text, SIZE_MAX, t)) : 0;
+}
+
+std::uint16_t LINE_STORE::lineWidth(std::uint16_t n, std::uint16_t t) {
+    std::uint32_t length = 0;
+    const char* line = lineInPlace(n, length);
+    return line ? saturated(widthOf(line, length, t)) : 0;
+}
+
+std::uint16_t LINE_STORE::maximumWidth(std::uint16_t t) {
+    std::uint32_t widest = 0;
+    for (const LINES_BUFFER* block = head; block; block = block->next) {
+        if (block->unusable || !block->text)
+            continue;
+        for (std::uint32_t k = 0; k < block->lineCount; ++k)
+            widest = std::max(widest, widthOf(block->text + block->lineTable[k], SIZE_MAX, t));
+    }
+    return saturated(widest);
+}
+
+std::uint16_t LINE_STORE::columnOfCharacter(std::uint16_t n, std::uint16_t t, std::uint16_t index, bool* atEnd) {
+    std::uint32_t length = 0;
+    const char* line = lineInPlace(n, length);
+    const std::uint32_t clamped = std::min<std::uint32_t>(index, line ? length : 0);
+    if (atEnd)
+        *atEnd = clamped == (line ? length : 0);
+    return saturated(1 + (line ? widthOf(line, clamped, t) : 0));
+}
+
+std::uint16_t LINE_STORE::characterAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* tabFlag) {
+    std::uint16_t flag = kPastEnd;
+    std::uint32_t length = 0;
+    const char* line = lineInPlace(n, length);
+    std::uint32_t index = line ? length : 0;
+    ColumnHit hit{};
+    if (line && characterCovering(line, length, t, column, hit)) {
+        index = hit.index;
+        const std::uint32_t wanted = static_cast<std::uint32_t>(column);
+        if (hit.width <= 1)
+            flag = kPlain;
+        else if (wanted + hit.width - 1 == hit.sum)
+            flag = kTabFirst;
+        else if (wanted == hit.sum)
+            flag = kTabLast;
+        else
+            flag = kTabInside;
+    }
+    if (tabFlag)
+        *tabFlag = flag;
+    return static_cast<std::uint16_t>(index);
+}
+
+const char* LINE_STORE::wordAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* startColumn) {
+    char* line = fetchIntoCopyBuffer(n);
+    if (!line)
+        return nullptr;
+    ColumnHit hit{};
+    if (!characterCovering(line, static_cast<std::uint32_t>(std::strlen(line)), t, column, hit))
+        return nullptr;
+    std::uint32_t start = hit.index;
+    std::uint32_t end = hit.index + 1;
+    std::uint32_t startSum = hit.sum;
+    if (isIdentifierCharacter(line[hit.index])) {
+        // Identifier characters are one column wide, so the start column moves with the start.
+        for (; start > 0 && isIdentifierCharacter(line[start - 1]); --start)
+            --startSum;
+        while (isIdentifierCharacter(line[end]))
+            ++end;
+    }
+    line[end] = '\0';
+    if (startColumn)
+        *startColumn = saturated(startSum);
+    return line + start;
+}
+
+} // namespace znl
