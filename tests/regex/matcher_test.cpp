@@ -1,0 +1,232 @@
+// Searching lines: forward and backward, longest and shortest, case folding, spans and the bracket.
+#include "regex/regular_expression.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace znl {
+namespace {
+
+enum Flags { kExact = 0, kIgnoreCase = 1, kShortest = 2 };
+
+struct SearchCase {
+    const char* pattern;
+    int flags;
+    const char* line;
+    int start;
+    int found; ///< 1: a match at [matchStart, matchEnd)
+    int matchStart;
+    int matchEnd;
+    const char* subexprs = ""; ///< "start+length" of spans 1..subexprCount, space-separated
+    int regularExpression = 1;
+};
+
+std::string subexprText(const REGULAR_EXPRESSION& re, const char* line) {
+    std::string out;
+    for (int k = 1; k <= re.subexprCount; ++k)
+        out += (k > 1 ? " " : "") + std::to_string(re.spans[k].start - line) + "+" + std::to_string(re.spans[k].length);
+    return out;
+}
+
+REGULAR_EXPRESSION& configure(REGULAR_EXPRESSION& re, int flags) {
+    re.caseSensitive = (flags & kIgnoreCase) ? 0 : 1;
+    re.shortestMatch = (flags & kShortest) ? 1 : 0;
+    return re;
+}
+
+void expectSearch(const SearchCase& c, bool backward) {
+    REGULAR_EXPRESSION re(c.pattern, c.regularExpression);
+    ASSERT_NE(re.atoms, nullptr) << re.errorMessage;
+    configure(re, c.flags);
+    const char* start = nullptr;
+    const char* end = nullptr;
+    const auto from = static_cast<std::uint16_t>(c.start);
+    const int found = backward ? re.searchLineBackward(c.line, from, start, end)
+                               : re.searchLine(c.line, from, start, end, 1);
+    ASSERT_EQ(found, c.found);
+    if (!found)
+        return;
+    EXPECT_EQ(start - c.line, c.matchStart);
+    EXPECT_EQ(end - c.line, c.matchEnd);
+    EXPECT_EQ(re.spans[0].start, start);
+    EXPECT_EQ(re.spans[0].length, end - start);
+    EXPECT_EQ(subexprText(re, c.line), c.subexprs);
+}
+
+class ForwardTable : public ::testing::TestWithParam<SearchCase> {};
+TEST_P(ForwardTable, Finds) { expectSearch(GetParam(), false); }
+
+const std::string kA300(300, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForwardTable,
+    ::testing::Values(
+        // Anchors and the line's end.
+        SearchCase{"^", kExact, "", 0, 0, 0, 0}, SearchCase{"a*", kExact, "", 0, 0, 0, 0},
+        SearchCase{"$", kExact, "abc", 0, 0, 0, 0}, SearchCase{"a$", kExact, "ba", 0, 1, 1, 2},
+        SearchCase{"foo$", kExact, "foobar", 0, 0, 0, 0}, SearchCase{"^abc", kExact, "abcabc", 1, 0, 0, 0},
+        SearchCase{"^abc", kExact, "abcabc", 0, 1, 0, 3}, SearchCase{"x^y", kExact, "x^y", 0, 0, 0, 0},
+        SearchCase{"b^", kExact, "ab", 0, 0, 0, 0}, SearchCase{"a", kExact, "a", 1, 0, 0, 0},
+        SearchCase{"b", kExact, "abcb", 2, 1, 3, 4},
+        // Longest and shortest repetitions.
+        SearchCase{"a*", kExact, "aaa", 0, 1, 0, 3}, SearchCase{"a*", kShortest, "aaa", 0, 1, 0, 0},
+        SearchCase{"x.*y", kExact, "xAyBy", 0, 1, 0, 5}, SearchCase{"x.*y", kShortest, "xAyBy", 0, 1, 0, 3},
+        SearchCase{"a\\+", kShortest, "baaa", 0, 1, 1, 2}, SearchCase{"a\\{2,3\\}", kExact, "aaaa", 0, 1, 0, 3},
+        SearchCase{"a\\{2,3\\}", kShortest, "aaaa", 0, 1, 0, 2}, SearchCase{"a\\{0\\}b", kExact, "ab", 0, 1, 1, 2},
+        SearchCase{"a*", kExact, kA300.c_str(), 0, 1, 0, 255}, SearchCase{"a*b", kExact, "xxab", 0, 1, 2, 4},
+        SearchCase{"a\\{1,2\\}b", kExact, "aaab", 0, 1, 1, 4}, SearchCase{"a\\{1,\\}b", kExact, "aaxaab", 0, 1, 3, 6},
+        SearchCase{"a*a*b", kExact, "aaab", 0, 1, 0, 4}, SearchCase{".*", kExact, "abc", 1, 1, 1, 3},
+        // Words.
+        SearchCase{"\\<int\\>", kExact, "int x", 0, 1, 0, 3}, SearchCase{"\\<int\\>", kExact, "(int)", 0, 1, 1, 4},
+        SearchCase{"\\<int\\>", kExact, "print", 0, 0, 0, 0}, SearchCase{"\\<int\\>", kExact, "int_x", 0, 0, 0, 0},
+        SearchCase{"\\<int\\>", kExact, "print int", 0, 1, 6, 9},
+        SearchCase{"\\<\xe9", kExact, "a\xe9", 0, 0, 0, 0}, // 0xE9 is no word character
+        SearchCase{"\\>", kExact, "ab cd", 0, 1, 2, 2}, SearchCase{"\\<", kExact, "  x", 0, 1, 2, 2},
+        // Subexpressions.
+        SearchCase{"\\(a*\\)\\(b\\)", kExact, "aab", 0, 1, 0, 3, "0+2 2+1"},
+        SearchCase{"x\\(a*\\)\\(b*\\)y", kExact, "xxaay", 0, 1, 1, 5, "2+2 4+0"},
+        SearchCase{"\\(a\\)\\(b\\)\\(c\\)\\(d\\)\\(e\\)\\(f\\)\\(g\\)\\(h\\)\\(i\\)\\(j\\)", kExact, "abcdefghij", 0, 1, 0,
+                   10, "0+1 1+1 2+1 3+1 4+1 5+1 6+1 7+1 8+1"},
+        SearchCase{"\\(a*\\)b", kExact, "aacab", 0, 1, 3, 5, "3+1"},
+        // Case folding: single characters by Windows-1252, classes never, literal text ASCII only.
+        SearchCase{"\xe9", kIgnoreCase, "x\xc9", 0, 1, 1, 2}, SearchCase{"[\xe9]", kIgnoreCase, "x\xc9", 0, 0, 0, 0},
+        SearchCase{"\xe9", kIgnoreCase, "x\xc9", 0, 0, 0, 0, "", 0}, SearchCase{"\xe9", kExact, "x\xc9", 0, 0, 0, 0},
+        SearchCase{"aBc", kIgnoreCase, "xAbC", 0, 1, 1, 4, "", 0}, SearchCase{"aBc", kExact, "xAbC", 0, 0, 0, 0, "", 0},
+        SearchCase{"\xffx", kIgnoreCase, "\x9fX", 0, 1, 0, 2}, SearchCase{"[a-z]", kIgnoreCase, "ABC", 0, 0, 0, 0},
+        SearchCase{"int", kIgnoreCase, "PRINT", 0, 1, 2, 5},
+        // Classes.
+        SearchCase{"[]", kExact, "x", 0, 1, 0, 1}, SearchCase{"[^]", kExact, "x", 0, 1, 0, 1},
+        SearchCase{"[^a-z]", kExact, "abc", 0, 0, 0, 0}, SearchCase{"[^a-z]", kExact, "ab1", 0, 1, 2, 3},
+        SearchCase{"[\xe9-b]", kExact, "\xf0", 0, 1, 0, 1}, SearchCase{"[\xe9-b]", kExact, "\xe0", 0, 0, 0, 0},
+        SearchCase{"[\xe9-b]", kExact, "c1", 0, 1, 1, 2},
+        // Literal mode.
+        SearchCase{"[(*", kExact, "a[(*b", 0, 1, 1, 4, "", 0}, SearchCase{"", kExact, "ab", 1, 1, 1, 1, "", 0},
+        SearchCase{"abc", kExact, "ab", 0, 0, 0, 0, "", 0}));
+
+class BackwardTable : public ::testing::TestWithParam<SearchCase> {};
+TEST_P(BackwardTable, Finds) { expectSearch(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackwardTable,
+    ::testing::Values(SearchCase{"ab", kExact, "ab ab ab", 4, 1, 3, 5}, SearchCase{"ab", kExact, "ab ab ab", 3, 1, 0, 2},
+                      SearchCase{"ab", kExact, "ab ab ab", 200, 1, 6, 8}, SearchCase{"a$", kExact, "ab", 0, 0, 0, 0},
+                      SearchCase{"a\\>", kExact, "ab", 0, 0, 0, 0}, SearchCase{"a\\>", kExact, "a ab", 2, 1, 2, 3},
+                      SearchCase{"a*b", kShortest, "aab", 2, 1, 2, 3}, SearchCase{"a*b", kExact, "aab", 2, 1, 0, 3},
+                      SearchCase{"ab", kExact, "xxab", 1, 0, 0, 0}, SearchCase{"a*", kExact, "aaa", 1, 1, 0, 2},
+                      SearchCase{"a*", kShortest, "aaa", 1, 1, 1, 1},
+                      SearchCase{"\\(a\\)\\(b*\\)", kExact, "ab abb", 5, 1, 3, 6, "3+1 4+2"},
+                      SearchCase{"x", kExact, "", 0, 0, 0, 0}));
+
+TEST(Matcher, NullLineAndStartBeyondTheLineFindNothingAndKeepTheSpans) {
+    REGULAR_EXPRESSION re("b", 1);
+    const char* line = "ab";
+    const char* start = nullptr;
+    const char* end = nullptr;
+    ASSERT_EQ(re.searchLine(line, 0, start, end, 1), 1);
+    EXPECT_EQ(re.searchLine(nullptr, 0, start, end, 1), 0);
+    EXPECT_EQ(re.searchLine(line, 2, start, end, 1), 0);
+    EXPECT_EQ(re.spans[0].start, line + 1);
+    EXPECT_EQ(re.searchLineBackward(nullptr, 0, start, end), 0);
+    EXPECT_EQ(re.errorMessage, nullptr);
+
+    EXPECT_EQ(re.searchLine("aa", 0, start, end, 1), 0);
+    EXPECT_EQ(re.spans[0].start, nullptr);
+    EXPECT_EQ(re.spans[0].length, 0);
+}
+
+TEST(Matcher, SkipFlagNeverChangesTheResult) {
+    for (const char* pattern : {"a*b", "a\\{1,2\\}b", "a\\{2\\}b", "x.*y", "[ab]*c"})
+        for (const char* line : {"xxab", "aaab", "aaxaab", "xaxaayab", "ababababc"}) {
+            REGULAR_EXPRESSION re(pattern, 1);
+            const char* s1 = nullptr;
+            const char* e1 = nullptr;
+            const char* s0 = nullptr;
+            const char* e0 = nullptr;
+            const int withSkip = re.searchLine(line, 0, s1, e1, 1);
+            ASSERT_EQ(withSkip, re.searchLine(line, 0, s0, e0, 0)) << pattern << " in " << line;
+            if (withSkip) {
+                EXPECT_EQ(s1, s0) << pattern << " in " << line;
+                EXPECT_EQ(e1, e0) << pattern << " in " << line;
+            }
+        }
+}
+
+TEST(Matcher, RepeatedAtomsStayLinear) {
+    // Without remembering failed (atom, position) pairs this takes about 500^8 steps.
+    const std::string line(500, 'a');
+    REGULAR_EXPRESSION re("a*a*a*a*a*a*a*a*b", 1);
+    const char* start = nullptr;
+    const char* end = nullptr;
+    EXPECT_EQ(re.searchLine(line.c_str(), 0, start, end, 1), 0);
+    EXPECT_EQ(re.searchLineBackward(line.c_str(), 499, start, end), 0);
+    REGULAR_EXPRESSION anything("\\(.*\\).*.*.*\\(.*\\)x", 1);
+    EXPECT_EQ(anything.searchLine((line + "x").c_str(), 0, start, end, 1), 1);
+    EXPECT_EQ(anything.subexprCount, 2);
+    EXPECT_EQ(anything.spans[1].length, 255);
+}
+
+TEST(Bracket, UnparsedExpressionsSayNotInitialized) {
+    REGULAR_EXPRESSION re("a**", 1);
+    const char* start = nullptr;
+    const char* end = nullptr;
+    EXPECT_EQ(re.searchLine("aaa", 0, start, end, 1), 0);
+    EXPECT_STREQ(re.errorMessage, "Not initialized!");
+    EXPECT_EQ(re.errorPosition, nullptr);
+    EXPECT_EQ(re.searchLineBackward("aaa", 0, start, end), 0);
+    EXPECT_STREQ(re.errorMessage, "Not initialized!");
+}
+
+TEST(Bracket, AnotherExpressionIsBusyWhileAnOperationIsOpen) {
+    REGULAR_EXPRESSION first("a", 1);
+    REGULAR_EXPRESSION second("a", 1);
+    const char* start = nullptr;
+    const char* end = nullptr;
+    ASSERT_EQ(first.setup(SETUP_SEARCH), 1);
+    ASSERT_EQ(first.setup(SETUP_SEARCH), 1); // nested on the same expression
+
+    EXPECT_EQ(second.searchLine("a", 0, start, end, 1), 0);
+    EXPECT_STREQ(second.errorMessage, "Busy!");
+    REGULAR_EXPRESSION third("a", 1);
+    EXPECT_EQ(third.atoms, nullptr);
+    EXPECT_STREQ(third.errorMessage, "Busy!");
+    EXPECT_EQ(second.setup(SETUP_DONE), 1); // closing someone else's bracket changes nothing
+    EXPECT_EQ(first.searchLine("a", 0, start, end, 1), 1);
+
+    first.setup(SETUP_DONE);
+    EXPECT_EQ(second.searchLine("a", 0, start, end, 1), 0);
+    first.setup(SETUP_DONE);
+    EXPECT_EQ(second.searchLine("a", 0, start, end, 1), 1);
+    EXPECT_EQ(second.errorMessage, nullptr);
+}
+
+TEST(Bracket, FlagsAreTakenWhenTheOutermostOperationOpens) {
+    REGULAR_EXPRESSION re("A", 1);
+    const char* start = nullptr;
+    const char* end = nullptr;
+    ASSERT_EQ(re.setup(SETUP_SEARCH), 1);
+    re.caseSensitive = 0;
+    EXPECT_EQ(re.searchLine("a", 0, start, end, 1), 0);
+    re.setup(SETUP_DONE);
+    EXPECT_EQ(re.searchLine("a", 0, start, end, 1), 1);
+}
+
+TEST(Subexprs, RecordersTakeOnlyNumbersOneToNine) {
+    REGULAR_EXPRESSION re("a", 1);
+    const char* line = "abcdef";
+    EXPECT_EQ(re.startSetSubexpr(0, line), 0);
+    EXPECT_EQ(re.startSetSubexpr(10, line), 0);
+    EXPECT_EQ(re.endSetSubexpr(10, line), 0);
+    EXPECT_EQ(re.subexprCount, 0);
+    EXPECT_EQ(re.startSetSubexpr(3, line + 1), 1);
+    EXPECT_EQ(re.subexprCount, 2);
+    EXPECT_EQ(re.endSetSubexpr(3, line + 4), 1);
+    EXPECT_EQ(re.subexprCount, 3);
+    EXPECT_EQ(re.spans[3].start, line + 1);
+    EXPECT_EQ(re.spans[3].length, 3);
+    re.resetSubexprs();
+    EXPECT_EQ(re.subexprCount, 0);
+}
+
+} // namespace
+} // namespace znl
