@@ -1,14 +1,10 @@
 // The profile file in use, its signature and version, the records of several keys and the recent list.
 #include "settings/profile.h"
 
-#include "platform/core/atomic_file.h"
 #include "platform/core/private_profile.h"
 #include "settings/profile_keys.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace znl {
 
@@ -16,30 +12,15 @@ using namespace profile_keys;
 using profile_values::read;
 using profile_values::write;
 
+using profile_values::fits;
+
 namespace {
 
-std::optional<std::string> fileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    char chunk[8192];
-    ssize_t got;
-    while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-bool fits(const std::string& text, std::size_t limit) {
-    return text.size() < limit && text.find('\0') == std::string::npos;
+/// A file the user chose, as the private-profile operations must see it: a bare name there would
+/// mean the Windows directory, but the user meant the current one.
+std::string chosenFile(const std::string& path) {
+    std::string full = fullPath(path).value_or(path);
+    return full.find('/') == std::string::npos ? "./" + full : full;
 }
 
 } // namespace
@@ -57,7 +38,7 @@ std::optional<std::string> Profile::defaultProfilePath() {
 
 bool Profile::hasSignature(const std::string& path) {
     // Only the beginning counts, so the signature is read whole rather than through its buffer.
-    const std::string value = getPrivateProfileString(kSignature.section, kSignature.name, "", path.c_str());
+    const std::string value = getPrivateProfileString(kSignature.section, kSignature.name, "", chosenFile(path).c_str());
     return value.starts_with(kSignatureText);
 }
 
@@ -70,7 +51,7 @@ bool Profile::writeVersion() { return setVersionNumber(kVersion); }
 bool Profile::switchTo(const std::string& path) {
     if (path.empty())
         return false;
-    std::string full = fullPath(path).value_or(path);
+    std::string full = chosenFile(path);
     if (full.size() >= kPathLimit)
         return false;
     path_ = std::move(full);
@@ -81,16 +62,7 @@ bool Profile::switchTo(const std::string& path) {
 
 bool Profile::copyTo(const std::string& path) const {
     const auto source = path_ ? path_ : defaultProfilePath();
-    if (!source)
-        return false;
-    const auto bytes = fileBytes(*source);
-    if (!bytes)
-        return false;
-    AtomicFileWriter writer(path);
-    if (!writer.begin())
-        return false;
-    writer.write(*bytes);
-    return writer.commit();
+    return source && copyPrivateProfile(source->c_str(), chosenFile(path).c_str());
 }
 
 // ---- Records ----

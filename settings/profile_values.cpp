@@ -45,6 +45,10 @@ std::optional<int> colorComponent(std::string_view& text) {
 
 } // namespace
 
+bool fits(const std::string& text, std::size_t limit) {
+    return text.size() < limit && text.find('\0') == std::string::npos;
+}
+
 bool read(const std::string& file, const BoolKey& key) {
     const std::string value =
         getPrivateProfileString(key.section, key.name, key.fallback ? "T" : "F", file.c_str());
@@ -69,7 +73,7 @@ std::string read(const std::string& file, const TextKey& key) {
 }
 
 bool write(const std::string& file, const TextKey& key, const std::string& value) {
-    if (value.size() >= key.limit || value.find('\0') != std::string::npos)
+    if (!fits(value, key.limit))
         return false;
     return writePrivateProfileString(key.section, key.name, storedText(value).c_str(), file.c_str());
 }
@@ -92,7 +96,7 @@ std::optional<ColorRef> parseColor(std::string_view text) {
 
 ColorRef read(const std::string& file, const ColorKey& key) {
     const std::string value = getPrivateProfileString(kColorSection, key.name, "", file.c_str());
-    // The color dialog's reader takes at most 23 characters; a longer value is not a colour.
+    // Colours are read through a 24-byte buffer, so a longer value is not a colour.
     if (value.size() >= 24)
         return key.fallback;
     return parseColor(value).value_or(key.fallback);

@@ -34,6 +34,9 @@ struct ColorKey {
     ColorRef fallback;
 };
 
+/// Whether a text fits a buffer of `limit` bytes (terminating NUL included) and holds no NUL.
+bool fits(const std::string& text, std::size_t limit);
+
 /// "T" is true; any other text, "True" aside as its first letter is "T", is false.
 bool read(const std::string& file, const BoolKey& key);
 bool write(const std::string& file, const BoolKey& key, bool value);

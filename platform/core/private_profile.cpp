@@ -202,17 +202,14 @@ std::string withKeySet(std::string_view content, std::string_view section, std::
     auto lines = splitLines(content);
     const std::string eol(lineEndOf(lines));
     const std::string keyLine = std::string(key) + "=" + std::string(value);
-    std::string replaced; // the bytes of an edited line, alive until the lines are joined
-    std::string header;
     if (const auto range = findSection(lines, section)) {
         if (const auto at = findKey(lines, *range, key)) {
             // Keep the key's spelling and the spacing around '=' that the file had.
             const std::string_view text = lines[*at].text;
-            const std::size_t valueOffset = classify(text).valueOffset;
-            std::size_t kept = valueOffset;
+            std::size_t kept = classify(text).valueOffset;
             while (kept < text.size() && kBlanks.find(text[kept]) != std::string_view::npos)
                 ++kept;
-            replaced = std::string(text.substr(0, kept)) + std::string(value);
+            const std::string replaced = std::string(text.substr(0, kept)) + std::string(value);
             lines[*at].text = replaced;
             return joinLines(lines);
         }
@@ -231,7 +228,7 @@ std::string withKeySet(std::string_view content, std::string_view section, std::
         if (!trim(lines.back().text).empty())
             lines.push_back({{}, eol});
     }
-    header = "[" + std::string(section) + "]";
+    const std::string header = "[" + std::string(section) + "]";
     lines.push_back({header, eol});
     lines.push_back({keyLine, eol});
     return joinLines(lines);
@@ -392,6 +389,38 @@ std::optional<std::string> findValue(const char* section, const char* key, const
     return std::nullopt;
 }
 
+/// Runs one write: locks `file` (creating it when `create` and missing), gives its bytes to
+/// `change` and replaces the file with the result. A missing file that is not to be created is
+/// left missing, which is success; a change to the same bytes writes nothing.
+template <typename Change>
+bool replaceUnderLock(const char* file, bool create, Change change) {
+    const auto path = privateProfilePath(file);
+    if (!path)
+        return false;
+    if (create && std::string_view(file).find('/') == std::string_view::npos &&
+        !makeDirectories(std::string(directoryPart(*path))))
+        return false;
+    WriteLock lock(*path, create);
+    if (lock.missing())
+        return true;
+    if (!lock.held())
+        return false;
+    const auto old = readAll(lock.fd());
+    if (!old)
+        return false;
+    const std::string replacement = change(*old);
+    if (replacement == *old && !lock.created())
+        return true;
+    AtomicFileWriter writer(*path);
+    if (writer.begin()) {
+        writer.write(replacement);
+        if (writer.commit())
+            return true;
+    }
+    lock.discardCreated();
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> windowsDirectory() {
@@ -452,32 +481,16 @@ int getPrivateProfileInt(const char* section, const char* key, int defaultValue,
 bool writePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
     if (!writable(section, key, value))
         return false;
-    const auto path = privateProfilePath(file);
-    if (!path)
-        return false;
     const bool removing = !key || !value;
-    if (!removing && std::string_view(file).find('/') == std::string_view::npos &&
-        !makeDirectories(std::string(directoryPart(*path))))
+    return replaceUnderLock(file, !removing,
+                            [&](const std::string& old) { return edited(old, trim(section), key, value); });
+}
+
+bool copyPrivateProfile(const char* source, const char* destination) {
+    const auto bytes = readProfile(source);
+    if (!bytes)
         return false;
-    WriteLock lock(*path, !removing);
-    if (lock.missing())
-        return removing;
-    if (!lock.held())
-        return false;
-    const auto old = readAll(lock.fd());
-    if (!old)
-        return false;
-    const std::string replacement = edited(*old, trim(section), key, value);
-    if (replacement == *old && !lock.created())
-        return true;
-    AtomicFileWriter writer(*path);
-    if (writer.begin()) {
-        writer.write(replacement);
-        if (writer.commit())
-            return true;
-    }
-    lock.discardCreated();
-    return false;
+    return replaceUnderLock(destination, true, [&](const std::string&) { return *bytes; });
 }
 
 std::vector<std::string> privateProfileKeys(const char* section, const char* file) {

@@ -45,6 +45,10 @@ ZNL_PLATFORM_API int getPrivateProfileInt(const char* section, const char* key, 
 ZNL_PLATFORM_API bool writePrivateProfileString(const char* section, const char* key, const char* value,
                                                 const char* file);
 
+/// Replaces `destination` with a byte-for-byte copy of `source`, atomically and under the lock of
+/// a write. False, leaving the destination as it was, when the source cannot be read.
+ZNL_PLATFORM_API bool copyPrivateProfile(const char* source, const char* destination);
+
 /// The key names of `section` in file order (first spelling of each), the list form as a vector.
 ZNL_PLATFORM_API std::vector<std::string> privateProfileKeys(const char* section, const char* file);
 /// The section names of `file` in file order (first spelling of each).

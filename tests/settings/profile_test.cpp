@@ -55,7 +55,10 @@ TEST_F(ProfileTest, SwitchToKeepsThePathsCaseAndSignsTheFile) {
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.file("Mixed"));
     EXPECT_TRUE(profile.switchTo("Other.znl"));
+    EXPECT_TRUE(Profile::hasSignature("Other.znl")) << "a chosen bare name is in the current directory";
+    EXPECT_TRUE(profile.copyTo("Copy.znl"));
     std::filesystem::current_path(cwd);
+    EXPECT_TRUE(Profile::hasSignature(dir.file("Mixed/Copy.znl")));
     EXPECT_EQ(profile.profileName(), std::filesystem::canonical(dir.file("Mixed")).string() + "/Other.znl");
 
     EXPECT_FALSE(profile.switchTo(""));
