@@ -4,6 +4,7 @@
 #include "settings/profile_keys.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace znl {
 
@@ -29,6 +30,11 @@ bool inRange(int value, int low, int high) { return value >= low && value <= hig
 int readInRange(const std::string& file, const IntKey& key, int low, int high) {
     const int value = read(file, key);
     return inRange(value, low, high) ? value : key.fallback;
+}
+
+/// A value outside the key's range is refused and writes nothing.
+bool writeInRange(const std::string& file, const IntKey& key, int value, int low, int high) {
+    return inRange(value, low, high) && write(file, key, value);
 }
 
 } // namespace
@@ -57,8 +63,7 @@ int Profile::symbolHashTableSize() const {
 }
 
 bool Profile::setSymbolHashTableSize(int value) {
-    return inRange(value, kMinSymbolHashTableSize, kMaxSymbolHashTableSize) &&
-           write(profileName(), kSymbolHashTableSize, value);
+    return writeInRange(profileName(), kSymbolHashTableSize, value, kMinSymbolHashTableSize, kMaxSymbolHashTableSize);
 }
 
 std::uint16_t Profile::recentFileListTimeStamp() const {
@@ -91,18 +96,20 @@ int Profile::nestingsPerInch() const {
     return value > 0 ? value : kNestingsPerInch.fallback;
 }
 
-bool Profile::setNestingsPerInch(int value) { return value > 0 && write(profileName(), kNestingsPerInch, value); }
+bool Profile::setNestingsPerInch(int value) {
+    return writeInRange(profileName(), kNestingsPerInch, value, 1, std::numeric_limits<int>::max());
+}
 
 int Profile::tabSize() const { return readInRange(profileName(), kTabSize, kMinTabSize, kMaxTabSize); }
 
 bool Profile::setTabSize(int value) {
-    return inRange(value, kMinTabSize, kMaxTabSize) && write(profileName(), kTabSize, value);
+    return writeInRange(profileName(), kTabSize, value, kMinTabSize, kMaxTabSize);
 }
 
 int Profile::newTabSize() const { return readInRange(profileName(), kNewTabSize, kMinTabSize, kMaxTabSize); }
 
 bool Profile::setNewTabSize(int value) {
-    return inRange(value, kMinTabSize, kMaxTabSize) && write(profileName(), kNewTabSize, value);
+    return writeInRange(profileName(), kNewTabSize, value, kMinTabSize, kMaxTabSize);
 }
 
 // PROCESS
@@ -124,7 +131,7 @@ ZNL_PROFILE_TEXT(fontName, setFontName, kFontName)
 
 int Profile::fontItalic() const { return read(profileName(), kFontItalic) != 0 ? 1 : 0; }
 
-bool Profile::setFontItalic(int value) { return inRange(value, 0, 1) && write(profileName(), kFontItalic, value); }
+bool Profile::setFontItalic(int value) { return writeInRange(profileName(), kFontItalic, value, 0, 1); }
 
 // COLOR
 ZNL_PROFILE_BOOL(useBackgroundColors, setUseBackgroundColors, kUseBackgroundColors)
@@ -167,7 +174,7 @@ ZNL_PROFILE_INT(minWidth, setMinWidth, kMinWidth)
 int Profile::orientation() const { return read(profileName(), kOrientation) == kLandscape ? kLandscape : kPortrait; }
 
 bool Profile::setOrientation(int value) {
-    return (value == kPortrait || value == kLandscape) && write(profileName(), kOrientation, value);
+    return writeInRange(profileName(), kOrientation, value, kPortrait, kLandscape);
 }
 
 } // namespace znl
