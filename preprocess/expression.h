@@ -1,0 +1,81 @@
+// Expression trees of `#if`, `#elif` and macro bodies: node kinds, operators and their precedence.
+#pragma once
+
+#include "preprocess/lexical.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace znl {
+
+struct EXPRESSION;
+
+/// `EXPRESSION::kind` values.
+enum : std::uint16_t {
+    EXPR_BINARY = 0,
+    EXPR_UNARY = 1,
+    EXPR_LITERAL = 2,
+    EXPR_DEFINED = 3,
+    EXPR_IDENTIFIER = 4,
+};
+
+/// Binary operators (`op` of a binary node). All are left-associative; see `binaryPrecedence`.
+enum : std::uint16_t {
+    OP_AND = 0,           ///< `&&`, precedence 19
+    OP_OR = 1,            ///< `||`, precedence 15
+    OP_NOT_EQUAL = 2,     ///< `!=`, precedence 25
+    OP_EQUAL = 3,         ///< `==`, precedence 25
+    OP_LESS = 4,          ///< `<`, precedence 29
+    OP_LESS_EQUAL = 5,    ///< `<=`, precedence 29
+    OP_GREATER = 6,       ///< `>`, precedence 29
+    OP_GREATER_EQUAL = 7, ///< `>=`, precedence 29
+    OP_ADD = 8,           ///< `+`, precedence 35
+    OP_SUBTRACT = 9,      ///< `-`, precedence 35
+    OP_MULTIPLY = 10,     ///< `*`, precedence 45
+    OP_DIVIDE = 11,       ///< `/`, precedence 45
+};
+
+/// Unary operators (`op` of a unary node). Their operands are parsed at `kNotOperandPrecedence`
+/// and `kSignOperandPrecedence`, so each binds tighter than every binary operator.
+enum : std::uint16_t { UNARY_NOT = 0, UNARY_MINUS = 1, UNARY_PLUS = 2 };
+inline constexpr int kNotOperandPrecedence = 59;
+inline constexpr int kSignOperandPrecedence = 69;
+
+/// The precedence of a binary operator; a larger one binds tighter.
+int binaryPrecedence(std::uint16_t op);
+
+struct BINARY_RECORD {
+    std::uint16_t op;
+    EXPRESSION* left;
+    EXPRESSION* right;
+};
+
+struct UNARY_RECORD {
+    std::uint16_t op;
+    EXPRESSION* operand;
+};
+
+/// One node of a tree; a node owns its subtree. The operand by kind lives in the node itself, so a
+/// node is one allocation. Nodes are made by the functions below and freed with `destroyExpression`.
+struct EXPRESSION {
+    std::uint16_t kind;
+    union {
+        BINARY_RECORD binary;  ///< `EXPR_BINARY`
+        UNARY_RECORD unary;    ///< `EXPR_UNARY`
+        std::int32_t literal;  ///< `EXPR_LITERAL`
+        NAME_RECORD name;      ///< `EXPR_DEFINED` and `EXPR_IDENTIFIER`
+    };
+};
+
+/// Each returns the new node, or null when memory is exhausted; the operands are then destroyed,
+/// so that a caller never has to clean up after a failed build.
+EXPRESSION* makeLiteral(std::int32_t value);
+EXPRESSION* makeUnary(std::uint16_t op, EXPRESSION* operand);
+EXPRESSION* makeBinary(std::uint16_t op, EXPRESSION* left, EXPRESSION* right);
+/// An `EXPR_DEFINED` or `EXPR_IDENTIFIER` node naming the `length` bytes at `name`.
+EXPRESSION* makeName(std::uint16_t kind, const char* name, std::size_t length, bool called);
+
+/// Destroys a node and its subtree; null is fine.
+void destroyExpression(EXPRESSION* expression);
+
+} // namespace znl

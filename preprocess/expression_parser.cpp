@@ -1,0 +1,249 @@
+// Precedence climbing over the operators of preprocessor expressions.
+#include "preprocess/expression_parser.h"
+
+#include "platform/core/message_boxes.h"
+#include "preprocess/lexical.h"
+#include "preprocess/literals.h"
+#include "preprocess/parse_error.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace znl {
+
+namespace {
+
+struct BinaryOperator {
+    const char* text;
+    std::uint16_t op;
+};
+
+// Two-character operators first, so that `<=` is not read as `<` before `=`.
+constexpr BinaryOperator kBinaryOperators[] = {
+    {"&&", OP_AND}, {"||", OP_OR},   {"==", OP_EQUAL},    {"!=", OP_NOT_EQUAL},
+    {"<=", OP_LESS_EQUAL}, {">=", OP_GREATER_EQUAL}, {"<", OP_LESS}, {">", OP_GREATER},
+    {"+", OP_ADD},  {"-", OP_SUBTRACT}, {"*", OP_MULTIPLY}, {"/", OP_DIVIDE},
+};
+
+const BinaryOperator* matchBinaryOperator(const char* text) {
+    for (const BinaryOperator& candidate : kBinaryOperators)
+        if (std::strncmp(text, candidate.text, std::strlen(candidate.text)) == 0)
+            return &candidate;
+    return nullptr;
+}
+
+/// A parse in progress: `depth` counts the nested parses, `height` is that of the tree returned.
+class Parser {
+public:
+    EXPRESSION* parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height);
+
+private:
+    EXPRESSION* parseOperand(const char** cursor, unsigned depth, unsigned* height, bool* endsExpression);
+    EXPRESSION* parseParenthesised(const char** cursor, unsigned depth, unsigned* height);
+    EXPRESSION* parseLiteral(const char** cursor, unsigned* height);
+    EXPRESSION* parseDefined(const char** cursor, const char* afterKeyword, unsigned* height);
+    EXPRESSION* parseUnary(const char** cursor, unsigned depth, unsigned* height);
+    EXPRESSION* parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression);
+
+    /// Null after reporting "Out of memory!" when `node` could not be made.
+    static EXPRESSION* made(EXPRESSION* node, const char* position) {
+        if (!node)
+            reportParseError(kOutOfMemoryText, position);
+        return node;
+    }
+    /// False after reporting when a tree of `height` would be too deep.
+    static bool shallowEnough(unsigned height, const char* position) {
+        if (height <= kMaxExpressionDepth)
+            return true;
+        reportParseError(kExpressionTooDeep, position);
+        return false;
+    }
+};
+
+EXPRESSION* Parser::parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height) {
+    const char* p = *cursor;
+    if (!shallowEnough(depth, p))
+        return nullptr;
+    EXPRESSION* result = nullptr;
+    unsigned resultHeight = 0;
+    bool failed = false;
+    for (;;) {
+        p = skipBlanks(p);
+        if (*p == '\0' || *p == ')')
+            break;
+        if (!result) {
+            bool endsExpression = false;
+            result = parseOperand(&p, depth, &resultHeight, &endsExpression);
+            failed = !result;
+            if (failed || endsExpression)
+                break;
+            continue;
+        }
+        const BinaryOperator* op = matchBinaryOperator(p);
+        if (!op) {
+            reportParseError(kExpectingBinaryOperator, p);
+            failed = true;
+            break;
+        }
+        const int precedence = binaryPrecedence(op->op);
+        if (precedence <= minimumPrecedence)
+            break;
+        p += std::strlen(op->text);
+        unsigned rightHeight = 0;
+        EXPRESSION* right = parse(&p, precedence, depth + 1, &rightHeight);
+        if (!right) {
+            reportParseError(kExpectingExpression, skipBlanks(p));
+            failed = true;
+            break;
+        }
+        resultHeight = 1 + std::max(resultHeight, rightHeight);
+        result = made(makeBinary(op->op, result, right), p);
+        failed = !result || !shallowEnough(resultHeight, p);
+        if (failed)
+            break;
+    }
+    if (failed || !result) {
+        destroyExpression(result);
+        return nullptr;
+    }
+    *cursor = p;
+    *height = resultHeight;
+    return result;
+}
+
+EXPRESSION* Parser::parseOperand(const char** cursor, unsigned depth, unsigned* height, bool* endsExpression) {
+    const char* p = *cursor;
+    if (*p == '(')
+        return parseParenthesised(cursor, depth, height);
+    if (isDigit(*p) || *p == '\'')
+        return parseLiteral(cursor, height);
+    if (const char* afterKeyword = matchKeyword(p, "defined"))
+        return parseDefined(cursor, afterKeyword, height);
+    if (*p == '!' || *p == '-' || *p == '+')
+        return parseUnary(cursor, depth, height);
+    return parseIdentifier(cursor, height, endsExpression);
+}
+
+EXPRESSION* Parser::parseParenthesised(const char** cursor, unsigned depth, unsigned* height) {
+    const char* p = *cursor + 1;
+    EXPRESSION* inner = parse(&p, 0, depth + 1, height);
+    p = skipBlanks(p);
+    if (!inner) {
+        reportParseError(kExpectingExpression, p);
+        return nullptr;
+    }
+    if (*p != ')') {
+        reportParseError(kExpectingClosingParenthesis, p);
+        destroyExpression(inner);
+        return nullptr;
+    }
+    *cursor = p + 1;
+    return inner;
+}
+
+EXPRESSION* Parser::parseLiteral(const char** cursor, unsigned* height) {
+    std::int32_t value = 0;
+    const char* end = readLiteral(*cursor, &value);
+    if (!end) {
+        reportParseError(kLiteralExpected, *cursor);
+        return nullptr;
+    }
+    EXPRESSION* node = made(makeLiteral(value), *cursor);
+    if (node) {
+        *cursor = end;
+        *height = 1;
+    }
+    return node;
+}
+
+EXPRESSION* Parser::parseDefined(const char** cursor, const char* afterKeyword, unsigned* height) {
+    const char* p = skipBlanks(afterKeyword);
+    if (*p == '\0') {
+        reportParseError(kExpectingParenthesisOrSymbol, p);
+        return nullptr;
+    }
+    const bool parenthesised = *p == '(';
+    if (parenthesised)
+        p = skipBlanks(p + 1);
+    const char* nameEnd = identifierEnd(p);
+    if (!nameEnd) {
+        reportParseError(kExpectingSymbol, p);
+        return nullptr;
+    }
+    const char* end = nameEnd;
+    if (parenthesised) {
+        end = skipBlanks(end);
+        if (*end != ')') {
+            reportParseError(kExpectingClosingParenthesis, end);
+            return nullptr;
+        }
+        ++end;
+    }
+    EXPRESSION* node = made(makeName(EXPR_DEFINED, p, static_cast<std::size_t>(nameEnd - p), false), p);
+    if (node) {
+        *cursor = end;
+        *height = 1;
+    }
+    return node;
+}
+
+EXPRESSION* Parser::parseUnary(const char** cursor, unsigned depth, unsigned* height) {
+    const char sign = **cursor;
+    const std::uint16_t op = sign == '!' ? UNARY_NOT : sign == '-' ? UNARY_MINUS : UNARY_PLUS;
+    const int precedence = op == UNARY_NOT ? kNotOperandPrecedence : kSignOperandPrecedence;
+    const char* p = skipBlanks(*cursor + 1);
+    unsigned operandHeight = 0;
+    EXPRESSION* operand = parse(&p, precedence, depth + 1, &operandHeight);
+    if (!operand) {
+        reportParseError(kExpectingExpression, p);
+        return nullptr;
+    }
+    EXPRESSION* node = made(makeUnary(op, operand), p);
+    if (node && !shallowEnough(operandHeight + 1, p)) {
+        destroyExpression(node);
+        return nullptr;
+    }
+    if (node) {
+        *cursor = p;
+        *height = operandHeight + 1;
+    }
+    return node;
+}
+
+EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression) {
+    const char* name = *cursor;
+    const char* nameEnd = identifierEnd(name);
+    if (!nameEnd) {
+        reportParseError(kExpectingPreprocessorExpression, name);
+        return nullptr;
+    }
+    const char* end = nameEnd;
+    const char* afterBlanks = skipBlanks(nameEnd);
+    const bool called = *afterBlanks == '(';
+    if (called) {
+        // An invocation cannot be expanded here; its arguments are skipped and the evaluation of
+        // the identifier fails. Nothing after it is read at this level.
+        end = skipParenthesisGroup(afterBlanks);
+        if (!end) {
+            reportParseError(kExpectingClosingParenthesis, afterBlanks + std::strlen(afterBlanks));
+            return nullptr;
+        }
+        *endsExpression = true;
+    }
+    EXPRESSION* node =
+        made(makeName(EXPR_IDENTIFIER, name, static_cast<std::size_t>(nameEnd - name), called), name);
+    if (node) {
+        *cursor = end;
+        *height = 1;
+    }
+    return node;
+}
+
+} // namespace
+
+EXPRESSION* parseExpression(const char** cursor, int minimumPrecedence) {
+    unsigned height = 0;
+    return Parser().parse(cursor, minimumPrecedence, 0, &height);
+}
+
+} // namespace znl

@@ -1,0 +1,40 @@
+// The lexical steps that the scanner and the expression parser share: blanks, identifiers,
+// keywords and parenthesised groups of a logical line.
+#pragma once
+
+#include <cstdint>
+
+namespace znl {
+
+/// Space, tab, line feed, carriage return, vertical tab or form feed. Bytes 0x80-0xFF are never
+/// blanks, whatever the locale.
+inline bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isIdentifierStart(char c) { return isLetter(c) || c == '_'; }
+inline bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c); }
+
+/// The first character of `text` that is not a blank (the terminating NUL at the latest).
+const char* skipBlanks(const char* text);
+
+/// The end of the identifier that starts `text`, or null when `text` does not start with a letter or `_`.
+const char* identifierEnd(const char* text);
+
+/// The position after `keyword` when `text` starts with it as a whole word, else null.
+///
+/// The word must end there: `defined_x` is an identifier, not the keyword `defined` before `_x`.
+const char* matchKeyword(const char* text, const char* keyword);
+
+/// Given `text` at a `(`, the position after the `)` that balances it, or null when the text ends
+/// first. Parentheses are counted; literals are not looked into.
+const char* skipParenthesisGroup(const char* text);
+
+/// An identifier read out of a logical line: a heap copy of it, and whether a `(` followed it in an
+/// expression (a macro invocation, which the evaluator cannot expand).
+/// A plain record (it lives in unions); `{}` makes an empty one.
+struct NAME_RECORD {
+    char* name;
+    std::uint16_t called;
+};
+
+} // namespace znl

@@ -1,0 +1,94 @@
+// One macro definition as the symbol table keeps it: name, parameters, body, value and places.
+#pragma once
+
+#include <new> // before item_array.h, which uses placement new without including it
+
+#include "platform/core/item_array.h"
+#include "platform/core/memory.h"
+#include "preprocess/position.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace znl {
+
+struct EXPRESSION;
+struct SYMBOL;
+
+/// `SYMBOL::valueKind` values. Bit 0 (`kBeingEvaluated`) is added while the evaluator expands the
+/// symbol, so that a macro that refers to itself fails instead of recursing without end.
+enum : std::uint16_t {
+    kBeingEvaluated = 1,
+    kNoValue = 2,
+    kSignedConstant = 4,
+    kUnsignedConstant = 6,
+    kExpressionValue = 14,
+};
+
+/// A list of symbol references that it releases (macro parameters, the buckets of a table).
+class SymbolList : public TypedItemArray<SYMBOL*> {
+public:
+    SymbolList(std::uint16_t initialCapacity, std::uint16_t growthStep) : TypedItemArray(initialCapacity, growthStep) {}
+    ~SymbolList() override { clear(); }
+    void destroyItem(void* item) const override;
+};
+
+/// A macro definition, also used for a macro parameter (which carries only its name).
+///
+/// Symbols are shared by reference counting between the table, the directive being processed and
+/// tables copied for included documents; `release` with the last reference destroys it. A symbol is
+/// filled in (parameters, body, value) before it is defined in a table and is not changed after,
+/// except for `undefinedAt` and the evaluation mark.
+struct SYMBOL {
+    /// Set when the table records the definition.
+    POSITION definedAt;
+    /// Set by the `#undef` that ended this definition; unset while it is open.
+    POSITION undefinedAt;
+    /// The parameters in the order written, or null for an object-like macro. `()` is an empty list.
+    SymbolList* parameters = nullptr;
+    char* name = nullptr;
+    std::uint16_t valueKind = kNoValue;
+    union {
+        std::int32_t constant;         ///< `kSignedConstant`
+        std::uint32_t unsignedConstant; ///< `kUnsignedConstant`
+        EXPRESSION* expression;         ///< `kExpressionValue`, owned
+    } value{};
+    /// The text after the name (and parameter list) of the `#define`, or null when it was empty.
+    char* definitionText = nullptr;
+    std::uint32_t references = 1;
+
+    /// A symbol named by the `length` bytes at `name`, with one reference and no value; null when
+    /// memory is exhausted.
+    static SYMBOL* create(const char* name, std::size_t length);
+    /// Takes one more reference and returns the symbol.
+    SYMBOL* retain();
+    /// Gives back one reference; null is fine.
+    static void release(SYMBOL* symbol);
+
+    /// Makes the macro function-like with no parameters yet; false when memory is exhausted.
+    bool makeFunctionLike();
+    /// Appends a parameter (making the macro function-like); false when memory is exhausted.
+    bool addParameter(const char* parameter, std::size_t length);
+    /// Sets (or replaces) the body text; false when memory is exhausted.
+    bool setDefinitionText(const char* text, std::size_t length);
+    /// Replaces the value by the tree `body`, which the symbol then owns.
+    void setExpression(EXPRESSION* body);
+    void setConstant(std::int32_t constant);
+    void setUnsignedConstant(std::uint32_t constant);
+
+    /// The value kind without the evaluation mark.
+    std::uint16_t kind() const { return valueKind & ~kBeingEvaluated; }
+    bool hasConstant() const { return kind() == kSignedConstant || kind() == kUnsignedConstant; }
+    /// The constant as a signed 32-bit value. Precondition: `hasConstant()`.
+    std::int32_t constantValue() const;
+    bool isFunctionLike() const { return parameters != nullptr; }
+
+private:
+    SYMBOL() = default;
+    ~SYMBOL();
+    void dropValue();
+    friend void destroyObject<SYMBOL>(SYMBOL*);
+    template <class T, class... Args> friend T* createObject(Args&&...);
+};
+
+} // namespace znl

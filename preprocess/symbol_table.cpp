@@ -1,0 +1,321 @@
+// Recording definitions, include events and undefinitions, and answering which are in force.
+#include "preprocess/symbol_table.h"
+
+#include "platform/core/memory.h"
+#include "platform/core/message_boxes.h"
+#include "preprocess/file_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace znl {
+
+namespace {
+
+template <class T> const std::uint16_t* valuesOf(const TypedItemArray<T>& items) {
+    return static_cast<const std::uint16_t*>(items.at(0));
+}
+
+void removeLast(ItemArray& items) { items.removeAt(static_cast<std::uint16_t>(items.count() - 1)); }
+
+template <class T> T last(const TypedItemArray<T>& items) { return items[static_cast<std::uint16_t>(items.count() - 1)]; }
+
+bool named(const SYMBOL& symbol, const char* name) { return std::strcmp(symbol.name, name) == 0; }
+
+/// Whether a definition belongs in a copy for the included file at include path `path`: it was made
+/// before the `#include`, or inside the included file (or deeper). Definitions of the including
+/// files made after the `#include` were met after the file was finished.
+bool madeBeforeOrInside(const POSITION& definedAt, const CHAIN& path) {
+    const std::uint16_t depth = definedAt.lineChain->count;
+    if (depth >= path.count)
+        return compareSequence(definedAt, path.values(), path.count) <= 0;
+    return compareSequence(definedAt, path.values(), static_cast<std::uint16_t>(depth + 1)) < 0;
+}
+
+} // namespace
+
+// IncludeContext
+
+IncludeContext::IncludeContext(const SYMBOL_TABLE* table, SYMBOL* marker)
+    : table_(table), marker_(marker ? marker->retain() : nullptr) {}
+
+IncludeContext::IncludeContext(const IncludeContext& other) : IncludeContext(other.table_, other.marker_) {}
+
+IncludeContext& IncludeContext::operator=(const IncludeContext& other) {
+    if (this != &other) {
+        SYMBOL::release(marker_);
+        table_ = other.table_;
+        marker_ = other.marker_ ? other.marker_->retain() : nullptr;
+    }
+    return *this;
+}
+
+IncludeContext::~IncludeContext() { SYMBOL::release(marker_); }
+
+const char* IncludeContext::path() const {
+    return marker_ && marker_->definitionText ? marker_->definitionText : "";
+}
+
+// Life of a table
+
+SYMBOL_TABLE::SYMBOL_TABLE(std::uint16_t options, std::uint16_t size)
+    : context_(emptyChain()), size_(size), options_(options) {
+    FileList::tableCreated();
+}
+
+SYMBOL_TABLE::~SYMBOL_TABLE() {
+    if (buckets_) {
+        for (std::uint16_t i = 0; i < size_; ++i)
+            buckets_[i].~SymbolList();
+        release(buckets_);
+    }
+    releaseChain(context_);
+    SYMBOL::release(includeMarker_);
+    FileList::tableDestroyed();
+}
+
+bool SYMBOL_TABLE::makeBuckets() {
+    void* place = allocate(std::size_t{size_} * sizeof(SymbolList));
+    if (!place)
+        return false;
+    buckets_ = static_cast<SymbolList*>(place);
+    for (std::uint16_t i = 0; i < size_; ++i)
+        new (&buckets_[i]) SymbolList(25, 50);
+    return true;
+}
+
+SYMBOL_TABLE* SYMBOL_TABLE::create(std::uint16_t options, std::uint16_t size) {
+    if (size == 0)
+        size = kDefaultSize;
+    SYMBOL_TABLE* table = createObject<SYMBOL_TABLE>(options, std::clamp(size, kMinSize, kMaxSize));
+    if (table && !table->makeBuckets()) {
+        destroy(table);
+        return nullptr;
+    }
+    return table;
+}
+
+void SYMBOL_TABLE::destroy(SYMBOL_TABLE* table) { destroyObject(table); }
+
+SYMBOL_TABLE* SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& context) {
+    if (!context)
+        return nullptr;
+    const SYMBOL_TABLE& source = *context.table();
+    const POSITION& includePath = context.includePath();
+    SYMBOL_TABLE* copy = create(source.options_, source.size_);
+    if (!copy)
+        return nullptr;
+    CHAIN* path = makeChainAppending(*includePath.lineChain, includePath.line);
+    bool copied = path != nullptr;
+    if (copied) {
+        releaseChain(copy->context_);
+        copy->context_ = path;
+        copy->includeMarker_ = const_cast<SYMBOL*>(context.marker())->retain();
+    }
+    for (std::uint16_t b = 0; copied && b < source.size_; ++b) {
+        const SymbolList& bucket = source.buckets_[b];
+        for (std::uint16_t i = 0; copied && i < bucket.count(); ++i) {
+            SYMBOL* symbol = bucket[i];
+            if (!madeBeforeOrInside(symbol->definedAt, *path))
+                continue;
+            copied = copy->buckets_[b].append(symbol);
+            if (copied)
+                symbol->retain();
+        }
+    }
+    if (!copied) {
+        destroy(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// Recording
+
+bool SYMBOL_TABLE::pushSnapshots() {
+    CHAIN* lines = makeChain(valuesOf(includeLines_), includeLines_.count());
+    CHAIN* files = lines ? makeChain(valuesOf(fileStack_), fileStack_.count()) : nullptr;
+    if (!files || !lineChains_.append(lines)) {
+        releaseChain(lines);
+        releaseChain(files);
+        return false;
+    }
+    if (!fileChains_.append(files)) {
+        removeLast(lineChains_); // releases `lines`
+        releaseChain(files);
+        return false;
+    }
+    return true;
+}
+
+bool SYMBOL_TABLE::enterFile(const char* path) {
+    std::uint16_t index = 0;
+    if (!FileList::indexOf(path, &index) || !fileStack_.append(index))
+        return false;
+    const bool included = fileStack_.count() > 1;
+    if (included && !includeLines_.append(currentLine_)) {
+        removeLast(fileStack_);
+        return false;
+    }
+    if (pushSnapshots())
+        return true;
+    if (included)
+        removeLast(includeLines_);
+    removeLast(fileStack_);
+    return false;
+}
+
+bool SYMBOL_TABLE::leaveFile(const char* path) {
+    if (fileStack_.count() == 0)
+        return true; // no file was entered: nothing to leave
+    std::uint16_t includeLine = 0;
+    if (includeLines_.count() > 0) {
+        includeLine = last(includeLines_);
+        removeLast(includeLines_);
+    }
+    removeLast(fileStack_);
+    removeLast(lineChains_);
+    removeLast(fileChains_);
+    if (includeLine == 0)
+        return true;
+    // Recorded with the chains of the including file, at the `#include` line: its sequence is the
+    // include path of the file just finished.
+    SYMBOL* marker = SYMBOL::create(kIncludeMarkerName, sizeof kIncludeMarkerName - 1);
+    bool recorded = marker && marker->setDefinitionText(path, std::strlen(path));
+    if (recorded) {
+        marker->setUnsignedConstant(includeLine);
+        recorded = define(marker, includeLine);
+    }
+    SYMBOL::release(marker);
+    return recorded;
+}
+
+bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint16_t line) {
+    if (symbol->definedAt.isSet())
+        return false;
+    CHAIN* lines = emptyChain();
+    CHAIN* files = emptyChain();
+    if (line != 0 && lineChains_.count() > 0) {
+        lines = last(lineChains_);
+        files = last(fileChains_);
+    }
+    if (!buckets_[bucketOf(symbol->name, size_)].append(symbol))
+        return false;
+    symbol->retain();
+    symbol->definedAt.set(lines, line, files);
+    return true;
+}
+
+void SYMBOL_TABLE::undefine(std::uint16_t attributedLine, const char* name, std::uint16_t line) {
+    const SymbolList& bucket = bucketFor(name);
+    for (std::uint16_t i = 0; i < bucket.count(); ++i) {
+        SYMBOL& symbol = *bucket[i];
+        if (!symbol.undefinedAt.isSet() && named(symbol, name) && definedLine(symbol) <= attributedLine) {
+            symbol.undefinedAt.set(lineChains_.count() > 0 ? last(lineChains_) : emptyChain(), line, nullptr);
+            return;
+        }
+    }
+}
+
+// Lookups
+
+bool SYMBOL_TABLE::inForce(const SYMBOL& symbol, std::uint16_t line) const {
+    return definedLine(symbol) <= line && (!symbol.undefinedAt.isSet() || line < undefinedLine(symbol));
+}
+
+SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint16_t line) const {
+    const SymbolList& bucket = bucketFor(name);
+    for (std::uint16_t i = bucket.count(); i-- > 0;) {
+        SYMBOL* symbol = bucket[i];
+        if (named(*symbol, name) && inForce(*symbol, line))
+            return symbol;
+    }
+    return nullptr;
+}
+
+SYMBOL* SYMBOL_TABLE::nthDefinition(const char* name, std::uint16_t n) const {
+    const SymbolList& bucket = bucketFor(name);
+    for (std::uint16_t i = bucket.count(); i-- > 0;) {
+        SYMBOL* symbol = bucket[i];
+        if (named(*symbol, name) && n-- == 0)
+            return symbol;
+    }
+    return nullptr;
+}
+
+std::uint32_t SYMBOL_TABLE::count() const {
+    std::uint32_t entries = 0;
+    for (std::uint16_t i = 0; i < size_; ++i)
+        entries += buckets_[i].count();
+    return entries;
+}
+
+SYMBOL* SYMBOL_TABLE::next(Iterator& iterator) const {
+    for (; iterator.bucket < size_; ++iterator.bucket, iterator.index = 0) {
+        const SymbolList& bucket = buckets_[iterator.bucket];
+        if (iterator.index < bucket.count())
+            return bucket[iterator.index++];
+    }
+    return nullptr;
+}
+
+std::string SYMBOL_TABLE::browseText(const SYMBOL& symbol) const {
+    const unsigned defined = definedLine(symbol);
+    std::string text = symbol.undefinedAt.isSet()
+                           ? format("[%u-%u]  %s", defined, unsigned{undefinedLine(symbol)}, symbol.name)
+                           : format("[%u]  %s", defined, symbol.name);
+    if (symbol.parameters) {
+        text += " (";
+        for (std::uint16_t i = 0; i < symbol.parameters->count(); ++i) {
+            if (i > 0)
+                text += ", ";
+            text += (*symbol.parameters)[i]->name;
+        }
+        text += ")";
+    }
+    return text;
+}
+
+IncludeContext SYMBOL_TABLE::findIncludeAtLine(std::uint16_t line) const {
+    SYMBOL* marker = findInForce(kIncludeMarkerName, line);
+    if (marker && definedLine(*marker) == line)
+        return IncludeContext(this, marker);
+    return IncludeContext();
+}
+
+IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uint16_t depth) const {
+    if (!position.isSet())
+        return IncludeContext();
+    const std::uint16_t pathLength = position.lineChain->count;
+    if (depth == 0 || depth > pathLength)
+        depth = pathLength;
+    if (depth == 0)
+        return IncludeContext(); // the top-level file was not included
+    // The marker of the file at `depth` was recorded in the file at depth - 1, at the include line
+    // that the position's include path holds at that depth.
+    const SymbolList& bucket = bucketFor(kIncludeMarkerName);
+    for (std::uint16_t i = bucket.count(); i-- > 0;) {
+        SYMBOL* marker = bucket[i];
+        if (named(*marker, kIncludeMarkerName) && marker->definedAt.lineChain->count == depth - 1 &&
+            compareSequence(marker->definedAt, position.lineChain->values(), depth) == 0)
+            return IncludeContext(this, marker);
+    }
+    return IncludeContext();
+}
+
+void SYMBOL_TABLE::shrink() {
+    for (std::uint16_t i = 0; i < size_; ++i)
+        buckets_[i].shrinkToFit();
+}
+
+std::uint16_t SYMBOL_TABLE::bucketOf(const char* name, std::uint16_t size) {
+    const std::size_t length = std::strlen(name);
+    if (length == 0)
+        return 0;
+    auto signedAt = [name](std::size_t k) { return static_cast<int>(static_cast<signed char>(name[k])); };
+    const auto hash = static_cast<std::uint16_t>(127 * signedAt(0) + 137 * signedAt(length / 2) + 147 * signedAt(length - 1));
+    return static_cast<std::uint16_t>(hash % size);
+}
+
+} // namespace znl
