@@ -1,0 +1,143 @@
+// Document commands: open, close, revert, save as, write copy, convert tabs and line edits.
+#include "text/document_handle.h"
+
+#include "platform/core/message_boxes.h"
+#include "settings/profile.h"
+#include "text/result_codes.h"
+
+namespace znl {
+
+DOCUMENT_HANDLE::DOCUMENT_HANDLE(bool useRecentList) : useRecentList_(useRecentList) {}
+
+DOCUMENT_HANDLE::~DOCUMENT_HANDLE() = default;
+
+std::unique_ptr<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint16_t tabSize) {
+    return std::make_unique<TEXT_FILE>(tabSize);
+}
+
+bool DOCUMENT_HANDLE::createTextFile() {
+    const int tabSize = profile().tabSize();
+    file_ = makeTextFile(static_cast<std::uint16_t>(tabSize > 0 && tabSize < 0x10000 ? tabSize : 8));
+    return file_ != nullptr;
+}
+
+void DOCUMENT_HANDLE::destroyTextFile() { file_.reset(); }
+
+bool DOCUMENT_HANDLE::replaceLine(std::uint16_t line, const char* text) {
+    return file_ && file_->replaceLine(line, text);
+}
+
+bool DOCUMENT_HANDLE::insertLine(bool before, std::uint16_t line, const char* text) {
+    if (!file_ || !file_->insertLine(before, line, text))
+        return false;
+    lineInserted(line, before);
+    return true;
+}
+
+bool DOCUMENT_HANDLE::deleteLine(std::uint16_t line) {
+    if (!file_ || !file_->deleteLine(line))
+        return false;
+    lineDeleted(line);
+    return true;
+}
+
+bool DOCUMENT_HANDLE::joinLines(std::uint16_t line) {
+    if (!file_ || !file_->joinLines(line))
+        return false;
+    lineDeleted(static_cast<std::uint16_t>(line + 1));
+    return true;
+}
+
+void DOCUMENT_HANDLE::changed() {
+    if (file_)
+        file_->changed();
+}
+
+bool DOCUMENT_HANDLE::open(const std::string& path) {
+    destroyTextFile();
+    if (!createTextFile()) {
+        showOutOfMemory();
+        return false;
+    }
+    const int code = file_->open(path);
+    if (useRecentList_)
+        profile().removeRecent(file_->path());
+    const bool ok = showResult(code, file_->path());
+    if (ok) {
+        loaded();
+    } else {
+        // Nothing of a failed load may stay behind to be saved over the file.
+        destroyTextFile();
+        createTextFile();
+    }
+    return ok;
+}
+
+bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint16_t count) {
+    destroyTextFile();
+    if (!createTextFile()) {
+        showOutOfMemory();
+        return false;
+    }
+    const bool ok = showResult(file_->loadFromList(texts, count), "");
+    if (ok) {
+        loaded();
+    } else {
+        destroyTextFile();
+        createTextFile();
+    }
+    return ok;
+}
+
+void DOCUMENT_HANDLE::close(bool addToRecentList) {
+    if (addToRecentList && useRecentList_ && file_ && !file_->path().empty())
+        profile().addRecent(file_->path());
+    destroyTextFile();
+    createTextFile();
+    unloaded();
+}
+
+bool DOCUMENT_HANDLE::revert() {
+    const std::string path = file_ ? file_->path() : std::string();
+    close(false);
+    if (open(path))
+        return true;
+    if (file_) {
+        file_->setNames(path);
+    } else {
+        showOutOfMemory();
+        warnUnstable();
+    }
+    return false;
+}
+
+bool DOCUMENT_HANDLE::saveAs(const std::string& path, bool updateRecentList) {
+    if (!file_)
+        return false;
+    if (updateRecentList && !file_->path().empty())
+        profile().addRecent(file_->path());
+    const int code = file_->saveAs(path);
+    if (updateRecentList)
+        profile().removeRecent(file_->path());
+    const bool ok = showResult(code, file_->path());
+    if (ok)
+        pathChanged();
+    return ok;
+}
+
+bool DOCUMENT_HANDLE::writeCopy(const std::string& path) {
+    if (!file_)
+        return false;
+    return showResult(TEXT_FILE::writeCopy(*file_, path), path);
+}
+
+bool DOCUMENT_HANDLE::convertTabs(std::uint16_t newTabSize) {
+    if (!file_)
+        return false;
+    const bool ok = showResult(file_->convertTabs(newTabSize), file_->path());
+    if (ok)
+        afterChange();
+    return ok;
+}
+
+} // namespace znl

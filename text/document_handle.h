@@ -1,0 +1,63 @@
+// The file and edit commands of one document window, with hooks for the layers above.
+#pragma once
+
+#include "text/text_file.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace znl {
+
+/// Owns the text file of one document. It always has one once created: closing or a failed open
+/// leaves an empty text file (no lines, no path). The hooks do nothing here; the document layers
+/// give them their work.
+class DOCUMENT_HANDLE {
+public:
+    explicit DOCUMENT_HANDLE(bool useRecentList = false);
+    virtual ~DOCUMENT_HANDLE();
+    DOCUMENT_HANDLE(const DOCUMENT_HANDLE&) = delete;
+    DOCUMENT_HANDLE& operator=(const DOCUMENT_HANDLE&) = delete;
+
+    /// Creates the (empty) text file; true on success. The tab size comes from the settings.
+    bool createTextFile();
+    void destroyTextFile();
+
+    // Hooks.
+    virtual void loaded() {}
+    virtual void unloaded() {}
+    virtual void pathChanged() {}
+    virtual void beforeChange() {}
+    virtual void afterChange() {}
+    virtual void lineInserted(std::uint16_t /*line*/, bool /*before*/) {}
+    virtual void lineDeleted(std::uint16_t /*line*/) {}
+
+    // Edit operations: the text file's, followed by their hook.
+    bool replaceLine(std::uint16_t line, const char* text);
+    bool insertLine(bool before, std::uint16_t line, const char* text);
+    bool deleteLine(std::uint16_t line);
+    bool joinLines(std::uint16_t line);
+    void changed();
+
+    // File commands; each shows the message of its result and returns success.
+    bool open(const std::string& path);
+    bool newFromList(const char* const* texts, std::uint16_t count);
+    void close(bool addToRecentList);
+    bool revert();
+    bool saveAs(const std::string& path, bool updateRecentList);
+    bool writeCopy(const std::string& path);
+    bool convertTabs(std::uint16_t newTabSize);
+
+    TEXT_FILE* file() const { return file_.get(); }
+    bool useRecentList() const { return useRecentList_; }
+
+protected:
+    /// The kind of text file this document holds (the viewer's documents hold source files).
+    virtual std::unique_ptr<TEXT_FILE> makeTextFile(std::uint16_t tabSize);
+
+private:
+    std::unique_ptr<TEXT_FILE> file_;
+    bool useRecentList_;
+};
+
+} // namespace znl
