@@ -96,6 +96,7 @@ public:
     /// The full path of "zanola.ini" in the Windows directory; none without one.
     static std::optional<std::string> defaultProfilePath();
     /// Whether the file at `path` has a `Signature` beginning with "Zanola" (case-sensitive).
+    /// Here and in `switchTo` and `copyTo` a relative path is taken from the current directory.
     static bool hasSignature(const std::string& path);
     /// Writes `Signature` = "Zanola".
     bool writeSignature();
