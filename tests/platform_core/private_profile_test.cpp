@@ -1,6 +1,7 @@
 // Private-profile reads, byte-preserving writes, atomic replacement and writers in two processes.
 #include "platform/core/atomic_file.h"
 #include "platform/core/private_profile.h"
+#include "tests/support/config_home.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,10 @@ using testing::TempDir;
 /// Points the Windows directory into a temporary directory for one test.
 class PrivateProfile : public ::testing::Test {
 protected:
-    PrivateProfile() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            oldConfigHome_ = old;
-        ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-    }
-    ~PrivateProfile() override {
-        if (oldConfigHome_)
-            ::setenv("XDG_CONFIG_HOME", oldConfigHome_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
-
     TempDir dir;
 
 private:
-    std::optional<std::string> oldConfigHome_;
+    testing::ScopedConfigHome configHome_{dir.file("config")};
 };
 
 // Comments, a key before any section, odd spacing, CRLF, a duplicate section and an unknown one.

@@ -3,30 +3,17 @@
 
 #include "platform/core/private_profile.h"
 #include "settings/profile.h"
+#include "tests/support/config_home.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace znl::testing {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    ProfileTest() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            oldConfigHome_ = old;
-        ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-    }
-    ~ProfileTest() override {
-        if (oldConfigHome_)
-            ::setenv("XDG_CONFIG_HOME", oldConfigHome_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
-
     /// The raw value of a key in the profile's current file, or "<missing>".
     std::string stored(const char* section, const char* key) const {
         return getPrivateProfileString(section, key, "<missing>", profile.profileName().c_str());
@@ -36,10 +23,12 @@ protected:
     }
 
     TempDir dir;
-    Profile profile;
 
 private:
-    std::optional<std::string> oldConfigHome_;
+    ScopedConfigHome configHome_{dir.file("config")};
+
+protected:
+    Profile profile;
 };
 
 } // namespace znl::testing

@@ -1,12 +1,12 @@
 // Document commands: their messages, hooks and the recent-file list.
 #include "settings/profile.h"
+#include "tests/support/config_home.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "text/document_handle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,17 +33,7 @@ public:
 
 class DocumentHandleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousConfig_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
-        profile().setTabSize(4);
-    }
-    void TearDown() override {
-        if (previousConfig_.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", previousConfig_.c_str(), 1);
-    }
+    void SetUp() override { profile().setTabSize(4); }
     std::vector<std::string> recentList() {
         std::vector<std::string> entries;
         for (int i = 0; i < profile().recentCount(); ++i)
@@ -52,8 +42,8 @@ protected:
     }
 
     TempDir config_;
+    testing::ScopedConfigHome configHome_{config_.path()};
     TempDir files_;
-    std::string previousConfig_;
 };
 
 TEST_F(DocumentHandleTest, OpenTakesTheTabSizeFromTheSettingsAndCallsLoaded) {
