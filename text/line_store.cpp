@@ -245,6 +245,20 @@ bool splitBlock(LINES_BUFFER& block) {
     return true;
 }
 
+/// The block that `find` picks from `from` on, split for as long as `overfull` says the change
+/// would pass the block limit and it has two lines to split (the new halves follow it, so the
+/// search goes on from it). Null when there is none, it is unusable or a split fails.
+template <class Find, class Overfull>
+LINES_BUFFER* blockForChange(LINES_BUFFER* from, Find find, Overfull overfull) {
+    LINES_BUFFER* block = findFrom(from, find);
+    while (block && !block->unusable && block->lineCount >= 2 && overfull(*block)) {
+        if (!splitBlock(*block))
+            return nullptr;
+        block = findFrom(block, find);
+    }
+    return block && !block->unusable ? block : nullptr;
+}
+
 /// Places `text` as the block's k-th line; the areas already have room for it.
 void insertIntoBlock(LINES_BUFFER& block, std::uint32_t k, const char* text, std::uint32_t length,
                      std::uint32_t used) {
@@ -312,38 +326,32 @@ bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
     const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
     if (n == 0 || length + 1 > kBlockLimit || count() >= kMaxLines)
         return false;
-    LINES_BUFFER* block = findFrom(head, [n](const LINES_BUFFER& b) { return admits(b, n); });
-    for (;;) {
-        if (!block)
+    // Every insert grows the allocation by the new line and one table entry.
+    LINES_BUFFER* block = blockForChange(
+        head, [n](const LINES_BUFFER& b) { return admits(b, n); },
+        [length](const LINES_BUFFER& b) { return b.textSize + length + 1 > kBlockLimit; });
+    if (!block)
+        return false;
+    AccessBracket access(*block);
+    if (!access)
+        return false;
+    const std::uint32_t used = bytesInUse(*block);
+    std::uint32_t textBytes = block->textSize + length + 1;
+    std::uint32_t entries = block->lineCapacity + 1u;
+    if (textBytes > kBlockLimit) {
+        // A block of one line cannot split; it gives up its slack instead (a store emptied down
+        // to one line by deletions would otherwise refuse every insert).
+        textBytes = used + length + 1;
+        entries = block->lineCount + 1u;
+        if (textBytes > kBlockLimit)
             return false;
-        AccessBracket access(*block);
-        if (!access)
-            return false;
-        const std::uint32_t used = bytesInUse(*block);
-        // Every insert grows the allocation by the new line and one table entry.
-        std::uint32_t textBytes = block->textSize + length + 1;
-        std::uint32_t entries = block->lineCapacity + 1u;
-        if (textBytes > kBlockLimit) {
-            if (block->lineCount >= 2) {
-                if (!splitBlock(*block))
-                    return false;
-                block = findFrom(block, [n](const LINES_BUFFER& b) { return admits(b, n); });
-                continue;
-            }
-            // A block of one line cannot split; it gives up its slack instead (a store emptied
-            // down to one line by deletions would otherwise refuse every insert).
-            textBytes = used + length + 1;
-            entries = block->lineCount + 1u;
-            if (textBytes > kBlockLimit)
-                return false;
-        }
-        if (!resizeAreas(*block, textBytes, entries))
-            return false;
-        insertIntoBlock(*block, n - block->firstLine, text, length, used);
-        renumberAfterInsert(head, *block, n);
-        commentSpans.reset();
-        return true;
     }
+    if (!resizeAreas(*block, textBytes, entries))
+        return false;
+    insertIntoBlock(*block, n - block->firstLine, text, length, used);
+    renumberAfterInsert(head, *block, n);
+    commentSpans.reset();
+    return true;
 }
 
 bool LINE_STORE::deleteLine(std::uint16_t n) {
@@ -374,39 +382,35 @@ bool LINE_STORE::replaceLine(std::uint16_t n, const char* text) {
     const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
     if (length + 1 > kBlockLimit)
         return false;
-    LINES_BUFFER* block = findFrom(head, [n](const LINES_BUFFER& b) { return holds(b, n); });
-    for (;;) {
-        if (!block)
-            return false;
-        AccessBracket access(*block);
-        if (!access)
-            return false;
-        const std::uint32_t k = n - block->firstLine;
-        const std::uint32_t oldLength = lineLength(*block, k);
-        const std::uint32_t used = bytesInUse(*block);
-        std::uint32_t textBytes = block->textSize;
-        if (block->textSize - oldLength + length > kBlockLimit) {
-            if (block->lineCount >= 2) {
-                if (!splitBlock(*block))
-                    return false;
-                block = findFrom(block, [n](const LINES_BUFFER& b) { return holds(b, n); });
-                continue;
-            }
-            textBytes = used - oldLength + length; // the line alone, without the block's slack
-        } else if (length > oldLength) {
-            textBytes += length - oldLength;
-        }
-        if (textBytes != block->textSize && !resizeAreas(*block, textBytes, block->lineCapacity))
-            return false;
-        const std::uint32_t offset = block->lineTable[k];
-        const std::uint32_t tail = offset + oldLength + 1;
-        std::memmove(block->text + offset + length + 1, block->text + tail, used - tail);
-        std::memcpy(block->text + offset, text, length + 1);
-        for (std::uint32_t i = k + 1; i < block->lineCount; ++i)
-            block->lineTable[i] = static_cast<std::uint16_t>(block->lineTable[i] + length - oldLength);
-        commentSpans.reset();
-        return true;
-    }
+    const auto grownSize = [n, length](const LINES_BUFFER& b) {
+        return b.textSize - lineLength(b, n - b.firstLine) + length;
+    };
+    LINES_BUFFER* block = blockForChange(
+        head, [n](const LINES_BUFFER& b) { return holds(b, n); },
+        [&grownSize](const LINES_BUFFER& b) { return grownSize(b) > kBlockLimit; });
+    if (!block)
+        return false;
+    AccessBracket access(*block);
+    if (!access)
+        return false;
+    const std::uint32_t k = n - block->firstLine;
+    const std::uint32_t oldLength = lineLength(*block, k);
+    const std::uint32_t used = bytesInUse(*block);
+    std::uint32_t textBytes = block->textSize;
+    if (grownSize(*block) > kBlockLimit)
+        textBytes = used - oldLength + length; // a block of one line: the line alone, without slack
+    else if (length > oldLength)
+        textBytes += length - oldLength;
+    if (textBytes != block->textSize && !resizeAreas(*block, textBytes, block->lineCapacity))
+        return false;
+    const std::uint32_t offset = block->lineTable[k];
+    const std::uint32_t tail = offset + oldLength + 1;
+    std::memmove(block->text + offset + length + 1, block->text + tail, used - tail);
+    std::memcpy(block->text + offset, text, length + 1);
+    for (std::uint32_t i = k + 1; i < block->lineCount; ++i)
+        block->lineTable[i] = static_cast<std::uint16_t>(block->lineTable[i] + length - oldLength);
+    commentSpans.reset();
+    return true;
 }
 
 LINES_BUFFER* LINE_STORE::blockToFront(std::uint16_t n) {
