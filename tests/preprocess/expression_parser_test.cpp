@@ -1,0 +1,223 @@
+// Parsing expressions: precedence and associativity, where parsing stops, and the message and
+// position of every malformed expression.
+#include "preprocess/expression_parser.h"
+
+#include "platform/core/memory.h"
+#include "platform/core/message_boxes.h"
+#include "preprocess/parse_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace znl {
+namespace {
+
+/// The tree written with every binary and unary node in parentheses.
+std::string shape(const EXPRESSION* node) {
+    static const char* const binary[] = {"&&", "||", "!=", "==", "<", "<=", ">", ">=", "+", "-", "*", "/"};
+    static const char* const unary[] = {"!", "-", "+"};
+    switch (node->kind) {
+    case EXPR_BINARY:
+        return "(" + shape(node->binary.left) + " " + binary[node->binary.op] + " " + shape(node->binary.right) + ")";
+    case EXPR_UNARY:
+        return std::string("(") + unary[node->unary.op] + shape(node->unary.operand) + ")";
+    case EXPR_LITERAL:
+        return std::to_string(node->literal);
+    case EXPR_DEFINED:
+        return std::string("defined:") + node->name.name;
+    default:
+        return std::string(node->name.name) + (node->name.called ? "()" : "");
+    }
+}
+
+/// Parses from a fresh error state.
+EXPRESSION* parse(const char** cursor) {
+    clearParseError();
+    return parseExpression(cursor);
+}
+
+struct ShapeCase {
+    const char* text;
+    const char* shape;
+    const char* rest; ///< what parsing leaves unread
+};
+
+const ShapeCase kShapeCases[] = {
+    {"1 - 2 + 3", "((1 - 2) + 3)", ""},
+    {"8 / 4 * 2", "((8 / 4) * 2)", ""},
+    {"2 + 3 * 4", "(2 + (3 * 4))", ""},
+    {"2 * 3 + 4", "((2 * 3) + 4)", ""},
+    {"1 || 0 && 0", "(1 || (0 && 0))", ""},
+    {"a && b || c", "((a && b) || c)", ""},
+    {"1 < 2 == 3 > 4", "((1 < 2) == (3 > 4))", ""},
+    {"1 == 2 != 3", "((1 == 2) != 3)", ""},
+    {"a <= b >= c", "((a <= b) >= c)", ""},
+    {"1 + 2 < 3 && 4", "(((1 + 2) < 3) && 4)", ""},
+    {"(1 + 2) * 3", "((1 + 2) * 3)", ""},
+    {"-1 + 2", "((-1) + 2)", ""},
+    {"- -1", "(-(-1))", ""},
+    {"1 - -1", "(1 - (-1))", ""},
+    {"!a == b", "((!a) == b)", ""},
+    {"!a * 2", "((!a) * 2)", ""},
+    {"+x", "(+x)", ""},
+    {"'A' + 0x10", "(65 + 16)", ""},
+    {"defined X", "defined:X", ""},
+    {"defined(X)", "defined:X", ""},
+    {"defined ( X )", "defined:X", ""},
+    {"!defined(X) && Y", "((!defined:X) && Y)", ""},
+    {"defined_x", "defined_x", ""}, // an identifier, not `defined _x`
+    {"  7  ", "7", ""},
+    // A `)` ends the expression; the caller decides whether it belongs to it.
+    {"1 + 2) x", "(1 + 2)", ") x"},
+    // A macro invocation ends the expression at its level.
+    {"f(1) + 1", "f()", " + 1"},
+    {"f ( (a), b ) && 1", "f()", " && 1"},
+    {"1 + f(2) * 3", "((1 + f()) * 3)", ""},
+};
+
+TEST(ExpressionParser, PrecedenceAssociativityAndWhereParsingStops) {
+    for (const ShapeCase& c : kShapeCases) {
+        SCOPED_TRACE(c.text);
+        const char* cursor = c.text;
+        EXPRESSION* tree = parse(&cursor);
+        ASSERT_NE(tree, nullptr) << parseError().message;
+        EXPECT_EQ(shape(tree), c.shape);
+        EXPECT_STREQ(cursor, c.rest);
+        EXPECT_EQ(parseError().message, nullptr);
+        destroyExpression(tree);
+    }
+}
+
+TEST(ExpressionParser, NothingToParseIsNoErrorAndLeavesTheCursor) {
+    for (const char* text : {"", "   ", ")", "  ) 1"}) {
+        SCOPED_TRACE(text);
+        const char* cursor = text;
+        EXPECT_EQ(parse(&cursor), nullptr);
+        EXPECT_EQ(cursor, text);
+        EXPECT_EQ(parseError().message, nullptr);
+    }
+}
+
+struct MessageCase {
+    const char* text;
+    const char* message;
+    int position; ///< offset of the error position in the text
+};
+
+const MessageCase kMessageCases[] = {
+    {"A B", kExpectingBinaryOperator, 2},
+    {"1 % 2", kExpectingBinaryOperator, 2},
+    {"1 = 2", kExpectingBinaryOperator, 2},
+    {"1 << 2", kExpectingPreprocessorExpression, 3},
+    {"(1", kExpectingClosingParenthesis, 2},
+    {"(1 2", kExpectingBinaryOperator, 3},
+    {"@", kExpectingPreprocessorExpression, 0},
+    {"1 + ~2", kExpectingPreprocessorExpression, 4},
+    {"defined", kExpectingParenthesisOrSymbol, 7},
+    {"defined   ", kExpectingParenthesisOrSymbol, 10},
+    {"defined(", kExpectingSymbol, 8},
+    {"defined 5", kExpectingSymbol, 8},
+    {"defined(X", kExpectingClosingParenthesis, 9},
+    {"defined(X Y)", kExpectingClosingParenthesis, 10},
+    {"1 +", kExpectingExpression, 3},
+    {"1 + )", kExpectingExpression, 4},
+    {"()", kExpectingExpression, 1},
+    {"!", kExpectingExpression, 1},
+    {"- )", kExpectingExpression, 2},
+    {"08", kLiteralExpected, 0},
+    {"1 + 12a", kLiteralExpected, 4},
+    {"'ab'", kLiteralExpected, 0},
+    {"f(1", kExpectingClosingParenthesis, 3},
+    {"f((1)", kExpectingClosingParenthesis, 5},
+    // The inner, precise message survives the "Expecting expression." of the levels around it.
+    {"(1 + (2 3))", kExpectingBinaryOperator, 8},
+    {"1 && (defined)", kExpectingSymbol, 13},
+    {"-(1 + 08)", kLiteralExpected, 6},
+};
+
+TEST(ExpressionParser, MessageAndPositionOfEachMalformedExpression) {
+    for (const MessageCase& c : kMessageCases) {
+        SCOPED_TRACE(c.text);
+        const char* cursor = c.text;
+        EXPECT_EQ(parse(&cursor), nullptr);
+        EXPECT_EQ(cursor, c.text) << "the cursor is restored";
+        ASSERT_NE(parseError().message, nullptr);
+        EXPECT_STREQ(parseError().message, c.message);
+        EXPECT_EQ(parseError().position - c.text, c.position);
+    }
+}
+
+TEST(ExpressionParser, SoftMessagesOnlyFillAnEmptyState) {
+    const char text[] = "abc";
+    clearParseError();
+    reportParseError(kExpectingExpression, text + 1);
+    reportParseError(kExpectingSymbol, text + 2);
+    EXPECT_EQ(parseError().message, kExpectingExpression);
+    EXPECT_EQ(parseError().position, text + 1);
+    reportParseError(kExpectingBinaryOperator, text + 2);
+    EXPECT_EQ(parseError().message, kExpectingBinaryOperator);
+    EXPECT_EQ(parseError().position, text + 2);
+    reportParseError(kLiteralExpected, text);
+    EXPECT_EQ(parseError().message, kLiteralExpected) << "every other message replaces";
+    clearParseError();
+    EXPECT_EQ(parseError().message, nullptr);
+    EXPECT_EQ(parseError().position, nullptr);
+}
+
+std::string repeated(const char* piece, unsigned times) {
+    std::string text;
+    for (unsigned i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(ExpressionParser, NestingBeyondTheLimitIsRefusedInsteadOfExhaustingTheStack) {
+    const unsigned limit = kMaxExpressionDepth;
+    const std::string deepest[] = {
+        repeated("(", limit - 1) + "1" + repeated(")", limit - 1),
+        "1" + repeated(" + 1", limit - 1), // a left-leaning chain as high as the limit
+        repeated("-", limit - 1) + "1",
+    };
+    for (const std::string& text : deepest) {
+        const char* cursor = text.c_str();
+        EXPRESSION* tree = parse(&cursor);
+        EXPECT_NE(tree, nullptr) << text.substr(0, 20);
+        destroyExpression(tree);
+    }
+    const std::string tooDeep[] = {
+        repeated("(", 100000),
+        repeated("(", limit + 1) + "1" + repeated(")", limit + 1),
+        "1" + repeated(" + 1", limit),
+        repeated("!", 100000) + "1",
+    };
+    for (const std::string& text : tooDeep) {
+        const char* cursor = text.c_str();
+        EXPECT_EQ(parse(&cursor), nullptr) << text.substr(0, 20);
+        EXPECT_STREQ(parseError().message, kExpressionTooDeep);
+    }
+}
+
+TEST(ExpressionParser, MemoryExhaustionAtAnyNodeReportsOutOfMemoryAndLeaksNothing) {
+    allocation_faults::Scope faults;
+    const char text[] = "defined(A) || (B + 2) * -C";
+    for (unsigned long request = 1;; ++request) {
+        ASSERT_LT(request, 100u);
+        allocation_faults::failRequest(request);
+        const char* cursor = text;
+        EXPRESSION* tree = parse(&cursor);
+        allocation_faults::disarm();
+        if (tree) {
+            EXPECT_EQ(shape(tree), "(defined:A || ((B + 2) * (-C)))");
+            destroyExpression(tree);
+            EXPECT_GT(request, 5u) << "every node and name was allocated";
+            break;
+        }
+        EXPECT_STREQ(parseError().message, kOutOfMemoryText);
+        EXPECT_EQ(cursor, text);
+    }
+}
+
+} // namespace
+} // namespace znl
