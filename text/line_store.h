@@ -49,6 +49,12 @@ public:
     /// which holds from `create` on as long as only `append` is called.
     bool append(const char* text);
     /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
+    ///
+    /// Insert, delete and replace fail (false) for a line number out of range or in an unusable
+    /// block; insert also when the store holds 65535 lines; insert and replace also for a text of
+    /// kBlockTextLimit bytes or more or one that its block cannot take even after splitting, and
+    /// when memory runs out (a block that failed to grow loses its lines and becomes unusable).
+    /// Success drops `commentSpans`.
     bool insertLine(std::uint16_t n, const char* text);
     bool deleteLine(std::uint16_t n);
     bool replaceLine(std::uint16_t n, const char* text);

@@ -49,8 +49,8 @@ std::string generateSource() {
             const std::uint32_t depth = 1 + random() % 4;
             text.append(depth, random() % 3 ? '\t' : ' ');
             text += kStatements[random() % (sizeof kStatements / sizeof *kStatements)];
-            if (random() % 5 == 0)
-                text += "  // note " + std::to_string(random() % 100000);
+            if (random() % 5 < 2)
+                text += "\t\t// checked against the limits of revision " + std::to_string(random() % 100000);
         }
         text += '\n';
     }
