@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -84,14 +85,21 @@ TEST(QtUiKeys, PressesThatWereHandledDoNotStayPending) {
 
 TEST(QtUiKeys, InputArrivingWhileALoopAsksBelongsToTheLoop) {
     QtUi qtUi;
-    QLineEdit edit;
-    edit.show();
-    QTimer::singleShot(0, &edit, [&edit] {
+    QWidget window;
+    QLineEdit edit(&window);
+    QPushButton button(&window);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    window.show();
+    QTimer::singleShot(0, &edit, [&] {
         QTest::keyClick(&edit, Qt::Key_A);
-        QTest::mouseClick(&edit, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
     });
     EXPECT_TRUE(qtUi.keyPressed('A'));
     EXPECT_EQ(edit.text(), "") << "the press reached the field";
+    EXPECT_EQ(clicks, 0) << "a command ran in the middle of the loop";
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1) << "outside the loop's question the button works";
 
     // A box that opens meanwhile gets its input.
     ModalDriver driver;
