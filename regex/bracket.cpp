@@ -3,10 +3,7 @@
 
 namespace znl::regex {
 
-Bracket& bracket() {
-    static Bracket instance;
-    return instance;
-}
+constinit Bracket theBracket;
 
 void report(const char* message, const char* position) {
     if (REGULAR_EXPRESSION* target = bracket().current) {
@@ -20,30 +17,9 @@ void report(const char* message, const char* position) {
 namespace znl {
 
 int REGULAR_EXPRESSION::setup(SETUP_KIND kind) {
-    regex::Bracket& b = regex::bracket();
-    if (kind == SETUP_DONE) {
-        if (b.depth > 0 && b.current == this && --b.depth == 0)
-            b.current = nullptr;
-        return 1;
-    }
-    errorPosition = nullptr;
-    errorMessage = nullptr;
-    if (b.depth == 0) {
-        if (kind == SETUP_SEARCH && !atoms) {
-            errorMessage = regex::kNotInitialized;
-            return 0;
-        }
-        b.caseSensitive = caseSensitive != 0;
-        b.shortestMatch = shortestMatch != 0;
-        b.current = this;
-        b.depth = 1;
-        return 1;
-    }
-    if (b.current != this) {
-        errorMessage = regex::kBusy;
-        return 0;
-    }
-    ++b.depth;
+    if (kind != SETUP_DONE)
+        return regex::openOperation(*this, kind);
+    regex::closeOperation(*this);
     return 1;
 }
 

@@ -5,6 +5,9 @@
 
 namespace znl::regex {
 
+inline constexpr const char* kNotInitialized = "Not initialized!";
+inline constexpr const char* kBusy = "Busy!";
+
 /// One instance for the loaded library, shared by all expressions of all callers.
 struct Bracket {
     REGULAR_EXPRESSION* current = nullptr; ///< null while no operation is open
@@ -15,13 +18,45 @@ struct Bracket {
     bool shortestMatch = false;
 };
 
-Bracket& bracket();
+extern constinit Bracket theBracket;
+inline Bracket& bracket() { return theBracket; }
 
 /// Stores `message` and `position` into the current expression, if an operation is open; a later
 /// report overwrites an earlier one.
 void report(const char* message, const char* position);
 
-inline constexpr const char* kNotInitialized = "Not initialized!";
-inline constexpr const char* kBusy = "Busy!";
+// `setup` itself; inline because every searched line opens and closes the bracket once.
+
+/// SETUP_CREATE or SETUP_SEARCH: clears the expression's error and opens the bracket on it, or
+/// fails with "Not initialized!" (a search on an unparsed expression) or "Busy!".
+inline int openOperation(REGULAR_EXPRESSION& expression, SETUP_KIND kind) {
+    Bracket& b = bracket();
+    expression.errorPosition = nullptr;
+    expression.errorMessage = nullptr;
+    if (b.depth == 0) {
+        if (kind == SETUP_SEARCH && !expression.atoms) {
+            expression.errorMessage = kNotInitialized;
+            return 0;
+        }
+        b.caseSensitive = expression.caseSensitive != 0;
+        b.shortestMatch = expression.shortestMatch != 0;
+        b.current = &expression;
+        b.depth = 1;
+        return 1;
+    }
+    if (b.current != &expression) {
+        expression.errorMessage = kBusy;
+        return 0;
+    }
+    ++b.depth;
+    return 1;
+}
+
+/// SETUP_DONE: closes one level if the bracket is open on the expression; otherwise changes nothing.
+inline void closeOperation(REGULAR_EXPRESSION& expression) {
+    Bracket& b = bracket();
+    if (b.depth > 0 && b.current == &expression && --b.depth == 0)
+        b.current = nullptr;
+}
 
 } // namespace znl::regex

@@ -15,9 +15,10 @@ constexpr int kWorthwhileFirstBytes = 128;
 
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
-      end_(end), upper_(ansiUpperTable()), caseSensitive_(bracket().caseSensitive),
+      end_(end), upper_(program_.upper), caseSensitive_(bracket().caseSensitive),
       shortest_(bracket().shortestMatch) {
-    program_.memo.restart(0);
+    if (program_.memo.rowCount > 0)
+        program_.memo.restart(0);
 }
 
 bool LineSearch::textAt(const Step& step, std::size_t position) const {
@@ -131,15 +132,16 @@ std::size_t LineSearch::resumeAfterFailure(std::size_t start) const {
 }
 
 bool LineSearch::prefixAt(std::size_t position) const {
-    const std::size_t length = program_.prefixLength;
+    const Filters& filters = program_.filters;
+    const std::size_t length = filters.prefixLength;
     if (length > end_ - position)
         return false;
     const unsigned char* at = line_ + position;
-    const auto* prefix = reinterpret_cast<const unsigned char*>(program_.prefix);
+    const auto* prefix = reinterpret_cast<const unsigned char*>(filters.prefix);
     if (caseSensitive_)
         return std::memcmp(at, prefix, length) == 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const bool same = program_.prefixKind == ATOM_TEXT ? asciiUpper(at[i]) == asciiUpper(prefix[i])
+        const bool same = filters.prefixKind == ATOM_TEXT ? asciiUpper(at[i]) == asciiUpper(prefix[i])
                                                           : upper_[at[i]] == upper_[prefix[i]];
         if (!same)
             return false;
@@ -147,35 +149,35 @@ bool LineSearch::prefixAt(std::size_t position) const {
     return true;
 }
 
-std::size_t LineSearch::scanFirstBytes(std::size_t from) const {
-    const int folded = caseSensitive_ ? 1 : 0;
-    if (program_.firstByteCount[folded] == 1) {
-        const void* hit = std::memchr(line_ + from, program_.soleFirstByte[folded], end_ - from);
-        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-    }
-    const ByteSet& set = program_.firstBytes[folded];
-    while (from < end_ && !set.has(line_[from]))
-        ++from;
-    return from;
-}
-
 std::size_t LineSearch::nextCandidate(std::size_t from) const {
     if (from >= end_)
         return end_;
-    if (program_.anchored)
+    const Filters& filters = program_.filters;
+    if (filters.anchored)
         return from == 0 ? 0 : end_;
-    const std::size_t prefixLength = program_.prefixLength;
-    if (prefixLength >= 2 && caseSensitive_) {
-        const void* hit = memmem(line_ + from, end_ - from, program_.prefix, prefixLength);
+    const int exact = caseSensitive_ ? 1 : 0;
+    if (filters.prefixLength > 0 && filters.prefixPairs[exact]) {
+        const BytePair first = filters.prefixFirst[exact];
+        if (filters.prefixLength == 1 && first.a == first.b) {
+            const void* hit = std::memchr(line_ + from, first.a, end_ - from);
+            return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
+        }
+        for (;; ++from) {
+            from = findPair(line_, from, end_, first, filters.prefixLast[exact], filters.prefixLength - 1);
+            if (from >= end_ || prefixAt(from))
+                return from;
+        }
+    }
+    if (!filters.hasFirstBytes || filters.firstByteCount[exact] >= kWorthwhileFirstBytes)
+        return from;
+    if (filters.firstByteCount[exact] == 1) {
+        const void* hit = std::memchr(line_ + from, filters.soleFirstByte[exact], end_ - from);
         return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
     }
-    if (!program_.hasFirstBytes || program_.firstByteCount[caseSensitive_ ? 1 : 0] >= kWorthwhileFirstBytes)
-        return from;
-    for (;; ++from) {
-        from = scanFirstBytes(from);
-        if (from >= end_ || prefixLength < 2 || prefixAt(from))
-            return from;
-    }
+    const ByteSet& set = filters.firstBytes[exact];
+    while (from < end_ && !set.has(line_[from]))
+        ++from;
+    return from;
 }
 
 } // namespace znl::regex
@@ -196,15 +198,15 @@ void storeMatch(REGULAR_EXPRESSION& expression, const char* start, const char* e
 
 int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const char*& matchStart,
                                    const char*& matchEnd, int skip) {
-    if (!setup(SETUP_SEARCH))
+    if (!regex::openOperation(*this, SETUP_SEARCH))
         return 0;
     int found = 0;
     const std::size_t length = line ? std::strlen(line) : 0;
     if (start < length) {
-        resetSubexprs();
+        subexprCount = 0; // resetSubexprs, on this expression: the operation is open on it
         regex::LineSearch search(*this, line, length);
         std::size_t end = 0;
-        std::size_t at = search.nextCandidate(start);
+        std::size_t at = search.mayMatchFrom(start) ? search.nextCandidate(start) : length;
         while (at < length && !search.matchAt(at, end))
             at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1);
         if (at < length) {
@@ -216,7 +218,7 @@ int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const 
             storeMatch(*this, nullptr, nullptr);
         }
     }
-    setup(SETUP_DONE);
+    regex::closeOperation(*this);
     return found;
 }
 

@@ -20,6 +20,16 @@ class LineSearch {
 public:
     LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end);
 
+    /// False when no match can begin at or after `from`, because the line lacks a character that
+    /// every match holds.
+    bool mayMatchFrom(std::size_t from) const {
+        const Filters& filters = program_.filters;
+        const int exact = caseSensitive_ ? 1 : 0;
+        for (std::size_t i = 0; i < filters.requiredCount[exact]; ++i)
+            if (!containsByte(line_, from, end_, filters.required[exact][i]))
+                return false;
+        return true;
+    }
     /// The first position at or after `from` where a match may begin, or `end`. Every position it
     /// passes over would fail, so using it never changes a result.
     std::size_t nextCandidate(std::size_t from) const;
@@ -33,7 +43,6 @@ private:
     std::uint16_t repeat(const Step& step, std::size_t position);
     bool textAt(const Step& step, std::size_t position) const;
     bool prefixAt(std::size_t position) const;
-    std::size_t scanFirstBytes(std::size_t from) const;
 
     REGULAR_EXPRESSION& expression_;
     Program& program_;

@@ -61,17 +61,73 @@ void addFirstBytes(const Step& step, ByteSet (&sets)[2]) {
     }
 }
 
+/// The bytes `c` may appear as when compared the way a `kind` step compares; false when there are
+/// more than two.
+bool caseVariants(unsigned char c, RE_ATOM_KIND kind, bool folded, BytePair& out) {
+    out = BytePair{c, c};
+    if (!folded)
+        return true;
+    if (kind == ATOM_TEXT) {
+        out.a = asciiUpper(c);
+        out.b = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+        return true;
+    }
+    const unsigned char* upper = ansiUpperTable();
+    int found = 0;
+    for (unsigned x = 1; x < 256; ++x)
+        if (upper[x] == upper[c]) {
+            (found == 0 ? out.a : out.b) = static_cast<unsigned char>(x);
+            if (++found > 2)
+                return false;
+        }
+    if (found == 1)
+        out.b = out.a;
+    return true;
+}
+
+/// Returns the index of the first step behind the prefix.
+std::size_t preparePrefix(const Program& program, std::size_t first, Filters& filters, char* prefixStorage) {
+    filters.prefix = prefixStorage;
+    filters.prefixKind = ATOM_CHAR;
+    std::size_t i = first;
+    if (i < program.stepCount && program.steps[i].kind == ATOM_TEXT) {
+        filters.prefix = program.steps[i].text;
+        filters.prefixLength = program.steps[i].width;
+        filters.prefixKind = ATOM_TEXT;
+        ++i;
+    } else {
+        for (; i < program.stepCount && program.steps[i].kind == ATOM_CHAR && program.steps[i].min > 0; ++i) {
+            const Step& step = program.steps[i];
+            for (unsigned n = 0; n < step.min && filters.prefixLength < kMaxPrefix; ++n)
+                prefixStorage[filters.prefixLength++] = static_cast<char>(step.character);
+            if (step.max != step.min || filters.prefixLength == kMaxPrefix) {
+                ++i;
+                break;
+            }
+        }
+    }
+    if (filters.prefixLength > 0)
+        for (int folded = 0; folded < 2; ++folded) {
+            const auto head = static_cast<unsigned char>(filters.prefix[0]);
+            const auto tail = static_cast<unsigned char>(filters.prefix[filters.prefixLength - 1]);
+            filters.prefixPairs[folded] = caseVariants(head, filters.prefixKind, folded == 0, filters.prefixFirst[folded]) &&
+                                          caseVariants(tail, filters.prefixKind, folded == 0, filters.prefixLast[folded]);
+        }
+    return i;
+}
+
 void prepareFilters(Program& program, char* prefixStorage) {
+    Filters& filters = program.filters;
     std::size_t i = 0;
     while (i < program.stepCount && isZeroWidth(program.steps[i].kind)) {
         if (program.steps[i].kind == ATOM_LINE_START)
-            program.anchored = true;
+            filters.anchored = true;
         ++i;
     }
     // A match consumes its first character in the first step behind the zero-width ones that repeats
     // at least once; steps that may repeat zero times add their bytes and pass the choice on.
     ByteSet sets[2]{};
-    for (std::size_t j = i; j < program.stepCount && !program.hasFirstBytes; ++j) {
+    for (std::size_t j = i; j < program.stepCount && !filters.hasFirstBytes; ++j) {
         const Step& step = program.steps[j];
         if (isZeroWidth(step.kind) || step.max == 0)
             continue;
@@ -79,30 +135,26 @@ void prepareFilters(Program& program, char* prefixStorage) {
             break;
         addFirstBytes(step, sets);
         if (step.min > 0)
-            program.hasFirstBytes = true;
+            filters.hasFirstBytes = true;
     }
     for (int folded = 0; folded < 2; ++folded) {
-        program.firstBytes[folded] = sets[folded];
-        program.firstByteCount[folded] = sets[folded].count();
+        filters.firstBytes[folded] = sets[folded];
+        filters.firstByteCount[folded] = sets[folded].count();
         for (unsigned c = 1; c < 256; ++c)
             if (sets[folded].has(static_cast<unsigned char>(c)))
-                program.soleFirstByte[folded] = static_cast<unsigned char>(c);
+                filters.soleFirstByte[folded] = static_cast<unsigned char>(c);
     }
 
-    program.prefix = prefixStorage;
-    if (i < program.stepCount && program.steps[i].kind == ATOM_TEXT) {
-        program.prefix = program.steps[i].text;
-        program.prefixLength = program.steps[i].width;
-        program.prefixKind = ATOM_TEXT;
-        return;
-    }
-    program.prefixKind = ATOM_CHAR;
-    for (; i < program.stepCount && program.steps[i].kind == ATOM_CHAR && program.steps[i].min > 0; ++i) {
-        const Step& step = program.steps[i];
-        for (unsigned n = 0; n < step.min && program.prefixLength < kMaxPrefix; ++n)
-            prefixStorage[program.prefixLength++] = static_cast<char>(step.character);
-        if (step.max != step.min)
-            break;
+    for (std::size_t j = preparePrefix(program, i, filters, prefixStorage); j < program.stepCount; ++j) {
+        const Step& step = program.steps[j];
+        if (step.kind != ATOM_CHAR || step.min == 0)
+            continue;
+        for (int folded = 0; folded < 2; ++folded) {
+            BytePair pair;
+            std::size_t& count = filters.requiredCount[folded];
+            if (count < Filters::kMaxRequired && caseVariants(step.character, ATOM_CHAR, folded == 0, pair))
+                filters.required[folded][count++] = pair;
+        }
     }
 }
 
@@ -224,6 +276,7 @@ Program* buildProgram(const RE_ATOM* atoms) {
             break;
         }
     }
+    program->upper = ansiUpperTable();
     prepareFilters(*program, reinterpret_cast<char*>(block + prefixAt));
     return program;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "regex/regular_expression.h"
+#include "regex/scan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,24 +76,39 @@ struct FailureMemo {
     void restart(std::size_t position);
 };
 
+/// What every match must look like, used to pass over start positions and lines that cannot match.
+/// Arrays indexed by case flag hold [0] for searches that ignore case and [1] for exact ones.
+struct Filters {
+    static constexpr std::size_t kMaxRequired = 4;
+
+    /// Every match begins with the line's first character.
+    bool anchored;
+    /// The bytes a match can begin with; absent when the pattern can match without consuming.
+    bool hasFirstBytes;
+    ByteSet firstBytes[2];
+    int firstByteCount[2];
+    unsigned char soleFirstByte[2]; ///< the byte, when the set holds exactly one
+    /// Characters every match begins with (after zero-width atoms), compared as their step
+    /// compares: ATOM_CHAR folds by Windows-1252, ATOM_TEXT by ASCII only.
+    const char* prefix;
+    std::size_t prefixLength;
+    RE_ATOM_KIND prefixKind;
+    /// The case variants of the prefix's first and last characters; false when one has more than two.
+    bool prefixPairs[2];
+    BytePair prefixFirst[2];
+    BytePair prefixLast[2];
+    /// Characters that every match holds somewhere behind the prefix.
+    std::size_t requiredCount[2];
+    BytePair required[2][kMaxRequired];
+};
+
 struct Program {
     Step* steps;
     std::size_t stepCount;
     Frame* frames;
     FailureMemo memo;
-    /// Every match begins with the line's first character.
-    bool anchored;
-    /// The bytes a match can begin with, by case flag ([0] insensitive, [1] sensitive); absent when
-    /// the pattern can match without consuming a character.
-    bool hasFirstBytes;
-    ByteSet firstBytes[2];
-    int firstByteCount[2];
-    unsigned char soleFirstByte[2]; ///< the byte, when the set holds exactly one
-    /// Characters every match begins with (after zero-width atoms), compared as the step kind
-    /// compares: ATOM_CHAR folds by Windows-1252, ATOM_TEXT by ASCII only.
-    const char* prefix;
-    std::size_t prefixLength;
-    RE_ATOM_KIND prefixKind;
+    Filters filters;
+    const unsigned char* upper; ///< Windows-1252 upper case of every byte
 };
 
 /// Null when memory runs out.

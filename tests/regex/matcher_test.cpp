@@ -153,13 +153,15 @@ TEST(Matcher, SkipFlagNeverChangesTheResult) {
 }
 
 TEST(Matcher, RepeatedAtomsStayLinear) {
-    // Without remembering failed (atom, position) pairs this takes about 500^8 steps.
-    const std::string line(500, 'a');
-    REGULAR_EXPRESSION re("a*a*a*a*a*a*a*a*b", 1);
+    // Without remembering failed (atom, position) pairs each takes about 255^7 steps per start.
+    const std::string line = std::string(500, 'a') + "bx";
+    REGULAR_EXPRESSION re("a*a*a*a*a*a*a*a*b$", 1);
     const char* start = nullptr;
     const char* end = nullptr;
     EXPECT_EQ(re.searchLine(line.c_str(), 0, start, end, 1), 0);
-    EXPECT_EQ(re.searchLineBackward(line.c_str(), 499, start, end), 0);
+    EXPECT_EQ(re.searchLineBackward(line.c_str(), 501, start, end), 0);
+    re.shortestMatch = 1;
+    EXPECT_EQ(re.searchLine(line.c_str(), 0, start, end, 1), 0);
     REGULAR_EXPRESSION anything("\\(.*\\).*.*.*\\(.*\\)x", 1);
     EXPECT_EQ(anything.searchLine((line + "x").c_str(), 0, start, end, 1), 1);
     EXPECT_EQ(anything.subexprCount, 2);

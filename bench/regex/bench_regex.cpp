@@ -1,0 +1,181 @@
+// Throughput of the regex library line by line over every header under /usr/include, compared in
+// the same run with `grep -c` on the same text (the time of the whole grep process).
+#include "regex/library.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 3;
+
+struct Corpus {
+    std::vector<char> text;          ///< every line NUL-terminated in place of its '\n'
+    std::vector<std::size_t> lines;  ///< offsets of the line starts
+    std::size_t bytes = 0;
+};
+
+Corpus loadHeaders(const char* root, const std::string& copyPath) {
+    Corpus corpus;
+    std::ofstream copy(copyPath, std::ios::binary);
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (error || !it->is_regular_file(error) || it->is_symlink(error))
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::vector<char> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!content.empty() && content.back() != '\n')
+            content.push_back('\n');
+        copy.write(content.data(), static_cast<std::streamsize>(content.size()));
+        corpus.text.insert(corpus.text.end(), content.begin(), content.end());
+    }
+    corpus.bytes = corpus.text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < corpus.text.size(); ++i)
+        if (corpus.text[i] == '\n') {
+            corpus.text[i] = '\0';
+            corpus.lines.push_back(start);
+            start = i + 1;
+        }
+    return corpus;
+}
+
+struct Figure {
+    double seconds = 1e30;
+    long matches = -1;
+};
+
+Figure searchWithLibrary(const Corpus& corpus, const char* pattern, int regularExpression, bool ignoreCase) {
+    Figure best;
+    znl::REGULAR_EXPRESSION* re = RECreate(pattern, regularExpression);
+    if (!REParsed(re)) {
+        std::fprintf(stderr, "%s: %s\n", pattern, REGetErrorMessage(re));
+        REDelete(re);
+        return best;
+    }
+    RESetCaseSensitive(re, ignoreCase ? 0 : 1);
+    for (int round = 0; round < kRounds; ++round) {
+        const auto begin = Clock::now();
+        long matches = 0;
+        for (std::size_t offset : corpus.lines)
+            matches += REMatchLine(re, corpus.text.data() + offset);
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        best.seconds = std::min(best.seconds, seconds);
+        best.matches = matches;
+    }
+    REDelete(re);
+    return best;
+}
+
+Figure searchWithGrep(const std::string& path, const char* pattern, bool fixed, bool ignoreCase) {
+    Figure best;
+    for (int round = 0; round < kRounds; ++round) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return best;
+        const auto begin = Clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            setenv("LC_ALL", "C", 1);
+            const char* args[9] = {"grep", "-a", "-c"};
+            int n = 3;
+            if (fixed)
+                args[n++] = "-F";
+            if (ignoreCase)
+                args[n++] = "-i";
+            args[n++] = "-e";
+            args[n++] = pattern;
+            args[n++] = path.c_str();
+            execvp("grep", const_cast<char* const*>(args));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        char output[64] = {};
+        const ssize_t got = read(pipeEnds[0], output, sizeof output - 1);
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+            return best;
+        best.seconds = std::min(best.seconds, seconds);
+        best.matches = std::atol(output);
+    }
+    return best;
+}
+
+struct Case {
+    const char* name;
+    const char* pattern;
+    int regularExpression;
+    bool ignoreCase;
+};
+
+void pathologicalLine() {
+    // A plain backtracking matcher needs about 255^7 steps per start position on this line: every
+    // split of the run between the eight repetitions reaches the b, which is not at the end.
+    const std::string line = std::string(500, 'a') + "bx";
+    znl::REGULAR_EXPRESSION* re = RECreate("a*a*a*a*a*a*a*a*b$", 1);
+    const int searches = 200;
+    const auto begin = Clock::now();
+    long matches = 0;
+    for (int i = 0; i < searches; ++i)
+        matches += REMatchLine(re, line.c_str());
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::printf("\n\"a*a*a*a*a*a*a*a*b$\" against 500 a's and \"bx\": %.3f ms per search (%ld matches)\n",
+                seconds * 1e3 / searches, matches);
+    REDelete(re);
+}
+
+} // namespace
+
+int main() {
+    char copyPath[] = "/tmp/bench_regex_XXXXXX";
+    const int fd = mkstemp(copyPath);
+    if (fd < 0) {
+        std::perror("mkstemp");
+        return 1;
+    }
+    close(fd);
+    const Corpus corpus = loadHeaders("/usr/include", copyPath);
+    const double megabytes = static_cast<double>(corpus.bytes) / 1e6;
+    std::printf("corpus: every header under /usr/include, %.1f MB in %zu lines; best of %d rounds\n\n", megabytes,
+                corpus.lines.size(), kRounds);
+
+    const Case cases[] = {
+        {"literal text (literal mode)", "unsigned long", 0, false},
+        {"literal as a pattern", "unsigned long", 1, false},
+        {"word", "\\<int\\>", 1, false},
+        {"x.*y", "x.*y", 1, false},
+        {"class with a repeat", "[0-9]\\{4,\\}", 1, false},
+        {"ignoring case", "define", 1, true},
+        {"pathological", "a*a*a*a*a*a*a*a*b", 1, false},
+    };
+    std::printf("%-28s %-20s %10s %10s %7s %10s %10s\n", "search", "pattern", "ZNLRE MB/s", "grep MB/s", "ratio",
+                "ZNLRE hits", "grep hits");
+    for (const Case& c : cases) {
+        const Figure ours = searchWithLibrary(corpus, c.pattern, c.regularExpression, c.ignoreCase);
+        const Figure grep = searchWithGrep(copyPath, c.pattern, c.regularExpression == 0, c.ignoreCase);
+        std::printf("%-28s %-20s %10.0f %10.0f %7.2f %10ld %10ld\n", c.name, c.pattern, megabytes / ours.seconds,
+                    megabytes / grep.seconds, grep.seconds / ours.seconds, ours.matches, grep.matches);
+    }
+    pathologicalLine();
+    std::remove(copyPath);
+    return 0;
+}

@@ -1,0 +1,70 @@
+// Byte scans with the compiler's portable vector types; the tail of a line goes byte by byte.
+#include "regex/scan.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace znl::regex {
+
+namespace {
+using Block = unsigned char __attribute__((vector_size(16)));
+
+Block load(const unsigned char* at) {
+    Block block;
+    std::memcpy(&block, at, sizeof block);
+    return block;
+}
+
+Block broadcast(unsigned char c) {
+    Block block;
+    std::memset(&block, c, sizeof block);
+    return block;
+}
+} // namespace
+
+std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t end, BytePair first, BytePair last,
+                     std::size_t distance) {
+    if (distance >= end)
+        return end;
+    const std::size_t limit = end - distance;
+    const Block firstA = broadcast(first.a);
+    const Block firstB = broadcast(first.b);
+    const Block lastA = broadcast(last.a);
+    const Block lastB = broadcast(last.b);
+    // The first hit among the sixteen positions from p, or none.
+    auto block = [&](std::size_t p, std::size_t& hit) {
+        const Block head = load(text + p);
+        const Block tail = load(text + p + distance);
+        const auto hits = ((head == firstA) | (head == firstB)) & ((tail == lastA) | (tail == lastB));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if (halves[0] | halves[1]) {
+            hit = p + (halves[0] ? static_cast<std::size_t>(__builtin_ctzll(halves[0]) / 8)
+                                 : 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1]) / 8));
+            return true;
+        }
+        return false;
+    };
+    std::size_t p = from;
+    std::size_t hit = end;
+    if (p + sizeof(Block) <= limit) {
+        for (; p + sizeof(Block) <= limit; p += sizeof(Block))
+            if (block(p, hit))
+                return hit;
+        // The last block overlaps positions already seen, which hold no hit.
+        return p < limit && block(limit - sizeof(Block), hit) ? hit : end;
+    }
+    for (; p < limit; ++p)
+        if (first.has(text[p]) && last.has(text[p + distance]))
+            return p;
+    return end;
+}
+
+bool containsByte(const unsigned char* text, std::size_t from, std::size_t end, BytePair pair) {
+    if (from >= end)
+        return false;
+    return std::memchr(text + from, pair.a, end - from) ||
+           (pair.b != pair.a && std::memchr(text + from, pair.b, end - from));
+}
+
+} // namespace znl::regex

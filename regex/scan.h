@@ -1,0 +1,25 @@
+// Fast byte scans over a line for the matcher's candidate filter: a character pair at a fixed
+// distance, sixteen positions at a time, and the presence of one character.
+#pragma once
+
+#include <cstddef>
+
+namespace znl::regex {
+
+/// The bytes one character may appear as: itself, and its other case when the search ignores case.
+struct BytePair {
+    unsigned char a;
+    unsigned char b;
+
+    bool has(unsigned char c) const { return c == a || c == b; }
+};
+
+/// The first position p in [from, end - distance) with `first` at p and `last` at p + distance, or
+/// `end`. Reads nothing at or beyond `end`.
+std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t end, BytePair first, BytePair last,
+                     std::size_t distance);
+
+/// Whether [from, end) holds a byte of `pair`.
+bool containsByte(const unsigned char* text, std::size_t from, std::size_t end, BytePair pair);
+
+} // namespace znl::regex
