@@ -117,18 +117,24 @@ bool resizeAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
 }
 
 /// Shrinks the block's areas where the heap allows; an area that cannot shrink stays as it is,
-/// since it still holds every byte the block needs.
-void shrinkAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t entries) {
+/// since it still holds every byte the block needs. False when an area could not shrink.
+bool shrinkAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t entries) {
     textBytes = std::max<std::uint32_t>(textBytes, 1);
     entries = std::max<std::uint32_t>(entries, 1);
+    bool shrunk = true;
     if (void* text = reallocate(block.text, textBytes)) {
         block.text = static_cast<char*>(text);
         block.textSize = static_cast<std::uint16_t>(textBytes);
+    } else {
+        shrunk = false;
     }
     if (void* table = reallocate(block.lineTable, entries * sizeof(std::uint16_t))) {
         block.lineTable = static_cast<std::uint16_t*>(table);
         block.lineCapacity = static_cast<std::uint16_t>(entries);
+    } else {
+        shrunk = false;
     }
+    return shrunk;
 }
 
 std::uint32_t blockTextSize(std::uint32_t sizeHint) {
@@ -487,7 +493,8 @@ bool LINE_STORE::compact() {
         const std::uint32_t used = bytesInUse(*block);
         if (std::uint32_t(block->lineCapacity - block->lineCount) >= kCompactFreeEntries ||
             block->textSize - used >= kCompactFreeBytes)
-            allCompacted = resizeAreas(*block, used, block->lineCount) && allCompacted;
+            // A block that cannot shrink still holds all its lines; it must not lose them.
+            allCompacted = shrinkAreas(*block, used, block->lineCount) && allCompacted;
     }
     return allCompacted;
 }
