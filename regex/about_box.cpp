@@ -97,19 +97,22 @@ private:
         return QRect(dialogX(units.x()), dialogY(units.y()), dialogX(units.width()), dialogY(units.height()));
     }
 
+    template <class Control> Control* addControl(const char* number, const char* text, const QRect& units) {
+        auto* control = new Control(QString::fromLatin1(text), this);
+        control->setObjectName(number);
+        control->setGeometry(dialogRect(units));
+        return control;
+    }
+
     QPlainTextEdit* addText(const char* number, const char* text, const QRect& units) {
-        auto* edit = new QPlainTextEdit(QString::fromLatin1(text), this);
-        edit->setObjectName(number);
+        auto* edit = addControl<QPlainTextEdit>(number, text, units);
         edit->setReadOnly(true);
-        edit->setGeometry(dialogRect(units));
         return edit;
     }
 
     QPushButton* addButton(const char* number, const char* text, const QRect& units) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        button->setObjectName(number);
+        auto* button = addControl<QPushButton>(number, text, units);
         button->setAutoDefault(false);
-        button->setGeometry(dialogRect(units));
         return button;
     }
 

@@ -190,9 +190,18 @@ REGULAR_EXPRESSION& recorder(REGULAR_EXPRESSION& self) {
     return current ? *current : self;
 }
 
-void storeMatch(REGULAR_EXPRESSION& expression, const char* start, const char* end) {
-    expression.spans[0].start = start;
-    expression.spans[0].length = static_cast<std::uint16_t>(end - start);
+/// Stores the match [start, end) of `line` in the expression and the caller's references.
+int storeMatch(REGULAR_EXPRESSION& expression, const char* line, std::size_t start, std::size_t end,
+               const char*& matchStart, const char*& matchEnd) {
+    matchStart = line + start;
+    matchEnd = line + end;
+    expression.spans[0] = RE_SPAN{matchStart, static_cast<std::uint16_t>(end - start)};
+    return 1;
+}
+
+int storeNoMatch(REGULAR_EXPRESSION& expression) {
+    expression.spans[0] = RE_SPAN{nullptr, 0};
+    return 0;
 }
 } // namespace
 
@@ -209,14 +218,7 @@ int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const 
         std::size_t at = search.mayMatchFrom(start) ? search.nextCandidate(start) : length;
         while (at < length && !search.matchAt(at, end))
             at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1);
-        if (at < length) {
-            matchStart = line + at;
-            matchEnd = line + end;
-            storeMatch(*this, matchStart, matchEnd);
-            found = 1;
-        } else {
-            storeMatch(*this, nullptr, nullptr);
-        }
+        found = at < length ? storeMatch(*this, line, at, end, matchStart, matchEnd) : storeNoMatch(*this);
     }
     regex::closeOperation(*this);
     return found;
@@ -224,7 +226,7 @@ int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const 
 
 int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start, const char*& matchStart,
                                            const char*& matchEnd) {
-    if (!setup(SETUP_SEARCH))
+    if (!regex::openOperation(*this, SETUP_SEARCH))
         return 0;
     int found = 0;
     const char* firstStart = nullptr;
@@ -254,17 +256,12 @@ int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start
                 break; // nothing later can come nearer, and a tie keeps the earlier, longer match
         }
         resetSubexprs();
-        if (kept) {
-            search.matchAt(keptStart, end);
-            matchStart = line + keptStart;
-            matchEnd = line + end;
-            storeMatch(*this, matchStart, matchEnd);
-            found = 1;
-        } else {
-            storeMatch(*this, nullptr, nullptr);
-        }
+        if (kept && search.matchAt(keptStart, end))
+            found = storeMatch(*this, line, keptStart, end, matchStart, matchEnd);
+        else
+            found = storeNoMatch(*this);
     }
-    setup(SETUP_DONE);
+    regex::closeOperation(*this);
     return found;
 }
 

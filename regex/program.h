@@ -25,7 +25,7 @@ struct Step {
     RE_ATOM_KIND kind;
     std::uint8_t min;
     std::uint8_t max;
-    std::size_t width;     ///< the text's true length for ATOM_TEXT, whatever fits the atom's field
+    std::size_t width; ///< for ATOM_TEXT the text's true length, which the atom's 16-bit field may not hold
     unsigned char character; ///< ATOM_CHAR
     unsigned char upper;     ///< ATOM_CHAR: its upper case by Windows-1252
     const ByteSet* members; ///< ATOM_CLASS: the bytes it matches (never NUL)
@@ -47,6 +47,8 @@ struct Frame {
 /// Failed (step, position) pairs of the current search. A step's result at a position depends only
 /// on the line, its end and the flags, which stay fixed during one search, so a pair that failed once
 /// fails again; remembering it keeps patterns like "a*a*a*a*b" linear instead of exponential.
+/// Skipping a failed trial skips only its subexpression recordings, which the successful path
+/// overwrites anyway: it runs through every atom and records last.
 struct FailureMemo {
     /// Positions [base, base + kSpan) have bits; the window moves forward with the search.
     static constexpr std::size_t kSpan = 65536;

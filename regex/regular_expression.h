@@ -80,7 +80,10 @@ public:
     /// search jump over start positions that cannot match; the result is the same either way.
     int searchLine(const char* line, std::uint16_t start, const char*& matchStart, const char*& matchEnd,
                    int skip);
-    /// Finds the match whose last character lies nearest before or at `start` (see matcher.cpp).
+    /// Finds the match whose last character lies nearest before or at `start` (the last character
+    /// when `start` lies beyond it), with the line counting as ending there. Start positions from
+    /// the first forward match of the whole line up to `start` compete; a tie keeps the earlier,
+    /// longer match, in shortest mode the later one. Fails when the whole line holds no match.
     int searchLineBackward(const char* line, std::uint16_t start, const char*& matchStart,
                            const char*& matchEnd);
     /// The replacement for the last successful search built from `replaceTemplate` (`&`, `\1`..`\9`,
