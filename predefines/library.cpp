@@ -1,0 +1,100 @@
+// The exported face of libZNLDEF: the one result buffer, the version check, and the guard that
+// keeps a second Compiler System dialog from opening.
+#include "predefines/predefines.h"
+
+#include "platform/core/message_boxes.h"
+#include "predefines/compiler_settings.h"
+#include "predefines/define_string.h"
+#include "predefines/recipes.h"
+#include "predefines/system_type_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+namespace {
+
+using namespace znl::predefines;
+
+/// Every text the library hands out lives here until the next create call; clients copy what
+/// they keep. The free functions have nothing to give back: the buffer is static and the
+/// library never asks whether a client still reads it.
+char resultBuffer[kMaxDefineString + 1];
+
+bool systemDialogOpen = false;
+
+const char* publish(std::string_view text) {
+    // Every recipe keeps within the buffer; the bound only makes that visible here.
+    const std::size_t length = std::min(text.size(), kMaxDefineString);
+    std::memcpy(resultBuffer, text.data(), length);
+    resultBuffer[length] = '\0';
+    return resultBuffer;
+}
+
+/// Runs `work`; running out of memory on the way gets the "Out of memory!" box and gives
+/// `failed`, as no exception may cross into a client.
+template <class Work, class Result> Result outOfMemoryGuard(Work work, Result failed) noexcept {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+    }
+    try {
+        znl::showOutOfMemory();
+    } catch (const std::bad_alloc&) {
+    }
+    return failed;
+}
+
+} // namespace
+
+extern "C" {
+
+void ZNLSETSYSTEMDATA(const char* profile, void* parent) {
+    if (systemDialogOpen) {
+        znl::ui().beep();
+        return;
+    }
+    systemDialogOpen = true;
+    outOfMemoryGuard(
+        [&] {
+            showCompilerSystemDialog(CompilerSettings(profile), parent);
+            return 0;
+        },
+        0);
+    systemDialogOpen = false;
+}
+
+const char* ZNLCREATEDEFINESTRING(const char* profile, const char* sourcePath) {
+    return outOfMemoryGuard(
+        [&]() -> const char* {
+            const auto defines = defineStringFor(CompilerSettings(profile), sourcePath);
+            return defines ? publish(*defines) : nullptr;
+        },
+        static_cast<const char*>(nullptr));
+}
+
+void ZNLFREEDEFINESTRING() {}
+
+const char* ZNLCREATEUNDEFINESTRING(const char*) { return nullptr; }
+
+void ZNLFREEUNDEFINESTRING() {}
+
+const char* ZNLCREATESYSTEMNAME(const char* profile) {
+    return outOfMemoryGuard([&] { return publish(CompilerSettings(profile).chosenSystem().name); },
+                            static_cast<const char*>(nullptr));
+}
+
+void ZNLFREESYSTEMNAME() {}
+
+std::uint32_t ZNLDEFGETVERSION() { return kLibraryVersion; }
+
+const char* ZNLDEFCHECKCOMPATIBILITY(std::uint32_t clientVersion) {
+    if (clientVersion > kLibraryVersion)
+        return kLibraryOlder;
+    if (clientVersion < kLibraryVersion)
+        return kLibraryNewer;
+    return nullptr;
+}
+
+} // extern "C"

@@ -1,0 +1,50 @@
+// Choosing a project file through the platform's file-open dialog.
+#include "predefines/project_file_dialog.h"
+
+#include "platform/core/paths.h"
+#include "platform/gui/file_dialogs.h"
+#include "platform/gui/qt_text.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace znl::predefines {
+
+ProjectFileDialog::ProjectFileDialog(QWidget* parent, const char* objectName, const char* caption, int width,
+                                     int height, const ProjectFileKind& kind, std::string path)
+    : DialogFrame(parent, objectName, caption, width, height), kind_(kind), path_(std::move(path)) {
+    addGroup(kind.groupTitle, dialogRect(8, 6, width - 16, 48));
+    text_ = new QLabel(toQString(path_), this);
+    text_->setObjectName(QStringLiteral("100"));
+    text_->setGeometry(dialogRect(16, 20, width - 32, 10));
+    QPushButton* set = addButton("101", "&Set...", dialogRect(16, 34, 50, 14));
+    connect(set, &QPushButton::clicked, this, &ProjectFileDialog::pick);
+}
+
+void ProjectFileDialog::pick() {
+    // The platform's dialog takes no title; it gets the file kind's own as it is added here.
+    installEventFilter(this);
+    std::string chosen = path_;
+    const bool picked = askOpenFile(this, chosen, kMaxPath, kind_.filterList, true);
+    removeEventFilter(this);
+    if (!picked)
+        return;
+    path_ = std::move(chosen);
+    text_->setText(toQString(path_));
+}
+
+bool ProjectFileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (watched != this && event->type() == QEvent::Show &&
+               watched->objectName() == QLatin1StringView(kOpenDialogName)) {
+        static_cast<QWidget*>(watched)->setWindowTitle(QString::fromLatin1(kind_.pickerTitle));
+    }
+    return DialogFrame::eventFilter(watched, event);
+}
+
+} // namespace znl::predefines
