@@ -18,6 +18,7 @@ ProjectFileDialog::ProjectFileDialog(QWidget* parent, const char* objectName, co
     addGroup(kind.groupTitle, dialogRect(8, 6, width - 16, 48));
     text_ = new QLabel(toQString(path_), this);
     text_->setObjectName(QStringLiteral("100"));
+    text_->setTextFormat(Qt::PlainText); // a file name such as "<b>.cfg" is no markup
     text_->setGeometry(dialogRect(16, 20, width - 32, 10));
     QPushButton* set = addButton("101", "&Set...", dialogRect(16, 34, 50, 14));
     connect(set, &QPushButton::clicked, this, &ProjectFileDialog::pick);

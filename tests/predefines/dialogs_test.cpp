@@ -61,7 +61,7 @@ void selectSystem(QWidget& dialog, const char* name) {
     systems.setCurrentIndex(index);
 }
 
-class Dialogs : public PredefinesTest {
+class CompilerDialogs : public PredefinesTest {
 protected:
     static void SetUpTestSuite() {
         static int argc = 1;
@@ -94,7 +94,7 @@ protected:
     ModalDriver driver;
 };
 
-TEST_F(Dialogs, TheCompilerSystemDialogListsTheSystemsSortedAndSelectsTheChosenOne) {
+TEST_F(CompilerDialogs, TheCompilerSystemDialogListsTheSystemsSortedAndSelectsTheChosenOne) {
     setKey("SystemKind", "Borland C++ 3.0");
     const std::string before = TempDir::read(profileFile());
     driver.then([](QWidget& dialog) {
@@ -121,7 +121,7 @@ TEST_F(Dialogs, TheCompilerSystemDialogListsTheSystemsSortedAndSelectsTheChosenO
     EXPECT_EQ(TempDir::read(profileFile()), before) << "Cancel writes nothing";
 }
 
-TEST_F(Dialogs, SettingsIsEnabledExactlyForASystemWithSettingsAndOKWritesTheSystem) {
+TEST_F(CompilerDialogs, SettingsIsEnabledExactlyForASystemWithSettingsAndOKWritesTheSystem) {
     driver.then([](QWidget& dialog) {
         EXPECT_EQ(control<QComboBox>(dialog, "100").currentText(), "<no compiler system>");
         const std::pair<const char*, bool> cases[] = {{"<user defined>", true},
@@ -140,7 +140,7 @@ TEST_F(Dialogs, SettingsIsEnabledExactlyForASystemWithSettingsAndOKWritesTheSyst
     EXPECT_EQ(key("SystemKind"), "MS Visual C++ 1.5");
 }
 
-TEST_F(Dialogs, SettingsOpensTheSelectedSystemsDialog) {
+TEST_F(CompilerDialogs, SettingsOpensTheSelectedSystemsDialog) {
     const struct {
         const char* system;
         const char* objectName;
@@ -163,7 +163,7 @@ TEST_F(Dialogs, SettingsOpensTheSelectedSystemsDialog) {
     EXPECT_EQ(key("SystemKind"), std::nullopt);
 }
 
-TEST_F(Dialogs, BCSettingsChoosesTheConfigurationFileAndOKWritesItAsItStands) {
+TEST_F(CompilerDialogs, BCSettingsChoosesTheConfigurationFileAndOKWritesItAsItStands) {
     const std::string first = temp.write("Proj/TURBOC.CFG", "-ml\n");
     const std::string second = temp.write("Proj/Other.CFG", "-mc\n");
     setKey("TCConfigurationFile", first.c_str());
@@ -190,7 +190,7 @@ TEST_F(Dialogs, BCSettingsChoosesTheConfigurationFileAndOKWritesItAsItStands) {
     EXPECT_EQ(key("SystemKind"), std::nullopt) << "the Compiler System dialog was cancelled";
 }
 
-TEST_F(Dialogs, MSVCSettingsShowsTheDebugOrReleaseChoiceAndOKWritesBoth) {
+TEST_F(CompilerDialogs, MSVCSettingsShowsTheDebugOrReleaseChoiceAndOKWritesBoth) {
     const std::string makeFile = temp.write("Proj/HELLO.MAK", "CFLAGS_D_WEXE = /J\n");
     setKey("MSVCMakeFile", makeFile.c_str());
     const struct {
@@ -224,7 +224,7 @@ TEST_F(Dialogs, MSVCSettingsShowsTheDebugOrReleaseChoiceAndOKWritesBoth) {
     EXPECT_EQ(key("MSVCDebugVersion"), "F");
 }
 
-TEST_F(Dialogs, UserDefinedSettingsEditsTheDefineString) {
+TEST_F(CompilerDialogs, UserDefinedSettingsEditsTheDefineString) {
     setKey("UserDefines", "OLD=1");
     openSettings("<user defined>", [](QWidget& settings) {
         QLineEdit& edit = control<QLineEdit>(settings, "100");
@@ -245,7 +245,7 @@ TEST_F(Dialogs, UserDefinedSettingsEditsTheDefineString) {
     EXPECT_EQ(key("UserDefines"), "DEBUG; LEVEL = 2");
 }
 
-TEST_F(Dialogs, OKKeepsAStoredTextThatTheEditCannotShow) {
+TEST_F(CompilerDialogs, OKKeepsAStoredTextThatTheEditCannotShow) {
     const std::string longer(3000, 'A');
     const std::string latin1 = "NAME=\xE9t\xE9"; // Windows-1252 bytes, no UTF-8 text
     for (const std::string& stored : {longer, latin1}) {
@@ -255,7 +255,7 @@ TEST_F(Dialogs, OKKeepsAStoredTextThatTheEditCannotShow) {
     }
 }
 
-TEST_F(Dialogs, ASecondCompilerSystemDialogOnlyBeeps) {
+TEST_F(CompilerDialogs, ASecondCompilerSystemDialogOnlyBeeps) {
     driver.then([this](QWidget& dialog) {
         ZNLSETSYSTEMDATA(kProfile, nullptr);
         EXPECT_EQ(ui.beeps, 1);
@@ -268,7 +268,7 @@ TEST_F(Dialogs, ASecondCompilerSystemDialogOnlyBeeps) {
     EXPECT_EQ(ui.beeps, 1) << "a closed dialog opens again";
 }
 
-TEST_F(Dialogs, AProfileThatCannotBeWrittenKeepsTheDialogOpen) {
+TEST_F(CompilerDialogs, AProfileThatCannotBeWrittenKeepsTheDialogOpen) {
     setKey("SystemKind", "Borland C++ 3.1");
     driver.then([this](QWidget& dialog) {
         selectSystem(dialog, "<user defined>");
@@ -282,7 +282,7 @@ TEST_F(Dialogs, AProfileThatCannotBeWrittenKeepsTheDialogOpen) {
     EXPECT_EQ(key("SystemKind"), "<user defined>");
 }
 
-TEST_F(Dialogs, OKChangesOnlyItsOwnKeysOfTheProfile) {
+TEST_F(CompilerDialogs, OKChangesOnlyItsOwnKeysOfTheProfile) {
     const std::string before = "[GENERAL]\r\nSignature=Zanola\r\n; kept as it is\r\n[compilersystem]\r\n"
                                "UserDefines = A;B\r\nSystemKind=<user defined>\r\n[PRINT]\r\nOrientation=1\r\n";
     temp.write("config/zanola/zanola.ini", before);

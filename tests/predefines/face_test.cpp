@@ -8,7 +8,7 @@
 namespace znl::testing {
 namespace {
 
-TEST(Version, TheLibraryIs0x0210AndRefusesOtherClients) {
+TEST(PredefinesVersion, TheLibraryIs0x0210AndRefusesOtherClients) {
     EXPECT_EQ(ZNLDEFGETVERSION(), 0x0210u);
     const struct {
         std::uint32_t client;
@@ -29,9 +29,9 @@ TEST(Version, TheLibraryIs0x0210AndRefusesOtherClients) {
     }
 }
 
-using Face = PredefinesTest;
+using PredefinesFace = PredefinesTest;
 
-TEST_F(Face, WithoutTheSectionThereIsNoSystemAndNoDefineString) {
+TEST_F(PredefinesFace, WithoutTheSectionThereIsNoSystemAndNoDefineString) {
     EXPECT_EQ(defineString("main.c"), std::nullopt) << "no profile file yet";
     temp.write("config/zanola/zanola.ini", "[GENERAL]\nSignature=Zanola\n");
     EXPECT_EQ(defineString("main.cpp"), std::nullopt);
@@ -40,7 +40,7 @@ TEST_F(Face, WithoutTheSectionThereIsNoSystemAndNoDefineString) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(Face, TheSystemIsTheOneWhoseNameSystemKindHoldsExactly) {
+TEST_F(PredefinesFace, TheSystemIsTheOneWhoseNameSystemKindHoldsExactly) {
     const struct {
         const char* stored;
         const char* name;
@@ -66,7 +66,7 @@ TEST_F(Face, TheSystemIsTheOneWhoseNameSystemKindHoldsExactly) {
     }
 }
 
-TEST_F(Face, NoSystemHasAnUndefineString) {
+TEST_F(PredefinesFace, NoSystemHasAnUndefineString) {
     for (const char* system : {"<no compiler system>", "<user defined>", "Borland C++ 3.1", "MS Visual C++ 1.5"}) {
         setKey("SystemKind", system);
         EXPECT_EQ(ZNLCREATEUNDEFINESTRING(kProfile), nullptr) << system;
@@ -74,7 +74,7 @@ TEST_F(Face, NoSystemHasAnUndefineString) {
     }
 }
 
-TEST_F(Face, EveryTextLivesInTheOneResultBufferUntilTheNextCreateCall) {
+TEST_F(PredefinesFace, EveryTextLivesInTheOneResultBufferUntilTheNextCreateCall) {
     setKey("SystemKind", "<user defined>");
     setKey("UserDefines", "DEBUG;LEVEL=2");
     const char* name = ZNLCREATESYSTEMNAME(kProfile);
@@ -86,7 +86,7 @@ TEST_F(Face, EveryTextLivesInTheOneResultBufferUntilTheNextCreateCall) {
     ZNLFREEDEFINESTRING();
 }
 
-TEST_F(Face, NullArgumentsReadNoProfile) {
+TEST_F(PredefinesFace, NullArgumentsReadNoProfile) {
     EXPECT_STREQ(ZNLCREATESYSTEMNAME(nullptr), "<no compiler system>");
     EXPECT_EQ(ZNLCREATEDEFINESTRING(nullptr, nullptr), nullptr);
     setKey("SystemKind", "Borland C++ 3.0");

@@ -5,9 +5,9 @@
 namespace znl::testing {
 namespace {
 
-using UserDefines = PredefinesTest;
+using UserDefinedSystem = PredefinesTest;
 
-TEST_F(UserDefines, TheDefineStringIsTheUsersTextAsItStands) {
+TEST_F(UserDefinedSystem, TheDefineStringIsTheUsersTextAsItStands) {
     setKey("SystemKind", "<user defined>");
     EXPECT_EQ(defineString("main.cpp"), "") << "no text yet: an empty define string, not none";
     for (const char* text : {"DEBUG", "A;B=3; C = 0x10 ;;", "MSG=\"a;b\";Q"}) {
@@ -19,7 +19,7 @@ TEST_F(UserDefines, TheDefineStringIsTheUsersTextAsItStands) {
     EXPECT_EQ(defineString("main.c"), longest);
 }
 
-TEST_F(UserDefines, ALongerTextLosesTheEntriesThatDoNotFitNeverPartOfOne) {
+TEST_F(UserDefinedSystem, ALongerTextLosesTheEntriesThatDoNotFitNeverPartOfOne) {
     // 210 entries of 9 characters: 204 of them with their separators make 2039 characters, 205 make 2049.
     std::string text;
     std::string fitting;
