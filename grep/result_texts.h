@@ -1,0 +1,24 @@
+// The texts of the result lines, each in one place.
+#pragma once
+
+#include "grep/line_reader.h"
+
+#include <cstdint>
+#include <string>
+
+namespace znl::grep {
+
+inline constexpr const char* kSeparatorText = "...";
+inline constexpr const char* kCancelledText = "... cancelled ...";
+
+std::string directoryHeader(const char* directory);
+std::string patternHeader(const char* pattern);
+std::string filtersHeader(const char* filters);
+std::string maskLine(const std::string& maskPath);
+/// "--- FILE: <path>  Size: <bytes>  Date: Mon Jan 05 09:03:07 2024" with the local time.
+std::string fileLine(const std::string& path, const FileFacts& facts);
+std::string matchLine(std::uint32_t lineNumber, const char* text);
+std::string doneLine(double seconds);
+std::string currentDirectoryLine(const char* directory);
+
+} // namespace znl::grep
