@@ -2,7 +2,7 @@
 #include "platform/core/file_types.h"
 #include "platform/gui/file_dialogs.h"
 #include "platform/gui/qt_ui.h"
-#include "tests/platform_gui/modal_driver.h"
+#include "tests/support/gui/modal_driver.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // Message boxes of the Qt Ui: what they show, who owns them, what they answer.
 #include "platform/core/message_boxes.h"
 #include "platform/gui/qt_ui.h"
-#include "tests/platform_gui/modal_driver.h"
+#include "tests/support/gui/modal_driver.h"
 
 #include <QApplication>
 #include <QTest>

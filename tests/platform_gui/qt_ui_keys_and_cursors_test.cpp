@@ -1,7 +1,7 @@
 // Pending key presses, override cursors and idle time of the Qt Ui.
 #include "platform/core/wait_cursor.h"
 #include "platform/gui/qt_ui.h"
-#include "tests/platform_gui/modal_driver.h"
+#include "tests/support/gui/modal_driver.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/gui/file_dialogs.h"
 #include "predefines/predefines.h"
-#include "tests/platform_gui/modal_driver.h"
+#include "tests/support/gui/modal_driver.h"
 #include "tests/predefines/predefines_fixture.h"
 
 #include <QApplication>
@@ -63,18 +63,6 @@ void selectSystem(QWidget& dialog, const char* name) {
 
 class CompilerDialogs : public PredefinesTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "predefines_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    // Before the exit handlers: Qt's own statics are gone by then.
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-
     /// Opens the Compiler System dialog; `driver` must hold the actions for it and what it opens.
     void openCompilerSystem() { ZNLSETSYSTEMDATA(kProfile, nullptr); }
 
@@ -90,7 +78,6 @@ protected:
         openCompilerSystem();
     }
 
-    static inline QApplication* app_ = nullptr;
     ModalDriver driver;
 };
 

@@ -16,19 +16,6 @@ namespace {
 
 class AboutBox : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "regex_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    // Before the exit handlers: Qt's own statics are gone by then.
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    static inline QApplication* app_ = nullptr;
-
     /// Opens the box through the flat face and runs `inspect` on it once it shows; the result is
     /// the dialog's.
     static int openAndInspect(int expanded, const std::function<void(QDialog&)>& inspect) {

@@ -1,5 +1,5 @@
 // Modal widget driver for GUI tests.
-#include "tests/platform_gui/modal_driver.h"
+#include "tests/support/gui/modal_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -14,7 +14,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[19] = "platform_gui_tests";
+    char name_[13] = "zanola_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
