@@ -4,6 +4,7 @@
 #include "platform/core/export.h"
 
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 namespace znl {
