@@ -19,7 +19,7 @@ struct EvaluationContext {
 
 /// Nested evaluation steps (tree levels and macro expansions together) beyond which an evaluation
 /// fails, so that a long chain of macros cannot run out of stack.
-inline constexpr unsigned kMaxEvaluationDepth = 20000;
+inline constexpr unsigned kMaxEvaluationDepth = 4000;
 
 /// Evaluates `expression` in 32-bit signed arithmetic: `+`, `-` and `*` wrap around, `/` truncates
 /// toward zero and fails on a zero divisor, and -2147483648 / -1 wraps to -2147483648. `&&` and

@@ -5,26 +5,28 @@
 #include "preprocess/expression.h"
 #include "preprocess/heap_text.h"
 
+#include <cstring>
+#include <new>
+
 namespace znl {
 
 void SymbolList::destroyItem(void* item) const { SYMBOL::release(*static_cast<SYMBOL**>(item)); }
 
 SYMBOL* SYMBOL::create(const char* text, std::size_t length) {
-    SYMBOL* symbol = createObject<SYMBOL>();
-    if (!symbol)
+    // The name lives right after the record: a lookup that compares names then reads one block.
+    void* place = allocate(sizeof(SYMBOL) + length + 1);
+    if (!place)
         return nullptr;
-    symbol->name = copyText(text, length);
-    if (!symbol->name) {
-        destroyObject(symbol);
-        return nullptr;
-    }
+    SYMBOL* symbol = new (place) SYMBOL();
+    symbol->name = reinterpret_cast<char*>(symbol + 1);
+    std::memcpy(symbol->name, text, length);
+    symbol->name[length] = '\0';
     return symbol;
 }
 
 SYMBOL::~SYMBOL() {
     dropValue();
     destroyObject(parameters);
-    releaseText(name);
     releaseText(definitionText);
 }
 

@@ -46,6 +46,7 @@ struct SYMBOL {
     POSITION undefinedAt;
     /// The parameters in the order written, or null for an object-like macro. `()` is an empty list.
     SymbolList* parameters = nullptr;
+    /// Stored with the record and freed with it.
     char* name = nullptr;
     std::uint16_t valueKind = kNoValue;
     union {
@@ -88,7 +89,6 @@ private:
     ~SYMBOL();
     void dropValue();
     friend void destroyObject<SYMBOL>(SYMBOL*);
-    template <class T, class... Args> friend T* createObject(Args&&...);
 };
 
 } // namespace znl

@@ -4,6 +4,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/message_boxes.h"
 #include "preprocess/file_list.h"
+#include "preprocess/symbol_bucket.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,8 +21,6 @@ template <class T> const std::uint16_t* valuesOf(const TypedItemArray<T>& items)
 void removeLast(ItemArray& items) { items.removeAt(static_cast<std::uint16_t>(items.count() - 1)); }
 
 template <class T> T last(const TypedItemArray<T>& items) { return items[static_cast<std::uint16_t>(items.count() - 1)]; }
-
-bool named(const SYMBOL& symbol, const char* name) { return std::strcmp(symbol.name, name) == 0; }
 
 /// Whether a definition belongs in a copy for the included file at include path `path`: it was made
 /// before the `#include`, or inside the included file (or deeper). Definitions of the including
@@ -67,7 +66,7 @@ SYMBOL_TABLE::SYMBOL_TABLE(std::uint16_t options, std::uint16_t size)
 SYMBOL_TABLE::~SYMBOL_TABLE() {
     if (buckets_) {
         for (std::uint16_t i = 0; i < size_; ++i)
-            buckets_[i].~SymbolList();
+            buckets_[i].~SymbolBucket();
         release(buckets_);
     }
     releaseChain(context_);
@@ -76,14 +75,16 @@ SYMBOL_TABLE::~SYMBOL_TABLE() {
 }
 
 bool SYMBOL_TABLE::makeBuckets() {
-    void* place = allocate(std::size_t{size_} * sizeof(SymbolList));
+    void* place = allocate(std::size_t{size_} * sizeof(SymbolBucket));
     if (!place)
         return false;
-    buckets_ = static_cast<SymbolList*>(place);
+    buckets_ = static_cast<SymbolBucket*>(place);
     for (std::uint16_t i = 0; i < size_; ++i)
-        new (&buckets_[i]) SymbolList(25, 50);
+        new (&buckets_[i]) SymbolBucket();
     return true;
 }
+
+const SymbolBucket& SYMBOL_TABLE::bucketFor(const char* name) const { return buckets_[bucketOf(name, size_)]; }
 
 SYMBOL_TABLE* SYMBOL_TABLE::create(std::uint16_t options, std::uint16_t size) {
     if (size == 0)
@@ -113,17 +114,9 @@ SYMBOL_TABLE* SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& context) {
         copy->context_ = path;
         copy->includeMarker_ = const_cast<SYMBOL*>(context.marker())->retain();
     }
-    for (std::uint16_t b = 0; copied && b < source.size_; ++b) {
-        const SymbolList& bucket = source.buckets_[b];
-        for (std::uint16_t i = 0; copied && i < bucket.count(); ++i) {
-            SYMBOL* symbol = bucket[i];
-            if (!madeBeforeOrInside(symbol->definedAt, *path))
-                continue;
-            copied = copy->buckets_[b].append(symbol);
-            if (copied)
-                symbol->retain();
-        }
-    }
+    auto madeBeforeOrInsideFile = [path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
+    for (std::uint16_t b = 0; copied && b < source.size_; ++b)
+        copied = copy->buckets_[b].appendFrom(source.buckets_[b], madeBeforeOrInsideFile);
     if (!copied) {
         destroy(copy);
         return nullptr;
@@ -200,22 +193,18 @@ bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint16_t line) {
         lines = last(lineChains_);
         files = last(fileChains_);
     }
-    if (!buckets_[bucketOf(symbol->name, size_)].append(symbol))
+    if (!buckets_[bucketOf(symbol->name, size_)].append(symbol, SymbolBucket::nameHash(symbol->name)))
         return false;
-    symbol->retain();
     symbol->definedAt.set(lines, line, files);
     return true;
 }
 
 void SYMBOL_TABLE::undefine(std::uint16_t attributedLine, const char* name, std::uint16_t line) {
-    const SymbolList& bucket = bucketFor(name);
-    for (std::uint16_t i = 0; i < bucket.count(); ++i) {
-        SYMBOL& symbol = *bucket[i];
-        if (!symbol.undefinedAt.isSet() && named(symbol, name) && definedLine(symbol) <= attributedLine) {
-            symbol.undefinedAt.set(lineChains_.count() > 0 ? last(lineChains_) : emptyChain(), line, nullptr);
-            return;
-        }
-    }
+    auto openBefore = [this, attributedLine](const SYMBOL& symbol) {
+        return !symbol.undefinedAt.isSet() && definedLine(symbol) <= attributedLine;
+    };
+    if (SYMBOL* ended = bucketFor(name).earliest(name, SymbolBucket::nameHash(name), openBefore))
+        ended->undefinedAt.set(lineChains_.count() > 0 ? last(lineChains_) : emptyChain(), line, nullptr);
 }
 
 // Lookups
@@ -225,23 +214,12 @@ bool SYMBOL_TABLE::inForce(const SYMBOL& symbol, std::uint16_t line) const {
 }
 
 SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint16_t line) const {
-    const SymbolList& bucket = bucketFor(name);
-    for (std::uint16_t i = bucket.count(); i-- > 0;) {
-        SYMBOL* symbol = bucket[i];
-        if (named(*symbol, name) && inForce(*symbol, line))
-            return symbol;
-    }
-    return nullptr;
+    return bucketFor(name).latest(name, SymbolBucket::nameHash(name),
+                                  [this, line](const SYMBOL& symbol) { return inForce(symbol, line); });
 }
 
 SYMBOL* SYMBOL_TABLE::nthDefinition(const char* name, std::uint16_t n) const {
-    const SymbolList& bucket = bucketFor(name);
-    for (std::uint16_t i = bucket.count(); i-- > 0;) {
-        SYMBOL* symbol = bucket[i];
-        if (named(*symbol, name) && n-- == 0)
-            return symbol;
-    }
-    return nullptr;
+    return bucketFor(name).latest(name, SymbolBucket::nameHash(name), [&n](const SYMBOL&) { return n-- == 0; });
 }
 
 std::uint32_t SYMBOL_TABLE::count() const {
@@ -253,7 +231,7 @@ std::uint32_t SYMBOL_TABLE::count() const {
 
 SYMBOL* SYMBOL_TABLE::next(Iterator& iterator) const {
     for (; iterator.bucket < size_; ++iterator.bucket, iterator.index = 0) {
-        const SymbolList& bucket = buckets_[iterator.bucket];
+        const SymbolBucket& bucket = buckets_[iterator.bucket];
         if (iterator.index < bucket.count())
             return bucket[iterator.index++];
     }
@@ -294,19 +272,18 @@ IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uin
         return IncludeContext(); // the top-level file was not included
     // The marker of the file at `depth` was recorded in the file at depth - 1, at the include line
     // that the position's include path holds at that depth.
-    const SymbolList& bucket = bucketFor(kIncludeMarkerName);
-    for (std::uint16_t i = bucket.count(); i-- > 0;) {
-        SYMBOL* marker = bucket[i];
-        if (named(*marker, kIncludeMarkerName) && marker->definedAt.lineChain->count == depth - 1 &&
-            compareSequence(marker->definedAt, position.lineChain->values(), depth) == 0)
-            return IncludeContext(this, marker);
-    }
-    return IncludeContext();
+    auto enteredThere = [&position, depth](const SYMBOL& marker) {
+        return marker.definedAt.lineChain->count == depth - 1 &&
+               compareSequence(marker.definedAt, position.lineChain->values(), depth) == 0;
+    };
+    SYMBOL* marker = bucketFor(kIncludeMarkerName)
+                         .latest(kIncludeMarkerName, SymbolBucket::nameHash(kIncludeMarkerName), enteredThere);
+    return marker ? IncludeContext(this, marker) : IncludeContext();
 }
 
 void SYMBOL_TABLE::shrink() {
     for (std::uint16_t i = 0; i < size_; ++i)
-        buckets_[i].shrinkToFit();
+        buckets_[i].shrink();
 }
 
 std::uint16_t SYMBOL_TABLE::bucketOf(const char* name, std::uint16_t size) {

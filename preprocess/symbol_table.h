@@ -20,6 +20,7 @@ namespace znl {
 inline constexpr char kIncludeMarkerName[] = "ZZZZ>>>>";
 
 class SYMBOL_TABLE;
+class SymbolBucket;
 
 /// An `#include` the run recorded: the table, the include marker (one reference held) and through
 /// it the included file's path and include path. An empty context (`!context`) stands for none.
@@ -170,7 +171,7 @@ private:
 
     bool makeBuckets();
     bool pushSnapshots();
-    const SymbolList& bucketFor(const char* name) const { return buckets_[bucketOf(name, size_)]; }
+    const SymbolBucket& bucketFor(const char* name) const;
     std::uint16_t definedLine(const SYMBOL& symbol) const {
         return topLevelLine(symbol.definedAt, PositionKind::Definition);
     }
@@ -178,8 +179,8 @@ private:
         return topLevelLine(symbol.undefinedAt, PositionKind::Undefinition);
     }
 
-    /// `size_` lists of entries, each in recording order.
-    SymbolList* buckets_ = nullptr;
+    /// `size_` buckets.
+    SymbolBucket* buckets_ = nullptr;
     CHAIN* context_;
     /// The file-list indices of the files being processed, outermost first.
     TypedItemArray<std::uint16_t> fileStack_{10, 10};
