@@ -1,0 +1,54 @@
+// One logical line of a source file as the conditional stack sees it: its kind and parsed operand.
+#pragma once
+
+#include "preprocess/lexical.h"
+
+#include <cstdint>
+
+namespace znl {
+
+struct EXPRESSION;
+struct SYMBOL;
+
+/// `DIRECTIVE::kind` values.
+enum DirectiveKind : std::uint16_t {
+    DIR_OTHER = 0,  ///< a `#` line that is none of the others, `#` alone, or an unreadable `#include`
+    DIR_TEXT = 1,   ///< any line not starting with `#`
+    DIR_ELSE = 2,
+    DIR_ENDIF = 3,
+    DIR_IF = 4,
+    DIR_ELIF = 5,
+    DIR_IFDEF = 6,
+    DIR_IFNDEF = 7,
+    DIR_DEFINE = 8,
+    DIR_UNDEF = 9,
+    DIR_INCLUDE_USER = 10,   ///< `#include "file"`
+    DIR_INCLUDE_SYSTEM = 11, ///< `#include <file>`
+};
+
+/// The result of parsing one logical line. Owns its text and operand; `destroyDirective` frees both.
+struct DIRECTIVE {
+    std::uint16_t firstLine = 0; ///< physical line number of the first physical line
+    std::uint16_t line = 0;      ///< the attributed line (0 in the preinclude file)
+    char* text = nullptr;        ///< the logical line, comments removed, continuations joined
+    std::uint16_t kind = DIR_OTHER;
+    /// By kind; any of them may be missing (null) after an error.
+    union Operand {
+        EXPRESSION* expression; ///< DIR_IF, DIR_ELIF
+        NAME_RECORD* name;      ///< DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF
+        SYMBOL* macro;          ///< DIR_DEFINE: one reference to the new symbol
+        char* fileName;         ///< DIR_INCLUDE_USER, DIR_INCLUDE_SYSTEM: the text between the delimiters
+        struct {
+            std::uint16_t closeCount; ///< `}` that close blocks opened on earlier lines
+            std::uint16_t openCount;  ///< `{` still open at the end of the line
+        } braces;                     ///< DIR_TEXT
+    } operand{};
+    const char* errorMessage = nullptr; ///< a constant text, or null
+    /// The text for the error report, with the character at the error position replaced by 0xBF.
+    const char* errorText = nullptr;
+};
+
+/// Frees the text and the operand by kind (the macro holder releases its reference); null is fine.
+void destroyDirective(DIRECTIVE* directive);
+
+} // namespace znl
