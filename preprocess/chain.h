@@ -1,8 +1,6 @@
 // Shared, reference-counted snapshots of 16-bit values: the include paths of recorded positions.
 #pragma once
 
-#include <new> // before item_array.h, which uses placement new without including it
-
 #include "platform/core/item_array.h"
 
 #include <cstdint>

@@ -1,8 +1,6 @@
 // The file list shared by every symbol table of the process.
 #include "preprocess/file_list.h"
 
-#include <new> // before item_array.h, which uses placement new without including it
-
 #include "platform/core/item_array.h"
 #include "preprocess/heap_text.h"
 

@@ -1,8 +1,6 @@
 // One macro definition as the symbol table keeps it: name, parameters, body, value and places.
 #pragma once
 
-#include <new> // before item_array.h, which uses placement new without including it
-
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
 #include "preprocess/position.h"

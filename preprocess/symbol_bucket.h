@@ -1,8 +1,6 @@
 // One bucket of the symbol table: its entries in recording order, searched by name.
 #pragma once
 
-#include <new> // before item_array.h, which uses placement new without including it
-
 #include "platform/core/item_array.h"
 #include "preprocess/symbol.h"
 

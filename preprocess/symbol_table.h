@@ -2,8 +2,6 @@
 // ended, answering which definition is in force at any line of the document.
 #pragma once
 
-#include <new> // before item_array.h, which uses placement new without including it
-
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
 #include "preprocess/chain.h"

@@ -219,7 +219,7 @@ protected:
         ASSERT_TRUE(t.leaveFile("/src/main.c"));
     }
 
-    /// The browse texts of every entry, in iteration order, markers left out.
+    /// The browse texts of every entry but the include markers, sorted.
     static std::vector<std::string> browseTexts(const SYMBOL_TABLE& table) {
         std::vector<std::string> texts;
         SYMBOL_TABLE::Iterator iterator;
