@@ -13,12 +13,6 @@ int ItemArray::compareItems(const void*, const void*) const { return 1; }
 bool ItemArray::copyItem(void*, const void*) const { return false; }
 void ItemArray::destroyItem(void*) const {}
 
-std::uint16_t ItemArray::knownItemSize() const {
-    if (itemSize_ == 0)
-        itemSize_ = itemSize();
-    return itemSize_;
-}
-
 void* ItemArray::reserveSlot() {
     const std::uint16_t size = knownItemSize();
     if (size == 0)

@@ -58,7 +58,8 @@ public:
     const void* at(std::uint16_t index) const { return items_ + std::size_t{index} * knownItemSize(); }
 
 private:
-    std::uint16_t knownItemSize() const;
+    /// Asks the element type once; inline, since `at` runs for every item of every walk.
+    std::uint16_t knownItemSize() const { return itemSize_ ? itemSize_ : (itemSize_ = itemSize()); }
     int compare(const void* a, const void* b, Comparer comparer) const {
         return comparer ? comparer(a, b) : compareItems(a, b);
     }
