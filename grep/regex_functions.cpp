@@ -47,17 +47,16 @@ const char* RegexLibrary::load(const std::string& path) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
         return kRegexLoadFailed;
-    const char* message = nullptr;
-    if (const char* missing = bindAll(handle_, functions_)) {
+    // A text of the library itself would go with it when it is unloaded, so the message is a copy.
+    // The record size is not checked: the engine only ever holds expressions as handles.
+    if (const char* missing = bindAll(handle_, functions_))
         message_ = format(kFunctionLoadFailed, missing);
-        message = message_.c_str();
-    } else {
-        // The record size is not checked: the engine only ever holds expressions as handles.
-        message = functions_.checkCompatibility(regex::kLibraryVersion, 0);
-    }
-    if (message)
-        unload();
-    return message;
+    else if (const char* refusal = functions_.checkCompatibility(regex::kLibraryVersion, 0))
+        message_ = refusal;
+    else
+        return nullptr;
+    unload();
+    return message_.c_str();
 }
 
 void RegexLibrary::unload() {
