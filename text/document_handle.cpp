@@ -53,14 +53,14 @@ void DOCUMENT_HANDLE::changed() {
         file_->changed();
 }
 
-bool DOCUMENT_HANDLE::open(const std::string& path) {
+bool DOCUMENT_HANDLE::load(const std::function<int(TEXT_FILE&)>& loadInto, bool isFile) {
     destroyTextFile();
     if (!createTextFile()) {
         showOutOfMemory();
         return false;
     }
-    const int code = file_->open(path);
-    if (useRecentList_)
+    const int code = loadInto(*file_);
+    if (isFile && useRecentList_)
         profile().removeRecent(file_->path());
     const bool ok = showResult(code, file_->path());
     if (ok) {
@@ -73,20 +73,12 @@ bool DOCUMENT_HANDLE::open(const std::string& path) {
     return ok;
 }
 
+bool DOCUMENT_HANDLE::open(const std::string& path) {
+    return load([&path](TEXT_FILE& file) { return file.open(path); }, true);
+}
+
 bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint16_t count) {
-    destroyTextFile();
-    if (!createTextFile()) {
-        showOutOfMemory();
-        return false;
-    }
-    const bool ok = showResult(file_->loadFromList(texts, count), "");
-    if (ok) {
-        loaded();
-    } else {
-        destroyTextFile();
-        createTextFile();
-    }
-    return ok;
+    return load([texts, count](TEXT_FILE& file) { return file.loadFromList(texts, count); }, false);
 }
 
 void DOCUMENT_HANDLE::close(bool addToRecentList) {

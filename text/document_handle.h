@@ -4,6 +4,7 @@
 #include "text/text_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,10 @@ protected:
     virtual std::unique_ptr<TEXT_FILE> makeTextFile(std::uint16_t tabSize);
 
 private:
+    /// Replaces the text file by a new one filled by `loadInto`, showing the result's message; a
+    /// file load also takes the document out of the recent-file list when it takes part in it.
+    bool load(const std::function<int(TEXT_FILE&)>& loadInto, bool isFile);
+
     std::unique_ptr<TEXT_FILE> file_;
     bool useRecentList_;
 };
