@@ -37,14 +37,17 @@ struct DIRECTIVE {
         EXPRESSION* expression; ///< DIR_IF, DIR_ELIF
         NAME_RECORD* name;      ///< DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF
         SYMBOL* macro;          ///< DIR_DEFINE: one reference to the new symbol
-        char* fileName;         ///< DIR_INCLUDE_USER, DIR_INCLUDE_SYSTEM: the text between the delimiters
+        /// DIR_INCLUDE_USER, DIR_INCLUDE_SYSTEM: the text between the delimiters; null without a
+        /// closing delimiter.
+        char* fileName;
         struct {
             std::uint16_t closeCount; ///< `}` that close blocks opened on earlier lines
             std::uint16_t openCount;  ///< `{` still open at the end of the line
         } braces;                     ///< DIR_TEXT
     } operand{};
     const char* errorMessage = nullptr; ///< a constant text, or null
-    /// The text for the error report, with the character at the error position replaced by 0xBF.
+    /// The text for the error report, with the character at the error position replaced by 0xBF:
+    /// `text` itself, not a copy (null with it when memory ran out before the line was read).
     const char* errorText = nullptr;
 };
 

@@ -3,9 +3,22 @@
 
 #include "preprocess/directive.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace znl {
+
+/// The messages of malformed directives (with `kExpectingSymbol` and `kExpectingExpression` of
+/// parse_error.h, and "Out of memory!").
+inline constexpr char kExpectingFileName[] = "Expecting file name.";
+inline constexpr char kExpectingIncludeDelimiter[] = "Expecting '<' or '\"'.";
+inline constexpr char kExpectingCommaOrParenthesis[] = "Expecting ',' or ')'.";
+inline constexpr char kExpectingParenthesisOrParameter[] = "Expecting ')' or a symbol";
+inline constexpr char kUnmatchedParenthesis[] = "Unmatched ')'.";
+
+/// The byte that stands in the shown text of a directive in place of the character where its
+/// error was found (an inverted question mark in the Windows character set).
+inline constexpr char kErrorMarker = static_cast<char>(0xBF);
 
 /// The state that carries over from one physical line to the next while a file is scanned.
 struct SOURCE_SCANNER {
@@ -15,6 +28,8 @@ struct SOURCE_SCANNER {
     std::uint16_t inComment = 0; ///< the text so far ends inside a block comment
     std::uint16_t continued = 0; ///< the logical line goes on with the next physical line
     std::uint16_t countBraces = 0;
+    std::size_t length = 0;   ///< of `text`
+    std::size_t capacity = 0; ///< bytes allocated for `text`
 };
 
 /// A scanner that counts braces in text lines when `countBraces` (for block nesting); null when
@@ -23,12 +38,15 @@ SOURCE_SCANNER* createScanner(bool countBraces);
 void destroyScanner(SOURCE_SCANNER* scanner);
 
 /// Adds physical line `physicalLine` (text without its line end) with the attributed line
-/// `attributedLine`; true when the logical line is complete and can be parsed.
+/// `attributedLine`; true when the logical line is complete and can be parsed, false when it goes
+/// on with the next physical line (`continued`; after the file's last line that is an unfinished
+/// logical line). When memory is exhausted the text assembled so far is dropped and the line is
+/// complete: its parse reports "Out of memory!".
 bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,
                      std::uint16_t attributedLine);
 
 /// Parses the complete logical line and moves its text out of the scanner; null when memory is
-/// exhausted. Clears the parse error state first.
+/// exhausted. Clears the parse error state first and leaves it as the record's error.
 DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner);
 
 } // namespace znl

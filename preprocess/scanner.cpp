@@ -1,0 +1,389 @@
+// Assembling logical lines across continuations and block comments, and parsing each into a
+// directive record with its operand and parse error.
+#include "preprocess/scanner.h"
+
+#include "platform/core/memory.h"
+#include "platform/core/message_boxes.h"
+#include "preprocess/expression.h"
+#include "preprocess/expression_parser.h"
+#include "preprocess/heap_text.h"
+#include "preprocess/lexical.h"
+#include "preprocess/parse_error.h"
+#include "preprocess/symbol.h"
+#include "text/lexical.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace znl {
+
+namespace {
+
+// ---- Assembling ----------------------------------------------------------------------------------
+
+void dropText(SOURCE_SCANNER& scanner) {
+    release(scanner.text);
+    scanner.text = nullptr;
+    scanner.length = 0;
+    scanner.capacity = 0;
+}
+
+/// Room for `size` bytes of text. The buffer grows by doubling, so a logical line of many physical
+/// lines costs a few reallocations, not one per line.
+bool reserve(SOURCE_SCANNER& scanner, std::size_t size) {
+    if (scanner.text && size <= scanner.capacity)
+        return true;
+    const std::size_t capacity = std::max(size, 2 * scanner.capacity);
+    auto* grown = static_cast<char*>(reallocate(scanner.text, capacity));
+    if (!grown)
+        return false;
+    scanner.text = grown;
+    scanner.capacity = capacity;
+    return true;
+}
+
+/// Appends within the room that `reserve` made.
+void append(SOURCE_SCANNER& scanner, const char* text, std::size_t length) {
+    std::memcpy(scanner.text + scanner.length, text, length);
+    scanner.length += length;
+}
+
+/// Appends `text` without its comments, which leave no blank behind; notes a block comment that
+/// the text leaves open.
+void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text) {
+    COMMENT_BOUNDS comment;
+    if (scanner.inComment) {
+        findComment(text, true, &comment);
+        if (!comment.end)
+            return;
+        text = comment.end;
+        scanner.inComment = 0;
+    }
+    while (*text) {
+        if (!findComment(text, false, &comment)) {
+            append(scanner, text, std::strlen(text));
+            return;
+        }
+        append(scanner, text, static_cast<std::size_t>(comment.start - text));
+        if (!comment.end) {
+            scanner.inComment = 1;
+            return;
+        }
+        text = comment.end; // a line comment's end is the end of the text
+    }
+}
+
+/// A backslash followed only by blanks continues the logical line; it goes, with those blanks.
+/// (A carriage return left over from a DOS line end is one of the blanks.)
+bool cutContinuation(SOURCE_SCANNER& scanner) {
+    std::size_t end = scanner.length;
+    while (end > 0 && isBlank(scanner.text[end - 1]))
+        --end;
+    if (end == 0 || scanner.text[end - 1] != '\\')
+        return false;
+    scanner.length = end - 1;
+    return true;
+}
+
+// ---- Parsing -------------------------------------------------------------------------------------
+
+void reportOutOfMemory() { reportParseError(kOutOfMemoryText, nullptr); }
+
+bool failed() { return parseError().message != nullptr; }
+
+/// The identifier after the blanks at `text` as a name record, or null after reporting.
+NAME_RECORD* readName(const char** cursor) {
+    const char* start = skipBlanks(*cursor);
+    const char* end = identifierEnd(start);
+    if (!end) {
+        reportParseError(kExpectingSymbol, start);
+        return nullptr;
+    }
+    auto* record = createObject<NAME_RECORD>();
+    char* name = copyText(start, static_cast<std::size_t>(end - start));
+    if (!record || !name) {
+        destroyObject(record);
+        releaseText(name);
+        reportOutOfMemory();
+        return nullptr;
+    }
+    record->name = name;
+    *cursor = end;
+    return record;
+}
+
+/// `#include "file"` or `#include <file>`: the kind by the delimiter, the file name between it
+/// and its closing partner.
+const char* parseInclude(DIRECTIVE& directive, const char* cursor) {
+    cursor = skipBlanks(cursor);
+    char close;
+    if (*cursor == '"') {
+        directive.kind = DIR_INCLUDE_USER;
+        close = '"';
+    } else if (*cursor == '<') {
+        directive.kind = DIR_INCLUDE_SYSTEM;
+        close = '>';
+    } else {
+        directive.kind = DIR_OTHER;
+        reportParseError(*cursor ? kExpectingIncludeDelimiter : kExpectingFileName, cursor);
+        return cursor;
+    }
+    const char* name = cursor + 1;
+    const char* end = std::strchr(name, close);
+    if (!end) // no file to look for, but nothing the user must be asked about either
+        return name + std::strlen(name);
+    directive.operand.fileName = copyText(name, static_cast<std::size_t>(end - name));
+    if (!directive.operand.fileName)
+        reportOutOfMemory();
+    return end + 1;
+}
+
+/// The parameter names after the `(` of a function-like macro, into `macro`; the position after
+/// the `)`, or null after reporting.
+const char* parseParameters(SYMBOL& macro, const char* cursor) {
+    cursor = skipBlanks(cursor);
+    if (*cursor == ')') {
+        if (macro.makeFunctionLike())
+            return cursor + 1;
+        reportOutOfMemory();
+        return nullptr;
+    }
+    if (!*cursor) {
+        reportParseError(kExpectingParenthesisOrParameter, cursor);
+        return nullptr;
+    }
+    for (;;) {
+        const char* end = identifierEnd(cursor);
+        if (!end) {
+            reportParseError(kExpectingSymbol, cursor);
+            return nullptr;
+        }
+        if (!macro.addParameter(cursor, static_cast<std::size_t>(end - cursor))) {
+            reportOutOfMemory();
+            return nullptr;
+        }
+        cursor = skipBlanks(end);
+        if (*cursor == ')')
+            return cursor + 1;
+        if (*cursor != ',') {
+            reportParseError(kExpectingCommaOrParenthesis, cursor);
+            return nullptr;
+        }
+        cursor = skipBlanks(cursor + 1);
+    }
+}
+
+/// Gives `macro` its body: the definition text, and the value when the body parses as an
+/// expression. False after reporting that memory ran out.
+bool setBody(SYMBOL& macro, const char* body) {
+    if (!*body)
+        return true;
+    if (!macro.setDefinitionText(body, std::strlen(body))) {
+        reportOutOfMemory();
+        return false;
+    }
+    // Parsed in the line itself, so that every position the parser records lies in the record's
+    // text. A body that is no expression is an ordinary macro, not an error.
+    const char* cursor = body;
+    if (EXPRESSION* value = parseExpression(&cursor)) {
+        macro.setExpression(value);
+        return true;
+    }
+    // Running out of memory is not a property of the body: it stays reported.
+    const char* message = parseError().message;
+    if (message && std::strcmp(message, kOutOfMemoryText) == 0)
+        return false;
+    clearParseError();
+    return true;
+}
+
+/// `#define name`, `#define name body`, `#define name(parameters) body`. The body is the rest of
+/// the line, so nothing after it can be an unmatched `)`.
+const char* parseDefine(DIRECTIVE& directive, const char* cursor) {
+    const char* name = skipBlanks(cursor);
+    const char* nameEnd = identifierEnd(name);
+    if (!nameEnd) {
+        reportParseError(kExpectingSymbol, name);
+        return name;
+    }
+    SYMBOL* macro = SYMBOL::create(name, static_cast<std::size_t>(nameEnd - name));
+    if (!macro) {
+        reportOutOfMemory();
+        return nameEnd;
+    }
+    cursor = nameEnd;
+    // Only a `(` right after the name opens a parameter list: `#define X (a)` has the body `(a)`.
+    if (*cursor == '(')
+        cursor = parseParameters(*macro, cursor + 1);
+    if (!cursor || !setBody(*macro, skipBlanks(cursor))) {
+        SYMBOL::release(macro);
+        return nameEnd;
+    }
+    directive.operand.macro = macro;
+    return cursor + std::strlen(cursor);
+}
+
+const char* parseCondition(DIRECTIVE& directive, const char* cursor) {
+    directive.operand.expression = parseExpression(&cursor);
+    if (!directive.operand.expression)
+        reportParseError(kExpectingExpression, skipBlanks(cursor));
+    return cursor;
+}
+
+struct Keyword {
+    const char* text;
+    std::uint16_t kind;
+};
+
+// A keyword matches only as a whole word, so `ifdef` never reads as `if`. The kind of `include`
+// follows from its delimiter.
+constexpr Keyword kKeywords[] = {
+    {"include", DIR_INCLUDE_USER}, {"define", DIR_DEFINE}, {"ifndef", DIR_IFNDEF},
+    {"ifdef", DIR_IFDEF},          {"undef", DIR_UNDEF},   {"endif", DIR_ENDIF},
+    {"elif", DIR_ELIF},            {"else", DIR_ELSE},     {"if", DIR_IF},
+};
+
+/// The directive after the `#` and its blanks; the position after its operand.
+const char* parseDirective(DIRECTIVE& directive, const char* cursor) {
+    for (const Keyword& keyword : kKeywords) {
+        const char* after = matchKeyword(cursor, keyword.text);
+        if (!after)
+            continue;
+        directive.kind = keyword.kind;
+        switch (keyword.kind) {
+        case DIR_INCLUDE_USER:
+            return parseInclude(directive, after);
+        case DIR_DEFINE:
+            return parseDefine(directive, after);
+        case DIR_IFDEF:
+        case DIR_IFNDEF:
+        case DIR_UNDEF:
+            directive.operand.name = readName(&after);
+            return after;
+        case DIR_IF:
+        case DIR_ELIF:
+            return parseCondition(directive, after);
+        default: // `#else`, `#endif`
+            return after;
+        }
+    }
+    directive.kind = DIR_OTHER;
+    return cursor;
+}
+
+/// A `}` closes a brace of this line while one is open, else a block opened on an earlier line.
+void countBraces(DIRECTIVE& directive, const char* text) {
+    std::uint16_t closeCount = 0;
+    std::uint16_t openCount = 0;
+    for (const char* brace = findOutsideLiterals(text, "{}"); brace; brace = findOutsideLiterals(brace + 1, "{}")) {
+        if (*brace == '{')
+            ++openCount;
+        else if (openCount > 0)
+            --openCount;
+        else
+            ++closeCount;
+    }
+    directive.operand.braces.closeCount = closeCount;
+    directive.operand.braces.openCount = openCount;
+}
+
+void parseText(DIRECTIVE& directive, bool withBraces) {
+    const char* cursor = skipBlanks(directive.text);
+    if (*cursor != '#') {
+        directive.kind = DIR_TEXT;
+        if (withBraces)
+            countBraces(directive, cursor);
+        return;
+    }
+    cursor = skipBlanks(cursor + 1);
+    if (!*cursor) {
+        directive.kind = DIR_OTHER;
+        return;
+    }
+    cursor = parseDirective(directive, cursor);
+    if (directive.kind != DIR_OTHER && !failed()) {
+        cursor = skipBlanks(cursor);
+        if (*cursor == ')')
+            reportParseError(kUnmatchedParenthesis, cursor);
+    }
+}
+
+/// Puts the error marker in place of the character that the error position names; a position at
+/// the end of the text (something missing) marks nothing.
+void markError(DIRECTIVE& directive, std::size_t length) {
+    directive.errorMessage = parseError().message;
+    directive.errorText = directive.text;
+    const char* position = parseError().position;
+    if (!directive.text || !position)
+        return;
+    const auto offset = reinterpret_cast<std::uintptr_t>(position) - reinterpret_cast<std::uintptr_t>(directive.text);
+    if (offset < length)
+        directive.text[offset] = kErrorMarker;
+}
+
+} // namespace
+
+SOURCE_SCANNER* createScanner(bool countBraces) {
+    SOURCE_SCANNER* scanner = createObject<SOURCE_SCANNER>();
+    if (scanner)
+        scanner->countBraces = countBraces;
+    return scanner;
+}
+
+void destroyScanner(SOURCE_SCANNER* scanner) {
+    if (!scanner)
+        return;
+    dropText(*scanner);
+    destroyObject(scanner);
+}
+
+bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,
+                     std::uint16_t attributedLine) {
+    const bool afterBackslash = scanner.continued && !scanner.inComment;
+    if (!scanner.continued) {
+        scanner.firstLine = physicalLine;
+        scanner.line = attributedLine;
+        scanner.length = 0;
+    }
+    // The line can only shrink on its way in: room for all of it, the line feed and the NUL.
+    if (!reserve(scanner, scanner.length + std::strlen(text) + 2)) {
+        dropText(scanner);
+        scanner.continued = 0;
+        return true;
+    }
+    if (afterBackslash) {
+        scanner.text[scanner.length++] = '\n';
+        text = skipBlanks(text);
+    }
+    appendOutsideComments(scanner, text);
+    // A block comment that spans lines keeps the logical line open.
+    scanner.continued = scanner.inComment || cutContinuation(scanner);
+    scanner.text[scanner.length] = '\0';
+    return !scanner.continued;
+}
+
+DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
+    clearParseError();
+    char* text = scanner.text;
+    const std::size_t length = scanner.length;
+    scanner.text = nullptr;
+    scanner.length = 0;
+    scanner.capacity = 0;
+    auto* directive = createObject<DIRECTIVE>();
+    if (!directive) {
+        releaseText(text);
+        return nullptr;
+    }
+    directive->firstLine = scanner.firstLine;
+    directive->line = scanner.line;
+    directive->text = text;
+    if (text)
+        parseText(*directive, scanner.countBraces);
+    else
+        reportOutOfMemory();
+    markError(*directive, length);
+    return directive;
+}
+
+} // namespace znl
