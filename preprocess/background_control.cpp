@@ -1,0 +1,48 @@
+// Time slices, cancel and the foreground/background switch of a full run.
+#include "preprocess/background_control.h"
+
+#include "platform/core/ui.h"
+
+namespace znl {
+
+namespace {
+bool sliceInProgress = false;
+} // namespace
+
+// A run that starts in the background must show the background cursor from its first line on.
+BACKGROUND_CONTROL::BACKGROUND_CONTROL(bool startInForeground)
+    : foreground(startInForeground), modeChanged(!startInForeground) {}
+
+BACKGROUND_CONTROL::~BACKGROUND_CONTROL() {
+    if (cursorShown_)
+        ui().setBackgroundCursor(false);
+}
+
+void BACKGROUND_CONTROL::followMode() {
+    modeChanged = 0;
+    const bool wanted = !foreground;
+    if (wanted != cursorShown_) {
+        ui().setBackgroundCursor(wanted);
+        cursorShown_ = wanted;
+    }
+}
+
+bool BACKGROUND_CONTROL::beforeLogicalLine() {
+    if (modeChanged)
+        followMode();
+    if (!foreground) {
+        sliceInProgress = true;
+        ui().yield();
+        sliceInProgress = false;
+        return !cancelled;
+    }
+    if (ui().keyPressed(kKeyEscape)) {
+        foreground = 0;
+        modeChanged = 1;
+    }
+    return true;
+}
+
+bool inTimeSlice() { return sliceInProgress; }
+
+} // namespace znl

@@ -1,0 +1,39 @@
+// The record through which the main window steers a full preprocessing run: foreground or
+// background, and cancel.
+#pragma once
+
+#include <cstdint>
+
+namespace znl {
+
+/// Shared between a full run and the main window for the run's lifetime. The window's Stop and
+/// Bring Process To FG commands set `cancelled` or `foreground` (and `modeChanged`) during one of
+/// the run's time slices; the run reads them before each logical line.
+struct BACKGROUND_CONTROL {
+    /// Creates the control of a run that starts in the foreground or in the background.
+    explicit BACKGROUND_CONTROL(bool startInForeground);
+    /// Takes the background cursor away when the run ends in the background.
+    ~BACKGROUND_CONTROL();
+    BACKGROUND_CONTROL(const BACKGROUND_CONTROL&) = delete;
+    BACKGROUND_CONTROL& operator=(const BACKGROUND_CONTROL&) = delete;
+
+    std::uint16_t foreground;  ///< the run works without yielding
+    std::uint16_t cancelled = 0;
+    std::uint16_t modeChanged; ///< `foreground` changed and the cursor must follow
+
+    /// The step before each logical line: follows a mode change, gives the user interface one time
+    /// slice in the background or lets a pending Escape send a foreground run to the background.
+    /// False when the user cancelled the run (code 7, "User abort.").
+    bool beforeLogicalLine();
+
+private:
+    void followMode();
+    bool cursorShown_ = false; ///< this run shows the background cursor (the calls nest)
+};
+
+/// True while a run gives the user interface its time slice. A run started from inside the slice
+/// (the colour dialog's sample, an included file opened as a document) must not yield itself:
+/// slices never nest.
+bool inTimeSlice();
+
+} // namespace znl

@@ -1,0 +1,102 @@
+// The brace-delimited blocks of a processed document, the nesting cells the nesting bar draws for
+// a line, and the block a view selects.
+#pragma once
+
+#include "platform/core/item_array.h"
+#include "platform/core/memory.h"
+
+#include <cstdint>
+
+namespace znl {
+
+class SOURCE_FILE;
+
+/// One `{` … `}` block.
+struct BLOCK {
+    std::uint16_t depth;     ///< 0 for an outermost block
+    std::uint16_t firstLine; ///< the line of its `{`
+    std::uint16_t lineCount; ///< lines from the `{` line to the `}` line inclusive
+};
+
+/// An outermost block with every block nested in it.
+struct BLOCK_GROUP {
+    std::uint16_t firstLine; ///< those of the outermost block
+    std::uint16_t lineCount;
+    std::uint16_t firstBlock; ///< index of the group's first block in the list
+    std::uint16_t blockCount; ///< the group's blocks, the outermost one included
+};
+
+/// `NESTING_CELL::kind` values.
+enum NestingKind : std::uint16_t {
+    NEST_NONE = 0,      ///< no block at this depth covers the line
+    NEST_START = 1,     ///< a block starts on the line (also one that starts and ends on it)
+    NEST_INSIDE = 2,    ///< the line lies inside a block, neither its first nor its last line
+    NEST_END = 3,       ///< a block ends on the line
+    NEST_END_START = 4, ///< a block ends and another of the same depth starts on the line
+};
+
+/// What the nesting bar draws at one depth of one line.
+struct NESTING_CELL {
+    std::uint16_t kind;
+    const BLOCK* block;       ///< the block at this depth covering the line (the starting one for kind 4)
+    const BLOCK* endingBlock; ///< kind 4 only: the block that ends on the line
+};
+
+/// The blocks of a document in the order they were closed, grouped by outermost block. Because
+/// blocks are appended when they close, a group's blocks are contiguous and end with its
+/// outermost block, and groups are in line order.
+class BLOCK_LIST {
+public:
+    /// An empty list, or null when memory is exhausted.
+    static BLOCK_LIST* create();
+    static void destroy(BLOCK_LIST* list);
+
+    /// Appends a closed block; false when memory is exhausted (the list is then as before).
+    bool addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth);
+    /// Fills `cells` (`maxDepth()` of them, indexed by depth) for real line `line`. Depends on
+    /// the list alone, so a cache can keep the result until the list changes.
+    void nestingCells(std::uint16_t line, NESTING_CELL* cells) const;
+    /// Follows a line edit at line `line`: `delta` +1 inserted a line there, -1 deleted it.
+    void adjust(std::uint16_t line, int delta);
+    /// Gives back the spare room of both arrays.
+    void shrink();
+
+    /// The largest depth + 1 of any block: the cells a line has.
+    std::uint16_t maxDepth() const { return maxDepth_; }
+    std::uint16_t blockCount() const { return blocks_.count(); }
+    const BLOCK& block(std::uint16_t index) const { return blocks_[index]; }
+    std::uint16_t groupCount() const { return groups_.count(); }
+    const BLOCK_GROUP& group(std::uint16_t index) const { return groups_[index]; }
+
+private:
+    BLOCK_LIST() = default;
+    ~BLOCK_LIST() = default;
+    template <class T, class... Args> friend T* createObject(Args&&...);
+    friend void destroyObject<BLOCK_LIST>(BLOCK_LIST*);
+
+    /// The index of a group holding `line`, or the group count.
+    std::uint16_t findGroup(std::uint16_t line) const;
+
+    TypedItemArray<BLOCK> blocks_{100, 100};
+    TypedItemArray<BLOCK_GROUP> groups_{50, 50};
+    std::uint16_t maxDepth_ = 0;
+    std::uint16_t groupStart_ = 0; ///< index of the first block of the next group
+};
+
+/// The block one view selects; its lines are drawn in the blocked colours.
+class SelectedBlock {
+public:
+    /// Selects the block at `depth` around `line` (a line as `file` counts it), or the innermost
+    /// block around the line when it has fewer levels; none when no block covers it. With
+    /// `toggle`, choosing the block already selected clears the selection.
+    void select(const BLOCK_LIST& list, const SOURCE_FILE& file, std::uint16_t line, std::uint16_t depth, bool toggle);
+    /// Whether `line` (as `file` counts it) lies within the selected block.
+    bool contains(const SOURCE_FILE& file, std::uint16_t line) const;
+    void clear() { block_ = nullptr; }
+    const BLOCK* block() const { return block_; }
+
+private:
+    const BLOCK* block_ = nullptr;
+};
+
+} // namespace znl

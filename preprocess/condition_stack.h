@@ -1,0 +1,90 @@
+// Conditional compilation of one file: which logical lines are included, and the directives
+// carried out on included lines.
+#pragma once
+
+#include <cstdint>
+
+namespace znl {
+
+class SYMBOL_TABLE;
+struct DIRECTIVE;
+
+/// The state of one group level.
+enum LevelState : std::uint16_t {
+    DEAD = 0,      ///< excluded, and no later branch of the group can be taken
+    SEARCHING = 1, ///< excluded so far; a later `#elif` or `#else` may still be taken
+    ACTIVE = 2,    ///< included
+    UNDECIDED = 3, ///< the condition could not be read: every branch shows as included
+};
+
+/// Carries out an `#include` on an included line: loads and processes the named file with the
+/// attributed line of the directive; true to go on with the including file.
+using IncludeProcessor = bool (*)(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                                  bool includeUser, bool includeSystem);
+
+/// What the stack made of one logical line.
+struct LineDecision {
+    bool goOn;     ///< false: stop processing the file (the reason was already reported)
+    bool included; ///< the logical line is part of the compiled text
+};
+
+/// Follows the `#if` … `#endif` groups of one file (each included file gets its own stack).
+///
+/// `#define`, `#undef` and `#include` take effect only on included lines, and never in a table
+/// copied for an included document: such a table is only read.
+class CONDITION_STACK {
+public:
+    /// Groups nested deeper than this are refused ("Nested IF too deep to handle.").
+    static constexpr std::uint16_t kMaxDepth = 10;
+
+    /// `fileName` (the full path) must outlive the stack. `includes` carries out `#include "…"`
+    /// when `includeUser` and `#include <…>` when `includeSystem`.
+    CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem, const char* fileName,
+                    std::uint16_t lineCount, IncludeProcessor includes);
+
+    /// Decides the logical line of `directive`, whose last physical line is `lastLine`, and
+    /// carries out its action. Reports directive errors and asks the user where needed.
+    LineDecision processDirective(const DIRECTIVE& directive, std::uint16_t lastLine);
+
+    std::uint16_t depth() const { return depth_; }
+    /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
+    LevelState state(std::uint16_t level) const { return static_cast<LevelState>(levels_[level].state); }
+    bool stopped() const { return stopped_; }
+
+private:
+    struct Level {
+        std::uint16_t state;
+        std::uint16_t elseSeen;
+    };
+    /// The answer to a condition: taken, not taken, or the user chose to abort.
+    enum class Condition { True, False, Abort };
+
+    Level& top() { return levels_[depth_]; }
+    bool currentLevelIncludes() const { return levels_[depth_].state >= ACTIVE; }
+    /// `#if`, `#ifdef`, `#ifndef`: false when the user aborted an evaluation.
+    bool push(const DIRECTIVE& directive, bool& included);
+    bool elif(const DIRECTIVE& directive, bool& included);
+    void otherwise(bool& included);
+    void endif(bool& included);
+    /// `#define`, `#undef`, `#include` on an included line; false to stop.
+    bool carryOut(const DIRECTIVE& directive);
+    Condition evaluate(const DIRECTIVE& directive);
+    /// The shown text for reports that quote the directive.
+    static const char* quoted(const DIRECTIVE& directive);
+    void note(const char* message);
+    bool askToGoOn(const char* message, const char* directiveText);
+
+    SYMBOL_TABLE& symbols_;
+    bool stopped_ = false;
+    std::uint16_t depth_ = 0;
+    Level levels_[kMaxDepth + 1];
+    const char* fileName_;
+    std::uint16_t lineCount_;
+    std::uint16_t attributedLine_ = 0;
+    std::uint16_t physicalLine_ = 0;
+    bool includeUser_;
+    bool includeSystem_;
+    IncludeProcessor includes_;
+};
+
+} // namespace znl

@@ -1,0 +1,216 @@
+// The processing loop over the logical lines of a file: scanner, conditional stack, visible map,
+// braces and background control, and the processing of included files.
+#include "preprocess/file_processing.h"
+
+#include "platform/core/message_boxes.h"
+#include "preprocess/background_control.h"
+#include "preprocess/blocks.h"
+#include "preprocess/condition_stack.h"
+#include "preprocess/include_directories.h"
+#include "preprocess/scanner.h"
+#include "preprocess/source_file.h"
+#include "preprocess/symbol_table.h"
+#include "preprocess/visible_map.h"
+#include "text/result_codes.h"
+
+#include <string>
+
+namespace znl {
+
+namespace {
+constexpr const char* kUnfinishedLine = "Unexpected end of file (%s).";
+constexpr const char* kUnmatchedClose = "Unmatched } in line %u of file %s.\nIgnore error and continue?";
+constexpr const char* kUnmatchedOpen = "Unmatched { in line %u of file %s.\nIgnore error and continue?";
+constexpr const char* kOpenFailed = "There were errors in opening file %s.\nIgnore errors and continue?";
+constexpr const char* kNestedTooDeep =
+    "Include files nested too deep (%u files) at file %s.\nIgnore error and continue?";
+/// Tabs do not matter to preprocessing; an included file is never shown.
+constexpr std::uint16_t kIncludedFileTabSize = 8;
+
+/// Files being processed right now, on the include path of the current line.
+std::uint16_t filesInProgress = 0;
+
+/// One pass over one file.
+class FileProcessor {
+public:
+    FileProcessor(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks,
+                  VISIBLE_MAP& map, SOURCE_SCANNER& scanner)
+        : file_(file), symbols_(symbols), fixedTable_((flags & kFixedTable) != 0), blocks_(blocks),
+          path_(file.fullPathName()), lineCount_(file.storedLineCount()),
+          stack_(symbols, (flags & kProcessUserIncludes) != 0, (flags & kProcessSystemIncludes) != 0, path_.c_str(),
+                 lineCount_, &processIncludedFile),
+          scanner_(scanner), builder_(map, lineCount_),
+          // Slices never nest: a run started inside the full run's slice works without yielding.
+          control_(fullRunInProgress() && !inTimeSlice() ? runBackgroundControl() : nullptr) {}
+
+    /// Processes every logical line; a result code.
+    int run();
+
+private:
+    /// One logical line starting at physical line `first`; `kDone` to go on.
+    int processLogicalLine(std::uint16_t first, std::uint16_t& last);
+    /// Collects the physical lines of the logical line starting at `first`.
+    int assemble(std::uint16_t first, std::uint16_t& last);
+    /// Closes and opens blocks for the braces of an included text line.
+    int recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last);
+    /// Closes the blocks still open at the end of the file, after asking.
+    int closeOpenBlocks();
+
+    SOURCE_FILE& file_;
+    SYMBOL_TABLE& symbols_;
+    bool fixedTable_;
+    BLOCK_LIST* blocks_;
+    std::string path_;
+    std::uint16_t lineCount_;
+    CONDITION_STACK stack_;
+    SOURCE_SCANNER& scanner_;
+    VisibleMapBuilder builder_;
+    BACKGROUND_CONTROL* control_;
+    /// The lines of the `{` still open, innermost last.
+    TypedItemArray<std::uint16_t> openBraces_{10, 10};
+};
+
+int FileProcessor::run() {
+    for (std::uint32_t first = 1; first <= lineCount_;) {
+        if (control_ && !control_->beforeLogicalLine())
+            return kUserAbort;
+        std::uint16_t last = 0;
+        const int code = processLogicalLine(static_cast<std::uint16_t>(first), last);
+        if (code != kDone)
+            return code;
+        first = last + 1u;
+    }
+    return closeOpenBlocks();
+}
+
+int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) {
+    if (!fixedTable_)
+        symbols_.setCurrentLine(first);
+    int code = assemble(first, last);
+    if (code != kDone)
+        return code;
+    DIRECTIVE* directive = parseLogicalLine(scanner_);
+    if (!directive)
+        return kOutOfMemory;
+    const LineDecision decision = stack_.processDirective(*directive, last);
+    if (decision.goOn && blocks_ && decision.included && directive->kind == DIR_TEXT)
+        code = recordBraces(*directive, first, last);
+    destroyDirective(directive);
+    if (!decision.goOn)
+        return kStopped;
+    if (code != kDone)
+        return code;
+    return builder_.addLogicalLine(decision.included, first, last) ? kDone : kOutOfMemory;
+}
+
+int FileProcessor::assemble(std::uint16_t first, std::uint16_t& last) {
+    for (std::uint32_t line = first; line <= lineCount_; ++line) {
+        const auto physical = static_cast<std::uint16_t>(line);
+        const char* text = file_.realLineText(physical);
+        if (!text)
+            return kOutOfMemory;
+        // The lines of an included file all belong to the line of the #include in the document.
+        const std::uint16_t attributed = file_.included ? file_.includeLine : physical;
+        if (addPhysicalLine(scanner_, text, physical, attributed)) {
+            last = physical;
+            return kDone;
+        }
+    }
+    showError(format(kUnfinishedLine, path_.c_str()));
+    return kStopped;
+}
+
+int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last) {
+    for (std::uint16_t i = 0; i < directive.operand.braces.closeCount; ++i) {
+        if (openBraces_.count() == 0) {
+            if (!askYesNo(format(kUnmatchedClose, unsigned{first}, path_.c_str())))
+                return kStopped;
+            continue;
+        }
+        const std::uint16_t open = openBraces_[openBraces_.count() - 1];
+        openBraces_.removeAt(openBraces_.count() - 1);
+        if (!blocks_->addBlock(open, static_cast<std::uint16_t>(last - open + 1u), openBraces_.count()))
+            return kOutOfMemory;
+    }
+    for (std::uint16_t i = 0; i < directive.operand.braces.openCount; ++i)
+        if (!openBraces_.append(first))
+            return kOutOfMemory;
+    return kDone;
+}
+
+int FileProcessor::closeOpenBlocks() {
+    if (openBraces_.count() == 0)
+        return kDone;
+    const std::uint16_t innermost = openBraces_[openBraces_.count() - 1];
+    if (!askYesNo(format(kUnmatchedOpen, unsigned{innermost}, path_.c_str())))
+        return kStopped;
+    while (openBraces_.count() > 0) {
+        const std::uint16_t open = openBraces_[openBraces_.count() - 1];
+        openBraces_.removeAt(openBraces_.count() - 1);
+        if (!blocks_->addBlock(open, static_cast<std::uint16_t>(lineCount_ - open + 1u), openBraces_.count()))
+            return kOutOfMemory;
+    }
+    return kDone;
+}
+
+/// Keeps the count of files in progress for the lifetime of one file's processing.
+class NestingScope {
+public:
+    NestingScope() { ++filesInProgress; }
+    ~NestingScope() { --filesInProgress; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+};
+} // namespace
+
+int processFile(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks) {
+    VISIBLE_MAP* map = VISIBLE_MAP::create();
+    if (!map)
+        return kOutOfMemory;
+    // The preinclude file and what it includes (attributed line 0) lie before the document: they
+    // are not entered.
+    const bool entered = !(flags & kFixedTable) && (!file.included || file.includeLine != 0);
+    if (entered && !symbols.enterFile(file.path().c_str())) {
+        VISIBLE_MAP::destroy(map);
+        return kOutOfMemory;
+    }
+    file.busy = 1;
+    int code = kOutOfMemory;
+    if (SOURCE_SCANNER* scanner = createScanner(blocks != nullptr)) {
+        NestingScope nesting;
+        FileProcessor processor(file, symbols, flags, blocks, *map, *scanner);
+        code = processor.run();
+        destroyScanner(scanner);
+    }
+    if (entered)
+        symbols.leaveFile(file.path().c_str());
+    if (code == kDone) {
+        map->shrink();
+        file.replaceVisibleMap(map);
+    } else {
+        VISIBLE_MAP::destroy(map);
+    }
+    file.busy = 0;
+    return code;
+}
+
+bool processIncludedFile(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                         bool includeUser, bool includeSystem) {
+    if (filesInProgress >= kMaxNestedFiles)
+        return askYesNo(format(kNestedTooDeep, unsigned{filesInProgress} + 1u, fileName));
+    SOURCE_FILE file(kIncludedFileTabSize, true);
+    const int loaded = loadFromIncludeDirectories(file, fileName);
+    if (loaded == kFileEmpty)
+        return true;
+    if (loaded != kDone)
+        return askYesNo(format(kOpenFailed, fileName));
+    file.included = 1;
+    file.includeLine = attributedLine;
+    const std::uint16_t flags = static_cast<std::uint16_t>((includeUser ? kProcessUserIncludes : 0) |
+                                                           (includeSystem ? kProcessSystemIncludes : 0));
+    const int code = processFile(file, symbols, flags, nullptr);
+    showResult(code, file.fullPathName());
+    return code == kDone;
+}
+
+} // namespace znl

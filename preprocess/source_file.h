@@ -1,0 +1,66 @@
+// A text document with the results of preprocessing: its visible map, and line numbers counted
+// as visible indexes while it shows its included lines only.
+#pragma once
+
+#include "text/text_file.h"
+
+#include <cstdint>
+
+namespace znl {
+
+class VISIBLE_MAP;
+
+/// While `showComplete` is clear and a visible map exists, every line number an operation takes
+/// is a visible index, mapped to its real line first, and the line count is the number of
+/// included lines. Inserting, deleting and joining keep the map in step; `changed` drops it.
+class SOURCE_FILE : public TEXT_FILE {
+public:
+    SOURCE_FILE(std::uint16_t tabSize, bool showComplete);
+    ~SOURCE_FILE() override;
+
+    /// A source file with the tab size and "ShowComplete" of the settings.
+    static std::unique_ptr<SOURCE_FILE> createFromSettings();
+
+    const char* wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) override;
+    std::uint16_t columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd) override;
+    std::uint16_t characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag) override;
+    std::uint16_t lineCount() override;
+    std::uint16_t lineWidth(std::uint16_t line) override;
+    const char* lineText(std::uint16_t line) override;
+    bool replaceLine(std::uint16_t line, const char* text) override;
+    bool insertLine(bool before, std::uint16_t line, const char* text) override;
+    bool deleteLine(std::uint16_t line) override;
+    /// Fails when the two visible lines are not neighbours in the file.
+    bool joinLines(std::uint16_t line) override;
+    void changed() override;
+
+    /// Whether line numbers are visible indexes now.
+    bool showsIncludedOnly() const { return !showComplete && visibleMap_ != nullptr; }
+    /// The real line of `line` as the operations take it (0 for a visible index beyond the last).
+    std::uint16_t realLineOf(std::uint16_t line) const;
+    /// The text of real line `line`, whatever the view (for the processing loop).
+    const char* realLineText(std::uint16_t line) { return TEXT_FILE::lineText(line); }
+
+    /// The included lines; every line while there is no map.
+    std::uint16_t visibleCount() const { return visibleMap_ ? visibleCount_ : storedLineCount(); }
+    const VISIBLE_MAP* visibleMap() const { return visibleMap_; }
+    /// Takes `map` (which may be null) in place of the current one.
+    void replaceVisibleMap(VISIBLE_MAP* map);
+
+    std::uint16_t included = 0;     ///< processed as an included file
+    std::uint16_t includeLine = 0;  ///< attributed line of the `#include` that led here; 0 for the preinclude file
+    std::uint16_t showComplete = 1; ///< the document shows its excluded lines too
+    std::uint16_t busy = 0;         ///< being processed
+
+private:
+    /// Follows an insert (+1) or delete (-1) at real line `real`.
+    void adjustMap(std::uint16_t real, int delta);
+
+    std::uint16_t visibleCount_ = 0;
+    VISIBLE_MAP* visibleMap_ = nullptr;
+    /// Set while a base edit runs: its own call of `changed` empties the display rows only, the
+    /// map is adjusted by the edit instead of dropped.
+    bool editing_ = false;
+};
+
+} // namespace znl

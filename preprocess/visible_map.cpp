@@ -1,0 +1,116 @@
+// Mapping between real lines and visible indexes, and keeping the runs in step with edits.
+#include "preprocess/visible_map.h"
+
+namespace znl {
+
+VISIBLE_MAP* VISIBLE_MAP::create() { return createObject<VISIBLE_MAP>(); }
+
+void VISIBLE_MAP::destroy(VISIBLE_MAP* map) { destroyObject(map); }
+
+bool VISIBLE_MAP::appendRun(std::uint16_t visibleFirst, std::uint16_t realFirst, std::uint16_t count) {
+    if (!runs_.append(VisibleRun{visibleFirst, realFirst, count}))
+        return false;
+    const unsigned lastVisible = visibleFirst + count - 1u;
+    const unsigned lastReal = realFirst + count - 1u;
+    if (lastVisible > lastVisible_)
+        lastVisible_ = static_cast<std::uint16_t>(lastVisible);
+    if (lastReal > lastReal_)
+        lastReal_ = static_cast<std::uint16_t>(lastReal);
+    return true;
+}
+
+std::uint16_t VISIBLE_MAP::realLine(std::uint16_t visible) const {
+    std::uint16_t low = 0;
+    std::uint16_t high = runs_.count();
+    while (low < high) {
+        const std::uint16_t middle = static_cast<std::uint16_t>((low + high) / 2);
+        const VisibleRun& run = runs_[middle];
+        if (visible < run.visibleFirst)
+            high = middle;
+        else if (visible >= run.visibleFirst + unsigned{run.count})
+            low = static_cast<std::uint16_t>(middle + 1);
+        else
+            return static_cast<std::uint16_t>(run.realFirst + (visible - run.visibleFirst));
+    }
+    return 0;
+}
+
+std::uint16_t VISIBLE_MAP::firstRunEndingAtOrAfter(std::uint16_t real) const {
+    std::uint16_t low = 0;
+    std::uint16_t high = runs_.count();
+    while (low < high) {
+        const std::uint16_t middle = static_cast<std::uint16_t>((low + high) / 2);
+        const VisibleRun& run = runs_[middle];
+        if (run.realFirst + unsigned{run.count} <= real)
+            low = static_cast<std::uint16_t>(middle + 1);
+        else
+            high = middle;
+    }
+    return low;
+}
+
+std::uint16_t VISIBLE_MAP::visibleIndex(std::uint16_t real) const {
+    const std::uint16_t index = firstRunEndingAtOrAfter(real);
+    if (index == runs_.count())
+        return lastVisible_;
+    const VisibleRun& run = runs_[index];
+    return real >= run.realFirst ? static_cast<std::uint16_t>(run.visibleFirst + (real - run.realFirst))
+                                 : run.visibleFirst;
+}
+
+bool VISIBLE_MAP::isHidden(std::uint16_t real) const {
+    const std::uint16_t index = firstRunEndingAtOrAfter(real);
+    return index == runs_.count() || real < runs_[index].realFirst;
+}
+
+void VISIBLE_MAP::adjust(std::uint16_t real, int delta) {
+    const bool inserting = delta > 0;
+    // Only one run takes the edited line, and only a visible edit moves the visible indexes of
+    // the later runs: a line inserted or deleted among hidden lines changes no visible index.
+    bool visibleEdit = false;
+    for (std::uint16_t i = 0; i < runs_.count(); ++i) {
+        VisibleRun& run = runs_[i];
+        const unsigned end = run.realFirst + unsigned{run.count}; // one past the last line
+        const bool holds = run.realFirst <= real && (inserting ? real <= end : real < end);
+        if (!visibleEdit && holds) {
+            run.count = static_cast<std::uint16_t>(run.count + delta);
+            visibleEdit = true;
+        } else if (run.realFirst > real || (inserting && run.realFirst == real)) {
+            run.realFirst = static_cast<std::uint16_t>(run.realFirst + delta);
+            if (visibleEdit)
+                run.visibleFirst = static_cast<std::uint16_t>(run.visibleFirst + delta);
+        }
+    }
+    for (std::uint16_t i = runs_.count(); i-- > 0;)
+        if (runs_[i].count == 0)
+            runs_.removeAt(i);
+    recomputeEnds();
+}
+
+void VISIBLE_MAP::recomputeEnds() {
+    lastVisible_ = 0;
+    lastReal_ = 0;
+    for (std::uint16_t i = 0; i < runs_.count(); ++i) {
+        const VisibleRun& run = runs_[i];
+        lastVisible_ = static_cast<std::uint16_t>(run.visibleFirst + run.count - 1u);
+        lastReal_ = static_cast<std::uint16_t>(run.realFirst + run.count - 1u);
+    }
+}
+
+bool VisibleMapBuilder::closeRun(std::uint16_t end) {
+    const std::uint16_t count = static_cast<std::uint16_t>(end - runStart_ + 1u);
+    const bool appended = map_.appendRun(static_cast<std::uint16_t>(includedSoFar_ + 1u), runStart_, count);
+    includedSoFar_ = static_cast<std::uint16_t>(includedSoFar_ + count);
+    runStart_ = 0;
+    return appended;
+}
+
+bool VisibleMapBuilder::addLogicalLine(bool included, std::uint16_t first, std::uint16_t last) {
+    if (!included)
+        return runStart_ == 0 || closeRun(static_cast<std::uint16_t>(first - 1u));
+    if (runStart_ == 0)
+        runStart_ = first;
+    return last < lineCount_ || closeRun(last);
+}
+
+} // namespace znl

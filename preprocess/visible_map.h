@@ -1,0 +1,84 @@
+// The included lines of a processed document as runs of consecutive lines, and the two ways of
+// counting lines they give: real lines and visible indexes (included lines only).
+#pragma once
+
+#include "platform/core/item_array.h"
+#include "platform/core/memory.h"
+
+#include <cstdint>
+
+namespace znl {
+
+/// Consecutive included lines.
+struct VisibleRun {
+    std::uint16_t visibleFirst; ///< the first line counted among included lines only, from 1
+    std::uint16_t realFirst;    ///< its physical line
+    std::uint16_t count;
+};
+
+/// Runs in line order; a line is included when some run holds it, every other line is hidden.
+///
+/// Visible indexes run without gaps from 1 to the number of included lines, and line edits keep
+/// them so; two runs may touch after edits (the hidden lines between them were deleted).
+class VISIBLE_MAP {
+public:
+    /// An empty map, or null when memory is exhausted.
+    static VISIBLE_MAP* create();
+    static void destroy(VISIBLE_MAP* map);
+
+    /// Appends a run after the last one; false when memory is exhausted.
+    bool appendRun(std::uint16_t visibleFirst, std::uint16_t realFirst, std::uint16_t count);
+    /// The real line of visible index `visible`, or 0 beyond the last run.
+    std::uint16_t realLine(std::uint16_t visible) const;
+    /// The visible index of real line `real`; a hidden line gives the index of the next included
+    /// line, a line beyond the last run `lastVisible`.
+    std::uint16_t visibleIndex(std::uint16_t real) const;
+    bool isHidden(std::uint16_t real) const;
+    /// Follows a line edit at real line `real`: `delta` +1 inserted a line there (it joins a run
+    /// it touches: inside it, right before its first line or right after its last), -1 deleted it.
+    void adjust(std::uint16_t real, int delta);
+    /// The number of included lines.
+    std::uint16_t includedCount() const { return lastVisible_; }
+    /// Gives back the spare room of the run array.
+    void shrink() { runs_.shrinkToFit(); }
+
+    std::uint16_t runCount() const { return runs_.count(); }
+    const VisibleRun& run(std::uint16_t index) const { return runs_[index]; }
+    std::uint16_t lastVisible() const { return lastVisible_; }
+    std::uint16_t lastReal() const { return lastReal_; }
+
+private:
+    VISIBLE_MAP() = default;
+    ~VISIBLE_MAP() = default;
+    template <class T, class... Args> friend T* createObject(Args&&...);
+    friend void destroyObject<VISIBLE_MAP>(VISIBLE_MAP*);
+
+    /// The index of the first run whose last real line is at least `real`, or the run count.
+    std::uint16_t firstRunEndingAtOrAfter(std::uint16_t real) const;
+    void recomputeEnds();
+
+    TypedItemArray<VisibleRun> runs_{100, 100};
+    std::uint16_t lastVisible_ = 0;
+    std::uint16_t lastReal_ = 0;
+};
+
+/// Turns the decisions of a file's logical lines, handed over in line order, into runs.
+class VisibleMapBuilder {
+public:
+    /// `lineCount`: the file's physical lines.
+    VisibleMapBuilder(VISIBLE_MAP& map, std::uint16_t lineCount) : map_(map), lineCount_(lineCount) {}
+
+    /// The logical line of physical lines `first` … `last` was included or not; false when
+    /// memory is exhausted.
+    bool addLogicalLine(bool included, std::uint16_t first, std::uint16_t last);
+
+private:
+    bool closeRun(std::uint16_t end);
+
+    VISIBLE_MAP& map_;
+    std::uint16_t lineCount_;
+    std::uint16_t runStart_ = 0; ///< first line of the open run, 0 when none is open
+    std::uint16_t includedSoFar_ = 0;
+};
+
+} // namespace znl
