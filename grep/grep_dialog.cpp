@@ -151,14 +151,19 @@ public:
         session_ = nullptr;
     }
 
+    /// Whether one of the dialog's own handlers is running further up the stack (it may have
+    /// called the client, or opened a nested loop), so that the dialog must outlive it.
+    bool handling() const { return handlerDepth_ > 0; }
+
     // The session's search reports here.
     void resultsCleared() override { model_->cleared(); }
     void resultAdded(std::size_t index) override {
         model_->lineAdded(index);
-        if (session_ && session_->results.selected() == static_cast<std::ptrdiff_t>(index)) {
-            const QModelIndex row = model_->index(static_cast<int>(index));
-            list_->setCurrentIndex(row);
-            list_->scrollTo(row);
+        // Moving the selection lays the whole list out again, so it follows the results once per
+        // turn of the event loop rather than once per line.
+        if (session_ && session_->results.selected() == static_cast<std::ptrdiff_t>(index) && !followPosted_) {
+            followPosted_ = true;
+            QMetaObject::invokeMethod(this, [this] { followSelection(); }, Qt::QueuedConnection);
         }
     }
     void workingChanged(bool working) override { setEnabledStates(working); }
@@ -344,6 +349,15 @@ private:
         }
     }
 
+    void followSelection() {
+        followPosted_ = false;
+        if (!session_ || session_->results.selected() == kNoSelection)
+            return;
+        const QModelIndex row = model_->index(static_cast<int>(session_->results.selected()));
+        list_->setCurrentIndex(row);
+        list_->scrollTo(row);
+    }
+
     void setEnabledStates(bool working) {
         for (const Place& place : places_)
             if (place.number >= kFirstSearchControl && place.number < kEndSearchControls)
@@ -397,6 +411,7 @@ private:
     void command(int number) {
         if (!session_)
             return;
+        const Handling handling(handlerDepth_);
         switch (number) {
         case kAbout:
             if (showGrepAbout(this) == kAboutZanola && session_)
@@ -458,6 +473,7 @@ private:
     void reportPick() {
         if (!session_)
             return;
+        const Handling handling(handlerDepth_);
         if (const auto picked = session_->results.picked()) {
             const std::string path = picked->path; // valid for the whole call, whatever the client does
             session_->notify(kNotifyPicked, picked->line, reinterpret_cast<std::intptr_t>(path.c_str()));
@@ -487,7 +503,14 @@ private:
             deleteLater();
     }
 
+    struct Handling {
+        explicit Handling(int& depth) : depth_(depth) { ++depth_; }
+        ~Handling() { --depth_; }
+        int& depth_;
+    };
+
     Session* session_;
+    int handlerDepth_ = 0;
     std::function<void()> closeHandler_;
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
@@ -497,6 +520,7 @@ private:
     std::vector<Place> places_; ///< designed places in pixels, in creation order
     QSize designedClient_;
     bool layoutPosted_ = false;
+    bool followPosted_ = false;
 };
 
 bool haveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
@@ -542,8 +566,14 @@ void destroyDialog(Session& session) {
     if (auto* dialog = static_cast<GrepDialog*>(static_cast<QWidget*>(session.dialogWindow))) {
         dialog->detachSession();
         session.dialogWindow = nullptr;
-        dialog->hide();
-        dialog->deleteLater();
+        // At once, as a client may unload the library right after; only a dialog whose own handler
+        // called the client waits until that handler has returned.
+        if (dialog->handling()) {
+            dialog->hide();
+            dialog->deleteLater();
+        } else {
+            delete dialog;
+        }
     }
 }
 

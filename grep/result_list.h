@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <deque>
 
 namespace znl::grep {
 
@@ -58,7 +58,7 @@ public:
 private:
     std::ptrdiff_t append(ResultLine line);
 
-    std::vector<ResultLine> lines_;
+    std::deque<ResultLine> lines_; ///< never moves its lines as it grows, so no slice pays for a copy
     std::ptrdiff_t selected_ = kNoSelection;
     SessionObserver* observer_ = nullptr;
 };

@@ -277,6 +277,33 @@ TEST_F(GrepDialogTest, AModalDialogStartsAtOnceAndItsLoopTakesTheCancel) {
     EXPECT_EQ(grep.REGDoModal(nullptr, nullptr, 0, 0), 0);
 }
 
+TEST_F(GrepDialogTest, ALoopForTheDialogAloneKeepsInputFromOtherWindows) {
+    heard.startAnswer = 3; // neither refused, nor slices, nor every window
+    QWidget* dialog = openModeless();
+    QPushButton other("other");
+    other.show();
+    int otherClicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+    bool cancelled = false;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (grep.REGIsWorking(session) && !cancelled) {
+            QTest::mouseClick(&other, Qt::LeftButton);
+            cancelled = true;
+            click(dialog, 2000);
+        }
+    });
+    driver.start();
+    click(dialog, 3000); // returns when the search has ended
+    driver.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_EQ(listLines(dialog)[4], "... cancelled ...");
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(otherClicks, 1);
+}
+
 TEST_F(GrepDialogTest, TheListGrowsWithTheDialogAndTheControlsFollow) {
     QWidget* dialog = openModeless();
     const auto geometryOf = [&](int number) { return control(dialog, number)->geometry(); };
