@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grep/library.h"
+#include "grep/runtime_library.h"
 #include "regex/library.h"
 
 #include <string>
@@ -41,13 +42,12 @@ public:
     /// success, else the message to show; a failed load leaves nothing loaded.
     const char* load(const std::string& path);
     void unload();
-    bool loaded() const { return handle_ != nullptr; }
+    bool loaded() const { return library_.isOpen(); }
     const RegexFunctions& functions() const { return functions_; }
 
 private:
-    void* handle_ = nullptr;
+    RuntimeLibrary library_;
     RegexFunctions functions_;
-    std::string message_; ///< the formatted message of the last failed look-up
 };
 
 } // namespace znl::grep

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grep/library.h"
+#include "grep/runtime_library.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ public:
     const char* load();
     /// The same for the library file at `path`.
     const char* load(const std::string& path);
-    bool isLoaded() const { return handle_ != nullptr; }
+    bool isLoaded() const { return library_.isOpen(); }
     void unload();
 
     std::uint32_t REGGetVersion() const { return f_.getVersion(); }
@@ -91,12 +92,10 @@ private:
         decltype(&::REGIsWorking) isWorking = nullptr;
         decltype(&::REGTimeSlice) timeSlice = nullptr;
     };
-    /// The name of the first function the library lacks, or null.
-    const char* bindFunctions();
+    void bindFunctions(grep::SymbolBinder& binder);
 
-    void* handle_ = nullptr;
+    grep::RuntimeLibrary library_;
     Functions f_;
-    std::string message_; ///< the last "Failed to load function %s!", valid until the next load
 };
 
 } // namespace znl
