@@ -10,6 +10,7 @@
 namespace znl {
 
 class LineSource;
+struct LayoutRow;
 
 /// The line operations through which every view, search, print and preprocessing step reaches the
 /// text. A `SOURCE_FILE` overrides each of them to count lines in visible indexes.
@@ -33,6 +34,10 @@ public:
     virtual std::uint16_t lineWidth(std::uint16_t line);
     /// The line's text in the line store's copy buffer (valid until the next fetch), or null.
     virtual const char* lineText(std::uint16_t line);
+    /// The display row of `line` at the file's tab size (text/layout.h), through `cellCache`; null
+    /// when the line does not exist or memory is exhausted. The row stays valid until the next
+    /// layout of a line in the same cache slot (line mod 100) or the next change of the file.
+    virtual const LayoutRow* displayLayout(std::uint16_t line, bool mergeRuns, bool markComments);
     virtual bool replaceLine(std::uint16_t line, const char* text);
     /// Inserts before `line`, or after it when `before` is false.
     virtual bool insertLine(bool before, std::uint16_t line, const char* text);

@@ -1,0 +1,42 @@
+// The block comments of a line store that run over several lines, for telling whether a line
+// begins inside a comment.
+#pragma once
+
+#include "platform/core/item_array.h"
+#include "text/line_store.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace znl {
+
+/// A cache held by a store or a text file in `std::unique_ptr<StoreCache>` whose objects come from
+/// the project's allocator, so that running out of memory is a null result like any other.
+struct AllocatedStoreCache : StoreCache {
+    static void* operator new(std::size_t size) noexcept { return allocate(size); }
+    static void operator delete(void* object) noexcept { release(object); }
+};
+
+/// The lines of one block comment that closes on a later line than it opens: the lines after the
+/// opening line up to and including the closing line.
+struct COMMENT_SPAN {
+    std::uint16_t firstLine;
+    std::uint16_t lineCount;
+};
+
+/// The spans of a store in rising order of lines; kept in `LINE_STORE::commentSpans`, which every
+/// edit of the store drops.
+class CommentSpans : public AllocatedStoreCache {
+public:
+    /// Whether line `line` begins inside a block comment that opened on an earlier line.
+    bool beginsInComment(std::uint16_t line) const;
+
+    TypedItemArray<COMMENT_SPAN> spans{20, 20};
+};
+
+/// The spans of `store`, built (under the wait cursor) when the store has none. A comment that is
+/// still open at the end of the text spans the lines up to the last one. Null when memory is
+/// exhausted; the store then keeps no list.
+const CommentSpans* commentSpansOf(LINE_STORE& store);
+
+} // namespace znl
