@@ -24,7 +24,11 @@ namespace znl {
 ///     void free(void* element);                          // undoes a successful build
 ///
 /// `Args` are whatever `lookup` is given after the key, so the source an element is built from is
-/// passed with each look-up rather than kept (and left dangling) in the cache.
+/// passed with each look-up rather than kept (and left dangling) in the cache. `Key` is a plain
+/// value: trivially copyable and default-constructible.
+///
+/// A cache whose elements vary in size from one use to the next (the nesting cells of a line, one
+/// per nesting depth of the document) sets the new size with `setElementSize`.
 template <class Key, class Operations> class DirectMappedCache {
     static_assert(std::is_trivially_copyable_v<Key>, "keys are copied into raw slots");
 
