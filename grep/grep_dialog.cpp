@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -108,8 +109,10 @@ private:
 
 class GrepDialog : public QDialog, public SessionObserver {
 public:
-    GrepDialog(Session& session, QWidget* owner, std::function<void()> closeHandler)
-        : QDialog(owner), session_(&session), closeHandler_(std::move(closeHandler)) {
+    /// A modeless dialog is `owner`'s child window. A modal one has no parent, as disabling its owner
+    /// would disable it too; it only stands above `modalOwner`.
+    GrepDialog(Session& session, QWidget* owner, QWidget* modalOwner, std::function<void()> closeHandler)
+        : QDialog(owner), session_(&session), modalOwner_(modalOwner), closeHandler_(std::move(closeHandler)) {
         setObjectName(kDialogName);
         setWindowTitle(kCaption);
         setWindowIcon(grepIcon());
@@ -321,6 +324,10 @@ private:
         if (!placement.empty())
             setGeometry(placement.left, placement.top, placement.right - placement.left,
                         placement.bottom - placement.top);
+        if (modalOwner_ && modalOwner_->windowHandle()) {
+            create();
+            windowHandle()->setTransientParent(modalOwner_->windowHandle());
+        }
         show();
     }
 
@@ -510,6 +517,7 @@ private:
     };
 
     Session* session_;
+    QPointer<QWidget> modalOwner_;
     int handlerDepth_ = 0;
     std::function<void()> closeHandler_;
     QMenuBar* menuBar_ = nullptr;
@@ -535,7 +543,7 @@ bool runModalDialog(Session& session, void* owner, bool minimizeBox, bool startA
     session.parentWindow = nullptr;
     session.minimizeBox = minimizeBox;
     QEventLoop loop;
-    QPointer<GrepDialog> dialog = new GrepDialog(session, ownerWindow, [&loop] { loop.quit(); });
+    QPointer<GrepDialog> dialog = new GrepDialog(session, nullptr, ownerWindow, [&loop] { loop.quit(); });
     QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (ownerWindow)
         ownerWindow->setEnabled(false);
@@ -559,7 +567,7 @@ void* createModelessDialog(Session& session, void* owner, void* parent, bool min
     session.modal = false;
     session.parentWindow = parent;
     session.minimizeBox = minimizeBox;
-    return static_cast<QWidget*>(new GrepDialog(session, static_cast<QWidget*>(owner), nullptr));
+    return static_cast<QWidget*>(new GrepDialog(session, static_cast<QWidget*>(owner), nullptr, nullptr));
 }
 
 void destroyDialog(Session& session) {

@@ -277,6 +277,30 @@ TEST_F(GrepDialogTest, AModalDialogStartsAtOnceAndItsLoopTakesTheCancel) {
     EXPECT_EQ(grep.REGDoModal(nullptr, nullptr, 0, 0), 0);
 }
 
+TEST_F(GrepDialogTest, AModalDialogDisablesItsOwnerWhileItShows) {
+    QWidget owner;
+    auto* child = new QPushButton("child", &owner); // the dialog's owner is the child's window
+    owner.show();
+    bool checked = false;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "ZNLGREPDLG" && widget->isVisible() && !checked) {
+                checked = true;
+                EXPECT_FALSE(owner.isEnabled());
+                EXPECT_TRUE(widget->isEnabled());
+                EXPECT_TRUE(control(widget, 3000)->isEnabled());
+                click(widget, 1);
+            }
+    });
+    driver.start();
+    EXPECT_EQ(grep.REGDoModal(session, child, 0, 0), 1);
+    driver.stop();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(owner.isEnabled());
+}
+
 TEST_F(GrepDialogTest, ALoopForTheDialogAloneKeepsInputFromOtherWindows) {
     heard.startAnswer = 3; // neither refused, nor slices, nor every window
     QWidget* dialog = openModeless();
