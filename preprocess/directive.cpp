@@ -1,4 +1,4 @@
-// Freeing a directive record with the operand that its kind owns.
+// Making a directive record with its text, and freeing it with the operand that its kind owns.
 #include "preprocess/directive.h"
 
 #include "platform/core/memory.h"
@@ -6,7 +6,31 @@
 #include "preprocess/heap_text.h"
 #include "preprocess/symbol.h"
 
+#include <cstring>
+#include <new>
+
 namespace znl {
+
+namespace {
+
+/// Where `createDirective` stores the text: right after the record, so that a logical line costs
+/// one allocation for both.
+char* storedText(DIRECTIVE* directive) { return reinterpret_cast<char*>(directive + 1); }
+
+} // namespace
+
+DIRECTIVE* createDirective(const char* text, std::size_t length) {
+    void* place = allocate(sizeof(DIRECTIVE) + (text ? length + 1 : 0));
+    if (!place)
+        return nullptr;
+    auto* directive = new (place) DIRECTIVE();
+    if (text) {
+        directive->text = storedText(directive);
+        std::memcpy(directive->text, text, length);
+        directive->text[length] = '\0';
+    }
+    return directive;
+}
 
 void destroyDirective(DIRECTIVE* directive) {
     if (!directive)
@@ -34,7 +58,8 @@ void destroyDirective(DIRECTIVE* directive) {
     default: // DIR_TEXT holds counts, DIR_OTHER nothing
         break;
     }
-    releaseText(directive->text);
+    if (directive->text != storedText(directive))
+        releaseText(directive->text);
     destroyObject(directive);
 }
 

@@ -3,6 +3,7 @@
 
 #include "preprocess/lexical.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace znl {
@@ -27,6 +28,7 @@ enum DirectiveKind : std::uint16_t {
 };
 
 /// The result of parsing one logical line. Owns its text and operand; `destroyDirective` frees both.
+/// The scanner makes records with `createDirective`, which stores the text with the record.
 struct DIRECTIVE {
     std::uint16_t firstLine = 0; ///< physical line number of the first physical line
     std::uint16_t line = 0;      ///< the attributed line (0 in the preinclude file)
@@ -51,7 +53,12 @@ struct DIRECTIVE {
     const char* errorText = nullptr;
 };
 
-/// Frees the text and the operand by kind (the macro holder releases its reference); null is fine.
+/// A record of kind `DIR_OTHER` with a copy of the `length` bytes at `text` stored with it (no
+/// text when `text` is null); null when memory is exhausted.
+DIRECTIVE* createDirective(const char* text, std::size_t length);
+
+/// Frees the text and the operand by kind (the macro holder releases its reference), and the
+/// record; null is fine. A text of its own (a heap copy put into a record by hand) is freed too.
 void destroyDirective(DIRECTIVE* directive);
 
 } // namespace znl

@@ -23,23 +23,25 @@ namespace {
 // ---- Assembling ----------------------------------------------------------------------------------
 
 void dropText(SOURCE_SCANNER& scanner) {
-    release(scanner.text);
+    release(scanner.buffer);
+    scanner.buffer = nullptr;
+    scanner.capacity = 0;
     scanner.text = nullptr;
     scanner.length = 0;
-    scanner.capacity = 0;
 }
 
-/// Room for `size` bytes of text. The buffer grows by doubling, so a logical line of many physical
-/// lines costs a few reallocations, not one per line.
+/// Room for `size` bytes of text, and `text` pointing at it. The buffer grows by doubling and is
+/// kept for the next logical line, so reading a file allocates it only a few times.
 bool reserve(SOURCE_SCANNER& scanner, std::size_t size) {
-    if (scanner.text && size <= scanner.capacity)
-        return true;
-    const std::size_t capacity = std::max(size, 2 * scanner.capacity);
-    auto* grown = static_cast<char*>(reallocate(scanner.text, capacity));
-    if (!grown)
-        return false;
-    scanner.text = grown;
-    scanner.capacity = capacity;
+    if (size > scanner.capacity) {
+        const std::size_t capacity = std::max(size, 2 * scanner.capacity);
+        auto* grown = static_cast<char*>(reallocate(scanner.buffer, capacity));
+        if (!grown)
+            return false;
+        scanner.buffer = grown;
+        scanner.capacity = capacity;
+    }
+    scanner.text = scanner.buffer;
     return true;
 }
 
@@ -49,9 +51,9 @@ void append(SOURCE_SCANNER& scanner, const char* text, std::size_t length) {
     scanner.length += length;
 }
 
-/// Appends `text` without its comments, which leave no blank behind; notes a block comment that
-/// the text leaves open.
-void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text) {
+/// Appends `text` (up to its NUL at `end`) without its comments, which leave no blank behind;
+/// notes a block comment that the text leaves open.
+void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char* end) {
     COMMENT_BOUNDS comment;
     if (scanner.inComment) {
         findComment(text, true, &comment);
@@ -62,7 +64,7 @@ void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text) {
     }
     while (*text) {
         if (!findComment(text, false, &comment)) {
-            append(scanner, text, std::strlen(text));
+            append(scanner, text, static_cast<std::size_t>(end - text));
             return;
         }
         append(scanner, text, static_cast<std::size_t>(comment.start - text));
@@ -346,8 +348,9 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
         scanner.line = attributedLine;
         scanner.length = 0;
     }
+    const char* end = text + std::strlen(text);
     // The line can only shrink on its way in: room for all of it, the line feed and the NUL.
-    if (!reserve(scanner, scanner.length + std::strlen(text) + 2)) {
+    if (!reserve(scanner, scanner.length + static_cast<std::size_t>(end - text) + 2)) {
         dropText(scanner);
         scanner.continued = 0;
         return true;
@@ -356,7 +359,7 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
         scanner.text[scanner.length++] = '\n';
         text = skipBlanks(text);
     }
-    appendOutsideComments(scanner, text);
+    appendOutsideComments(scanner, text, end);
     // A block comment that spans lines keeps the logical line open.
     scanner.continued = scanner.inComment || cutContinuation(scanner);
     scanner.text[scanner.length] = '\0';
@@ -365,20 +368,15 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
 
 DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
     clearParseError();
-    char* text = scanner.text;
     const std::size_t length = scanner.length;
+    DIRECTIVE* directive = createDirective(scanner.text, length);
     scanner.text = nullptr;
     scanner.length = 0;
-    scanner.capacity = 0;
-    auto* directive = createObject<DIRECTIVE>();
-    if (!directive) {
-        releaseText(text);
+    if (!directive)
         return nullptr;
-    }
     directive->firstLine = scanner.firstLine;
     directive->line = scanner.line;
-    directive->text = text;
-    if (text)
+    if (directive->text)
         parseText(*directive, scanner.countBraces);
     else
         reportOutOfMemory();

@@ -29,7 +29,10 @@ struct SOURCE_SCANNER {
     std::uint16_t continued = 0; ///< the logical line goes on with the next physical line
     std::uint16_t countBraces = 0;
     std::size_t length = 0;   ///< of `text`
-    std::size_t capacity = 0; ///< bytes allocated for `text`
+    /// The storage of `text`, kept from one logical line to the next so that it grows only for
+    /// the longest; `text` is `buffer` while a logical line is assembled.
+    char* buffer = nullptr;
+    std::size_t capacity = 0; ///< of `buffer`
 };
 
 /// A scanner that counts braces in text lines when `countBraces` (for block nesting); null when
@@ -45,8 +48,8 @@ void destroyScanner(SOURCE_SCANNER* scanner);
 bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,
                      std::uint16_t attributedLine);
 
-/// Parses the complete logical line and moves its text out of the scanner; null when memory is
-/// exhausted. Clears the parse error state first and leaves it as the record's error.
+/// Parses the complete logical line and moves its text out of the scanner (into the record,
+/// `createDirective`); null when memory is exhausted. Clears the parse error state first and leaves it as the record's error.
 DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner);
 
 } // namespace znl

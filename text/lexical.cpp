@@ -1,28 +1,31 @@
 // The walk over char and string literals, and comments found with it.
 #include "text/lexical.h"
 
-#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace znl {
 
 namespace {
 
-/// The bytes of a small NUL-terminated set, for a test per character without a call.
-class ByteSet {
+/// The bytes at which the walk outside literals stops to look: the members of the set, the
+/// quotes, the backslash and the end of the text. One load per character, no call.
+class StopTable {
 public:
-    explicit ByteSet(const char* members) {
-        for (; *members; ++members)
-            add(static_cast<unsigned char>(*members));
+    explicit StopTable(const char* set) {
+        for (; *set; ++set)
+            stops_[static_cast<unsigned char>(*set)] = 1;
+        backslashWanted_ = stops_[static_cast<unsigned char>('\\')];
+        for (char special : {'\\', '\'', '"', '\0'})
+            stops_[static_cast<unsigned char>(special)] = 1;
     }
-    bool contains(char c) const {
-        const auto byte = static_cast<unsigned char>(c);
-        return (bits_[byte >> 6] >> (byte & 63)) & 1;
-    }
+    bool stopsAt(char c) const { return stops_[static_cast<unsigned char>(c)]; }
+    /// The set holds a backslash (which only an escaped backslash can match).
+    bool backslashWanted() const { return backslashWanted_; }
 
 private:
-    void add(unsigned char byte) { bits_[byte >> 6] |= std::uint64_t{1} << (byte & 63); }
-    std::uint64_t bits_[4] = {};
+    unsigned char stops_[256] = {};
+    bool backslashWanted_;
 };
 
 /// The character after the first `*/` of `text`, or null.
@@ -33,28 +36,41 @@ const char* afterCommentClose(const char* text) {
 
 } // namespace
 
+// Outside literals only the quotes, the backslash, the members of the set and the end need a look,
+// so the walk tests one table per character and jumps over everything else.
 const char* findOutsideLiterals(const char* text, const char* set) {
-    const ByteSet members(set);
-    bool escape = false;
-    bool inChar = false;
-    bool inString = false;
-    for (; *text; ++text) {
-        const char c = *text;
-        if (c == '\\' && !escape) {
-            escape = true; // for the next character only
+    const StopTable table(set);
+    const char* p = text;
+    for (;;) {
+        while (!table.stopsAt(*p))
+            ++p;
+        const char c = *p;
+        if (c == '\0')
+            return nullptr;
+        if (c == '\\') {
+            // The escaped character counts as itself outside literals; only a backslash changes:
+            // it escapes nothing and may be what the set asks for.
+            if (p[1] != '\\') {
+                ++p;
+                continue;
+            }
+            ++p;
+            if (table.backslashWanted())
+                return p;
+            ++p;
             continue;
         }
-        if (c == '\'' && !inString) {
-            // An escaped quote outside a literal still opens one: `\'` is not a literal of its own.
-            inChar = inChar ? escape : true;
-        } else if (c == '"' && !inChar) {
-            inString = inString ? escape : true;
-        } else if (!inChar && !inString && members.contains(c)) {
-            return text;
+        if (c != '\'' && c != '"')
+            return p;
+        // Inside a literal: up to its closing quote, each backslash taking the character after it.
+        for (++p; *p != c; ++p) {
+            if (*p == '\0')
+                return nullptr;
+            if (*p == '\\' && *++p == '\0')
+                return nullptr;
         }
-        escape = false;
+        ++p;
     }
-    return nullptr;
 }
 
 bool findComment(const char* text, bool insideComment, COMMENT_BOUNDS* comment) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,45 @@ TEST(FindOutsideLiterals, FindsTheFirstCharacterOfTheSetOutsideLiterals) {
     for (const SetCase& c : kSetCases) {
         const char* found = findOutsideLiterals(c.text, c.set);
         EXPECT_EQ(found ? found - c.text : -1, c.found) << "[" << c.text << "] set [" << c.set << "]";
+    }
+}
+
+/// The walk over literals character by character, as its rules are written: the fast walk must
+/// agree with it everywhere.
+const char* referenceFindOutsideLiterals(const char* text, const char* set) {
+    bool escape = false;
+    bool inChar = false;
+    bool inString = false;
+    for (; *text; ++text) {
+        const char c = *text;
+        if (c == '\\' && !escape) {
+            escape = true;
+            continue;
+        }
+        if (c == '\'' && !inString)
+            inChar = inChar ? escape : true;
+        else if (c == '"' && !inChar)
+            inString = inString ? escape : true;
+        else if (!inChar && !inString && std::strchr(set, c))
+            return text;
+        escape = false;
+    }
+    return nullptr;
+}
+
+TEST(FindOutsideLiterals, AgreesWithTheCharacterByCharacterRulesOnRandomTexts) {
+    const char alphabet[] = "a{}'\"\\/";
+    const char* const sets[] = {"{}", "/", "\\", "'{"};
+    std::mt19937 random(4711);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        for (const char* set : sets) {
+            const char* expected = referenceFindOutsideLiterals(text.c_str(), set);
+            const char* found = findOutsideLiterals(text.c_str(), set);
+            ASSERT_EQ(found, expected) << "[" << text << "] set [" << set << "]";
+        }
     }
 }
 
