@@ -257,24 +257,24 @@ private:
         };
 
         label(3500, "Directory:", QRect(4, 6, 36, 8));
-        edit(kDirectoryField, QRect(42, 4, 108, 12));
-        push(kSetButton, "Se&t", QRect(154, 4, 32, 13), [this] { readFields(); });
-        push(kBrowseButton, "&Browse", QRect(190, 4, 40, 13), [this] {
+        edit(kDirectoryField, QRect(42, 4, 88, 12));
+        push(kSetButton, "Se&t", QRect(134, 4, 32, 13), [this] { readFields(); });
+        push(kBrowseButton, "&Browse", QRect(170, 4, 40, 13), [this] {
             command(kBrowse);
             readFields();
         });
         push(kStartButton, "&Start", QRect(254, 4, 40, 13), [this] { command(kStart); });
         label(3501, "Pattern:", QRect(4, 22, 36, 8));
-        edit(kPatternField, QRect(42, 20, 108, 12));
-        radio(kNoneRadio, "&None", QRect(154, 21, 30, 10));
-        radio(kOnceRadio, "&Once", QRect(186, 21, 30, 10));
-        radio(kAllRadio, "A&ll", QRect(218, 21, 28, 10));
+        edit(kPatternField, QRect(42, 20, 88, 12));
+        radio(kNoneRadio, "&None", QRect(134, 21, 38, 10));
+        radio(kOnceRadio, "&Once", QRect(174, 21, 38, 10));
+        radio(kAllRadio, "A&ll", QRect(214, 21, 32, 10));
         push(kCancelButton, "&Cancel", QRect(254, 20, 40, 13), [this] { command(kCancel); });
         label(3502, "Filters:", QRect(4, 38, 36, 8));
-        edit(kFiltersField, QRect(42, 36, 108, 12));
-        check(kRegexCheck, "&RE", QRect(154, 37, 26, 10));
-        check(kCaseCheck, "C&ase", QRect(182, 37, 30, 10));
-        check(kRecurseCheck, "Rec&urse", QRect(214, 37, 38, 10));
+        edit(kFiltersField, QRect(42, 36, 88, 12));
+        check(kRegexCheck, "&RE", QRect(134, 37, 30, 10));
+        check(kCaseCheck, "C&ase", QRect(166, 37, 38, 10));
+        check(kRecurseCheck, "Rec&urse", QRect(206, 37, 46, 10));
         push(kDoneButton, "&Done", QRect(254, 36, 40, 13), [this] { doneCommand(); });
 
         model_ = new ResultModel(session_->results, this);
