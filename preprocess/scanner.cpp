@@ -94,7 +94,8 @@ void reportOutOfMemory() { reportParseError(kOutOfMemoryText, nullptr); }
 
 bool failed() { return parseError().message != nullptr; }
 
-/// The identifier after the blanks at `text` as a name record, or null after reporting.
+/// The identifier after the blanks at `*cursor` as a name record (the cursor moves past it), or
+/// null after reporting.
 NAME_RECORD* readName(const char** cursor) {
     const char* start = skipBlanks(*cursor);
     const char* end = identifierEnd(start);

@@ -266,6 +266,7 @@ const DirectiveCase kDirectiveCases[] = {
     {"#define  X   a + 1  ", DIR_DEFINE, "X \"a + 1  \" = (a + 1)", "", nullptr},
     {"#define X (a)", DIR_DEFINE, "X \"(a)\" = a", "", nullptr},
     {"#define X(a) a", DIR_DEFINE, "X(a) \"a\" = a", "", nullptr},
+    {"#define X(a)", DIR_DEFINE, "X(a)", "", nullptr},
     {"#define X()", DIR_DEFINE, "X()", "", nullptr},
     {"#define F( a , b )a*b", DIR_DEFINE, "F(a,b) \"a*b\" = (a * b)", "", nullptr},
     {"#define S \"str\" tail", DIR_DEFINE, "S \"\"str\" tail\"", "", nullptr},
