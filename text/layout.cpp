@@ -12,7 +12,14 @@ namespace znl {
 
 namespace {
 
-bool printable(char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126; }
+/// A character with a glyph: ASCII 32-126, and the Windows-1252 letters and signs of 0x80-0xFF (the
+/// text is shown in that character set), except the five codes it leaves undefined.
+bool printable(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80)
+        return u >= 32 && u != 127;
+    return u != 0x81 && u != 0x8D && u != 0x8F && u != 0x90 && u != 0x9D;
+}
 
 /// The comment boundaries that the walk over a line meets in turn: the start of the current
 /// comment and the character after its end.

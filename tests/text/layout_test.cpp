@@ -138,7 +138,9 @@ TEST(LayoutRow, RunsMergePrintableCharactersOnlyWhenAsked) {
         {"ab\x01" "cd", true, "013018"},
         {"\x01\x1f\x7f", true, "3338"},
         {"\x01\x1f\x7f", false, "3338"},
-        {"caf\xe9!", true, "011328"},
+        // Windows-1252 letters are text (caf\xe9); its five undefined codes are not.
+        {"caf\xe9", true, "01118"},
+        {"a\x81" "b\x9d", false, "23238"},
     };
     for (const auto& c : cases) {
         const Row row = rowOf(c.line, 4, c.merge);
