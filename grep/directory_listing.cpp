@@ -41,14 +41,6 @@ using Directory = std::unique_ptr<DIR, DirectoryCloser>;
 
 bool isHiddenName(const char* name) { return name[0] == '.'; }
 
-bool userIsInGroup(gid_t group) {
-    if (group == getegid())
-        return true;
-    gid_t groups[256];
-    const int count = getgroups(256, groups);
-    return std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0);
-}
-
 } // namespace
 
 bool maskMatches(std::string_view mask, std::string_view name) {
@@ -58,13 +50,7 @@ bool maskMatches(std::string_view mask, std::string_view name) {
            name.find('.') == std::string_view::npos && wildcardMatches(mask.substr(0, mask.size() - 2), name);
 }
 
-bool isReadOnly(const struct stat& info) {
-    if (info.st_uid == geteuid())
-        return (info.st_mode & S_IWUSR) == 0;
-    if (userIsInGroup(info.st_gid))
-        return (info.st_mode & S_IWGRP) == 0;
-    return (info.st_mode & S_IWOTH) == 0;
-}
+bool isReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 std::vector<std::string> listFiles(const std::string& directory, std::string_view mask) {
     std::vector<std::string> names;

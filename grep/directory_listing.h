@@ -24,9 +24,9 @@ std::vector<std::string> listFiles(const std::string& directory, std::string_vie
 /// lead the walk round in a loop.
 std::vector<std::string> listSubdirectories(const std::string& directory);
 
-/// Read-only by its permission bits: the write bit of the class the user belongs to (owner, group
-/// or others) is clear. The bits decide, not access(), so that a directory marked read-only is
-/// passed over for root as well.
+/// Marked read-only: no write bit at all. Judging by what this user may write would pass over every
+/// system directory (/usr/include/sys is 0755 and root's) for an ordinary user; the bits decide, not
+/// access(), so that a directory marked read-only is passed over for root as well.
 bool isReadOnly(const struct stat& info);
 
 } // namespace znl::grep

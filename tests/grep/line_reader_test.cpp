@@ -94,22 +94,17 @@ TEST(DirectoryListing, Masks) {
         EXPECT_EQ(maskMatches(c.mask, c.name), c.matches) << c.mask << " / " << c.name;
 }
 
-TEST(DirectoryListing, ReadOnlyByTheWriteBitOfTheUsersClass) {
-    struct stat info {};
-    info.st_uid = geteuid();
-    info.st_gid = getegid();
-    info.st_mode = S_IFDIR | 0755;
-    EXPECT_FALSE(isReadOnly(info));
-    info.st_mode = S_IFDIR | 0555;
-    EXPECT_TRUE(isReadOnly(info)); // also for root, who could write it anyway
-    info.st_uid = geteuid() + 1;
-    info.st_mode = S_IFDIR | 0575;
-    EXPECT_FALSE(isReadOnly(info)); // the group's bit counts for a member
-    info.st_mode = S_IFDIR | 0755;
-    EXPECT_TRUE(isReadOnly(info));
-    info.st_gid = getegid() + 1;
-    info.st_mode = S_IFDIR | 0557;
-    EXPECT_FALSE(isReadOnly(info)); // and the others' bit for everyone else
+TEST(DirectoryListing, ReadOnlyWhenNoOneMayWrite) {
+    const auto readOnly = [](mode_t mode) {
+        struct stat info {};
+        info.st_uid = geteuid() + 1; // someone else's system directory is still searched
+        info.st_mode = S_IFDIR | mode;
+        return isReadOnly(info);
+    };
+    for (mode_t mode : {0755u, 0775u, 0757u, 0200u})
+        EXPECT_FALSE(readOnly(mode)) << std::oct << mode;
+    for (mode_t mode : {0555u, 0500u, 0000u}) // also for root, who could write it anyway
+        EXPECT_TRUE(readOnly(mode)) << std::oct << mode;
 }
 
 TEST(DirectoryListing, SubdirectoriesTheWalkEnters) {
