@@ -6,20 +6,6 @@
 
 namespace znl {
 
-namespace {
-/// Marks a base edit for the lifetime of the guard.
-class EditScope {
-public:
-    explicit EditScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~EditScope() { flag_ = false; }
-    EditScope(const EditScope&) = delete;
-    EditScope& operator=(const EditScope&) = delete;
-
-private:
-    bool& flag_;
-};
-} // namespace
-
 SOURCE_FILE::SOURCE_FILE(std::uint16_t tabSize, bool showComplete)
     : TEXT_FILE(tabSize), showComplete(showComplete ? 1 : 0) {}
 
@@ -56,11 +42,15 @@ const char* SOURCE_FILE::lineText(std::uint16_t line) {
     return real ? TEXT_FILE::lineText(real) : nullptr;
 }
 
+const LayoutRow* SOURCE_FILE::displayLayout(std::uint16_t line, bool mergeRuns, bool markComments) {
+    const std::uint16_t real = realLineOf(line);
+    return real ? TEXT_FILE::displayLayout(real, mergeRuns, markComments) : nullptr;
+}
+
 bool SOURCE_FILE::replaceLine(std::uint16_t line, const char* text) {
     const std::uint16_t real = realLineOf(line);
     if (!real)
         return false;
-    EditScope edit(editing_);
     return TEXT_FILE::replaceLine(real, text);
 }
 
@@ -68,11 +58,8 @@ bool SOURCE_FILE::insertLine(bool before, std::uint16_t line, const char* text) 
     const std::uint16_t real = realLineOf(line);
     if (!real)
         return false;
-    {
-        EditScope edit(editing_);
-        if (!TEXT_FILE::insertLine(before, real, text))
-            return false;
-    }
+    if (!TEXT_FILE::insertLine(before, real, text))
+        return false;
     adjustMap(static_cast<std::uint16_t>(before ? real : real + 1u), +1);
     return true;
 }
@@ -81,11 +68,8 @@ bool SOURCE_FILE::deleteLine(std::uint16_t line) {
     const std::uint16_t real = realLineOf(line);
     if (!real)
         return false;
-    {
-        EditScope edit(editing_);
-        if (!TEXT_FILE::deleteLine(real))
-            return false;
-    }
+    if (!TEXT_FILE::deleteLine(real))
+        return false;
     adjustMap(real, -1);
     return true;
 }
@@ -96,19 +80,15 @@ bool SOURCE_FILE::joinLines(std::uint16_t line) {
         return false;
     if (showsIncludedOnly() && realLineOf(static_cast<std::uint16_t>(line + 1u)) != real + 1u)
         return false;
-    {
-        EditScope edit(editing_);
-        if (!TEXT_FILE::joinLines(real))
-            return false;
-    }
+    if (!TEXT_FILE::joinLines(real))
+        return false;
     adjustMap(static_cast<std::uint16_t>(real + 1u), -1);
     return true;
 }
 
 void SOURCE_FILE::changed() {
     TEXT_FILE::changed();
-    if (!editing_)
-        replaceVisibleMap(nullptr);
+    replaceVisibleMap(nullptr);
 }
 
 void SOURCE_FILE::replaceVisibleMap(VISIBLE_MAP* map) {

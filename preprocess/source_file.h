@@ -27,6 +27,7 @@ public:
     std::uint16_t lineCount() override;
     std::uint16_t lineWidth(std::uint16_t line) override;
     const char* lineText(std::uint16_t line) override;
+    const LayoutRow* displayLayout(std::uint16_t line, bool mergeRuns, bool markComments) override;
     bool replaceLine(std::uint16_t line, const char* text) override;
     bool insertLine(bool before, std::uint16_t line, const char* text) override;
     bool deleteLine(std::uint16_t line) override;
@@ -38,8 +39,6 @@ public:
     bool showsIncludedOnly() const { return !showComplete && visibleMap_ != nullptr; }
     /// The real line of `line` as the operations take it (0 for a visible index beyond the last).
     std::uint16_t realLineOf(std::uint16_t line) const;
-    /// The text of real line `line`, whatever the view (for the processing loop).
-    const char* realLineText(std::uint16_t line) { return TEXT_FILE::lineText(line); }
 
     /// The included lines; every line while there is no map.
     std::uint16_t visibleCount() const { return visibleMap_ ? visibleCount_ : storedLineCount(); }
@@ -58,9 +57,6 @@ private:
 
     std::uint16_t visibleCount_ = 0;
     VISIBLE_MAP* visibleMap_ = nullptr;
-    /// Set while a base edit runs: its own call of `changed` empties the display rows only, the
-    /// map is adjusted by the edit instead of dropped.
-    bool editing_ = false;
 };
 
 } // namespace znl

@@ -91,7 +91,7 @@ bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
     if (!lines_ || !lines_->replaceLine(line, text))
         return false;
     modified_ = true;
-    changed();
+    cellCache.reset();
     if (widthTabSize_ == tabSize_) {
         const std::uint16_t width = LINE_STORE::textWidth(text, tabSize_);
         if (width > maxWidth_)
@@ -111,7 +111,7 @@ bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
     // A wider new line makes the cached maximum stale.
     if (widthTabSize_ == tabSize_ && LINE_STORE::textWidth(text, tabSize_) > maxWidth_)
         maxWidth_ = LINE_STORE::textWidth(text, tabSize_);
-    changed();
+    cellCache.reset();
     return true;
 }
 
@@ -120,7 +120,7 @@ bool TEXT_FILE::deleteLine(std::uint16_t line) {
         return false;
     --lineCount_;
     modified_ = true;
-    changed();
+    cellCache.reset();
     return true;
 }
 
@@ -221,16 +221,18 @@ int TEXT_FILE::loadFromList(const char* const* texts, std::uint16_t count) {
 }
 
 int TEXT_FILE::writeLines(TEXT_FILE& source, const std::string& target, int openFailure,
-                          bool stopOnMissingLine) const {
+                          bool shownLines) const {
     AtomicFileWriter writer(target);
     if (!writer.begin())
         return openFailure;
     const char* lineEnd = crlf_ ? "\r\n" : "\n";
-    const std::uint16_t count = source.lineCount();
+    const std::uint16_t count = shownLines ? source.lineCount() : source.storedLineCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
-        const char* text = source.lineText(static_cast<std::uint16_t>(n));
+        const auto line = static_cast<std::uint16_t>(n);
+        const char* text = shownLines ? source.lineText(line) : source.realLineText(line);
         if (!text) {
-            if (stopOnMissingLine)
+            // Saving the file itself must not drop a line; a copy of what is shown may.
+            if (!shownLines)
                 return kOutOfMemory;
             text = "";
         }
@@ -247,7 +249,7 @@ int TEXT_FILE::save() {
         return kStopped;
     }
     WaitCursor wait;
-    const int code = writeLines(*this, path_, kCannotOpen, true);
+    const int code = writeLines(*this, path_, kCannotOpen, false);
     if (code == kDone)
         modified_ = false;
     return code;
@@ -261,7 +263,7 @@ int TEXT_FILE::saveAs(const std::string& path) {
 
 int TEXT_FILE::writeCopy(TEXT_FILE& document, const std::string& path) {
     WaitCursor wait;
-    return document.writeLines(document, path, kCannotWrite, false);
+    return document.writeLines(document, path, kCannotWrite, true);
 }
 
 bool TEXT_FILE::writable(const std::string& path) {

@@ -75,6 +75,8 @@ public:
 
     /// Lines in the store.
     std::uint16_t storedLineCount() const { return lineCount_; }
+    /// The text of stored line `line`, whatever the view (saving, the processing loop).
+    const char* realLineText(std::uint16_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
     std::uint16_t tabSize() const { return tabSize_; }
     void setTabSize(std::uint16_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }
@@ -92,10 +94,10 @@ protected:
 
 private:
     int load(LineSource& source, const std::string& reportedName);
-    /// Writes `source`'s shown lines with this file's line ends; `openFailure` is the code when the
-    /// target cannot be created. A missing line stops the write when `stopOnMissingLine`, else it is
-    /// written empty.
-    int writeLines(TEXT_FILE& source, const std::string& target, int openFailure, bool stopOnMissingLine) const;
+    /// Writes `source`'s lines with this file's line ends: the lines it shows (a copy of the view) or
+    /// every stored line (saving the file itself). `openFailure` is the code when the target cannot
+    /// be created. A missing stored line stops the write; a missing shown line is written empty.
+    int writeLines(TEXT_FILE& source, const std::string& target, int openFailure, bool shownLines) const;
     void adopt(LINE_STORE* store);
 
     std::string path_;

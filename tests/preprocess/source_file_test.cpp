@@ -8,6 +8,7 @@
 #include "tests/support/config_home.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
+#include "text/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -184,9 +185,8 @@ TEST(SourceFile, CreatedWithTheSettings) {
     EXPECT_EQ(file->tabSize(), 4);
 }
 
-// Saving goes through the overridable line operations of the text file, so a document that shows
-// its included lines only would write those alone. Enabled once saving reads the store itself.
-TEST(SourceFile, DISABLED_SavingACollapsedDocumentWritesEveryLine) {
+// Saving writes the stored lines, whatever the view shows; a copy writes what the view shows.
+TEST(SourceFile, SavingACollapsedDocumentWritesEveryLine) {
     testing::ScriptedUi ui;
     testing::TempDir dir;
     SOURCE_FILE file(8, false);
@@ -194,6 +194,17 @@ TEST(SourceFile, DISABLED_SavingACollapsedDocumentWritesEveryLine) {
     ASSERT_EQ(file.saveAs(dir.file("out.c")), 0);
     EXPECT_EQ(testing::TempDir::read(dir.file("out.c")),
               "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\n");
+    ASSERT_EQ(TEXT_FILE::writeCopy(file, dir.file("view.c")), 0);
+    EXPECT_EQ(testing::TempDir::read(dir.file("view.c")), "line 1\nline 2\nline 6\nline 7\nline 8\n");
+}
+
+TEST(SourceFile, DisplayRowsOfTheCollapsedViewAreThoseOfItsRealLines) {
+    SOURCE_FILE file(8, false);
+    load(file, eightLines());
+    const LayoutRow* row = file.displayLayout(3, false, false);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->text, "line 6");
+    EXPECT_EQ(file.displayLayout(6, false, false), nullptr) << "beyond the last visible line";
 }
 
 } // namespace
