@@ -6,6 +6,7 @@
 #include "platform/core/message_boxes.h"
 #include "preprocess/parse_error.h"
 
+#include "tests/preprocess/expression_shape.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,24 +15,9 @@
 namespace znl {
 namespace {
 
-/// The tree written with every binary and unary node in parentheses.
-std::string shape(const EXPRESSION* node) {
-    static const char* const binary[] = {"&&", "||", "!=", "==", "<", "<=", ">", ">=", "+", "-", "*", "/"};
-    static const char* const unary[] = {"!", "-", "+"};
-    switch (node->kind) {
-    case EXPR_BINARY:
-        return "(" + shape(node->binary.left) + " " + binary[node->binary.op] + " " + shape(node->binary.right) + ")";
-    case EXPR_UNARY:
-        return std::string("(") + unary[node->unary.op] + shape(node->unary.operand) + ")";
-    case EXPR_LITERAL:
-        return std::to_string(node->literal);
-    case EXPR_DEFINED:
-        return std::string("defined:") + node->name.name;
-    default:
-        return std::string(node->name.name) + (node->name.called ? "()" : "");
-    }
-}
+using testing::shape;
 
+/// The tree written with every binary and unary node in parentheses.
 /// Parses from a fresh error state.
 EXPRESSION* parse(const char** cursor) {
     clearParseError();

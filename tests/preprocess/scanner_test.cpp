@@ -7,6 +7,7 @@
 #include "preprocess/expression.h"
 #include "preprocess/parse_error.h"
 #include "preprocess/symbol.h"
+#include "tests/preprocess/expression_shape.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "text/text_file.h"
@@ -22,6 +23,8 @@
 namespace znl {
 namespace {
 
+using testing::shape;
+
 struct ScannerDeleter {
     void operator()(SOURCE_SCANNER* scanner) const { destroyScanner(scanner); }
 };
@@ -31,24 +34,6 @@ struct DirectiveDeleter {
     void operator()(DIRECTIVE* directive) const { destroyDirective(directive); }
 };
 using DirectiveHolder = std::unique_ptr<DIRECTIVE, DirectiveDeleter>;
-
-/// A tree written the way the tests expect it: names, numbers and `defined:` names, binary nodes
-/// in parentheses.
-std::string shape(const EXPRESSION* node) {
-    static const char* const binary[] = {"&&", "||", "!=", "==", "<", "<=", ">", ">=", "+", "-", "*", "/"};
-    switch (node->kind) {
-    case EXPR_BINARY:
-        return "(" + shape(node->binary.left) + " " + binary[node->binary.op] + " " + shape(node->binary.right) + ")";
-    case EXPR_UNARY:
-        return "unary " + shape(node->unary.operand);
-    case EXPR_LITERAL:
-        return std::to_string(node->literal);
-    case EXPR_DEFINED:
-        return std::string("defined:") + node->name.name;
-    default:
-        return node->name.name;
-    }
-}
 
 /// The macro of a `#define` in one line: `name(params) "text" = value`.
 std::string describeMacro(const SYMBOL* macro) {
