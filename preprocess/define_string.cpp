@@ -1,0 +1,95 @@
+// The define-string parser: entries, names, values and their constants.
+#include "preprocess/define_string.h"
+
+#include "preprocess/lexical.h"
+#include "preprocess/literals.h"
+#include "preprocess/symbol.h"
+#include "preprocess/symbol_table.h"
+#include "text/lexical.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace znl {
+
+namespace {
+/// One entry of a define string; `value` … `valueEnd` is empty when it has none.
+struct Entry {
+    const char* name;
+    const char* nameEnd;
+    const char* value;
+    const char* valueEnd;
+};
+
+/// Reads the entry at `cursor` (not a blank or `;`) and leaves `cursor` at the `;` or the end
+/// after it; false when it is malformed.
+bool readEntry(const char*& cursor, Entry& entry) {
+    entry.name = cursor;
+    entry.nameEnd = identifierEnd(cursor);
+    if (!entry.nameEnd)
+        return false;
+    cursor = skipBlanks(entry.nameEnd);
+    entry.value = entry.valueEnd = cursor;
+    if (!*cursor || *cursor == ';')
+        return true;
+    if (*cursor != '=')
+        return false;
+    entry.value = skipBlanks(cursor + 1);
+    const char* separator = findOutsideLiterals(entry.value, ";");
+    cursor = separator ? separator : entry.value + std::strlen(entry.value);
+    entry.valueEnd = cursor;
+    while (entry.valueEnd > entry.value && isBlank(entry.valueEnd[-1]))
+        --entry.valueEnd;
+    return true;
+}
+
+/// The macro of a defining entry, or null when memory is exhausted.
+SYMBOL* macroOf(const Entry& entry) {
+    SYMBOL* macro = SYMBOL::create(entry.name, static_cast<std::size_t>(entry.nameEnd - entry.name));
+    if (!macro || entry.value == entry.valueEnd)
+        return macro;
+    if (!macro->setDefinitionText(entry.value, static_cast<std::size_t>(entry.valueEnd - entry.value))) {
+        SYMBOL::release(macro);
+        return nullptr;
+    }
+    // Only a lone literal gets a value: a value like `FAR` or `(1+2)` stays text, which an `#if`
+    // cannot evaluate.
+    std::int32_t constant = 0;
+    const char* after = readLiteral(macro->definitionText, &constant);
+    if (after && !*skipBlanks(after))
+        macro->setConstant(constant);
+    return macro;
+}
+
+bool enterEntry(SYMBOL_TABLE& symbols, const Entry& entry, bool define) {
+    if (!define) {
+        symbols.undefine(0, std::string(entry.name, entry.nameEnd).c_str(), 0);
+        return true;
+    }
+    SYMBOL* macro = macroOf(entry);
+    const bool defined = macro && symbols.define(macro, 0);
+    SYMBOL::release(macro);
+    return defined;
+}
+} // namespace
+
+DefineStringResult enterDefineString(SYMBOL_TABLE& symbols, const char* text, bool define) {
+    const char* cursor = text ? text : "";
+    for (;;) {
+        cursor = skipBlanks(cursor);
+        if (!*cursor)
+            return DefineStringResult::Entered;
+        if (*cursor == ';') {
+            ++cursor;
+            continue;
+        }
+        Entry entry{};
+        if (!readEntry(cursor, entry))
+            return DefineStringResult::Malformed;
+        if (!enterEntry(symbols, entry, define))
+            return DefineStringResult::OutOfMemory;
+    }
+}
+
+} // namespace znl

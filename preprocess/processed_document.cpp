@@ -1,0 +1,143 @@
+// A document's preprocessing results: freeing them, the nesting-cell cache, and following edits.
+#include "preprocess/processed_document.h"
+
+#include "platform/core/memory.h"
+#include "platform/core/wait_cursor.h"
+#include "preprocess/source_file.h"
+#include "preprocess/symbol_table.h"
+#include "settings/profile.h"
+
+#include <new>
+
+namespace znl {
+
+namespace {
+/// A source file that remembers the real line at which its last insert or delete took effect.
+/// The handle's hooks get the line as the edit took it: in a collapsed view a visible index,
+/// whose real line a delete can no longer tell (the hidden lines after it have moved up).
+class EditTrackingSourceFile final : public SOURCE_FILE {
+public:
+    using SOURCE_FILE::SOURCE_FILE;
+
+    bool insertLine(bool before, std::uint16_t line, const char* text) override {
+        const std::uint16_t real = realLineOf(line);
+        if (!SOURCE_FILE::insertLine(before, line, text))
+            return false;
+        lastEditLine = before ? real : static_cast<std::uint16_t>(real + 1u);
+        return true;
+    }
+    bool deleteLine(std::uint16_t line) override {
+        const std::uint16_t real = realLineOf(line);
+        if (!SOURCE_FILE::deleteLine(line))
+            return false;
+        lastEditLine = real;
+        return true;
+    }
+    /// A join deletes the line after `line`, which is its neighbour in the file.
+    bool joinLines(std::uint16_t line) override {
+        const std::uint16_t real = realLineOf(line);
+        if (!SOURCE_FILE::joinLines(line))
+            return false;
+        lastEditLine = static_cast<std::uint16_t>(real + 1u);
+        return true;
+    }
+
+    std::uint16_t lastEditLine = 0;
+};
+} // namespace
+
+PROCESSED_DOCUMENT::PROCESSED_DOCUMENT(bool useRecentList) : DOCUMENT_HANDLE(useRecentList) {}
+
+PROCESSED_DOCUMENT::~PROCESSED_DOCUMENT() {
+    SYMBOL_TABLE::destroy(symbols_);
+    BLOCK_LIST::destroy(blocks_);
+}
+
+std::unique_ptr<TEXT_FILE> PROCESSED_DOCUMENT::makeTextFile(std::uint16_t tabSize) {
+    return std::unique_ptr<TEXT_FILE>(new (std::nothrow) EditTrackingSourceFile(tabSize, profile().showComplete()));
+}
+
+SOURCE_FILE* PROCESSED_DOCUMENT::sourceFile() const { return static_cast<SOURCE_FILE*>(file()); }
+
+void PROCESSED_DOCUMENT::freeSymbolTable() {
+    if (!symbols_)
+        return;
+    WaitCursor wait;
+    SYMBOL_TABLE::destroy(symbols_);
+    symbols_ = nullptr;
+    compactPool();
+}
+
+void PROCESSED_DOCUMENT::freeBlocks() {
+    BLOCK_LIST::destroy(blocks_);
+    blocks_ = nullptr;
+    cellCache_.setElementSize(0);
+}
+
+bool PROCESSED_DOCUMENT::CellOperations::build(void* element, std::uint16_t line, const BLOCK_LIST& blocks) const {
+    auto* cells = static_cast<NESTING_CELL*>(element);
+    for (std::uint16_t depth = 0; depth < blocks.maxDepth(); ++depth)
+        new (cells + depth) NESTING_CELL{};
+    blocks.nestingCells(line, cells);
+    return true;
+}
+
+std::uint16_t PROCESSED_DOCUMENT::nestingCells(std::uint16_t line, const NESTING_CELL** cells) {
+    if (!blocks_ || blocks_->maxDepth() == 0)
+        return 0;
+    const SOURCE_FILE* file = sourceFile();
+    void* element = cellCache_.lookup(file ? file->realLineOf(line) : line, *blocks_);
+    if (!element)
+        return 0;
+    *cells = static_cast<const NESTING_CELL*>(element);
+    return blocks_->maxDepth();
+}
+
+bool PROCESSED_DOCUMENT::showComplete() const {
+    const SOURCE_FILE* file = sourceFile();
+    return file ? file->showComplete != 0 : profile().showComplete();
+}
+
+void PROCESSED_DOCUMENT::setShowComplete(bool showComplete) {
+    if (SOURCE_FILE* file = sourceFile())
+        file->showComplete = showComplete ? 1 : 0;
+}
+
+void PROCESSED_DOCUMENT::loaded() {
+    freeSymbolTable();
+    freeBlocks();
+}
+
+void PROCESSED_DOCUMENT::unloaded() {
+    freeSymbolTable();
+    freeBlocks();
+}
+
+void PROCESSED_DOCUMENT::lineInserted(std::uint16_t, bool) { followLineEdit(+1); }
+
+void PROCESSED_DOCUMENT::lineDeleted(std::uint16_t) { followLineEdit(-1); }
+
+void PROCESSED_DOCUMENT::followLineEdit(int delta) {
+    freeSymbolTable();
+    cellCache_.clear();
+    const auto* file = static_cast<const EditTrackingSourceFile*>(sourceFile());
+    if (blocks_ && file)
+        blocks_->adjust(file->lastEditLine, delta);
+}
+
+void PROCESSED_DOCUMENT::takeResults(SYMBOL_TABLE* symbols, BLOCK_LIST* blocks, bool keepSymbols) {
+    freeSymbolTable();
+    symbols_ = symbols;
+    freeBlocks();
+    blocks_ = blocks;
+    if (!keepSymbols)
+        freeSymbolTable();
+    else if (symbols_)
+        symbols_->shrink();
+    if (blocks_) {
+        blocks_->shrink();
+        cellCache_.setElementSize(std::size_t{blocks_->maxDepth()} * sizeof(NESTING_CELL));
+    }
+}
+
+} // namespace znl

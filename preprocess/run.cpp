@@ -1,0 +1,232 @@
+// The steps of a preprocessing run, from the settings to the hand-over of its results.
+#include "preprocess/run.h"
+
+#include "platform/core/message_boxes.h"
+#include "platform/core/wait_cursor.h"
+#include "preprocess/background_control.h"
+#include "preprocess/define_string.h"
+#include "preprocess/file_processing.h"
+#include "preprocess/include_directories.h"
+#include "preprocess/processed_document.h"
+#include "preprocess/source_file.h"
+#include "settings/profile.h"
+#include "text/result_codes.h"
+
+namespace znl {
+
+namespace {
+constexpr const char* kSystemDefinesFailed = "Failed to parse system specific define string.";
+constexpr const char* kUserDefinesFailed = "Failed to parse user define string.";
+constexpr const char* kNoPreincludeName = "Failed to read preinclude file name.";
+
+bool fullRunActive = false;
+
+enum class RunKind { Full, Context, Plain };
+
+/// Marks the one full run of the process for the lifetime of the guard.
+class FullRunScope {
+public:
+    explicit FullRunScope(bool full) : full_(full) {
+        if (full_)
+            fullRunActive = true;
+    }
+    ~FullRunScope() {
+        if (full_)
+            fullRunActive = false;
+    }
+    FullRunScope(const FullRunScope&) = delete;
+    FullRunScope& operator=(const FullRunScope&) = delete;
+
+private:
+    bool full_;
+};
+
+/// The include directories and the background control of a full run, from set-up to clearing.
+class IncludeSearchScope {
+public:
+    explicit IncludeSearchScope(bool startInForeground) : control(startInForeground) {
+        setUpIncludeDirectories(&control);
+    }
+    ~IncludeSearchScope() { clearIncludeDirectories(); }
+    IncludeSearchScope(const IncludeSearchScope&) = delete;
+    IncludeSearchScope& operator=(const IncludeSearchScope&) = delete;
+
+    BACKGROUND_CONTROL control;
+};
+
+/// Worse of two define-string results: running out of memory outweighs a malformed entry.
+DefineStringResult worse(DefineStringResult a, DefineStringResult b) {
+    if (a == DefineStringResult::OutOfMemory || b == DefineStringResult::OutOfMemory)
+        return DefineStringResult::OutOfMemory;
+    return a == DefineStringResult::Entered ? b : a;
+}
+} // namespace
+
+RunSettings RunSettings::fromProfile() {
+    const Profile& settings = profile();
+    RunSettings run;
+    run.profileName = settings.profileName();
+    run.deleteSymbolListBeforeProcess = settings.deleteSymbolListBeforeProcess();
+    run.deleteSymbolListAfterProcess = settings.deleteSymbolListAfterProcess();
+    run.symbolHashTableSize = static_cast<std::uint16_t>(settings.symbolHashTableSize());
+    run.doPreincludeFile = settings.doPreincludeFile();
+    run.preincludeFile = settings.preincludeFile();
+    run.processIncludedFiles = settings.processIncludedFiles();
+    run.processSystemIncludedFiles = settings.processSystemIncludedFiles();
+    run.userDefines = settings.userDefines();
+    run.userUndefines = settings.userUndefines();
+    run.processBackgroundInitially = settings.processBackgroundInitially();
+    return run;
+}
+
+/// One run of one document; the document's friend for the processing flag and the hand-over.
+class PreprocessRun {
+public:
+    PreprocessRun(PROCESSED_DOCUMENT& document, RunKind kind, const RunSettings& settings)
+        : document_(document), kind_(kind), settings_(settings) {}
+    ~PreprocessRun() {
+        SYMBOL_TABLE::destroy(symbols_);
+        BLOCK_LIST::destroy(blocks_);
+    }
+    PreprocessRun(const PreprocessRun&) = delete;
+    PreprocessRun& operator=(const PreprocessRun&) = delete;
+
+    /// `context` for a context run, `predefines` for a full one.
+    bool run(const IncludeContext* context, CompilerPredefines* predefines);
+
+private:
+    /// A new table, or the copy for `context`, and a block list; false when memory is exhausted.
+    bool createResults(const IncludeContext* context);
+    std::uint16_t tableOptions() const;
+    /// The steps of a full run between the new table and the processed document; a result code.
+    int processFull(SOURCE_FILE& file, CompilerPredefines& predefines);
+    /// The compiler system's define and undefine strings; false when memory ran out.
+    bool enterSystemDefines(const SOURCE_FILE& file, CompilerPredefines& predefines);
+    /// The user's define and undefine strings; false when memory ran out.
+    bool enterUserDefines();
+
+    PROCESSED_DOCUMENT& document_;
+    RunKind kind_;
+    const RunSettings& settings_;
+    SYMBOL_TABLE* symbols_ = nullptr;
+    BLOCK_LIST* blocks_ = nullptr;
+};
+
+bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* predefines) {
+    SOURCE_FILE* file = document_.sourceFile();
+    if (!file)
+        return true;
+    // A document already being processed (a run started from the time slice of its own run)
+    // would have its processing flag and results changed under the running one.
+    if ((kind_ == RunKind::Full && fullRunActive) || file->busy || document_.processing())
+        return false;
+    const FullRunScope fullRun(kind_ == RunKind::Full);
+
+    // The copy is made from the including document's table, which may be this document's own.
+    if (settings_.deleteSymbolListBeforeProcess && !(context && context->table() == document_.symbols()))
+        document_.freeSymbolTable();
+    if (!createResults(context)) {
+        showOutOfMemory();
+        return false;
+    }
+
+    WaitCursor wait;
+    document_.processing_ = 1;
+    document_.runStarting();
+    int code = kDone;
+    if (kind_ == RunKind::Full) {
+        code = processFull(*file, *predefines);
+    } else {
+        code = processFile(*file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_);
+        showResult(code, file->fullPathName());
+    }
+    const bool success = succeeded(code);
+    document_.runFinished(success);
+    if (success) {
+        document_.takeResults(symbols_, blocks_, !settings_.deleteSymbolListAfterProcess);
+        symbols_ = nullptr;
+        blocks_ = nullptr;
+    }
+    document_.processing_ = 0;
+    return success;
+}
+
+std::uint16_t PreprocessRun::tableOptions() const {
+    if (kind_ != RunKind::Full)
+        return 0;
+    return static_cast<std::uint16_t>((settings_.doPreincludeFile ? SYMBOL_TABLE::kPreincludeProcessed : 0) |
+                                      (settings_.processIncludedFiles ? SYMBOL_TABLE::kIncludedFilesProcessed : 0) |
+                                      (settings_.processSystemIncludedFiles ? SYMBOL_TABLE::kSystemIncludedFilesProcessed : 0));
+}
+
+bool PreprocessRun::createResults(const IncludeContext* context) {
+    symbols_ = context ? SYMBOL_TABLE::copyForIncludedFile(*context)
+                       : SYMBOL_TABLE::create(tableOptions(), settings_.symbolHashTableSize);
+    blocks_ = BLOCK_LIST::create();
+    return symbols_ && blocks_;
+}
+
+int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines) {
+    // Predefined macros are recorded at line 0, before the document, in this order: system
+    // defines, system undefines, user defines, user undefines, then the preinclude file.
+    if (!enterSystemDefines(file, predefines) || !enterUserDefines()) {
+        showResult(kOutOfMemory, file.fullPathName());
+        return kOutOfMemory;
+    }
+    IncludeSearchScope search(!settings_.processBackgroundInitially);
+    if (settings_.doPreincludeFile) {
+        if (settings_.preincludeFile.empty())
+            showNote(kNoPreincludeName);
+        else
+            processIncludedFile(settings_.preincludeFile.c_str(), *symbols_, 0, true, true);
+        // Its answer does not stop the run, but a cancel during it does; its "User abort." is shown.
+        if (search.control.cancelled)
+            return kStopped;
+    }
+    const std::uint16_t flags = static_cast<std::uint16_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
+                                                           (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
+    const int code = processFile(file, *symbols_, flags, blocks_);
+    showResult(code, file.fullPathName());
+    return code;
+}
+
+bool PreprocessRun::enterSystemDefines(const SOURCE_FILE& file, CompilerPredefines& predefines) {
+    const char* profileName = settings_.profileName.c_str();
+    DefineStringResult result =
+        enterDefineString(*symbols_, predefines.createDefineString(profileName, file.path().c_str()), true);
+    predefines.freeDefineString();
+    if (result == DefineStringResult::Entered) {
+        result = enterDefineString(*symbols_, predefines.createUndefineString(profileName), false);
+        predefines.freeUndefineString();
+    }
+    if (result == DefineStringResult::Malformed)
+        showNote(kSystemDefinesFailed);
+    return result != DefineStringResult::OutOfMemory;
+}
+
+bool PreprocessRun::enterUserDefines() {
+    const DefineStringResult defines = enterDefineString(*symbols_, settings_.userDefines.c_str(), true);
+    const DefineStringResult result =
+        worse(defines, enterDefineString(*symbols_, settings_.userUndefines.c_str(), false));
+    if (result == DefineStringResult::Malformed)
+        showNote(kUserDefinesFailed);
+    return result != DefineStringResult::OutOfMemory;
+}
+
+bool runFull(PROCESSED_DOCUMENT& document, const RunSettings& settings, CompilerPredefines& predefines) {
+    return PreprocessRun(document, RunKind::Full, settings).run(nullptr, &predefines);
+}
+
+bool runInContext(PROCESSED_DOCUMENT& document, const IncludeContext& context, const RunSettings& settings) {
+    if (!context)
+        return runPlain(document, settings);
+    return PreprocessRun(document, RunKind::Context, settings).run(&context, nullptr);
+}
+
+bool runPlain(PROCESSED_DOCUMENT& document, const RunSettings& settings) {
+    return PreprocessRun(document, RunKind::Plain, settings).run(nullptr, nullptr);
+}
+
+bool fullRunUnderWay() { return fullRunActive; }
+
+} // namespace znl
