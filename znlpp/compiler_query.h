@@ -1,0 +1,25 @@
+// What an installed compiler predefines and where it looks for system headers, read from its output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace znl::pp {
+
+struct CompilerFacts {
+    /// Define-string entries, "NAME" or "NAME=VALUE", in the order the compiler printed them.
+    std::vector<std::string> defineEntries;
+    /// The `#include` search list, quote-only directories first, in search order.
+    std::vector<std::string> includeDirectories;
+    /// Macros the define string cannot carry (a value with ';' outside literals), by name.
+    std::vector<std::string> skippedMacros;
+};
+
+/// Runs `command` (split into words, no shell) twice, as `command -dM -E -` and `command -E -v -`,
+/// and reads both outputs: the `#define` lines of the first and the directories between "search
+/// starts here:" and "End of search list." in the standard error of the second. A function-like
+/// macro becomes its name alone: the define string has no parameters, and `#ifdef` and `defined`
+/// still see it. False with `problem` set when a run fails or prints nothing usable.
+bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem);
+
+} // namespace znl::pp

@@ -1,0 +1,54 @@
+// The help text of znlpp; the JSON schema it names is documented in znlpp/README.md.
+#include "znlpp/help.h"
+
+namespace znl::pp {
+
+const char* const kHelpText =
+    R"(usage: znlpp [options] FILE
+
+Runs the viewer's preprocessing pass over FILE and prints which lines the compiler sees.
+
+Settings (each overrides what --profile gives):
+  -D NAME[=VALUE], -DNAME[=VALUE]
+                         add NAME to the user define string (NAME alone evaluates to 1)
+  -U NAME, -UNAME        add NAME to the user undefine string
+  -I DIR, -IDIR          search DIR for included files, after the working directory and the
+                         profile's directories, in the order given
+  --from-compiler CC     take the predefined macros and the system include directories of the
+                         compiler CC (a command, split into words like a shell does, without a
+                         shell), as 'CC -dM -E -' and 'CC -E -v -' print them
+  --working-directory DIR
+                         the first include directory and the base of relative ones
+                         (default: the profile's, else the directory of FILE)
+  --include-files        process #include "..." files
+  --system-include-files process #include <...> files
+  --preinclude FILE      process FILE before the document, with both kinds of include
+  --compiler NAME        the compiler system whose predefined macros to use, one of
+                         "<no compiler system>", "<user defined>", "Borland C++ 3.0",
+                         "Borland C++ 3.1", "MS Visual C++ 1.5"
+  --compiler-file FILE   its configuration file (Borland) or make file (Visual C++)
+  --profile FILE         take every setting from this profile file first; it is only read
+
+Questions the run asks:
+  --unknown=true|false|abort
+                         "Don't know how to do evaluation.": take the expression as true, as
+                         false, or stop the run (default abort)
+  --on-error=continue|stop
+                         every "Ignore error(s) and continue?" question (default stop)
+Every message is written to standard error as 'caption: text'.
+
+Output (one form):
+  --states               NUMBER<TAB>STATE<TAB>TEXT per line; STATE + included, - excluded
+                         (the default)
+  --visible              the included lines only, as text
+  --symbols              the browse text of every definition, one per line
+  --blocks               'depth first-line line-count' per { } block, in the order closed
+  --json                 all of the above as one JSON document (schema in znlpp/README.md)
+  -o FILE                write the output to FILE (replaced whole, only after a successful run)
+  --help                 print this text
+
+Exit status: 0 the run succeeded, 1 it stopped or failed (the message was written),
+2 usage error.
+)";
+
+} // namespace znl::pp

@@ -1,0 +1,225 @@
+// Reading znlpp's command line: short options in the style of C compilers, long options with '='.
+#include "znlpp/options.h"
+
+#include "text/lexical.h"
+
+#include <cctype>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace znl::pp {
+
+namespace {
+
+/// Sets one option from its value (empty for a flag); false with `problem` set when it is refused.
+using Setter = std::function<bool(Options&, const std::string& value, std::string& problem)>;
+
+struct OptionSpec {
+    std::string_view name; ///< "-D" or "--json"
+    bool takesValue;
+    Setter set;
+};
+
+bool setForm(Options& options, OutputForm form, bool& formGiven, std::string_view name, std::string& problem) {
+    static constexpr std::string_view formNames[] = {"--states", "--visible", "--symbols", "--blocks", "--json"};
+    if (formGiven && options.form != form) {
+        problem = std::string(formNames[static_cast<int>(options.form)]) + " and " + std::string(name) +
+                  ": choose one output form";
+        return false;
+    }
+    formGiven = true;
+    options.form = form;
+    return true;
+}
+
+/// A define entry "NAME" or "NAME=VALUE". A ';' outside a literal would end the entry inside the
+/// define string and make the rest of the value a definition of its own, so it is refused.
+bool checkDefine(const std::string& entry, std::string& problem) {
+    const std::string name = entry.substr(0, entry.find('='));
+    if (!isIdentifier(name)) {
+        problem = "-D " + entry + ": the macro name must be an identifier";
+        return false;
+    }
+    if (findOutsideLiterals(entry.c_str(), ";")) {
+        problem = "-D " + entry + ": a value cannot hold ';' outside a string or character literal";
+        return false;
+    }
+    return true;
+}
+
+bool setPolicy(std::string_view option, const std::string& value, std::span<const std::string_view> words,
+               int& chosen, std::string& problem) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (value == words[i]) {
+            chosen = static_cast<int>(i);
+            return true;
+        }
+    }
+    problem = std::string(option) + "=" + value + ": expected ";
+    for (std::size_t i = 0; i < words.size(); ++i)
+        problem += std::string(i ? (i + 1 == words.size() ? " or " : ", ") : "") + std::string(words[i]);
+    return false;
+}
+
+Setter text(std::optional<std::string> Options::*field) {
+    return [field](Options& options, const std::string& value, std::string&) {
+        options.*field = value;
+        return true;
+    };
+}
+
+std::vector<OptionSpec> optionTable(bool& formGiven) {
+    auto form = [&formGiven](OutputForm which, std::string_view name) {
+        return [&formGiven, which, name](Options& options, const std::string&, std::string& problem) {
+            return setForm(options, which, formGiven, name, problem);
+        };
+    };
+    return {
+        {"-D", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             if (!checkDefine(value, problem))
+                 return false;
+             options.defines.push_back(value);
+             return true;
+         }},
+        {"-U", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             if (!isIdentifier(value)) {
+                 problem = "-U " + value + ": expected a macro name";
+                 return false;
+             }
+             options.undefines.push_back(value);
+             return true;
+         }},
+        {"-I", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             // The directories reach the run as one list separated by ';'.
+             if (value.empty() || value.find(';') != std::string::npos) {
+                 problem = "-I '" + value + "': expected a directory name without ';'";
+                 return false;
+             }
+             options.includeDirectories.push_back(value);
+             return true;
+         }},
+        {"-o", true, text(&Options::outputFile)},
+        {"--from-compiler", true, text(&Options::fromCompiler)},
+        {"--working-directory", true, text(&Options::workingDirectory)},
+        {"--preinclude", true, text(&Options::preinclude)},
+        {"--compiler", true, text(&Options::compiler)},
+        {"--compiler-file", true, text(&Options::compilerFile)},
+        {"--profile", true, text(&Options::profile)},
+        {"--include-files", false,
+         [](Options& options, const std::string&, std::string&) { return options.includeFiles = true; }},
+        {"--system-include-files", false,
+         [](Options& options, const std::string&, std::string&) { return options.systemIncludeFiles = true; }},
+        {"--unknown", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             static constexpr std::string_view words[] = {"true", "false", "abort"};
+             int chosen = 0;
+             if (!setPolicy("--unknown", value, words, chosen, problem))
+                 return false;
+             options.unknown = static_cast<UnknownPolicy>(chosen);
+             return true;
+         }},
+        {"--on-error", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             static constexpr std::string_view words[] = {"continue", "stop"};
+             int chosen = 0;
+             if (!setPolicy("--on-error", value, words, chosen, problem))
+                 return false;
+             options.onError = static_cast<ErrorPolicy>(chosen);
+             return true;
+         }},
+        {"--states", false, form(OutputForm::States, "--states")},
+        {"--visible", false, form(OutputForm::Visible, "--visible")},
+        {"--symbols", false, form(OutputForm::Symbols, "--symbols")},
+        {"--blocks", false, form(OutputForm::Blocks, "--blocks")},
+        {"--json", false, form(OutputForm::Json, "--json")},
+    };
+}
+
+} // namespace
+
+bool isIdentifier(const std::string& text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    for (const char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    }
+    return true;
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& problem) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            options.help = true;
+            return true;
+        }
+        if (std::string_view(argv[i]) == "--")
+            break;
+    }
+
+    bool formGiven = false;
+    const std::vector<OptionSpec> table = optionTable(formGiven);
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const bool isLong = word.starts_with("--");
+        // Long options take "--name=value" or "--name value"; short ones "-Xvalue" or "-X value".
+        const std::size_t nameEnd = isLong ? word.find('=') : 2;
+        const std::string name = word.substr(0, nameEnd);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : table)
+            if (candidate.name == name)
+                spec = &candidate;
+        if (!spec) {
+            problem = "unknown option '" + word + "'";
+            return false;
+        }
+        std::string value;
+        const bool attached = nameEnd != std::string::npos && nameEnd < word.size();
+        if (spec->takesValue) {
+            if (attached) {
+                value = word.substr(isLong ? nameEnd + 1 : nameEnd);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                problem = "option '" + name + "' needs a value";
+                return false;
+            }
+        } else if (attached) {
+            problem = "option '" + name + "' takes no value";
+            return false;
+        }
+        if (!spec->set(options, value, problem))
+            return false;
+    }
+
+    if (operands.empty()) {
+        problem = "no input file";
+        return false;
+    }
+    if (operands.size() > 1) {
+        problem = "one input file only, got '" + operands[0] + "' and '" + operands[1] + "'";
+        return false;
+    }
+    options.file = operands[0];
+    if (options.compilerFile && !options.compiler) {
+        problem = "--compiler-file needs --compiler";
+        return false;
+    }
+    return true;
+}
+
+} // namespace znl::pp

@@ -1,0 +1,51 @@
+// The command line of znlpp: what to process, under which settings, and how to print the result.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace znl::pp {
+
+/// What goes to the output.
+enum class OutputForm { States, Visible, Symbols, Blocks, Json };
+
+/// The answer to "Don't know how to do evaluation.".
+enum class UnknownPolicy { True, False, Abort };
+
+/// The answer to every yes/no question ("Ignore error and continue?" and its kind).
+enum class ErrorPolicy { Continue, Stop };
+
+struct Options {
+    std::string file;
+    /// `-D` entries as "NAME" or "NAME=VALUE", in command-line order.
+    std::vector<std::string> defines;
+    /// `-U` names, in command-line order.
+    std::vector<std::string> undefines;
+    /// `-I` directories as given, in order.
+    std::vector<std::string> includeDirectories;
+    /// `--from-compiler`: the compiler's command, split into words later.
+    std::optional<std::string> fromCompiler;
+    std::optional<std::string> workingDirectory;
+    std::optional<std::string> preinclude;
+    std::optional<std::string> compiler;
+    std::optional<std::string> compilerFile;
+    std::optional<std::string> profile;
+    std::optional<std::string> outputFile;
+    /// Set only when the option was given, so that a profile's own value stays otherwise.
+    bool includeFiles = false;
+    bool systemIncludeFiles = false;
+    UnknownPolicy unknown = UnknownPolicy::Abort;
+    ErrorPolicy onError = ErrorPolicy::Stop;
+    OutputForm form = OutputForm::States;
+    bool help = false;
+};
+
+/// Reads `argv[1]` … `argv[argc - 1]`. False with `problem` set (one line, no program name) for a
+/// usage error; `--help` anywhere succeeds at once with `help` set.
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& problem);
+
+/// Whether `text` is a C identifier: a letter or '_', then letters, digits and '_'.
+bool isIdentifier(const std::string& text);
+
+} // namespace znl::pp
