@@ -1,0 +1,196 @@
+// Users and the current view of a viewed document, its view state, and the hooks that keep that
+// state in step with loading, edits and runs.
+#include "document/viewed_document.h"
+
+#include "document/clipboard_copy.h"
+#include "platform/core/memory.h"
+#include "preprocess/source_file.h"
+#include "preprocess/visible_map.h"
+#include "settings/profile.h"
+
+namespace znl {
+
+VIEWED_DOCUMENT::VIEWED_DOCUMENT(bool useRecentList)
+    : PROCESSED_DOCUMENT(useRecentList),
+      showTabs_(profile().showTabs()),
+      newTabSize_(static_cast<std::uint16_t>(profile().newTabSize())) {}
+
+VIEWED_DOCUMENT::~VIEWED_DOCUMENT() = default;
+
+VIEWED_DOCUMENT* VIEWED_DOCUMENT::create(bool useRecentList) {
+    VIEWED_DOCUMENT* document = createObject<VIEWED_DOCUMENT>(useRecentList);
+    if (document && !document->createTextFile()) {
+        destroy(document);
+        return nullptr;
+    }
+    return document;
+}
+
+void VIEWED_DOCUMENT::destroy(VIEWED_DOCUMENT* document) { destroyObject(document); }
+
+void VIEWED_DOCUMENT::release(ViewState* view) {
+    if (view && view == currentView_)
+        currentView_ = nullptr;
+    if (view && view == runView_) {
+        runView_ = nullptr;
+        runTopLineKept_ = false;
+    }
+    if (users_ > 0)
+        --users_;
+    if (users_ == 0)
+        destroy(this);
+}
+
+ViewState* VIEWED_DOCUMENT::setCurrentView(ViewState* view) {
+    ViewState* previous = currentView_;
+    if (view == previous)
+        return previous;
+    if (previous)
+        park(*previous);
+    if (view && view->isParked())
+        load(*view);
+    currentView_ = view;
+    return previous;
+}
+
+void VIEWED_DOCUMENT::park(ViewState& view) const {
+    view.selection = selection_;
+    view.topLine = topLine_;
+    view.showTabs = showTabs_;
+    view.highlightComments = highlightComments_;
+    view.showComplete = showComplete();
+    view.selectedBlock = selectedBlock_;
+    view.blocksGeneration = blocksGeneration_;
+    view.markParked();
+}
+
+void VIEWED_DOCUMENT::load(ViewState& view) {
+    selection_ = view.selection;
+    topLine_ = view.topLine;
+    showTabs_ = view.showTabs;
+    highlightComments_ = view.highlightComments;
+    setShowComplete(view.showComplete);
+    selectedBlock_ = view.blocksGeneration == blocksGeneration_ ? view.selectedBlock : SelectedBlock{};
+    view.clearParked();
+}
+
+void VIEWED_DOCUMENT::selectTo(std::uint16_t line, int column) {
+    if (TEXT_FILE* text = file())
+        selection_.selectTo(*text, line, column);
+}
+
+std::optional<std::string> VIEWED_DOCUMENT::selectedText() {
+    TEXT_FILE* text = file();
+    return text ? selection_.selectedText(*text) : std::nullopt;
+}
+
+bool VIEWED_DOCUMENT::copySelection(WindowHandle window) {
+    TEXT_FILE* text = file();
+    return !text || znl::copySelection(*text, selection_, window);
+}
+
+void VIEWED_DOCUMENT::selectBlockAt(std::uint16_t line, std::uint16_t depth, bool toggle) {
+    const SOURCE_FILE* text = sourceFile();
+    if (blocks() && text)
+        selectedBlock_.select(*blocks(), *text, line, depth, toggle);
+    else
+        selectedBlock_.clear();
+}
+
+const BLOCK* VIEWED_DOCUMENT::selectedBlock() const { return blocks() ? selectedBlock_.block() : nullptr; }
+
+bool VIEWED_DOCUMENT::selectedBlockLines(std::uint16_t* first, std::uint16_t* last) const {
+    const BLOCK* block = selectedBlock();
+    const SOURCE_FILE* text = sourceFile();
+    if (!block || !text)
+        return false;
+    const std::uint16_t lastReal = static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1u);
+    *first = block->firstLine;
+    *last = lastReal;
+    if (text->showsIncludedOnly()) {
+        const VISIBLE_MAP& map = *text->visibleMap();
+        *first = map.visibleIndex(block->firstLine);
+        // A hidden last line ends the block at the included line before it.
+        *last = map.visibleIndex(lastReal);
+        if (map.isHidden(lastReal) && lastReal <= map.lastReal())
+            --*last;
+    }
+    return true;
+}
+
+bool VIEWED_DOCUMENT::isLineInSelectedBlock(std::uint16_t line) const {
+    const SOURCE_FILE* text = sourceFile();
+    return blocks() && text && selectedBlock_.contains(*text, line);
+}
+
+bool VIEWED_DOCUMENT::isLineHidden(std::uint16_t line) const {
+    const SOURCE_FILE* text = sourceFile();
+    if (!text || !text->visibleMap())
+        return false;
+    const std::uint16_t real = text->realLineOf(line);
+    return real != 0 && text->visibleMap()->isHidden(real);
+}
+
+std::uint16_t VIEWED_DOCUMENT::shownLineOf(std::uint16_t real, bool complete) const {
+    const SOURCE_FILE* text = sourceFile();
+    if (complete || real == 0 || !text || !text->visibleMap())
+        return real;
+    return text->visibleMap()->visibleIndex(real);
+}
+
+void VIEWED_DOCUMENT::forgetBlocks() {
+    selectedBlock_.clear();
+    ++blocksGeneration_;
+}
+
+void VIEWED_DOCUMENT::loaded() {
+    PROCESSED_DOCUMENT::loaded();
+    forgetBlocks();
+    clearSelection();
+    topLine_ = 1;
+    setShowComplete(profile().showComplete());
+}
+
+void VIEWED_DOCUMENT::unloaded() {
+    PROCESSED_DOCUMENT::unloaded();
+    forgetBlocks();
+    clearSelection();
+    topLine_ = 0;
+}
+
+void VIEWED_DOCUMENT::lineInserted(std::uint16_t line, bool before) {
+    PROCESSED_DOCUMENT::lineInserted(line, before);
+    clearSelection();
+}
+
+void VIEWED_DOCUMENT::lineDeleted(std::uint16_t line) {
+    PROCESSED_DOCUMENT::lineDeleted(line);
+    clearSelection();
+}
+
+void VIEWED_DOCUMENT::runStarting() {
+    const SOURCE_FILE* text = sourceFile();
+    runView_ = currentView_;
+    runTopLine_ = text ? text->realLineOf(topLine_) : topLine_;
+    runTopLineKept_ = true;
+}
+
+void VIEWED_DOCUMENT::runFinished(bool success) {
+    if (success) {
+        // The new visible map is in place; the old blocks go right after this hook.
+        clearSelection();
+        forgetBlocks();
+        // A background run lets the user switch to another view of this document meanwhile:
+        // the line belongs to the view that was current at the start, parked now.
+        if (runTopLineKept_ && runView_ && runView_ != currentView_) {
+            runView_->selection.clear();
+            runView_->topLine = shownLineOf(runTopLine_, runView_->showComplete);
+        } else if (runTopLineKept_) {
+            topLine_ = shownLineOf(runTopLine_, showComplete());
+        }
+    }
+    runView_ = nullptr;
+    runTopLineKept_ = false;
+}
+
+} // namespace znl

@@ -1,0 +1,128 @@
+// The document behind every document window: the text with its preprocessing results and the
+// state of the view the user works in, swapped with the other views that show the same document.
+#pragma once
+
+#include "document/selection.h"
+#include "document/view_state.h"
+#include "platform/core/ui.h"
+#include "preprocess/processed_document.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace znl {
+
+/// Lives while a view uses it: each view counts itself in with `use` and out with `release`,
+/// and the last release destroys the document. The document holds the state of its current view
+/// only; `setCurrentView` parks that state in the view's `ViewState` and loads the next one's.
+///
+/// Line numbers are those of the text file's operations: visible indexes while the document shows
+/// its included lines only.
+class VIEWED_DOCUMENT : public PROCESSED_DOCUMENT {
+public:
+    /// A document with an empty source file and no user; null when memory is exhausted.
+    /// `useRecentList`: the document takes part in the recent-files list.
+    static VIEWED_DOCUMENT* create(bool useRecentList);
+    /// Destroys a document that no view uses yet (one whose file could not be loaded).
+    static void destroy(VIEWED_DOCUMENT* document);
+
+    /// One more user.
+    void use() { ++users_; }
+    /// One user less; `view` stops being the current view. At no users the document is destroyed,
+    /// so the caller must not touch it afterwards.
+    void release(ViewState* view);
+    std::uint16_t users() const { return users_; }
+
+    /// Parks the current state in the current view and loads `view`'s parked state; a view that
+    /// was never parked (or null) loads nothing and takes the state as it stands. Returns the
+    /// previous current view.
+    ViewState* setCurrentView(ViewState* view);
+    ViewState* currentView() const { return currentView_; }
+
+    // The selection of the current view.
+    /// Extends the selection to display column `column` of `line` (or starts one there).
+    void selectTo(std::uint16_t line, int column);
+    void clearSelection() { selection_.clear(); }
+    const Selection& selection() const { return selection_; }
+    bool selectionBounds(SelectionEndpoint* start, SelectionEndpoint* end) const {
+        return selection_.bounds(start, end);
+    }
+    std::optional<SelectedColumns> selectedColumns(std::uint16_t line) const { return selection_.selectedColumns(line); }
+    bool selectedLines(bool wholeLines, std::uint16_t* first, std::uint16_t* last) const {
+        return selection_.selectedLines(wholeLines, first, last);
+    }
+    /// The selected text when the selection lies on one line.
+    std::optional<std::string> selectedText();
+    /// Puts the selection on the clipboard; `window` owns the error boxes. See clipboard_copy.h.
+    bool copySelection(WindowHandle window);
+
+    // The selected block of the current view.
+    /// Selects the block at `depth` around `line` (or the innermost one around it); with `toggle`
+    /// choosing the selected block again clears it. Without blocks nothing is selected.
+    void selectBlockAt(std::uint16_t line, std::uint16_t depth, bool toggle);
+    void clearSelectedBlock() { selectedBlock_.clear(); }
+    /// The selected block, or null.
+    const BLOCK* selectedBlock() const;
+    /// The first and last line of the selected block as the views count them; false without one.
+    bool selectedBlockLines(std::uint16_t* first, std::uint16_t* last) const;
+    bool isLineInSelectedBlock(std::uint16_t line) const;
+    /// Whether `line` is excluded by conditional compilation (never while every line is included).
+    bool isLineHidden(std::uint16_t line) const;
+
+    // The rest of the view state.
+    /// The view's current line: 1 after loading, 0 without lines.
+    std::uint16_t topLine() const { return topLine_; }
+    void setTopLine(std::uint16_t line) { topLine_ = line; }
+    bool showTabs() const { return showTabs_; }
+    void setShowTabs(bool shown) { showTabs_ = shown; }
+    /// Comments drawn in their own colours.
+    bool highlightComments() const { return highlightComments_; }
+    void setHighlightComments(bool highlighted) { highlightComments_ = highlighted; }
+    /// The tab size proposed for tab conversion.
+    std::uint16_t newTabSize() const { return newTabSize_; }
+    void setNewTabSize(std::uint16_t size) { newTabSize_ = size; }
+
+    // Hooks of the handle and the run.
+    void loaded() override;
+    void unloaded() override;
+    void beforeChange() override { clearSelection(); }
+    void afterChange() override { clearSelection(); }
+    void lineInserted(std::uint16_t line, bool before) override;
+    void lineDeleted(std::uint16_t line) override;
+    void runStarting() override;
+    void runFinished(bool success) override;
+
+private:
+    explicit VIEWED_DOCUMENT(bool useRecentList);
+    ~VIEWED_DOCUMENT() override;
+    template <class T, class... Args> friend T* createObject(Args&&...);
+    friend void destroyObject<VIEWED_DOCUMENT>(VIEWED_DOCUMENT*);
+
+    void park(ViewState& view) const;
+    void load(ViewState& view);
+    /// The line the views count for real line `real` in complete or collapsed mode.
+    std::uint16_t shownLineOf(std::uint16_t real, bool showComplete) const;
+    /// The block list is about to go: no state may keep a block of it.
+    void forgetBlocks();
+
+    Selection selection_;
+    std::uint16_t topLine_ = 0;
+    bool showTabs_;
+    bool highlightComments_ = false;
+    std::uint16_t newTabSize_;
+    /// Read only while a block list exists: a list may be freed without telling this layer, but
+    /// a new one only comes from a run, whose `runFinished(true)` forgets the old one first.
+    SelectedBlock selectedBlock_;
+    /// Counts the block lists forgotten, so that a parked block of an older list is never loaded.
+    std::uint32_t blocksGeneration_ = 0;
+    std::uint16_t users_ = 0;
+    ViewState* currentView_ = nullptr;
+    /// The view current when the run started, and its top line as a real line while that view
+    /// still exists.
+    ViewState* runView_ = nullptr;
+    std::uint16_t runTopLine_ = 0;
+    bool runTopLineKept_ = false;
+};
+
+} // namespace znl
