@@ -182,8 +182,9 @@ int processFile(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, B
         code = processor.run();
         destroyScanner(scanner);
     }
-    if (entered)
-        symbols.leaveFile(file.path().c_str());
+    // Without its include marker the browser could not find where an included file came in.
+    if (entered && !symbols.leaveFile(file.path().c_str()) && code == kDone)
+        code = kOutOfMemory;
     if (code == kDone) {
         map->shrink();
         file.replaceVisibleMap(map);
