@@ -57,10 +57,18 @@ protected:
         return 0;
     }
 
+    /// A second user of the document, so that `left` and `right` can take turns; `left` becomes
+    /// current. The test releases one of them.
+    void useTwoViews() {
+        document->use();
+        document->setCurrentView(&left);
+    }
+
     TempDir dir;
     ScopedConfigHome configHome{dir.file("config")};
     ScriptedUi ui;
     VIEWED_DOCUMENT* document = nullptr;
+    ViewState left, right;
 };
 
 } // namespace znl::testing

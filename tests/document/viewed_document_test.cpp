@@ -2,12 +2,15 @@
 // the hooks that keep selection, top line, symbols and blocks in step with loading, edits and runs.
 #include "document/viewed_document.h"
 
-#include "platform/core/clipboard.h"
+#include "platform/core/memory.h"
 #include "preprocess/run.h"
 #include "tests/document/document_fixture.h"
 #include "tests/document/text_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace znl {
 namespace {
@@ -27,19 +30,21 @@ TEST_F(DocumentTest, StartsEmptyWithTheViewSettings) {
     EXPECT_EQ(fresh->newTabSize(), 3);
     EXPECT_EQ(fresh->users(), 0);
     VIEWED_DOCUMENT::destroy(fresh);
+
+    allocation_faults::Scope faults;
+    allocation_faults::failRequest(1);
+    EXPECT_EQ(VIEWED_DOCUMENT::create(false), nullptr);
 }
 
 TEST_F(DocumentTest, TheLastUserToLeaveDestroysIt) {
-    ViewState first, second;
-    document->use();
-    document->setCurrentView(&first);
-    document->release(&second);
+    useTwoViews();
+    document->release(&right);
     EXPECT_EQ(document->users(), 1);
-    EXPECT_EQ(document->currentView(), &first) << "another view leaving keeps the current one";
+    EXPECT_EQ(document->currentView(), &left) << "another view leaving keeps the current one";
     document->use();
-    document->release(&first);
+    document->release(&left);
     EXPECT_EQ(document->currentView(), nullptr);
-    document->release(&second); // the last one: gone (the sanitizer build sees a leak otherwise)
+    document->release(&right); // the last one: gone (the sanitizer build sees a leak otherwise)
     document = nullptr;
 }
 
@@ -73,7 +78,6 @@ TEST_F(DocumentTest, LoadingAndClosingSetTheViewStateAfresh) {
 TEST_F(DocumentTest, TwoViewsOfOneDocumentKeepTheirOwnState) {
     open();
     ASSERT_TRUE(runPlain(*document));
-    ViewState left, right;
     document->use();
     EXPECT_EQ(document->setCurrentView(&left), nullptr);
     document->selectTo(5, 3);
@@ -180,9 +184,7 @@ TEST_F(DocumentTest, SelectedBlockAndHiddenLinesInBothModes) {
 TEST_F(DocumentTest, ABlockParkedInAViewIsGoneOnceARunReplacedTheList) {
     open();
     ASSERT_TRUE(runPlain(*document));
-    ViewState left, right;
-    document->use();
-    document->setCurrentView(&left);
+    useTwoViews();
     document->selectBlockAt(6, 0, false);
     ASSERT_NE(document->selectedBlock(), nullptr);
     document->setCurrentView(&right);
@@ -283,9 +285,7 @@ private:
 TEST_F(DocumentTest, ABackgroundRunKeepsTheTopLineOfTheViewItStartedIn) {
     open();
     ASSERT_TRUE(runPlain(*document));
-    ViewState left, right;
-    document->use();
-    document->setCurrentView(&left);
+    useTwoViews();
     ASSERT_TRUE(document->replaceLine(1, "#if 0"));
     document->setShowComplete(false);
     document->setTopLine(lineWith("int last;"));
@@ -311,9 +311,7 @@ TEST_F(DocumentTest, ABackgroundRunKeepsTheTopLineOfTheViewItStartedIn) {
 
 TEST_F(DocumentTest, AViewLeavingDuringABackgroundRunTakesItsLineAlong) {
     open();
-    ViewState left, right;
-    document->use();
-    document->setCurrentView(&left);
+    useTwoViews();
     document->setTopLine(3);
     SlicingUi slicing([&] {
         document->setCurrentView(&right);
