@@ -107,7 +107,7 @@ void readSearchList(std::string_view text, CompilerFacts& facts) {
 bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem) {
     const auto words = splitCommandWords(command);
     if (!words || words->empty()) {
-        problem = "'" + command + "' is not a command";
+        problem = "'" + command + "': no command, or an unclosed quote or a backslash at its end";
         return false;
     }
     ProgramOutput macros;

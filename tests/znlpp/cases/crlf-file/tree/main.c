@@ -1,0 +1,4 @@
+#ifdef NOPE
+hidden
+#endif
+shown

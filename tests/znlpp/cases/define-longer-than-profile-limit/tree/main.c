@@ -1,0 +1,3 @@
+#ifdef LAST
+last seen
+#endif

@@ -1,0 +1,3 @@
+#if defined __GNUC__ && __STDC__ == 1
+gcc seen
+#endif

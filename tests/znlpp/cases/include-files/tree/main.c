@@ -1,0 +1,4 @@
+#include "sub/config.h"
+#ifdef FROM_HEADER
+header seen
+#endif

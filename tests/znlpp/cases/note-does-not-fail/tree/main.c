@@ -1,0 +1,3 @@
+#ifdef GOOD
+good entry kept
+#endif

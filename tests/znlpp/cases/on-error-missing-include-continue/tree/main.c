@@ -1,0 +1,2 @@
+#include "absent.h"
+after the include

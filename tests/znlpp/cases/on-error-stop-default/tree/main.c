@@ -1,0 +1,3 @@
+first
+#endif
+second

@@ -1,0 +1,2 @@
+#define FROM_PREINCLUDE 1
+#include "more.h"

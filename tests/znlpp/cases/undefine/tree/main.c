@@ -1,0 +1,5 @@
+#ifdef GONE
+gone is defined
+#else
+gone is undefined
+#endif

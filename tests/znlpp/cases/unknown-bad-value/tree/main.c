@@ -1,0 +1,6 @@
+#if WORD
+when true
+#else
+when false
+#endif
+after

@@ -1,0 +1,4 @@
+#include "local.h"
+#ifdef LOCAL
+from the working directory
+#endif

@@ -1,0 +1,102 @@
+// znlpp: the viewer's preprocessing pass from the command line, for terminals, scripts and CI.
+#include "platform/core/console_ui.h"
+#include "platform/core/paths.h"
+#include "predefines/predefines.h"
+#include "preprocess/processed_document.h"
+#include "preprocess/run.h"
+#include "text/result_codes.h"
+#include "znlpp/answers.h"
+#include "znlpp/command_line_predefines.h"
+#include "znlpp/compiler_query.h"
+#include "znlpp/help.h"
+#include "znlpp/input_file.h"
+#include "znlpp/options.h"
+#include "znlpp/output_target.h"
+#include "znlpp/private_profile.h"
+#include "znlpp/run_setup.h"
+#include "znlpp/writers.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace znl;
+using namespace znl::pp;
+
+namespace {
+
+constexpr int kSucceeded = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+int fail(const std::string& problem) {
+    std::fprintf(stderr, "znlpp: %s\n", problem.c_str());
+    return kFailed;
+}
+
+std::string defineString(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : ";") + entry;
+    return text;
+}
+
+/// Everything after the command line was read; an exit status.
+int preprocess(const Options& options) {
+    std::string problem;
+    if (const char* refusal = ZNLDEFCHECKCOMPATIBILITY(predefines::kLibraryVersion))
+        return fail(refusal);
+    if (!checkInputFile(options.file, problem))
+        return fail(problem);
+
+    CompilerFacts compiler;
+    if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem))
+        return fail("--from-compiler: " + problem);
+    for (const std::string& name : compiler.skippedMacros)
+        std::fprintf(stderr, "znlpp: --from-compiler: %s left out: its value holds ';'\n", name.c_str());
+
+    ConsoleUi console(stderr, answererFor(options.unknown, options.onError));
+    ScopedUi installed(console);
+
+    PrivateProfile privateProfile;
+    const std::optional<std::string> source =
+        options.profile ? std::optional(fullPath(*options.profile).value_or(*options.profile)) : std::nullopt;
+    if (!privateProfile.create(source, problem))
+        return fail(problem);
+    RunSettings settings;
+    switch (prepareRun(options, compiler, settings, problem)) {
+    case SetupResult::Ready: break;
+    case SetupResult::Failed: return fail(problem);
+    case SetupResult::UsageError:
+        std::fprintf(stderr, "znlpp: %s\n%s\n", problem.c_str(), kUsageLine);
+        return kUsageError;
+    }
+
+    PROCESSED_DOCUMENT document;
+    CommandLinePredefines predefines(defineString(compiler.defineEntries));
+    // Both show their own message on failure.
+    if (!document.open(options.file) || !runFull(document, settings, predefines))
+        return kFailed;
+
+    const std::optional<std::string> output = renderOutput(options.form, document);
+    if (!output)
+        return fail(resultMessage(kOutOfMemory, ""));
+    if (!deliverOutput(options.outputFile, *output, problem))
+        return fail(problem);
+    return kSucceeded;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string problem;
+    if (!parseOptions(argc, argv, options, problem)) {
+        std::fprintf(stderr, "znlpp: %s\n%s\n", problem.c_str(), kUsageLine);
+        return kUsageError;
+    }
+    if (options.help) {
+        std::fputs(kHelpText, stdout);
+        return kSucceeded;
+    }
+    return preprocess(options);
+}
