@@ -1,6 +1,8 @@
 // Conversions between the system's byte texts and Qt strings.
 #pragma once
 
+#include "platform/gui/export.h"
+
 #include <QFile>
 #include <QString>
 
@@ -16,5 +18,9 @@ inline QString toQString(std::string_view bytes) {
 }
 
 inline std::string fromQString(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+/// Document text is shown in Windows-1252 (file contents are bytes, never transcoded): each byte
+/// is one character; the five bytes that code page leaves undefined keep their C1 code points.
+ZNL_GUI_API QString fromWindows1252(std::string_view bytes);
 
 } // namespace znl
