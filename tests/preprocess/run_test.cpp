@@ -389,6 +389,22 @@ TEST_F(Runs, ADocumentWithoutTextSucceedsAtOnce) {
     EXPECT_TRUE(runFull(empty, settings, predefines));
     EXPECT_TRUE(predefines.calls.empty());
     EXPECT_TRUE(empty.hooks.empty());
+    ASSERT_TRUE(profile().setShowComplete(false));
+    EXPECT_FALSE(empty.showComplete()) << "the setting answers without a text file";
+}
+
+TEST_F(Runs, ResultsBelongToTheTextTheyWereMadeFrom) {
+    open("main.c", {"{", "}"});
+    ASSERT_TRUE(run());
+    ASSERT_TRUE(document.openFile(dir.write("other.c", "int x;\n")));
+    EXPECT_EQ(document.symbols(), nullptr);
+    EXPECT_EQ(document.blocks(), nullptr);
+    ASSERT_TRUE(run());
+    document.close(false);
+    EXPECT_EQ(document.symbols(), nullptr);
+    EXPECT_EQ(document.blocks(), nullptr);
+    const NESTING_CELL* cells = nullptr;
+    EXPECT_EQ(document.nestingCells(1, &cells), 0);
 }
 
 TEST_F(Runs, NoTableOrBlockListMeansOutOfMemoryAndNothingChanged) {
