@@ -12,6 +12,7 @@ namespace {
 /// quotes, the backslash and the end of the text. One load per character, no call.
 class StopTable {
 public:
+    StopTable() = default;
     explicit StopTable(const char* set) {
         for (; *set; ++set)
             stops_[static_cast<unsigned char>(*set)] = 1;
@@ -25,8 +26,31 @@ public:
 
 private:
     unsigned char stops_[256] = {};
-    bool backslashWanted_;
+    bool backslashWanted_ = false;
 };
+
+/// The table of `set`, built once: callers ask with a handful of constant sets ("/", "{}", ";") on
+/// every line, and building 256 entries cost more than walking a short line.
+const StopTable& stopTableFor(const char* set) {
+    struct Entry {
+        char set[16];
+        StopTable table;
+    };
+    thread_local Entry entries[4];
+    thread_local unsigned used = 0;
+    for (unsigned i = 0; i < used; ++i)
+        if (std::strcmp(entries[i].set, set) == 0)
+            return entries[i].table;
+    thread_local StopTable scratch;
+    if (std::strlen(set) >= sizeof entries[0].set) {
+        scratch = StopTable(set);
+        return scratch;
+    }
+    Entry& entry = entries[used < 4 ? used++ : 3];
+    std::strcpy(entry.set, set);
+    entry.table = StopTable(set);
+    return entry.table;
+}
 
 /// The character after the first `*/` of `text`, or null.
 const char* afterCommentClose(const char* text) {
@@ -39,7 +63,7 @@ const char* afterCommentClose(const char* text) {
 // Outside literals only the quotes, the backslash, the members of the set and the end need a look,
 // so the walk tests one table per character and jumps over everything else.
 const char* findOutsideLiterals(const char* text, const char* set) {
-    const StopTable table(set);
+    const StopTable& table = stopTableFor(set);
     const char* p = text;
     for (;;) {
         while (!table.stopsAt(*p))
