@@ -1,6 +1,7 @@
 // Measures the processing of a generated 60,000-line C file with 3,000 conditional groups nested up
 // to depth 6 and an include tree of 50 headers, with and without include processing, against
 // `gcc -E` on the same input. Reports figures; asserts nothing.
+#include "bench/preprocess/counting_ui.h"
 #include "platform/core/ui.h"
 #include "preprocess/background_control.h"
 #include "preprocess/blocks.h"
@@ -34,22 +35,6 @@ constexpr int kGroups = 3000;
 constexpr int kMaxDepth = 6;
 constexpr int kHeaders = 50;
 constexpr int kRepeats = 5;
-
-/// Counts the boxes a run shows (there should be none) and answers every question Yes.
-class CountingUi : public Ui {
-public:
-    BoxAnswer messageBox(const MessageBoxRequest& request) override {
-        if (boxes++ == 0)
-            std::fprintf(stderr, "unexpected box: %s\n", request.text.c_str());
-        return request.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Yes;
-    }
-    void beep() override {}
-    void setWaitCursor(bool) override {}
-    void setBackgroundCursor(bool) override {}
-    bool keyPressed(int) override { return false; }
-    void yield() override {}
-    int boxes = 0;
-};
 
 /// Writes a source file and counts its physical and logical lines.
 class SourceWriter {

@@ -3,6 +3,7 @@
 // macros of a compiler system (over 14,000 characters, as a modern compiler predefines), 40 user
 // defines and a preinclude file. Beside it: the same document in a plain run (no predefines, no
 // includes) and the define strings alone. Reports figures; asserts nothing.
+#include "bench/preprocess/counting_ui.h"
 #include "platform/core/ui.h"
 #include "preprocess/define_string.h"
 #include "preprocess/processed_document.h"
@@ -33,22 +34,6 @@ constexpr int kPredefinedMacros = 400;
 constexpr int kUserDefines = 40;
 constexpr int kRepeats = 7;
 constexpr int kDefineStringRepeats = 2000;
-
-/// Counts the boxes a run shows (there should be none) and answers every question Yes.
-class CountingUi : public Ui {
-public:
-    BoxAnswer messageBox(const MessageBoxRequest& request) override {
-        if (boxes++ == 0)
-            std::fprintf(stderr, "unexpected box: %s\n", request.text.c_str());
-        return request.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Yes;
-    }
-    void beep() override {}
-    void setWaitCursor(bool) override {}
-    void setBackgroundCursor(bool) override {}
-    bool keyPressed(int) override { return false; }
-    void yield() override {}
-    int boxes = 0;
-};
 
 /// A compiler system whose define string is fixed.
 class FixedPredefines : public CompilerPredefines {

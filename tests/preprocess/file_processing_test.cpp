@@ -7,6 +7,7 @@
 #include "preprocess/include_directories.h"
 #include "text/result_codes.h"
 #include "processing_fixture.h"
+#include "run_fixture.h"
 
 #include <functional>
 
@@ -93,17 +94,6 @@ TEST_F(FileProcessing, DefinitionsAreRecordedInTheEnteredFile) {
     EXPECT_EQ(table->nthDefinition("A", 1)->definedAt.line, 2);
 }
 
-/// The blocks of a processed file as "first+count@depth", in list order.
-std::vector<std::string> blocksOf(const BLOCK_LIST& list) {
-    std::vector<std::string> text;
-    for (std::uint16_t i = 0; i < list.blockCount(); ++i) {
-        const BLOCK& block = list.block(i);
-        text.push_back(std::to_string(block.firstLine) + "+" + std::to_string(block.lineCount) + "@" +
-                       std::to_string(block.depth));
-    }
-    return text;
-}
-
 struct BraceCase {
     const char* name;
     std::initializer_list<const char*> lines;
@@ -135,7 +125,7 @@ TEST_F(FileProcessing, BracesOfIncludedTextLinesBecomeBlocks) {
             ui.answer(answer);
         const std::string path = write("braces.c", joinLines(c.lines));
         EXPECT_EQ(process(path, 0, true), c.code);
-        EXPECT_EQ(blocksOf(*blocks), c.blocks);
+        EXPECT_EQ(testing::blockTexts(blocks.get()), c.blocks);
         const std::vector<std::string> texts = takeTexts();
         ASSERT_EQ(texts.size(), c.messages.size());
         for (std::size_t i = 0; i < texts.size(); ++i)
@@ -158,26 +148,15 @@ TEST_F(FileProcessing, CrLfFilesBehaveExactlyLikeLfFiles) {
         "#define LONG 1 + \\", "  2", "#if LONG == 3 /* a", " comment */", "f() {", "#else", "g() {", "#endif", "}"};
     ASSERT_EQ(process(write("lf.c", joinLines(lines, "\n")), 0, true), 0);
     const std::string lfStates = lineStates(*file);
-    const std::vector<std::string> lfBlocks = blocksOf(*blocks);
+    const std::vector<std::string> lfBlocks = testing::blockTexts(blocks.get());
     ASSERT_EQ(process(write("crlf.c", joinLines(lines, "\r\n")), 0, true), 0);
     EXPECT_EQ(lineStates(*file), lfStates);
-    EXPECT_EQ(blocksOf(*blocks), lfBlocks);
+    EXPECT_EQ(testing::blockTexts(blocks.get()), lfBlocks);
     EXPECT_EQ(lfStates, "II..I...I");
     EXPECT_EQ(lfBlocks, (std::vector<std::string>{"5+5@0"}));
     EXPECT_EQ(table->findInForce("LONG", 9)->constantValue(), 3);
     EXPECT_TRUE(takeTexts().empty());
 }
-
-/// A scripted user interface that runs `onYield` in each time slice.
-class SliceUi : public testing::ScriptedUi {
-public:
-    void yield() override {
-        ScriptedUi::yield();
-        if (onYield)
-            onYield();
-    }
-    std::function<void()> onYield;
-};
 
 /// Sets up the include directories of a full run for the lifetime of the guard.
 struct FullRun {
@@ -189,7 +168,7 @@ struct FullRun {
 
 TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCancelled) {
     const std::string path = write("bg.c", joinLines({"a", "b \\", "c", "d", "e"}));
-    SliceUi slices;
+    testing::SliceUi slices;
     {
         BACKGROUND_CONTROL control(false);
         FullRun run(control);
@@ -218,7 +197,7 @@ TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCanc
 
 TEST_F(FileProcessing, EscapeSendsAForegroundRunToTheBackground) {
     const std::string path = write("fg.c", joinLines({"a", "b", "c"}));
-    SliceUi slices;
+    testing::SliceUi slices;
     BACKGROUND_CONTROL control(true);
     FullRun run(control);
     ASSERT_EQ(process(path), 0);
@@ -235,7 +214,7 @@ TEST_F(FileProcessing, EscapeSendsAForegroundRunToTheBackground) {
 TEST_F(FileProcessing, ARunInsideATimeSliceDoesNotYield) {
     const std::string outer = write("outer.c", joinLines({"a", "b"}));
     const std::string inner = write("inner.c", joinLines({"x", "y", "z"}));
-    SliceUi slices;
+    testing::SliceUi slices;
     BACKGROUND_CONTROL control(false);
     FullRun run(control);
     int innerYields = -1;
