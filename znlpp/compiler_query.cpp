@@ -110,20 +110,19 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
         problem = "'" + command + "': no command, or an unclosed quote or a backslash at its end";
         return false;
     }
-    ProgramOutput macros;
-    if (!runCompiler(*words, {"-dM", "-E", "-"}, macros, problem))
+    // One run prints both: the macros of -dM on standard output, the search list of -v on standard
+    // error. Starting a compiler costs as much as preprocessing a large file, so it runs once.
+    ProgramOutput output;
+    if (!runCompiler(*words, {"-dM", "-E", "-v", "-"}, output, problem))
         return false;
-    readMacroDefinitions(macros.standardOutput, facts);
+    readMacroDefinitions(output.standardOutput, facts);
+    readSearchList(output.standardError, facts);
     if (facts.defineEntries.empty()) {
-        problem = "'" + command + " -dM -E -' printed no macro definitions";
+        problem = "'" + command + " -dM -E -v -' printed no macro definitions";
         return false;
     }
-    ProgramOutput search;
-    if (!runCompiler(*words, {"-E", "-v", "-"}, search, problem))
-        return false;
-    readSearchList(search.standardError, facts);
     if (facts.includeDirectories.empty()) {
-        problem = "'" + command + " -E -v -' printed no include search list";
+        problem = "'" + command + " -dM -E -v -' printed no include search list";
         return false;
     }
     return true;

@@ -15,9 +15,9 @@ struct CompilerFacts {
     std::vector<std::string> skippedMacros;
 };
 
-/// Runs `command` (split into words, no shell) twice, as `command -dM -E -` and `command -E -v -`,
-/// and reads both outputs: the `#define` lines of the first and the directories between "search
-/// starts here:" and "End of search list." in the standard error of the second. A function-like
+/// Runs `command` (split into words, no shell) once as `command -dM -E -v -`, which prints what
+/// `command -dM -E -` and `command -E -v -` print: the `#define` lines on standard output and, on
+/// standard error, the directories between "search starts here:" and "End of search list.". A function-like
 /// macro becomes its name alone: the define string has no parameters, and `#ifdef` and `defined`
 /// still see it. False with `problem` set when a run fails or prints nothing usable.
 bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem);

@@ -1,4 +1,4 @@
-// The temporary directory of znlpp's own profile, and pointing the settings at it.
+// The temporary configuration directory of znlpp and the copy of the user's profile in it.
 #include "znlpp/private_profile.h"
 
 #include "platform/core/paths.h"
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace znl::pp {
 
@@ -20,24 +21,39 @@ PrivateProfile::~PrivateProfile() {
     std::filesystem::remove_all(directory_, ignored);
 }
 
+namespace {
+
+/// Where the directory goes: TMPDIR when the user chose one, else a memory file system when there
+/// is one. Every profile write syncs its file, which costs milliseconds on a disk and nothing in
+/// memory, and the files live for one run only.
+std::string temporaryRoot() {
+    for (const char* variable : {"TMPDIR", "XDG_RUNTIME_DIR"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    return ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+} // namespace
+
 bool PrivateProfile::create(const std::optional<std::string>& source, std::string& problem) {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = joinPath(temporary && *temporary ? temporary : "/tmp", "znlpp-XXXXXX");
+    std::string pattern = joinPath(temporaryRoot(), "znlpp-XXXXXX");
     if (!::mkdtemp(pattern.data())) {
         problem = "cannot create a temporary directory in " + std::string(directoryPart(pattern)) + ": " +
                   std::strerror(errno);
         return false;
     }
     directory_ = pattern;
-    path_ = joinPath(directory_, Profile::kDefaultProfileName);
-    // Whatever reaches for the default or the system profile from now on finds them here.
+    // The default profile is then a file in it, and the run reads its settings from there: a
+    // switch to another file would cost two writes of its own (signature and version).
     ::setenv("XDG_CONFIG_HOME", directory_.c_str(), 1);
-    if (source && !copyPrivateProfile(source->c_str(), path_.c_str())) {
-        problem = "cannot read the profile " + *source;
+    const auto profilePath = Profile::defaultProfilePath();
+    std::error_code error;
+    if (!profilePath || !std::filesystem::create_directory(directoryPart(*profilePath), error)) {
+        problem = "cannot create the configuration directory in " + directory_;
         return false;
     }
-    if (!profile().switchTo(path_)) {
-        problem = "cannot use the profile copy " + path_;
+    if (source && !copyPrivateProfile(source->c_str(), profilePath->c_str())) {
+        problem = "cannot read the profile " + *source;
         return false;
     }
     return true;

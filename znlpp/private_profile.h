@@ -6,10 +6,10 @@
 
 namespace znl::pp {
 
-/// A fresh temporary directory holding the profile file the process uses while it lives, with the
-/// configuration directory (and so the default and system profiles) pointed into it as well: the
-/// run and the libraries may write settings without touching any file of the user. The directory
-/// and everything in it go when the object is destroyed.
+/// A fresh temporary directory made the configuration directory of the process, so that the
+/// default profile the run reads, the system profile and everything the libraries keep there are
+/// files of znlpp's own: nothing of the user's is written. The directory and everything in it go
+/// when the object is destroyed.
 class PrivateProfile {
 public:
     PrivateProfile() = default;
@@ -17,16 +17,13 @@ public:
     PrivateProfile(const PrivateProfile&) = delete;
     PrivateProfile& operator=(const PrivateProfile&) = delete;
 
-    /// Creates the directory and the profile, a byte-for-byte copy of `source` (read only) when
-    /// one is given, and makes it the process's profile. False with `problem` set on failure.
+    /// Creates the directory and, when `source` is given, the default profile in it as a
+    /// byte-for-byte copy of `source` (which is only read). Precondition: the process has not
+    /// switched to another profile file. False with `problem` set on failure.
     bool create(const std::optional<std::string>& source, std::string& problem);
-
-    /// The profile file's full path.
-    const std::string& path() const { return path_; }
 
 private:
     std::string directory_;
-    std::string path_;
 };
 
 } // namespace znl::pp

@@ -74,7 +74,7 @@ SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
                   writePrivateProfileString(section, kVisualCppMakeFileKey, file.c_str(), profileName.c_str());
     }
     if (!written) {
-        problem = "cannot write the compiler system into the profile copy " + profileName;
+        problem = "cannot write the compiler system into the private profile";
         return SetupResult::Failed;
     }
     // An unknown name reads as "<no compiler system>", which would silently drop its macros.
@@ -90,11 +90,6 @@ SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
 
 SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, RunSettings& settings,
                        std::string& problem) {
-    // The document's text file takes its view from the profile: all lines, counted as they stand.
-    if (!profile().setShowComplete(true)) {
-        problem = "cannot write the profile copy " + profile().profileName();
-        return SetupResult::Failed;
-    }
     if (const SetupResult result = writeIncludeSearch(options, compiler, problem); result != SetupResult::Ready)
         return result;
     if (const SetupResult result = writeCompilerSystem(options, problem); result != SetupResult::Ready)

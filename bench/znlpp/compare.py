@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Times `znlpp --visible` beside gcc -E -P, mcpp -P and unifdef on the same inputs, one table.
+
+Inputs, generated afresh in a temporary directory on every run:
+  flat   a 60,000-line C file with 3,000 conditional groups nested up to 6 deep
+  tree   the same file including a tree of 50 guarded headers (#include "...")
+  stdio  /usr/include/stdio.h with its system includes
+Each tool runs once to warm the caches, then --runs times; the table gives the median wall time,
+the peak resident memory (as /usr/bin/time reports it: the largest process of the run) and the time as a multiple of znlpp's (above 1: znlpp is faster).
+unifdef follows no includes and knows no #define of the file: it is there as the speed of a
+single pass over the text. Installs mcpp and unifdef with apt-get when they are missing (as root;
+otherwise prints the command and leaves them out). Asserts nothing.
+
+usage: bench/znlpp/compare.py [--znlpp build/bin/znlpp] [--runs 7] [--keep DIR]
+"""
+
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MAIN_LINES = 60000
+GROUPS = 3000
+MAX_DEPTH = 6
+HEADERS = 50
+FEATURES = 40
+TIME = "/usr/bin/time"
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+# ---- inputs ----
+
+class Source:
+    """A C file under construction that counts its physical lines."""
+
+    def __init__(self):
+        self.lines = []
+
+    def line(self, text):
+        self.lines.append(text)
+
+    def save(self, path):
+        with open(path, "w") as out:
+            out.write("\n".join(self.lines) + "\n")
+
+
+def text_lines(out, rnd, serial):
+    """Code the way C looks: functions with literals and comments, structs, continued defines."""
+    n = serial[0]
+    serial[0] += 1
+    kind = rnd.randrange(6)
+    if kind == 0:
+        out.line("static int function_%d(int value) {" % n)
+        out.line('    const char* text = "{ not a block }"; /* nor } this */')
+        out.line("    return value * %d + 'x'; // {" % (n % 97))
+        out.line("}")
+    elif kind == 1:
+        out.line("struct record_%d { int first; long second[%d]; };" % (n, n % 16 + 1))
+    elif kind == 2:
+        out.line("#define LONG_%d (1 + \\" % n)
+        out.line("    %d)" % (n % 7))
+    else:
+        out.line("int variable_%d = %d + LEVEL;" % (n, n * 31 % 1000))
+
+
+def condition(rnd):
+    feature = rnd.randrange(FEATURES)
+    kind = rnd.randrange(5)
+    if kind == 0:
+        return "#ifdef FEATURE_%d" % feature
+    if kind == 1:
+        return "#ifndef FEATURE_%d" % feature
+    if kind == 2:
+        return "#if LEVEL > %d" % rnd.randrange(8)
+    if kind == 3:
+        return "#if defined(FEATURE_%d) && VERSION >= %d" % (feature, rnd.randrange(20))
+    return "#if (LEVEL * 2 + 1) / 3 == %d || defined FEATURE_%d" % (rnd.randrange(5), feature)
+
+
+def main_file(rnd, with_headers):
+    """Groups opened, continued and closed at random, spread evenly over the lines."""
+    out = Source()
+    serial = [0]
+    out.line("/* generated */")
+    if with_headers:
+        out.line('#include "h0.h"')
+    else:
+        out.line("#define LEVEL 5")
+        out.line("#define VERSION (LEVEL * 3 + 1)")
+    open_groups = []  # else seen, per open group
+    groups = 0
+    next_header = 1
+    lines_per_group = (MAIN_LINES - 200) // GROUPS
+    while len(out.lines) < MAIN_LINES - 2 * MAX_DEPTH - 60:
+        due = groups < GROUPS and len(out.lines) >= groups * lines_per_group
+        if due and len(open_groups) < MAX_DEPTH and (not open_groups or rnd.randrange(3)):
+            out.line(condition(rnd))
+            open_groups.append(False)
+            groups += 1
+        elif open_groups and rnd.randrange(4) == 0:
+            choice = rnd.randrange(3)
+            if choice == 0 and not open_groups[-1]:
+                out.line("#elif LEVEL == %d" % rnd.randrange(8))
+            elif choice == 1 and not open_groups[-1]:
+                out.line("#else")
+                open_groups[-1] = True
+            else:
+                out.line("#endif")
+                open_groups.pop()
+        elif rnd.randrange(12) == 0:
+            feature = rnd.randrange(FEATURES)
+            out.line(("#define FEATURE_%d" if rnd.randrange(3) else "#undef FEATURE_%d") % feature)
+        elif (with_headers and next_header < HEADERS and not open_groups
+              and len(out.lines) > next_header * (MAIN_LINES // HEADERS)):
+            out.line('#include "h%d.h"' % next_header)
+            next_header += 1
+        else:
+            text_lines(out, rnd, serial)
+    while open_groups:
+        out.line("#endif")
+        open_groups.pop()
+    while with_headers and next_header < HEADERS:
+        out.line('#include "h%d.h"' % next_header)
+        next_header += 1
+    while len(out.lines) < MAIN_LINES:
+        out.line("int tail_%d;" % len(out.lines))
+    return out, groups
+
+
+def header(index, rnd):
+    """Header `index` of a binary tree: guarded, with groups and the includes of its children."""
+    out = Source()
+    serial = [index * 1000]
+    guard = "H%d_H" % index
+    out.line("#ifndef " + guard)
+    out.line("#define " + guard)
+    if index == 0:
+        out.line("#define LEVEL 5")
+        out.line("#define VERSION (LEVEL * 3 + 1)")
+    for child in (2 * index + 1, 2 * index + 2):
+        if child < HEADERS:
+            out.line('#include "h%d.h"' % child)
+    for _ in range(8):
+        out.line(condition(rnd))
+        out.line("#define FEATURE_%d" % rnd.randrange(FEATURES))
+        text_lines(out, rnd, serial)
+        out.line("#else")
+        text_lines(out, rnd, serial)
+        out.line("#endif")
+        for _ in range(6):
+            text_lines(out, rnd, serial)
+    out.line("#endif")
+    return out
+
+
+def make_inputs(directory):
+    rnd = random.Random(20261222)
+    flat, flat_groups = main_file(rnd, with_headers=False)
+    flat.save(os.path.join(directory, "flat.c"))
+    tree_dir = os.path.join(directory, "tree")
+    os.makedirs(tree_dir)
+    tree, tree_groups = main_file(rnd, with_headers=True)
+    tree.save(os.path.join(tree_dir, "main.c"))
+    for index in range(HEADERS):
+        header(index, rnd).save(os.path.join(tree_dir, "h%d.h" % index))
+    return flat_groups, tree_groups
+
+
+# ---- tools ----
+
+def ensure_tools():
+    """The peers that are there, installing the missing Debian packages when we may."""
+    def present(package):
+        return os.access(TIME, os.X_OK) if package == "time" else bool(shutil.which(package))
+
+    missing = [package for package in ("mcpp", "unifdef", "time") if not present(package)]
+    if missing and os.geteuid() == 0:
+        print("installing %s ..." % " ".join(missing), file=sys.stderr, flush=True)
+        quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        if subprocess.run(["apt-get", "install", "-y", "-qq"] + missing, **quiet).returncode != 0:
+            subprocess.run(["apt-get", "update", "-qq"], **quiet)
+            subprocess.run(["apt-get", "install", "-y", "-qq"] + missing, **quiet)
+        missing = [package for package in missing if not present(package)]
+    if missing:
+        print("left out: %s (run: sudo apt-get install %s)" % (", ".join(missing), " ".join(missing)),
+              file=sys.stderr, flush=True)
+    return {package: present(package) for package in ("gcc", "mcpp", "unifdef", "time")}
+
+
+def gcc_search_list():
+    """gcc's #include <...> directories, which mcpp needs to find gcc's own headers."""
+    run = subprocess.run(["gcc", "-E", "-v", "-"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                         env=dict(os.environ, LC_ALL="C"))
+    lines = run.stderr.splitlines()
+    try:
+        start = lines.index("#include <...> search starts here:") + 1
+        end = lines.index("End of search list.")
+    except ValueError:
+        return []
+    return [line.strip() for line in lines[start:end]]
+
+
+def measure(command, cwd, runs):
+    """Median seconds, peak KiB, exit status and output lines of `command` over `runs` runs.
+
+    The peak comes from /usr/bin/time, whose child starts small: a child forked from this Python
+    process would report Python's own size as its peak.
+    """
+    def once():
+        with tempfile.NamedTemporaryFile() as peak, tempfile.TemporaryFile() as out:
+            started = time.perf_counter()
+            status = subprocess.run([TIME, "-q", "-f", "%M", "-o", peak.name] + command, cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL).returncode
+            elapsed = time.perf_counter() - started
+            out.seek(0)
+            lines = out.read().count(b"\n")
+            kib = int(peak.read().decode().split()[-1])
+        return elapsed, kib, status, lines
+
+    once()
+    results = [once() for _ in range(runs)]
+    return (statistics.median(r[0] for r in results), max(r[1] for r in results), results[-1][2],
+            results[-1][3])
+
+
+def why_stopped(command, cwd):
+    """The last error a run of znlpp reported, in one line."""
+    run = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True, errors="replace")
+    lines = run.stderr.splitlines()
+    errors = [i for i, line in enumerate(lines) if line.startswith("ERROR: ")]
+    if not errors:
+        return "(stopped without an error message)"
+    first = errors[-1]
+    return "stopped: " + " ".join(line.strip() for line in lines[first:first + 2])
+
+
+# ---- the table ----
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--znlpp", default=os.path.join(REPO, "build", "bin", "znlpp"))
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--keep", help="generate the inputs into this directory and keep them")
+    args = parser.parse_args()
+    znlpp = os.path.abspath(args.znlpp)
+    if not os.access(znlpp, os.X_OK):
+        sys.exit("no znlpp at %s: run 'make' first or pass --znlpp" % znlpp)
+    have = ensure_tools()
+    if not have["gcc"] or not have["time"]:
+        sys.exit("gcc and /usr/bin/time are needed for the comparison")
+
+    work = args.keep or tempfile.mkdtemp(prefix="znlpp-bench-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        flat_groups, tree_groups = make_inputs(work)
+        tree = os.path.join(work, "tree")
+        stdio = "/usr/include/stdio.h"
+        gcc_dirs = gcc_search_list()
+        policy = ["--unknown=false", "--on-error=continue"]
+        inputs = [
+            ("flat: %d lines, %d groups" % (MAIN_LINES, flat_groups), work, [
+                ("znlpp --visible", [znlpp, "--visible"] + policy + ["flat.c"]),
+                ("gcc -E -P", ["gcc", "-E", "-P", "flat.c"]),
+                ("mcpp -P", ["mcpp", "-P", "flat.c"]),
+                ("unifdef", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "flat.c"]),
+            ]),
+            ("tree: %d lines, %d groups, %d headers" % (MAIN_LINES, tree_groups, HEADERS), tree, [
+                ("znlpp --visible", [znlpp, "--visible", "--include-files"] + policy + ["main.c"]),
+                ("gcc -E -P", ["gcc", "-E", "-P", "main.c"]),
+                ("mcpp -P", ["mcpp", "-P", "main.c"]),
+                ("unifdef (main.c only)", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "main.c"]),
+            ]),
+            ("stdio: %s with system includes" % stdio, work, [
+                ("znlpp --visible", [znlpp, "--visible", "--system-include-files", "--from-compiler", "gcc"]
+                 + policy + [stdio]),
+                ("gcc -E -P", ["gcc", "-E", "-P", stdio]),
+                ("mcpp -P", ["mcpp", "-P"] + [a for d in gcc_dirs for a in ("-I", d)] + [stdio]),
+                ("unifdef (stdio.h only)", ["unifdef", "-D__GNUC__=12", "-D__x86_64__", stdio]),
+            ]),
+        ]
+
+        header = "%-22s %10s %10s %10s %8s %10s" % ("tool", "median ms", "peak MiB", "× znlpp", "exit", "lines out")
+        print(header, flush=True)
+        print("-" * len(header))
+        for title, cwd, tools in inputs:
+            print(title)
+            base = None
+            for label, command in tools:
+                if not have.get(command[0], True):
+                    print("  %-20s %10s" % (label, "missing"))
+                    continue
+                seconds, peak_kib, status, lines = measure(command, cwd, args.runs)
+                base = base or seconds
+                print("  %-20s %10.1f %10.1f %10.2f %8d %10d" % (label, seconds * 1000, peak_kib / 1024,
+                                                              seconds / base, status, lines))
+                if command[0] == znlpp and status != 0:
+                    print("  %-20s %s" % ("", why_stopped(command, cwd)))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
