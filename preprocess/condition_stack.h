@@ -34,8 +34,10 @@ struct LineDecision {
 /// copied for an included document: such a table is only read.
 class CONDITION_STACK {
 public:
-    /// Groups nested deeper than this are refused ("Nested IF too deep to handle.").
-    static constexpr std::uint16_t kMaxDepth = 10;
+    /// Groups nested deeper than this are refused ("Nested IF too deep to handle."). Ten levels were
+    /// once enough; the headers of today's C libraries and compilers nest eleven and more (GCC's
+    /// stddef.h), so the limit only guards against runaway input.
+    static constexpr std::uint16_t kMaxDepth = 64;
 
     /// `fileName` (the full path) must outlive the stack. `includes` carries out `#include "…"`
     /// when `includeUser` and `#include <…>` when `includeSystem`.

@@ -221,17 +221,20 @@ TEST(ConditionStack, LineStatesOfEveryTransition) {
     }
 }
 
-TEST(ConditionStack, TenLevelsNestAndTheEleventhStops) {
-    std::vector<Line> lines(11, Line{"#if 1"});
+TEST(ConditionStack, GroupsNestUpToTheLimitAndOneMoreStops) {
+    constexpr std::size_t limit = CONDITION_STACK::kMaxDepth;
+    static_assert(limit >= 11, "system headers nest eleven levels");
+    std::vector<Line> lines(limit + 1, Line{"#if 1"});
     lines.push_back(Line{"a"});
     ScriptedUi ui;
     TableHolder table(runTable());
     const Feed result = feed(*table, lines);
-    EXPECT_EQ(result.states, "..........I");
+    EXPECT_EQ(result.states, std::string(limit, '.') + "I");
     EXPECT_TRUE(result.stopped);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "ERROR");
-    EXPECT_NE(ui.boxes[0].text.find("LINE: 11/12\nERROR: Nested IF too deep to handle..\nPlease note!"),
+    const std::string place = "LINE: " + std::to_string(limit + 1) + "/" + std::to_string(limit + 2);
+    EXPECT_NE(ui.boxes[0].text.find(place + "\nERROR: Nested IF too deep to handle..\nPlease note!"),
               std::string::npos);
 }
 
