@@ -1,16 +1,16 @@
 // The exported face of libZNLDEF: the one result buffer, the version check, and the guard that
-// keeps a second Compiler System dialog from opening.
+// keeps a second Compiler System dialog from opening (the dialogs themselves live in libZNLDEFUI).
 #include "predefines/predefines.h"
 
-#include "platform/core/message_boxes.h"
+#include "platform/core/ui.h"
 #include "predefines/compiler_settings.h"
 #include "predefines/define_string.h"
+#include "predefines/dialogs_loader.h"
+#include "predefines/out_of_memory_guard.h"
 #include "predefines/recipes.h"
-#include "predefines/system_type_dialog.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 namespace {
@@ -32,20 +32,6 @@ const char* publish(std::string_view text) {
     return resultBuffer;
 }
 
-/// Runs `work`; running out of memory on the way gets the "Out of memory!" box and gives
-/// `failed`, as no exception may cross into a client.
-template <class Work, class Result> Result outOfMemoryGuard(Work work, Result failed) noexcept {
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-    }
-    try {
-        znl::showOutOfMemory();
-    } catch (const std::bad_alloc&) {
-    }
-    return failed;
-}
-
 } // namespace
 
 extern "C" {
@@ -58,7 +44,7 @@ void ZNLSETSYSTEMDATA(const char* profile, void* parent) {
     systemDialogOpen = true;
     outOfMemoryGuard(
         [&] {
-            showCompilerSystemDialog(CompilerSettings(profile), parent);
+            showSystemDialogFromLibrary(profile, parent);
             return 0;
         },
         0);

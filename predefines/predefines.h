@@ -10,7 +10,9 @@
 extern "C" {
 
 /// Shows the modal Compiler System dialog over `parent` (a `QWidget*` or null). While one is open a
-/// second call only beeps; without a running Qt application it shows nothing.
+/// second call only beeps; without a running Qt application it shows nothing. The dialogs live in
+/// libZNLDEFUI.so beside this library, opened on the first call: only then does Qt get loaded.
+/// Without it an error box says that it could not be loaded.
 ZNLDEF_API void ZNLSETSYSTEMDATA(const char* profile, void* parent);
 
 /// The define string of the chosen compiler system for the top-level source file `sourcePath`
