@@ -3,6 +3,7 @@
 
 #include "text/lexical.h"
 #include "znlpp/child_process.h"
+#include "znlpp/compiler_cache.h"
 #include "znlpp/command_words.h"
 
 #include <string_view>
@@ -112,9 +113,17 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
     }
     // One run prints both: the macros of -dM on standard output, the search list of -v on standard
     // error. Starting a compiler costs as much as preprocessing a large file, so it runs once.
+    // The answer of the same compiler file with the same command is kept between runs.
+    const auto identity = compilerIdentity(*words);
     ProgramOutput output;
-    if (!runCompiler(*words, {"-dM", "-E", "-v", "-"}, output, problem))
+    bool fresh = false;
+    if (auto kept = identity ? cachedCompilerOutput(*identity) : std::nullopt) {
+        output = std::move(*kept);
+    } else if (!runCompiler(*words, {"-dM", "-E", "-v", "-"}, output, problem)) {
         return false;
+    } else if (identity) {
+        fresh = true;
+    }
     readMacroDefinitions(output.standardOutput, facts);
     readSearchList(output.standardError, facts);
     if (facts.defineEntries.empty()) {
@@ -125,6 +134,8 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
         problem = "'" + command + " -dM -E -v -' printed no include search list";
         return false;
     }
+    if (fresh)
+        keepCompilerOutput(*identity, output);
     return true;
 }
 

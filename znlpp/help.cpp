@@ -16,7 +16,8 @@ Settings (each overrides what --profile gives):
                          profile's directories, in the order given
   --from-compiler CC     take the predefined macros and the system include directories of the
                          compiler CC (a command, split into words like a shell does, without a
-                         shell), as 'CC -dM -E -v -' prints them
+                         shell), as 'CC -dM -E -v -' prints them; the answer is kept in
+                         ~/.cache/zanola until the compiler or its directories change
   --working-directory DIR
                          the first include directory and the base of relative ones
                          (default: the profile's, else the directory of FILE)

@@ -110,17 +110,19 @@ struct RunOutput {
     int status = -1;
 };
 
-/// Runs the program in `dir` with its own configuration directory and the C locale.
+/// Runs the program in `dir` with its own configuration and cache directories and the C locale.
 RunOutput runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& scratch) {
     std::vector<std::string> argStore{ZNLPP_PROGRAM};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) {
         const std::string_view text(*e);
-        if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("LC_ALL="))
+        if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("XDG_CACHE_HOME=") &&
+            !text.starts_with("LC_ALL="))
             envStore.emplace_back(text);
     }
     envStore.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
+    envStore.push_back("XDG_CACHE_HOME=" + scratch + "/cache");
     envStore.push_back("LC_ALL=C");
     auto pointers = [](std::vector<std::string>& store) {
         std::vector<char*> result;

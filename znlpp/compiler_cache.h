@@ -1,0 +1,25 @@
+// The answers of installed compilers, kept between runs: starting a compiler to ask it costs more
+// than preprocessing a large file, and scripts call znlpp once per file.
+#pragma once
+
+#include "znlpp/child_process.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace znl::pp {
+
+/// What identifies one compiler's answer: the program file (path, size, time, inode), the whole
+/// command and the environment variables that change a compiler's search list.
+std::optional<std::string> compilerIdentity(const std::vector<std::string>& words);
+
+/// The output kept for `identity` in $XDG_CACHE_HOME/zanola/compilers (default ~/.cache), or none.
+/// An answer is thrown away when a directory it listed is gone or one it called nonexistent
+/// appeared, since installing headers changes the search list.
+std::optional<ProgramOutput> cachedCompilerOutput(const std::string& identity);
+
+/// Keeps `output` for `identity`; failures are silent (the cache only saves time).
+void keepCompilerOutput(const std::string& identity, const ProgramOutput& output);
+
+} // namespace znl::pp
