@@ -1,6 +1,7 @@
 // Searching every file under /usr/include with the grep engine as a modeless client drives it
 // (Start answered with "the client gives the slices", then REGTimeSlice until done), beside
 // `grep -rn` with the same pattern in the same run. Reports MB/s, files/s and the longest slice.
+#include "bench/support/gnu_grep.h"
 #include "viewer/shell/grep_engine_binding.h"
 
 #include "grep/session.h"
@@ -117,39 +118,15 @@ private:
 
 /// `grep -rn` over the tree as a whole process; the lines it printed.
 long runGrep(const char* pattern, bool regularExpression, bool caseSensitive, double& seconds) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const auto begin = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        setenv("LC_ALL", "C", 1);
-        const char* args[10] = {"grep", "-rn", "-a"};
-        int n = 3;
-        if (!regularExpression)
-            args[n++] = "-F";
-        if (!caseSensitive)
-            args[n++] = "-i";
-        args[n++] = "-e";
-        args[n++] = pattern;
-        args[n++] = kRoot;
-        args[n] = nullptr;
-        execvp("grep", const_cast<char* const*>(args));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    long lines = 0;
-    char buffer[1 << 16];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        lines += std::count(buffer, buffer + got, '\n');
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? lines : -1;
+    std::vector<std::string> arguments{"-rn", "-a"};
+    if (!regularExpression)
+        arguments.emplace_back("-F");
+    if (!caseSensitive)
+        arguments.emplace_back("-i");
+    arguments.insert(arguments.end(), {"-e", pattern, kRoot});
+    const znl::bench::GrepRun run = znl::bench::runGnuGrep(arguments);
+    seconds = run.seconds;
+    return run.ok ? static_cast<long>(std::count(run.output.begin(), run.output.end(), '\n')) : -1;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Throughput of the regex library line by line over every header under /usr/include, compared in
 // the same run with `grep -c` on the same text (the time of the whole grep process).
+#include "bench/support/gnu_grep.h"
 #include "regex/library.h"
 
 #include <sys/wait.h>
@@ -81,41 +82,19 @@ Figure searchWithLibrary(const Corpus& corpus, const char* pattern, int regularE
 }
 
 Figure searchWithGrep(const std::string& path, const char* pattern, bool fixed, bool ignoreCase) {
+    std::vector<std::string> arguments{"-a", "-c"};
+    if (fixed)
+        arguments.emplace_back("-F");
+    if (ignoreCase)
+        arguments.emplace_back("-i");
+    arguments.insert(arguments.end(), {"-e", pattern, path});
     Figure best;
     for (int round = 0; round < kRounds; ++round) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
+        const znl::bench::GrepRun run = znl::bench::runGnuGrep(arguments);
+        if (!run.ok || run.output.empty())
             return best;
-        const auto begin = Clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-            setenv("LC_ALL", "C", 1);
-            const char* args[9] = {"grep", "-a", "-c"};
-            int n = 3;
-            if (fixed)
-                args[n++] = "-F";
-            if (ignoreCase)
-                args[n++] = "-i";
-            args[n++] = "-e";
-            args[n++] = pattern;
-            args[n++] = path.c_str();
-            execvp("grep", const_cast<char* const*>(args));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        char output[64] = {};
-        const ssize_t got = read(pipeEnds[0], output, sizeof output - 1);
-        close(pipeEnds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-        if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-            return best;
-        best.seconds = std::min(best.seconds, seconds);
-        best.matches = std::atol(output);
+        best.seconds = std::min(best.seconds, run.seconds);
+        best.matches = std::atol(run.output.c_str());
     }
     return best;
 }
