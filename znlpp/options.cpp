@@ -179,17 +179,17 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         // Long options take "--name=value" or "--name value"; short ones "-Xvalue" or "-X value".
         const std::size_t nameEnd = isLong ? word.find('=') : 2;
         const std::string name = word.substr(0, nameEnd);
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& candidate : table)
             if (candidate.name == name)
-                spec = &candidate;
-        if (!spec) {
+                known = &candidate;
+        if (!known) {
             problem = "unknown option '" + word + "'";
             return false;
         }
         std::string value;
         const bool attached = nameEnd != std::string::npos && nameEnd < word.size();
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (attached) {
                 value = word.substr(isLong ? nameEnd + 1 : nameEnd);
             } else if (i + 1 < argc) {
@@ -202,7 +202,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             problem = "option '" + name + "' takes no value";
             return false;
         }
-        if (!spec->set(options, value, problem))
+        if (!known->set(options, value, problem))
             return false;
     }
 
