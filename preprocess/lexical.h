@@ -2,17 +2,11 @@
 // keywords and parenthesised groups of a logical line.
 #pragma once
 
+#include "text/lexical.h"
+
 #include <cstdint>
 
 namespace znl {
-
-/// Space, tab, line feed, carriage return, vertical tab or form feed. Bytes 0x80-0xFF are never
-/// blanks, whatever the locale.
-inline bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool isIdentifierStart(char c) { return isLetter(c) || c == '_'; }
-inline bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c); }
 
 /// The first character of `text` that is not a blank (the terminating NUL at the latest).
 const char* skipBlanks(const char* text);

@@ -1,10 +1,19 @@
-// Finding comments and characters outside char and string literals in C source text.
+// Character classes of C source, and finding comments and characters outside char and string
+// literals in it.
 //
 // The source scanner uses these to assemble logical lines and count braces, the line layout to
 // mark comments, and the define strings of a run to find their `;` separators.
 #pragma once
 
 namespace znl {
+
+/// Space, tab, line feed, carriage return, vertical tab or form feed. The classes are ASCII only:
+/// bytes 0x80-0xFF are never blanks, letters or digits, whatever the locale.
+inline bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isIdentifierStart(char c) { return isLetter(c) || c == '_'; }
+inline bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c); }
 
 /// The first character of `text` that belongs to `set` and stands outside a char or string
 /// literal, or null when there is none.

@@ -1,8 +1,9 @@
 // The tab-aware measuring operations of the line store: widths, columns and words.
 #include "text/line_store.h"
 
+#include "text/lexical.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -52,8 +53,6 @@ bool characterCovering(const char* line, std::uint32_t length, std::uint16_t tab
     }
     return false;
 }
-
-bool isIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 } // namespace
 
@@ -120,11 +119,11 @@ const char* LINE_STORE::wordAtColumn(std::uint16_t n, std::uint16_t t, int colum
     std::uint32_t start = hit.index;
     std::uint32_t end = hit.index + 1;
     std::uint32_t startSum = hit.sum;
-    if (isIdentifierCharacter(line[hit.index])) {
+    if (isIdentifierChar(line[hit.index])) {
         // Identifier characters are one column wide, so the start column moves with the start.
-        for (; start > 0 && isIdentifierCharacter(line[start - 1]); --start)
+        for (; start > 0 && isIdentifierChar(line[start - 1]); --start)
             --startSum;
-        while (isIdentifierCharacter(line[end]))
+        while (isIdentifierChar(line[end]))
             ++end;
     }
     line[end] = '\0';

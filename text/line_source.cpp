@@ -1,14 +1,11 @@
 // Splitting file bytes into lines with the 264-character limit.
 #include "text/line_source.h"
 
-#include <cctype>
+#include "text/lexical.h"
+
 #include <cstring>
 
 namespace znl {
-
-namespace {
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-} // namespace
 
 LineSource::Read FileLineSource::next(std::string_view& line) {
     if (rest_.empty())
