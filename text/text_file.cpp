@@ -8,6 +8,7 @@
 #include "text/result_codes.h"
 #include "platform/core/atomic_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -92,11 +93,7 @@ bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
         return false;
     modified_ = true;
     cellCache.reset();
-    if (widthTabSize_ == tabSize_) {
-        const std::uint16_t width = LINE_STORE::textWidth(text, tabSize_);
-        if (width > maxWidth_)
-            maxWidth_ = width;
-    }
+    widenFor(text);
     return true;
 }
 
@@ -108,9 +105,7 @@ bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
         return false;
     ++lineCount_;
     modified_ = true;
-    // A wider new line makes the cached maximum stale.
-    if (widthTabSize_ == tabSize_ && LINE_STORE::textWidth(text, tabSize_) > maxWidth_)
-        maxWidth_ = LINE_STORE::textWidth(text, tabSize_);
+    widenFor(text);
     cellCache.reset();
     return true;
 }
@@ -142,6 +137,12 @@ bool TEXT_FILE::joinLines(std::uint16_t line) {
 }
 
 void TEXT_FILE::changed() { cellCache.reset(); }
+
+void TEXT_FILE::widenFor(const char* text) {
+    // Only a maximum computed for the current tab size is cached; another one is computed anew.
+    if (widthTabSize_ == tabSize_)
+        maxWidth_ = std::max(maxWidth_, LINE_STORE::textWidth(text, tabSize_));
+}
 
 void TEXT_FILE::setNames(const std::string& path) {
     path_ = path;
@@ -220,16 +221,15 @@ int TEXT_FILE::loadFromList(const char* const* texts, std::uint16_t count) {
     return load(source, "???");
 }
 
-int TEXT_FILE::writeLines(TEXT_FILE& source, const std::string& target, int openFailure,
-                          bool shownLines) const {
+int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shownLines) {
     AtomicFileWriter writer(target);
     if (!writer.begin())
         return openFailure;
     const char* lineEnd = crlf_ ? "\r\n" : "\n";
-    const std::uint16_t count = shownLines ? source.lineCount() : source.storedLineCount();
+    const std::uint16_t count = shownLines ? lineCount() : storedLineCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
         const auto line = static_cast<std::uint16_t>(n);
-        const char* text = shownLines ? source.lineText(line) : source.realLineText(line);
+        const char* text = shownLines ? lineText(line) : realLineText(line);
         if (!text) {
             // Saving the file itself must not drop a line; a copy of what is shown may.
             if (!shownLines)
@@ -249,7 +249,7 @@ int TEXT_FILE::save() {
         return kStopped;
     }
     WaitCursor wait;
-    const int code = writeLines(*this, path_, kCannotOpen, false);
+    const int code = writeLines(path_, kCannotOpen, false);
     if (code == kDone)
         modified_ = false;
     return code;
@@ -263,7 +263,7 @@ int TEXT_FILE::saveAs(const std::string& path) {
 
 int TEXT_FILE::writeCopy(TEXT_FILE& document, const std::string& path) {
     WaitCursor wait;
-    return document.writeLines(document, path, kCannotWrite, true);
+    return document.writeLines(path, kCannotWrite, true);
 }
 
 bool TEXT_FILE::writable(const std::string& path) {

@@ -94,10 +94,12 @@ protected:
 
 private:
     int load(LineSource& source, const std::string& reportedName);
-    /// Writes `source`'s lines with this file's line ends: the lines it shows (a copy of the view) or
-    /// every stored line (saving the file itself). `openFailure` is the code when the target cannot
-    /// be created. A missing stored line stops the write; a missing shown line is written empty.
-    int writeLines(TEXT_FILE& source, const std::string& target, int openFailure, bool shownLines) const;
+    /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself)
+    /// with this file's line ends. `openFailure` is the code when the target cannot be created. A
+    /// missing stored line stops the write; a missing shown line is written empty.
+    int writeLines(const std::string& target, int openFailure, bool shownLines);
+    /// Keeps the cached maximum width true for a line that now holds `text`.
+    void widenFor(const char* text);
     void adopt(LINE_STORE* store);
 
     std::string path_;
