@@ -8,10 +8,8 @@
 #include "grep/session.h"
 #include "grep/settings.h"
 #include "platform/core/memory.h"
-#include "platform/core/paths.h"
+#include "platform/core/runtime_library.h"
 #include "platform/core/ui.h"
-
-#include <dlfcn.h>
 
 #include <string>
 
@@ -29,11 +27,7 @@ znl::grep::RegexLibrary& regexLibrary() {
 
 /// The regular expression library's file, in the directory this library was loaded from.
 std::string regexLibraryPath() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&REGGetVersion), &info) || !info.dli_fname)
-        return {};
-    const auto self = znl::fullPath(info.dli_fname);
-    return self ? znl::joinPath(znl::directoryPart(*self), "libZNLRE.so") : std::string();
+    return znl::libraryFileBeside(reinterpret_cast<const void*>(&REGGetVersion), "libZNLRE.so");
 }
 
 /// The library's start, run once at the first call that needs it rather than inside dlopen:

@@ -65,8 +65,6 @@ inline constexpr const char* kLibraryOlder = "RE Grep DLL is rather old!";
 inline constexpr const char* kLibraryNewer = "RE Grep DLL is rather new!";
 /// What a client's binding answers when the library cannot be loaded, or its start refused.
 inline constexpr const char* kEngineLoadFailed = "Failed to load ZNLREG.dll!";
-/// What a binding answers when a library lacks a function, with its name.
-inline constexpr const char* kFunctionLoadFailed = "Failed to load function %s!";
 
 /// Notification codes of the callback.
 enum : std::uint16_t {

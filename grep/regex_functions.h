@@ -2,7 +2,7 @@
 #pragma once
 
 #include "grep/library.h"
-#include "grep/runtime_library.h"
+#include "platform/core/runtime_library.h"
 #include "regex/library.h"
 
 #include <string>

@@ -2,10 +2,8 @@
 #include "predefines/dialogs_loader.h"
 
 #include "platform/core/message_boxes.h"
-#include "platform/core/paths.h"
+#include "platform/core/runtime_library.h"
 #include "predefines/dialogs_library.h"
-
-#include <dlfcn.h>
 
 #include <string>
 
@@ -14,17 +12,13 @@ namespace znl::predefines {
 namespace {
 
 constexpr const char* kLoadFailed = "Failed to load %s!";
-constexpr const char* kFunctionLoadFailed = "Failed to load function %s!";
 
 /// The dialogs library's file in the directory this library was loaded from, or its bare name
 /// when that directory is unknown (the name is then only shown, never opened). The address is
 /// of a function of this file: a hidden one, so that it lies in this very copy of the library.
 std::string dialogsLibraryPath() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&dialogsLibraryPath), &info) || !info.dli_fname)
-        return kDialogsLibraryFile;
-    const auto self = fullPath(info.dli_fname);
-    return self ? joinPath(directoryPart(*self), kDialogsLibraryFile) : std::string(kDialogsLibraryFile);
+    const std::string path = libraryFileBeside(reinterpret_cast<const void*>(&dialogsLibraryPath), kDialogsLibraryFile);
+    return path.empty() ? std::string(kDialogsLibraryFile) : path;
 }
 
 /// The bound entry, or null after an error box saying why there is none. The library is never

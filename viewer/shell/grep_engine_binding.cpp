@@ -18,7 +18,7 @@ std::string GrepEngineBinding::defaultLibraryPath() {
 
 const char* GrepEngineBinding::load() { return load(defaultLibraryPath()); }
 
-void GrepEngineBinding::bindFunctions(grep::SymbolBinder& binder) {
+void GrepEngineBinding::bindFunctions(SymbolBinder& binder) {
     binder.bind("REGGetVersion", f_.getVersion)
         .bind("REGCheckCompatibility", f_.checkCompatibility)
         .bind("REGCreateSession", f_.createSession)
@@ -40,7 +40,7 @@ void GrepEngineBinding::bindFunctions(grep::SymbolBinder& binder) {
 
 const char* GrepEngineBinding::load(const std::string& path) {
     const char* message = library_.open(
-        path, grep::kEngineLoadFailed, [this](grep::SymbolBinder& binder) { bindFunctions(binder); },
+        path, grep::kEngineLoadFailed, [this](SymbolBinder& binder) { bindFunctions(binder); },
         [this] { return f_.checkCompatibility(grep::kLibraryVersion); });
     if (message)
         f_ = Functions{};

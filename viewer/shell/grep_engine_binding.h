@@ -2,7 +2,7 @@
 #pragma once
 
 #include "grep/library.h"
-#include "grep/runtime_library.h"
+#include "platform/core/runtime_library.h"
 
 #include <cstdint>
 #include <string>
@@ -92,9 +92,9 @@ private:
         decltype(&::REGIsWorking) isWorking = nullptr;
         decltype(&::REGTimeSlice) timeSlice = nullptr;
     };
-    void bindFunctions(grep::SymbolBinder& binder);
+    void bindFunctions(SymbolBinder& binder);
 
-    grep::RuntimeLibrary library_;
+    RuntimeLibrary library_;
     Functions f_;
 };
 
