@@ -83,7 +83,6 @@ public:
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_; }
     std::uint32_t sizeHint() const { return sizeHint_; }
-    bool crlfLineEnds() const { return crlf_; }
 
     /// Display rows of the line layout, dropped by every change.
     std::unique_ptr<StoreCache> cellCache;
