@@ -45,10 +45,6 @@ public:
     void selectTo(std::uint16_t line, int column);
     void clearSelection() { selection_.clear(); }
     const Selection& selection() const { return selection_; }
-    bool selectionBounds(SelectionEndpoint* start, SelectionEndpoint* end) const {
-        return selection_.bounds(start, end);
-    }
-    std::optional<SelectedColumns> selectedColumns(std::uint16_t line) const { return selection_.selectedColumns(line); }
     bool selectedLines(bool wholeLines, std::uint16_t* first, std::uint16_t* last) const {
         return selection_.selectedLines(wholeLines, first, last);
     }
