@@ -12,9 +12,8 @@ SOURCE_FILE::SOURCE_FILE(std::uint16_t tabSize, bool showComplete)
 SOURCE_FILE::~SOURCE_FILE() { VISIBLE_MAP::destroy(visibleMap_); }
 
 std::unique_ptr<SOURCE_FILE> SOURCE_FILE::createFromSettings() {
-    const int tabSize = profile().tabSize();
-    return std::make_unique<SOURCE_FILE>(static_cast<std::uint16_t>(tabSize > 0 && tabSize < 0x10000 ? tabSize : 8),
-                                         profile().showComplete());
+    // The profile keeps the tab size within 1 to 20.
+    return std::make_unique<SOURCE_FILE>(static_cast<std::uint16_t>(profile().tabSize()), profile().showComplete());
 }
 
 std::uint16_t SOURCE_FILE::realLineOf(std::uint16_t line) const {

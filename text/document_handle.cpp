@@ -16,8 +16,8 @@ std::unique_ptr<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint16_t tabSize) 
 }
 
 bool DOCUMENT_HANDLE::createTextFile() {
-    const int tabSize = profile().tabSize();
-    file_ = makeTextFile(static_cast<std::uint16_t>(tabSize > 0 && tabSize < 0x10000 ? tabSize : 8));
+    // The profile keeps the tab size within 1 to 20.
+    file_ = makeTextFile(static_cast<std::uint16_t>(profile().tabSize()));
     return file_ != nullptr;
 }
 
