@@ -1,8 +1,8 @@
 // The about box of the grep library: its icon, product title, version and credits.
 #include "grep/grep_about.h"
 
-#include "grep/dialog_units.h"
 #include "grep/grep_icon.h"
+#include "platform/gui/dialog_units.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -2,7 +2,6 @@
 // search, the results in list box 1000, and the modal and modeless ways of showing it.
 #include "grep/grep_dialog.h"
 
-#include "grep/dialog_units.h"
 #include "grep/grep_about.h"
 #include "grep/grep_icon.h"
 #include "grep/result_model.h"
@@ -11,6 +10,7 @@
 #include "grep/session.h"
 #include "platform/core/paths.h"
 #include "platform/core/ui.h"
+#include "platform/gui/dialog_units.h"
 #include "platform/gui/file_dialogs.h"
 #include "platform/gui/qt_text.h"
 

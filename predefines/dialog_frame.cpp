@@ -5,7 +5,6 @@
 #include "platform/core/private_profile.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -22,16 +21,8 @@ DialogFrame::DialogFrame(QWidget* parent, const char* objectName, const char* ca
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(QString::fromLatin1(caption));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    const QFontMetrics metrics(font());
-    averageCharWidth_ = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
-    charHeight_ = metrics.height();
+    units_ = DialogUnits(font());
     setFixedSize(dialogRect(0, 0, width, height).size());
-}
-
-QRect DialogFrame::dialogRect(int x, int y, int width, int height) const {
-    const auto across = [this](int units) { return units * averageCharWidth_ / 4; };
-    const auto down = [this](int units) { return units * charHeight_ / 8; };
-    return QRect(across(x), down(y), across(width), down(height));
 }
 
 QGroupBox* DialogFrame::addGroup(const char* title, const QRect& rect) {

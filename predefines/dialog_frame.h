@@ -2,6 +2,8 @@
 // Cancel buttons, and how OK reports a profile that could not be written.
 #pragma once
 
+#include "platform/gui/dialog_units.h"
+
 #include <QDialog>
 
 #include <string>
@@ -16,9 +18,8 @@ protected:
     /// A fixed-size dialog of `width` × `height` dialog units in the font 8 "MS Sans Serif".
     DialogFrame(QWidget* parent, const char* objectName, const char* caption, int width, int height);
 
-    /// A rectangle given in dialog units: a quarter of the average character width across, an
-    /// eighth of the character height down.
-    QRect dialogRect(int x, int y, int width, int height) const;
+    /// A rectangle given in dialog units.
+    QRect dialogRect(int x, int y, int width, int height) const { return units_.rect(x, y, width, height); }
 
     QGroupBox* addGroup(const char* title, const QRect& rect);
     QPushButton* addButton(const char* number, const char* text, const QRect& rect);
@@ -30,8 +31,7 @@ protected:
     bool written(bool succeeded, const std::string& profile);
 
 private:
-    int averageCharWidth_;
-    int charHeight_;
+    DialogUnits units_;
 };
 
 } // namespace znl::predefines

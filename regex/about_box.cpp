@@ -2,10 +2,11 @@
 // shows when it is expanded to its full width.
 #include "regex/about_box.h"
 
+#include "platform/gui/dialog_units.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
-#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -52,19 +53,20 @@ public:
         setObjectName("AboutBox");
         setWindowTitle("About Zanola");
         setFont(QFont("MS Sans Serif", 8));
+        const DialogUnits units(font());
 
-        product_ = addText("1000", kProductText, QRect(5, 6, 158, 96));
-        auto* doneButton = addButton("1", "&Done", QRect(9, 107, 53, 14));
-        author_ = addButton("100", "&About The Author >>>", QRect(74, 107, 84, 14));
-        authorText_ = addText("2000", kAuthorText, QRect(174, 6, 179, 115));
+        product_ = addText("1000", kProductText, units.rect(5, 6, 158, 96));
+        auto* doneButton = addButton("1", "&Done", units.rect(9, 107, 53, 14));
+        author_ = addButton("100", "&About The Author >>>", units.rect(74, 107, 84, 14));
+        authorText_ = addText("2000", kAuthorText, units.rect(174, 6, 179, 115));
         doneButton->setDefault(true);
         connect(doneButton, &QPushButton::clicked, this, [this] { done(1); });
         connect(author_, &QPushButton::clicked, this, [this] { applySize(true); });
 
         Measures& kept = measures();
         if (!kept.taken) {
-            kept.fullWidth = dialogX(359);
-            kept.fullHeight = dialogY(127);
+            kept.fullWidth = units.x(359);
+            kept.fullHeight = units.y(127);
             // The full width less what lies from the author text's left edge to the right edge.
             kept.collapsedWidth = authorText_->x();
             kept.taken = true;
@@ -85,33 +87,21 @@ private:
     QPushButton* author_;
     QPlainTextEdit* authorText_;
 
-    /// Dialog units from the dialog font: a quarter of the average character width across, an
-    /// eighth of the character height down.
-    int dialogX(int units) const {
-        const QFontMetrics metrics(font());
-        const int average = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52;
-        return units * average / 4;
-    }
-    int dialogY(int units) const { return units * QFontMetrics(font()).height() / 8; }
-    QRect dialogRect(const QRect& units) const {
-        return QRect(dialogX(units.x()), dialogY(units.y()), dialogX(units.width()), dialogY(units.height()));
-    }
-
-    template <class Control> Control* addControl(const char* number, const char* text, const QRect& units) {
+    template <class Control> Control* addControl(const char* number, const char* text, const QRect& place) {
         auto* control = new Control(QString::fromLatin1(text), this);
         control->setObjectName(number);
-        control->setGeometry(dialogRect(units));
+        control->setGeometry(place);
         return control;
     }
 
-    QPlainTextEdit* addText(const char* number, const char* text, const QRect& units) {
-        auto* edit = addControl<QPlainTextEdit>(number, text, units);
+    QPlainTextEdit* addText(const char* number, const char* text, const QRect& place) {
+        auto* edit = addControl<QPlainTextEdit>(number, text, place);
         edit->setReadOnly(true);
         return edit;
     }
 
-    QPushButton* addButton(const char* number, const char* text, const QRect& units) {
-        auto* button = addControl<QPushButton>(number, text, units);
+    QPushButton* addButton(const char* number, const char* text, const QRect& place) {
+        auto* button = addControl<QPushButton>(number, text, place);
         button->setAutoDefault(false);
         return button;
     }

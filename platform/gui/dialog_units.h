@@ -1,16 +1,17 @@
-// Dialog units of the grep library's dialogs, measured from the dialog font.
+// Dialog units, the measure every dialog of the system is laid out in, taken from the dialog font.
 #pragma once
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QRect>
 
-namespace znl::grep {
+namespace znl {
 
 /// A horizontal unit is a quarter of the font's average character width, a vertical one an
 /// eighth of its height.
 class DialogUnits {
 public:
+    DialogUnits() = default;
     explicit DialogUnits(const QFont& font) {
         const QFontMetrics metrics(font);
         const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -28,4 +29,4 @@ private:
     int height_ = 0;
 };
 
-} // namespace znl::grep
+} // namespace znl
