@@ -55,6 +55,8 @@ private:
     int recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last);
     /// Closes the blocks still open at the end of the file, after asking.
     int closeOpenBlocks();
+    /// Records the innermost open block as ending at line `lastLine`; false when memory ran out.
+    bool closeInnermostBlock(std::uint16_t lastLine);
 
     SOURCE_FILE& file_;
     SYMBOL_TABLE& symbols_;
@@ -127,9 +129,7 @@ int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first,
                 return kStopped;
             continue;
         }
-        const std::uint16_t open = openBraces_[openBraces_.count() - 1];
-        openBraces_.removeAt(openBraces_.count() - 1);
-        if (!blocks_->addBlock(open, static_cast<std::uint16_t>(last - open + 1u), openBraces_.count()))
+        if (!closeInnermostBlock(last))
             return kOutOfMemory;
     }
     for (std::uint16_t i = 0; i < directive.operand.braces.openCount; ++i)
@@ -144,13 +144,16 @@ int FileProcessor::closeOpenBlocks() {
     const std::uint16_t innermost = openBraces_[openBraces_.count() - 1];
     if (!askYesNo(format(kUnmatchedOpen, unsigned{innermost}, path_.c_str())))
         return kStopped;
-    while (openBraces_.count() > 0) {
-        const std::uint16_t open = openBraces_[openBraces_.count() - 1];
-        openBraces_.removeAt(openBraces_.count() - 1);
-        if (!blocks_->addBlock(open, static_cast<std::uint16_t>(lineCount_ - open + 1u), openBraces_.count()))
+    while (openBraces_.count() > 0)
+        if (!closeInnermostBlock(lineCount_))
             return kOutOfMemory;
-    }
     return kDone;
+}
+
+bool FileProcessor::closeInnermostBlock(std::uint16_t lastLine) {
+    const std::uint16_t open = openBraces_[openBraces_.count() - 1];
+    openBraces_.removeAt(openBraces_.count() - 1);
+    return blocks_->addBlock(open, static_cast<std::uint16_t>(lastLine - open + 1u), openBraces_.count());
 }
 
 /// Keeps the count of files in progress for the lifetime of one file's processing.
