@@ -19,7 +19,6 @@ constexpr std::uint32_t kTableGrowth = 20;
 constexpr std::uint32_t kCopySlack = 20;
 constexpr std::uint32_t kCompactFreeEntries = 128;
 constexpr std::uint32_t kCompactFreeBytes = 256;
-constexpr std::uint32_t kMaxLines = 65535;
 
 /// What all stores of the process share.
 struct ProcessState {

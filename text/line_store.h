@@ -39,6 +39,8 @@ class LINE_STORE {
 public:
     /// Largest text area of one block, so that every offset fits 16 bits.
     static constexpr std::uint16_t kBlockTextLimit = 65280;
+    /// Most lines one store holds: line numbers are 16-bit.
+    static constexpr std::uint32_t kMaxLines = 65535;
 
     /// A store of one empty block sized from `sizeHint`; null when memory is exhausted.
     static LINE_STORE* create(std::uint32_t sizeHint);

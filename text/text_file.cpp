@@ -98,10 +98,10 @@ bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
 }
 
 bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
-    if (!lines_ || lineCount_ >= kMaxLines)
+    if (!lines_ || lineCount_ >= LINE_STORE::kMaxLines)
         return false;
     const unsigned at = before ? line : line + 1u;
-    if (at == 0 || at > kMaxLines || !lines_->insertLine(static_cast<std::uint16_t>(at), text))
+    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint16_t>(at), text))
         return false;
     ++lineCount_;
     modified_ = true;
@@ -178,7 +178,7 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
                 break;
             }
         }
-        if (store->count() == kMaxLines) {
+        if (store->count() == LINE_STORE::kMaxLines) {
             showError(format(kTooManyLines, reportedName.c_str()));
             code = kStopped;
             break;

@@ -16,8 +16,6 @@ struct LayoutRow;
 /// text. A `SOURCE_FILE` overrides each of them to count lines in visible indexes.
 class TEXT_FILE {
 public:
-    /// A document holds at most this many lines.
-    static constexpr std::uint32_t kMaxLines = 65535;
     static constexpr const char* kUntitled = "<untitled>";
 
     explicit TEXT_FILE(std::uint16_t tabSize);
