@@ -34,9 +34,6 @@ LinePiece pieceOf(std::uint16_t line, std::size_t length, const SelectionEndpoin
     piece.to = std::max(piece.from, piece.to);
     return piece;
 }
-
-/// A line that cannot be fetched counts as an empty one.
-std::size_t lengthOf(const char* text) { return text ? std::strlen(text) : 0; }
 } // namespace
 
 bool copySelection(TEXT_FILE& file, const Selection& selection, WindowHandle owner) {
@@ -44,10 +41,17 @@ bool copySelection(TEXT_FILE& file, const Selection& selection, WindowHandle own
     if (!selection.bounds(&start, &end))
         return true;
     // Every fetch reuses the line store's copy buffer, so the lines are measured first and
-    // copied in a second pass.
+    // copied in a second pass. A fetch may need memory in either pass; a line missing from one
+    // pass would make the copy outgrow what was measured, so any failed fetch ends the copy.
     std::size_t size = 1;
-    for (std::uint32_t line = start.line; line <= end.line; ++line)
-        size += lengthOf(file.lineText(static_cast<std::uint16_t>(line))) + 1;
+    for (std::uint32_t line = start.line; line <= end.line; ++line) {
+        const char* text = file.lineText(static_cast<std::uint16_t>(line));
+        if (!text) {
+            showOutOfMemory(owner);
+            return false;
+        }
+        size += std::strlen(text) + 1;
+    }
     char* buffer = static_cast<char*>(allocate(size));
     if (!buffer) {
         showOutOfMemory(owner);
@@ -56,11 +60,14 @@ bool copySelection(TEXT_FILE& file, const Selection& selection, WindowHandle own
     std::size_t used = 0;
     for (std::uint32_t line = start.line; line <= end.line; ++line) {
         const char* text = file.lineText(static_cast<std::uint16_t>(line));
-        const LinePiece piece = pieceOf(static_cast<std::uint16_t>(line), lengthOf(text), start, end);
-        if (piece.to > piece.from) {
-            std::memcpy(buffer + used, text + piece.from, piece.to - piece.from);
-            used += piece.to - piece.from;
+        if (!text) {
+            release(buffer);
+            showOutOfMemory(owner);
+            return false;
         }
+        const LinePiece piece = pieceOf(static_cast<std::uint16_t>(line), std::strlen(text), start, end);
+        std::memcpy(buffer + used, text + piece.from, piece.to - piece.from);
+        used += piece.to - piece.from;
         if (piece.lineEnd)
             buffer[used++] = '\n';
     }

@@ -89,5 +89,19 @@ TEST_F(ClipboardCopyTest, MemoryRunningOutIsReportedAndLeavesTheClipboard) {
     EXPECT_EQ(clipboard.text, "before");
 }
 
+TEST_F(ClipboardCopyTest, ALineThatCannotBeFetchedIsReportedAndLeavesTheClipboard) {
+    // Longer than any line fetched before, so that its fetch must grow the shared copy buffer.
+    const std::string longLine(20000, 'x');
+    ASSERT_TRUE(file.replaceLine(2, longLine.c_str()));
+    clipboard.text = "before";
+    select(1, 1, 2, 90);
+    file.lineText(1);
+    allocation_faults::Scope faults;
+    allocation_faults::failRequest(1); // the fetch of the long line
+    EXPECT_FALSE(copySelection(file, selection, nullptr));
+    EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"ERROR: Out of memory!"});
+    EXPECT_EQ(clipboard.text, "before");
+}
+
 } // namespace
 } // namespace znl
