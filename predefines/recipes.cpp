@@ -5,8 +5,8 @@
 #include "predefines/define_string.h"
 #include "predefines/visual_cpp_make_file.h"
 
-#include <algorithm>
 #include <string_view>
+#include <strings.h>
 
 namespace znl::predefines {
 
@@ -74,10 +74,9 @@ std::string userDefines(const CompilerSettings& settings) {
 bool isCppSource(const char* sourcePath) {
     constexpr std::string_view kCppExtension = ".cpp";
     const std::string_view path = sourcePath ? sourcePath : "";
-    const auto asciiLower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return path.size() >= kCppExtension.size() &&
-           std::equal(kCppExtension.begin(), kCppExtension.end(), path.end() - kCppExtension.size(),
-                      [&](char wanted, char c) { return asciiLower(c) == wanted; });
+           ::strncasecmp(path.data() + path.size() - kCppExtension.size(), kCppExtension.data(),
+                         kCppExtension.size()) == 0;
 }
 
 std::optional<std::string> defineStringFor(const CompilerSettings& settings, const char* sourcePath) {
