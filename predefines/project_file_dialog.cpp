@@ -5,8 +5,6 @@
 #include "platform/gui/file_dialogs.h"
 #include "platform/gui/qt_text.h"
 
-#include <QChildEvent>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,27 +23,11 @@ ProjectFileDialog::ProjectFileDialog(QWidget* parent, const char* objectName, co
 }
 
 void ProjectFileDialog::pick() {
-    // The platform's dialog takes no title; it gets the file kind's own as it is added here.
-    installEventFilter(this);
     std::string chosen = path_;
-    const bool picked = askOpenFile(this, chosen, kMaxPath, kind_.filterList, true);
-    removeEventFilter(this);
-    if (!picked)
+    if (!askOpenFile(this, chosen, kMaxPath, kind_.filterList, true, kind_.pickerTitle))
         return;
     path_ = std::move(chosen);
     text_->setText(toQString(path_));
-}
-
-bool ProjectFileDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    } else if (watched != this && event->type() == QEvent::Show &&
-               watched->objectName() == QLatin1StringView(kOpenDialogName)) {
-        static_cast<QWidget*>(watched)->setWindowTitle(QString::fromLatin1(kind_.pickerTitle));
-    }
-    return DialogFrame::eventFilter(watched, event);
 }
 
 } // namespace znl::predefines

@@ -25,8 +25,6 @@ protected:
     /// The path shown, exactly as stored or chosen: paths keep their case.
     const std::string& path() const { return path_; }
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void pick();
 

@@ -71,11 +71,13 @@ bool askFile(QFileDialog& dialog, std::string& path, std::size_t limit, const ch
 } // namespace
 
 bool askOpenFile(WindowHandle owner, std::string& path, std::size_t limit, const char* filterList,
-                 bool mustExist) {
+                 bool mustExist, const char* title) {
     QFileDialog dialog(ownerWidget(owner));
     setUp(dialog, kOpenDialogName);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (title)
+        dialog.setWindowTitle(QString::fromLatin1(title));
     return askFile(dialog, path, limit, filterList);
 }
 

@@ -24,8 +24,9 @@ inline constexpr const char* kPathTooLongText = "The path is too long (at most %
 // as it was. `filterList` is one of the lists of platform/core/file_types.h; its first pair is
 // selected. `owner` is a `QWidget*` or null for the active window. False when cancelled.
 
+/// `title` replaces Qt's own caption when given.
 ZNL_GUI_API bool askOpenFile(WindowHandle owner, std::string& path, std::size_t limit, const char* filterList,
-                             bool mustExist);
+                             bool mustExist, const char* title = nullptr);
 /// Never asks about overwriting an existing file: the callers do.
 ZNL_GUI_API bool askSaveFile(WindowHandle owner, std::string& path, std::size_t limit, const char* filterList);
 /// Shows directories only; confirming with no name typed chooses the directory shown.
