@@ -5,14 +5,6 @@
 
 namespace znl::predefines {
 
-namespace {
-constexpr const char* kSystemKindKey = "SystemKind";
-constexpr const char* kBorlandConfigurationKey = "TCConfigurationFile";
-constexpr const char* kUserDefinesKey = "UserDefines";
-constexpr const char* kMakeFileKey = "MSVCMakeFile";
-constexpr const char* kDebugVersionKey = "MSVCDebugVersion";
-} // namespace
-
 std::string CompilerSettings::read(const char* key, const char* defaultValue) const {
     return getPrivateProfileString(kSettingsSection, key, defaultValue, profile_.c_str());
 }

@@ -8,6 +8,12 @@
 namespace znl::predefines {
 
 inline constexpr const char* kSettingsSection = "CompilerSystem";
+// Its keys, which clients that set the library up without its dialogs write as well.
+inline constexpr const char* kSystemKindKey = "SystemKind";
+inline constexpr const char* kBorlandConfigurationKey = "TCConfigurationFile";
+inline constexpr const char* kUserDefinesKey = "UserDefines";
+inline constexpr const char* kMakeFileKey = "MSVCMakeFile";
+inline constexpr const char* kDebugVersionKey = "MSVCDebugVersion";
 
 /// Reads and writes one profile file's keys, each call on the file itself (no cache), so that the
 /// dialogs and the recipes always see what another program wrote meanwhile. Setters answer false

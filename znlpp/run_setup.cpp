@@ -8,15 +8,9 @@
 #include "predefines/predefines.h"
 #include "settings/profile.h"
 
-
 namespace znl::pp {
 
 namespace {
-
-// The predefines library's keys in its section of the profile.
-constexpr const char* kSystemKindKey = "SystemKind";
-constexpr const char* kBorlandConfigurationKey = "TCConfigurationFile";
-constexpr const char* kVisualCppMakeFileKey = "MSVCMakeFile";
 
 /// A path of the command line as the run must see it: from the current directory, not from the
 /// working directory of the run.
@@ -64,14 +58,15 @@ SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
     if (!options.compiler)
         return SetupResult::Ready;
     const std::string profileName = profile().profileName();
-    const char* section = predefines::kSettingsSection;
+    using namespace predefines;
+    const char* section = kSettingsSection;
     bool written = writePrivateProfileString(section, kSystemKindKey, options.compiler->c_str(), profileName.c_str());
     if (options.compilerFile) {
         // The library reads the one key of the chosen system, so both may name the file.
         const std::string file = absolute(*options.compilerFile);
         written = written &&
                   writePrivateProfileString(section, kBorlandConfigurationKey, file.c_str(), profileName.c_str()) &&
-                  writePrivateProfileString(section, kVisualCppMakeFileKey, file.c_str(), profileName.c_str());
+                  writePrivateProfileString(section, kMakeFileKey, file.c_str(), profileName.c_str());
     }
     if (!written) {
         problem = "cannot write the compiler system into the private profile";
