@@ -1,16 +1,16 @@
 // Loading, saving and editing a text file over its line store.
 #include "text/text_file.h"
 
+#include "platform/core/atomic_file.h"
+#include "platform/core/file_contents.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/paths.h"
 #include "platform/core/wait_cursor.h"
 #include "text/line_source.h"
 #include "text/result_codes.h"
-#include "platform/core/atomic_file.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,36 +24,6 @@ constexpr const char* kTooManyLines =
     "File [%s] has more than 65535 lines.\nA document holds at most 65535 lines; the file was not opened.";
 constexpr const char* kNulBytes =
     "File [%s] contains NUL bytes.\nIt is not a text file and was not opened.";
-
-/// Reads a whole regular file; false when it cannot be opened or read.
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    if (ok) {
-        bytes.clear();
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        // Files that report a size of 0 (pipes, /proc) still have content: read until the end.
-        for (;;) {
-            if (done == bytes.size())
-                bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0) {
-                ok = false;
-                break;
-            }
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(done);
-    }
-    ::close(fd);
-    return ok;
-}
 } // namespace
 
 TEXT_FILE::TEXT_FILE(std::uint16_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
@@ -200,9 +170,10 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
 int TEXT_FILE::open(const std::string& path) {
     const auto full = fullPath(path);
     setNames(full ? *full : path);
-    std::string bytes;
-    if (!readWholeFile(path_, bytes))
+    const auto contents = readFileContents(path_);
+    if (!contents)
         return kCannotOpen;
+    const std::string& bytes = *contents;
     if (std::memchr(bytes.data(), '\0', bytes.size())) {
         showError(format(kNulBytes, path_.c_str()));
         return kStopped;

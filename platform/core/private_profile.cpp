@@ -2,6 +2,7 @@
 #include "platform/core/private_profile.h"
 
 #include "platform/core/atomic_file.h"
+#include "platform/core/file_contents.h"
 #include "platform/core/paths.h"
 
 #include <algorithm>
@@ -266,33 +267,13 @@ bool writable(const char* section, const char* key, const char* value) {
 
 // ---- Files -----------------------------------------------------------------------------------
 
-std::optional<std::string> readAll(int fd) {
-    std::string content;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return content;
-        content.append(chunk, static_cast<std::size_t>(got));
-    }
-}
-
 /// The file's bytes, or none when it cannot be read. Readers take no lock: every write replaces
 /// the file by rename, so an open sees either the whole old file or the whole new one.
 std::optional<std::string> readProfile(const char* file) {
     const auto path = privateProfilePath(file);
     if (!path)
         return std::nullopt;
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    auto content = readAll(fd);
-    ::close(fd);
-    return content;
+    return readFileContents(*path);
 }
 
 /// Creates `directory` and its missing parents, private to the user as configuration should be.
