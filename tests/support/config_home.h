@@ -1,4 +1,5 @@
-// Points the configuration directory (and so the default profile files) somewhere else for a while.
+// Points the configuration directory (and so the default profile files) somewhere else for a while;
+// the viewer's socket directory likewise.
 #pragma once
 
 #include <cstdlib>
@@ -7,26 +8,38 @@
 
 namespace znl::testing {
 
-/// Sets XDG_CONFIG_HOME for its lifetime and restores the previous value afterwards, so that tests
-/// never touch the user's own profile.
-class ScopedConfigHome {
+/// Sets an environment variable for its lifetime and restores the previous value afterwards.
+class ScopedEnvironmentVariable {
 public:
-    explicit ScopedConfigHome(const std::string& directory) {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+    ScopedEnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
             previous_ = old;
-        ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+        ::setenv(name, value.c_str(), 1);
     }
-    ~ScopedConfigHome() {
+    ~ScopedEnvironmentVariable() {
         if (previous_)
-            ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+            ::setenv(name_, previous_->c_str(), 1);
         else
-            ::unsetenv("XDG_CONFIG_HOME");
+            ::unsetenv(name_);
     }
-    ScopedConfigHome(const ScopedConfigHome&) = delete;
-    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
 private:
+    const char* name_;
     std::optional<std::string> previous_;
+};
+
+/// XDG_CONFIG_HOME, so that tests never touch the user's own profile.
+class ScopedConfigHome : public ScopedEnvironmentVariable {
+public:
+    explicit ScopedConfigHome(const std::string& directory) : ScopedEnvironmentVariable("XDG_CONFIG_HOME", directory) {}
+};
+
+/// XDG_RUNTIME_DIR, so that tests never meet a viewer the user runs, nor each other.
+class ScopedRuntimeDir : public ScopedEnvironmentVariable {
+public:
+    explicit ScopedRuntimeDir(const std::string& directory) : ScopedEnvironmentVariable("XDG_RUNTIME_DIR", directory) {}
 };
 
 } // namespace znl::testing
