@@ -1,0 +1,48 @@
+// The painting primitives every view and the printed page share: the colour of a piece of text
+// from the state of its line and character, and the text run, tab mark, line background and line
+// number drawn in it.
+//
+// Each takes the view, a device context prepared by the view's `prepareDC` with the style font
+// selected, and logical coordinates; y is the top edge of the line's row. The caller sets the
+// transparent background mode.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace znl {
+
+class DeviceContext;
+class DeviceView;
+
+/// The state of a line and of the characters drawn.
+struct TextState {
+    bool printable = true; ///< not below 32 and not 127
+    bool comment = false;  ///< inside a comment, while comments are highlighted
+    bool hidden = false;   ///< the line is excluded
+    bool blocked = false;  ///< the line is in the selected block of the active view
+};
+
+/// The kinds of tab cells, as the line layout gives them.
+enum class TabMark : std::uint16_t { OneCell = 4, First = 5, Middle = 6, Last = 7 };
+
+/// Draws `text` (bytes in the display character set) at (x, y) in the colour of `state`, then
+/// puts the previous text colour back.
+void drawTextRun(const DeviceView& view, DeviceContext& dc, std::string_view text, const TextState& state,
+                 int x, int y);
+
+/// Draws the part of a tab's open box that falls in the cell at (x, y). `kind` is a layout cell
+/// kind; kinds other than the four tab kinds draw nothing.
+void drawTabMark(const DeviceView& view, DeviceContext& dc, std::uint16_t kind, bool hidden, int x, int y);
+
+/// Fills (left, top)–(right, bottom) with the background of the line's state: the hatch for a
+/// hidden line when the view hatches them, nothing in black and white, the opaque colour
+/// otherwise.
+void drawLineBackground(const DeviceView& view, DeviceContext& dc, bool hidden, bool blocked, int left,
+                        int top, int right, int bottom);
+
+/// Draws `number` right-aligned at x in the line-number colour of the line's state.
+void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t number, bool hidden,
+                    bool blocked, int x, int y);
+
+} // namespace znl
