@@ -13,8 +13,9 @@ LineSource::Read FileLineSource::next(std::string_view& line) {
     const char* start = rest_.data();
     const void* lf = std::memchr(start, '\n', rest_.size());
     const std::size_t physical = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : rest_.size();
-    // A carriage return belongs to the line end, not to the text.
-    const std::size_t textLength = physical > 0 && start[physical - 1] == '\r' ? physical - 1 : physical;
+    // A carriage return before the line feed belongs to the line end; one that no line feed follows
+    // is text, or saving (which ends the last line as it was) would strip one more CR each time.
+    const std::size_t textLength = lf && physical > 0 && start[physical - 1] == '\r' ? physical - 1 : physical;
 
     if (textLength <= kLineLimit) {
         line = std::string_view(start, textLength);

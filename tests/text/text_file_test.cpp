@@ -41,6 +41,10 @@ TEST(TextFileLoad, SplitsLinesAndKeepsLineEndsForSaving) {
         {"crlf without final", "x\r\ny", {"x", "y"}},
         {"lone cr stays text", "a\rb\n", {"a\rb"}},
         {"only line ends", "\n\n", {"", ""}},
+        // A CR that no LF follows is text, or every save would strip one more.
+        {"lone cr at the end", "\r\r", {"\r\r"}},
+        {"cr after the last line end", "\n\r", {"", "\r"}},
+        {"crlf file ending in cr", "x\r\ny\r", {"x", "y\r"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
