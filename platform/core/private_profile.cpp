@@ -178,6 +178,14 @@ std::string_view lineEndOf(const std::vector<Line>& lines) {
     return "\n";
 }
 
+/// Gives a last line without a line end the line end `eol`. A CR at the end of its text is text (no
+/// LF followed it), so an LF alone would turn it into a CR LF and change the line: `k=v\r` would
+/// read as `v`, and a header `[\r` would name another section. A CR LF after it keeps it.
+void closeLine(Line& line, std::string_view eol) {
+    if (line.end.empty())
+        line.end = line.text.ends_with('\r') ? "\r\n" : eol;
+}
+
 void removeSections(std::vector<Line>& lines, std::string_view section) {
     // Every copy goes, or a later duplicate would take the deleted section's place for readers.
     while (const auto range = findSection(lines, section))
@@ -218,14 +226,12 @@ std::string withKeySet(std::string_view content, std::string_view section, std::
         for (std::size_t i = range->header + 1; i < range->end; ++i)
             if (classify(lines[i].text).kind == LineKind::Key)
                 after = i;
-        if (lines[after].end.empty())
-            lines[after].end = eol;
+        closeLine(lines[after], eol);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after) + 1, Line{keyLine, eol});
         return joinLines(lines);
     }
     if (!lines.empty()) {
-        if (lines.back().end.empty())
-            lines.back().end = eol;
+        closeLine(lines.back(), eol);
         if (!trim(lines.back().text).empty())
             lines.push_back({{}, eol});
     }

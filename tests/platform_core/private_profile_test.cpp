@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace znl {
 namespace {
@@ -143,6 +145,31 @@ TEST_F(PrivateProfile, AddsLineEndsWhereTheLastLineHadNone) {
     EXPECT_TRUE(writePrivateProfileString("A", "j", "2", path.c_str()));
     EXPECT_TRUE(writePrivateProfileString("B", "x", "3", path.c_str()));
     EXPECT_EQ(TempDir::read(path), "[A]\nk=1\nj=2\n\n[B]\nx=3\n");
+}
+
+TEST_F(PrivateProfile, AFinalCarriageReturnStaysWithItsLine) {
+    // A line end appended after a last line that ends in CR must not pair with it into a CR LF.
+    struct Case {
+        const char* content;
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"[A]\nk=v\r", "B", "x"}, // a new section after it
+        {"[A]\nk=v\r", "A", "j"}, // a new key after it
+        {"[\r", "B", "x"},         // the header of a section named "\r"
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("a.ini", c.content);
+        std::vector<std::string> sections = privateProfileSections(path.c_str());
+        const std::string before = getPrivateProfileString("A", "k", "<default>", path.c_str());
+        EXPECT_TRUE(writePrivateProfileString(c.section, c.key, "1", path.c_str())) << c.content;
+        EXPECT_EQ(getPrivateProfileString(c.section, c.key, "", path.c_str()), "1") << c.content;
+        EXPECT_EQ(getPrivateProfileString("A", "k", "<default>", path.c_str()), before) << c.content;
+        if (std::find(sections.begin(), sections.end(), c.section) == sections.end())
+            sections.emplace_back(c.section);
+        EXPECT_EQ(privateProfileSections(path.c_str()), sections) << c.content;
+        EXPECT_TRUE(TempDir::read(path).starts_with(c.content)) << c.content;
+    }
 }
 
 TEST_F(PrivateProfile, RefusesWritesThatWouldBreakTheFilesLines) {
