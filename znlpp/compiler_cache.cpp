@@ -2,10 +2,12 @@
 #include "znlpp/compiler_cache.h"
 
 #include "platform/core/atomic_file.h"
+#include "platform/core/file_contents.h"
+#include "znlpp/compiler_messages.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string_view>
@@ -54,39 +56,25 @@ std::filesystem::path entryPath(const std::string& identity) {
     return directory / name.str();
 }
 
-/// Calls `each` (directory, existed) for every directory the compiler's messages name: those it
-/// ignored as nonexistent (GCC: `ignoring nonexistent directory "/x"`) and those of its search list.
-template <class Each> void forEachNamedDirectory(std::string_view messages, Each each) {
-    bool inList = false;
-    while (!messages.empty()) {
-        const auto end = messages.find('\n');
-        std::string_view line = messages.substr(0, end);
-        messages = end == std::string_view::npos ? std::string_view{} : messages.substr(end + 1);
-        static constexpr std::string_view kMissing = "ignoring nonexistent directory \"";
-        if (line.starts_with(kMissing) && line.ends_with("\"")) {
-            each(std::string(line.substr(kMissing.size(), line.size() - kMissing.size() - 1)), false);
-        } else if (line.ends_with("search starts here:")) {
-            inList = true;
-        } else if (line.starts_with("End of search list.")) {
-            inList = false;
-        } else if (inList && line.starts_with(' ')) {
-            line.remove_prefix(line.find_first_not_of(' '));
-            static constexpr std::string_view kFramework = " (framework directory)";
-            if (line.ends_with(kFramework))
-                line.remove_suffix(kFramework.size());
-            each(std::string(line), true);
-        }
-    }
-}
-
-bool directoriesUnchanged(const std::string& messages) {
+bool directoriesUnchanged(std::string_view messages) {
     bool unchanged = true;
-    forEachNamedDirectory(messages, [&unchanged](const std::string& directory, bool existed) {
+    forEachNamedDirectory(messages, [&unchanged](std::string_view directory, bool listed) {
         std::error_code ignored;
-        if (std::filesystem::is_directory(directory, ignored) != existed)
+        if (std::filesystem::is_directory(directory, ignored) != listed)
             unchanged = false;
     });
     return unchanged;
+}
+
+/// The decimal number at the start of `text`, which it leaves behind the number; none without
+/// digits or beyond the range of size_t.
+std::optional<std::size_t> readLength(std::string_view& text) {
+    std::size_t length = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (failed != std::errc{})
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return length;
 }
 
 } // namespace
@@ -109,25 +97,43 @@ std::optional<std::string> compilerIdentity(const std::vector<std::string>& word
     return identity.str();
 }
 
+std::string cacheEntry(const std::string& identity, const ProgramOutput& output) {
+    return identity + "\n" + std::to_string(output.standardOutput.size()) + " " +
+           std::to_string(output.standardError.size()) + "\n" + output.standardOutput + output.standardError;
+}
+
+std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_view identity) {
+    if (!entry.starts_with(identity) || !entry.substr(identity.size()).starts_with('\n'))
+        return std::nullopt;
+    entry.remove_prefix(identity.size() + 1);
+    const auto outputLength = readLength(entry);
+    if (!outputLength || !entry.starts_with(' '))
+        return std::nullopt;
+    entry.remove_prefix(1);
+    const auto errorLength = readLength(entry);
+    if (!errorLength || !entry.starts_with('\n'))
+        return std::nullopt;
+    entry.remove_prefix(1);
+    // The lengths come from a file anyone may have damaged: they must add up to what follows.
+    if (*outputLength > entry.size() || *errorLength != entry.size() - *outputLength)
+        return std::nullopt;
+    ProgramOutput output;
+    output.standardOutput = entry.substr(0, *outputLength);
+    output.standardError = entry.substr(*outputLength);
+    output.exitStatus = 0;
+    return output;
+}
+
 std::optional<ProgramOutput> cachedCompilerOutput(const std::string& identity) {
     const auto path = entryPath(identity);
     if (path.empty())
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::string keptIdentity;
-    std::size_t outputLength = 0, errorLength = 0;
-    if (!std::getline(in, keptIdentity) || keptIdentity != identity || !(in >> outputLength >> errorLength) ||
-        in.get() != '\n')
+    const auto entry = readFileContents(path.string());
+    if (!entry)
         return std::nullopt;
-    ProgramOutput output;
-    output.standardOutput.resize(outputLength);
-    output.standardError.resize(errorLength);
-    if (!in.read(output.standardOutput.data(), static_cast<std::streamsize>(outputLength)) ||
-        !in.read(output.standardError.data(), static_cast<std::streamsize>(errorLength)))
+    auto output = readCacheEntry(*entry, identity);
+    if (!output || !directoriesUnchanged(output->standardError))
         return std::nullopt;
-    if (!directoriesUnchanged(output.standardError))
-        return std::nullopt;
-    output.exitStatus = 0;
     return output;
 }
 
@@ -142,10 +148,7 @@ void keepCompilerOutput(const std::string& identity, const ProgramOutput& output
     AtomicFileWriter writer(path.string());
     if (!writer.begin())
         return;
-    writer.write(identity + "\n" + std::to_string(output.standardOutput.size()) + " " +
-                 std::to_string(output.standardError.size()) + "\n");
-    writer.write(output.standardOutput);
-    writer.write(output.standardError);
+    writer.write(cacheEntry(identity, output));
     writer.commit();
 }
 

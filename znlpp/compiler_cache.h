@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace znl::pp {
@@ -18,6 +19,14 @@ std::optional<std::string> compilerIdentity(const std::vector<std::string>& word
 /// An answer is thrown away when a directory it listed is gone or one it called nonexistent
 /// appeared, since installing headers changes the search list.
 std::optional<ProgramOutput> cachedCompilerOutput(const std::string& identity);
+
+/// The text of the cache file for `identity`: the identity, a line with the lengths of both
+/// outputs, then the outputs.
+std::string cacheEntry(const std::string& identity, const ProgramOutput& output);
+
+/// The output of a cache file's text for `identity`, or none when the text is for another identity
+/// or does not read back whole (a damaged file is then rebuilt by the next run).
+std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_view identity);
 
 /// Keeps `output` for `identity`; failures are silent (the cache only saves time).
 void keepCompilerOutput(const std::string& identity, const ProgramOutput& output);

@@ -4,6 +4,7 @@
 #include "text/lexical.h"
 #include "znlpp/child_process.h"
 #include "znlpp/compiler_cache.h"
+#include "znlpp/compiler_messages.h"
 #include "znlpp/command_words.h"
 
 #include <string_view>
@@ -11,27 +12,6 @@
 namespace znl::pp {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-/// Calls `each` with every line of `text`, without its line end.
-template <class Each> void forEachLine(std::string_view text, Each each) {
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        each(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-}
-
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 /// The first line of a compiler's complaint, for a message of one line.
 std::string firstLine(std::string_view text) {
@@ -57,6 +37,23 @@ bool runCompiler(std::vector<std::string> words, std::initializer_list<const cha
     return true;
 }
 
+/// Why `name`=`value` cannot be an entry of a define string, or null when it can. Whatever the
+/// compiler printed, an entry that breaks the string would take the entries after it with it.
+const char* refusalOf(std::string_view name, std::string_view value) {
+    if (isDigit(name.front()))
+        return "its name starts with a digit";
+    if (value.find('\0') != std::string_view::npos)
+        return "its value holds a NUL byte";
+    // The run splits the string where this finds a separator: it must find the one after the value.
+    const std::string probe = std::string(value) + ";";
+    const char* separator = findOutsideLiterals(probe.c_str(), ";");
+    if (!separator)
+        return "its value holds an unclosed quote";
+    if (separator != probe.c_str() + value.size())
+        return "its value holds ';'";
+    return nullptr;
+}
+
 void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
     static constexpr std::string_view kDefine = "#define ";
     forEachLine(text, [&](std::string_view line) {
@@ -64,46 +61,35 @@ void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
             return;
         line.remove_prefix(kDefine.size());
         std::size_t nameEnd = 0;
-        while (nameEnd < line.size() && isNameCharacter(line[nameEnd]))
+        while (nameEnd < line.size() && isIdentifierChar(line[nameEnd]))
             ++nameEnd;
         if (nameEnd == 0)
             return;
-        const std::string name(line.substr(0, nameEnd));
-        const std::string value(nameEnd < line.size() && line[nameEnd] == '(' ? std::string_view{}
-                                                                               : trimmed(line.substr(nameEnd)));
-        if (findOutsideLiterals(value.c_str(), ";")) {
-            facts.skippedMacros.push_back(name);
+        const std::string_view name = line.substr(0, nameEnd);
+        const std::string_view value =
+            nameEnd < line.size() && line[nameEnd] == '(' ? std::string_view{} : trimmed(line.substr(nameEnd));
+        if (const char* refusal = refusalOf(name, value)) {
+            facts.leftOut.push_back({std::string(name), refusal});
             return;
         }
-        facts.defineEntries.push_back(value.empty() ? name : name + "=" + value);
+        facts.defineEntries.push_back(value.empty() ? std::string(name) : std::string(name) + "=" + std::string(value));
     });
 }
 
 void readSearchList(std::string_view text, CompilerFacts& facts) {
-    bool inList = false;
-    forEachLine(text, [&](std::string_view line) {
-        if (line.ends_with("search starts here:")) {
-            inList = true;
-            return;
-        }
-        if (line.starts_with("End of search list.")) {
-            inList = false;
-            return;
-        }
-        // Listed directories are indented; clang marks macOS framework directories after the path.
-        if (!inList || !line.starts_with(' '))
-            return;
-        std::string_view directory = trimmed(line);
-        static constexpr std::string_view kFramework = " (framework directory)";
-        if (directory.ends_with(kFramework))
-            directory.remove_suffix(kFramework.size());
+    forEachNamedDirectory(text, [&](std::string_view directory, bool listed) {
         // The run takes its directories as one list separated by ';'.
-        if (!directory.empty() && directory.find(';') == std::string_view::npos)
+        if (listed && directory.find(';') == std::string_view::npos)
             facts.includeDirectories.emplace_back(directory);
     });
 }
 
 } // namespace
+
+void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts) {
+    readMacroDefinitions(output.standardOutput, facts);
+    readSearchList(output.standardError, facts);
+}
 
 bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem) {
     const auto words = splitCommandWords(command);
@@ -124,8 +110,7 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
     } else if (identity) {
         fresh = true;
     }
-    readMacroDefinitions(output.standardOutput, facts);
-    readSearchList(output.standardError, facts);
+    readCompilerFacts(output, facts);
     if (facts.defineEntries.empty()) {
         problem = "'" + command + " -dM -E -v -' printed no macro definitions";
         return false;

@@ -1,19 +1,32 @@
 // What an installed compiler predefines and where it looks for system headers, read from its output.
 #pragma once
 
+#include "znlpp/child_process.h"
+
 #include <string>
 #include <vector>
 
 namespace znl::pp {
+
+/// A macro of the compiler that its define-string entries leave out, and why.
+struct LeftOutMacro {
+    std::string name;
+    const char* reason; ///< "its value holds ';'" and the like
+};
 
 struct CompilerFacts {
     /// Define-string entries, "NAME" or "NAME=VALUE", in the order the compiler printed them.
     std::vector<std::string> defineEntries;
     /// The `#include` search list, quote-only directories first, in search order.
     std::vector<std::string> includeDirectories;
-    /// Macros the define string cannot carry (a value with ';' outside literals), by name.
-    std::vector<std::string> skippedMacros;
+    /// Macros the define string cannot carry: a value with ';' outside literals, an unclosed quote
+    /// or a NUL byte, or a name that starts with a digit.
+    std::vector<LeftOutMacro> leftOut;
 };
+
+/// Adds what a compiler's `-dM -E -v -` output tells to `facts`; entries that would break the
+/// define string go to `leftOut` instead.
+void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts);
 
 /// Runs `command` (split into words, no shell) once as `command -dM -E -v -`, which prints what
 /// `command -dM -E -` and `command -E -v -` print: the `#define` lines on standard output and, on

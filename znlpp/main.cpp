@@ -51,8 +51,8 @@ int preprocess(const Options& options) {
     CompilerFacts compiler;
     if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem))
         return fail("--from-compiler: " + problem);
-    for (const std::string& name : compiler.skippedMacros)
-        std::fprintf(stderr, "znlpp: --from-compiler: %s left out: its value holds ';'\n", name.c_str());
+    for (const LeftOutMacro& macro : compiler.leftOut)
+        std::fprintf(stderr, "znlpp: --from-compiler: %s left out: %s\n", macro.name.c_str(), macro.reason);
 
     ConsoleUi console(stderr, answererFor(options.unknown, options.onError));
     ScopedUi installed(console);

@@ -1,5 +1,8 @@
 // A compiler's answer is kept between runs until its file or the directories it named change.
+#include "preprocess/define_string.h"
+#include "preprocess/symbol_table.h"
 #include "tests/support/temp_dir.h"
+#include "znlpp/compiler_cache.h"
 #include "znlpp/compiler_query.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +21,12 @@ class CompilerCache : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CACHE_HOME", dir_.file("cache").c_str(), 1);
-        // Counts its runs in a file beside it; names one missing and one listed directory.
+        writeCompiler("");
+        std::filesystem::create_directories(dir_.file("sys"));
+    }
+    /// A compiler that counts its runs in a file beside it and names one missing and one listed
+    /// directory; `listLine` is one more line of its search list.
+    void writeCompiler(const std::string& listLine) {
         compiler_ = dir_.write("cc",
                                "#!/bin/sh\n"
                                "echo run >> \"" + dir_.file("runs") + "\"\n"
@@ -26,9 +34,16 @@ protected:
                                "echo 'ignoring nonexistent directory \"" + dir_.file("later") + "\"' >&2\n"
                                "echo '#include <...> search starts here:' >&2\n"
                                "echo ' " + dir_.file("sys") + "' >&2\n"
+                               "echo '" + listLine + "' >&2\n"
                                "echo 'End of search list.' >&2\n");
         ::chmod(compiler_.c_str(), 0755);
-        std::filesystem::create_directories(dir_.file("sys"));
+    }
+    /// The one entry file of the cache.
+    std::string entryFile() const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.file("cache")))
+            if (entry.is_regular_file())
+                return entry.path().string();
+        return "<none>";
     }
     void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 
@@ -67,6 +82,90 @@ TEST_F(CompilerCache, AsksAgainWhenTheCompilerChanged) {
     EXPECT_EQ(ask(), 1u);
     dir_.write("cc", TempDir::read(compiler_) + "# upgraded\n");
     EXPECT_EQ(ask(), 2u);
+}
+
+TEST_F(CompilerCache, ADamagedEntryIsIgnoredAndRebuilt) {
+    EXPECT_EQ(ask(), 1u);
+    const std::string entry = entryFile();
+    const std::string whole = TempDir::read(entry);
+    const std::string identity = whole.substr(0, whole.find('\n'));
+    const std::string damaged[] = {
+        identity + "\n18446744073709551615 0\n",
+        identity + "\n3000000000 0\nshort",
+        identity + "\n0 18446744073709551615\n",
+        identity + "\n99999999999999999999999 0\n",
+        identity + "\n-1 0\n",
+        identity + "\n5 0\nabc",
+        identity + "\n1 1\nabc",
+        identity + "\n1 1",
+        identity,
+    };
+    std::size_t runs = 1;
+    for (const std::string& text : damaged) {
+        dir_.write(entry.substr(dir_.path().size() + 1), text);
+        EXPECT_EQ(ask(), ++runs) << text;
+        EXPECT_EQ(TempDir::read(entry), whole) << "rebuilt after " << text;
+    }
+    EXPECT_EQ(ask(), runs);
+}
+
+TEST_F(CompilerCache, ABlankLineInTheSearchListNamesNoDirectory) {
+    writeCompiler("   ");
+    EXPECT_EQ(ask(), 1u);
+    EXPECT_EQ(ask(), 1u);
+}
+
+TEST(CompilerCacheEntry, ReadsBackWhatWasKept) {
+    ProgramOutput output{"#define A 1\n", "line\n\0with NUL", 0};
+    output.standardError += std::string(1, '\0');
+    const auto read = readCacheEntry(cacheEntry("cc [x]", output), "cc [x]");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->standardOutput, output.standardOutput);
+    EXPECT_EQ(read->standardError, output.standardError);
+    EXPECT_FALSE(readCacheEntry(cacheEntry("cc [x]", output), "cc [y]"));
+    EXPECT_FALSE(readCacheEntry(cacheEntry("cc [x]", output), "cc ["));
+}
+
+/// The define string that znlpp builds from the compiler's entries.
+std::string joined(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : ";") + entry;
+    return text;
+}
+
+TEST(CompilerOutput, EntriesThatWouldBreakTheDefineStringAreLeftOutOneByOne) {
+    const struct {
+        std::string line;
+        const char* reason;
+    } cases[] = {
+        {"#define QUOTE 'x", "its value holds an unclosed quote"},
+        {"#define STRING \"a;b", "its value holds an unclosed quote"},
+        {"#define SEMI a;b", "its value holds ';'"},
+        {"#define 1DIGIT 2", "its name starts with a digit"},
+        {std::string("#define NUL a\0b", 15), "its value holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        CompilerFacts facts;
+        readCompilerFacts({"#define BEFORE 1\n" + c.line + "\n#define AFTER 2\n", "", 0}, facts);
+        EXPECT_EQ(facts.defineEntries, (std::vector<std::string>{"BEFORE=1", "AFTER=2"})) << c.line;
+        ASSERT_EQ(facts.leftOut.size(), 1u) << c.line;
+        EXPECT_STREQ(facts.leftOut[0].reason, c.reason) << c.line;
+
+        SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(enterDefineString(*table, joined(facts.defineEntries).c_str(), true), DefineStringResult::Entered);
+        EXPECT_TRUE(table->isDefined("AFTER", 1)) << c.line;
+        EXPECT_EQ(table->count(), 2u) << c.line;
+        SYMBOL_TABLE::destroy(table);
+    }
+}
+
+TEST(CompilerOutput, QuotedSeparatorsAndEscapesStayInTheirEntry) {
+    CompilerFacts facts;
+    readCompilerFacts({"#define S \"a;b\"\n#define C ';'\n#define E '\\''\n#define F(x) x;\n", "", 0}, facts);
+    EXPECT_EQ(facts.defineEntries, (std::vector<std::string>{"S=\"a;b\"", "C=';'", "E='\\''", "F"}));
+    EXPECT_TRUE(facts.leftOut.empty());
 }
 
 } // namespace

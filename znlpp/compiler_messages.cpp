@@ -1,0 +1,16 @@
+// Trimming a compiler's lines with the blanks of C source.
+#include "znlpp/compiler_messages.h"
+
+#include "text/lexical.h"
+
+namespace znl::pp {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace znl::pp
