@@ -85,13 +85,18 @@ bool LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
     std::size_t position = start;
     for (;;) {
         const Step& step = steps[i];
-        bool entered = step.memoRow < 0 || !memo.failed(step.memoRow, position);
+        bool entered = step.minimumRest <= end_ - position && (step.memoRow < 0 || !memo.failed(step.memoRow, position));
         std::uint16_t count = 0;
         if (entered) {
             count = repeat(step, position);
             if (i == 0)
                 firstCount_ = count;
             entered = count >= step.min;
+            // Repetitions that leave the steps behind too little room are not worth a trial; the
+            // room always holds `min` of them, since this step's minimum rest fitted.
+            if (entered && i < last && step.width > 0)
+                count = static_cast<std::uint16_t>(
+                    std::min<std::size_t>(count, (end_ - position - steps[i + 1].minimumRest) / step.width));
         }
         if (entered) {
             if (i == last) {
@@ -147,6 +152,23 @@ bool LineSearch::prefixAt(std::size_t position) const {
             return false;
     }
     return true;
+}
+
+std::size_t LineSearch::startLimit() const {
+    const Filters& filters = program_.filters;
+    const std::size_t width = program_.steps[0].minimumRest;
+    if (width > end_)
+        return 0;
+    std::size_t limit = std::min(end_, end_ - width + 1);
+    // A required character lies behind the prefix, so at least the prefix's length after the start.
+    const int exact = caseSensitive_ ? 1 : 0;
+    for (std::size_t i = 0; i < filters.requiredCount[exact]; ++i) {
+        const std::size_t last = lastByte(line_, end_, filters.required[exact][i]);
+        if (last == end_ || last < filters.prefixLength)
+            return 0;
+        limit = std::min(limit, last - filters.prefixLength + 1);
+    }
+    return limit;
 }
 
 std::size_t LineSearch::nextCandidate(std::size_t from) const {
@@ -215,10 +237,11 @@ int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const 
         subexprCount = 0; // resetSubexprs, on this expression: the operation is open on it
         regex::LineSearch search(*this, line, length);
         std::size_t end = 0;
-        std::size_t at = search.mayMatchFrom(start) ? search.nextCandidate(start) : length;
-        while (at < length && !search.matchAt(at, end))
+        const std::size_t limit = search.startLimit();
+        std::size_t at = start < limit ? search.nextCandidate(start) : limit;
+        while (at < limit && !search.matchAt(at, end))
             at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1);
-        found = at < length ? storeMatch(*this, line, at, end, matchStart, matchEnd) : storeNoMatch(*this);
+        found = at < limit ? storeMatch(*this, line, at, end, matchStart, matchEnd) : storeNoMatch(*this);
     }
     regex::closeOperation(*this);
     return found;
@@ -240,7 +263,8 @@ int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start
         std::size_t keptStart = 0;
         std::ptrdiff_t keptDistance = 0;
         std::size_t end = 0;
-        for (std::size_t at = search.nextCandidate(static_cast<std::size_t>(firstStart - line)); at <= last;
+        const std::size_t limit = search.startLimit();
+        for (std::size_t at = search.nextCandidate(static_cast<std::size_t>(firstStart - line)); at < limit;
              at = search.nextCandidate(at + 1)) {
             if (!search.matchAt(at, end))
                 continue;

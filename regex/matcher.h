@@ -20,16 +20,11 @@ class LineSearch {
 public:
     LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end);
 
-    /// False when no match can begin at or after `from`, because the line lacks a character that
-    /// every match holds.
-    bool mayMatchFrom(std::size_t from) const {
-        const Filters& filters = program_.filters;
-        const int exact = caseSensitive_ ? 1 : 0;
-        for (std::size_t i = 0; i < filters.requiredCount[exact]; ++i)
-            if (!containsByte(line_, from, end_, filters.required[exact][i]))
-                return false;
-        return true;
-    }
+    /// One past the last position where a match may begin, at most the line's end: a match needs
+    /// the pattern's minimum width, and every character that every match holds at or after its
+    /// start. Every position from there on would fail, so stopping there never changes a result;
+    /// without it a long pattern on a long line fails at every start, each time after a long try.
+    std::size_t startLimit() const;
     /// The first position at or after `from` where a match may begin, or `end`. Every position it
     /// passes over would fail, so using it never changes a result.
     std::size_t nextCandidate(std::size_t from) const;

@@ -276,6 +276,11 @@ Program* buildProgram(const RE_ATOM* atoms) {
             break;
         }
     }
+    for (std::size_t rest = 0; i-- > 0;) {
+        Step& step = program->steps[i];
+        rest += step.min * step.width;
+        step.minimumRest = rest;
+    }
     program->upper = ansiUpperTable();
     prepareFilters(*program, reinterpret_cast<char*>(block + prefixAt));
     return program;

@@ -26,6 +26,9 @@ struct Step {
     std::uint8_t min;
     std::uint8_t max;
     std::size_t width; ///< for ATOM_TEXT the text's true length, which the atom's 16-bit field may not hold
+    /// The fewest characters that this step and every step behind it consume together: where fewer
+    /// remain, the rest of the list cannot match.
+    std::size_t minimumRest;
     unsigned char character; ///< ATOM_CHAR
     unsigned char upper;     ///< ATOM_CHAR: its upper case by Windows-1252
     const ByteSet* members; ///< ATOM_CLASS: the bytes it matches (never NUL)

@@ -1,6 +1,8 @@
 // Byte scans with the compiler's portable vector types; the tail of a line goes byte by byte.
 #include "regex/scan.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -60,11 +62,13 @@ std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t en
     return end;
 }
 
-bool containsByte(const unsigned char* text, std::size_t from, std::size_t end, BytePair pair) {
-    if (from >= end)
-        return false;
-    return std::memchr(text + from, pair.a, end - from) ||
-           (pair.b != pair.a && std::memchr(text + from, pair.b, end - from));
+std::size_t lastByte(const unsigned char* text, std::size_t end, BytePair pair) {
+    const auto lastOf = [&](unsigned char c) -> std::ptrdiff_t {
+        const void* hit = end ? ::memrchr(text, c, end) : nullptr;
+        return hit ? static_cast<const unsigned char*>(hit) - text : -1;
+    };
+    const std::ptrdiff_t last = std::max(lastOf(pair.a), pair.b == pair.a ? -1 : lastOf(pair.b));
+    return last < 0 ? end : static_cast<std::size_t>(last);
 }
 
 } // namespace znl::regex

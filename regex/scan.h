@@ -1,5 +1,5 @@
 // Fast byte scans over a line for the matcher's candidate filter: a character pair at a fixed
-// distance, sixteen positions at a time, and the presence of one character.
+// distance, sixteen positions at a time, and the last place of one character.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ struct BytePair {
 std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t end, BytePair first, BytePair last,
                      std::size_t distance);
 
-/// Whether [from, end) holds a byte of `pair`.
-bool containsByte(const unsigned char* text, std::size_t from, std::size_t end, BytePair pair);
+/// The last position in [0, end) that holds a byte of `pair`, or `end` when none does.
+std::size_t lastByte(const unsigned char* text, std::size_t end, BytePair pair);
 
 } // namespace znl::regex

@@ -168,6 +168,46 @@ TEST(Matcher, RepeatedAtomsStayLinear) {
     EXPECT_EQ(anything.spans[1].length, 255);
 }
 
+TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
+    // Each once took seconds: every start was tried although fewer characters remained than the
+    // pattern's minimum width, or than the place of a character every match holds.
+    const std::string as(20000, 'a');
+    const std::string optional = [] {
+        std::string text;
+        for (int i = 0; i < 10000; ++i)
+            text += "a\\?";
+        return text + std::string(10000, 'a');
+    }();
+    const struct {
+        std::string pattern;
+        std::string line;
+        int found;
+        std::size_t length;
+    } cases[] = {
+        {as, as, 1, 20000},
+        {as, as.substr(1), 0, 0},
+        {optional, std::string(10000, 'a'), 1, 10000},
+        {optional, std::string(9999, 'a'), 0, 0},
+        {".*b", "b" + as, 1, 1},
+        {"a*b", as + "b" + as, 1, 256}, // a repetition makes at most 255
+    };
+    for (const auto& c : cases) {
+        for (int shortest = 0; shortest < 2; ++shortest) {
+            REGULAR_EXPRESSION re(c.pattern.c_str(), 1);
+            ASSERT_NE(re.atoms, nullptr);
+            re.shortestMatch = static_cast<std::int16_t>(shortest);
+            const char* start = nullptr;
+            const char* end = nullptr;
+            const std::string what = c.pattern.substr(0, 8) + " in " + c.line.substr(0, 8);
+            ASSERT_EQ(re.searchLine(c.line.c_str(), 0, start, end, 1), c.found) << what;
+            ASSERT_EQ(re.searchLineBackward(c.line.c_str(), 65535, start, end), c.found) << what;
+            if (c.found && !shortest) {
+                EXPECT_EQ(static_cast<std::size_t>(end - start), c.length) << what;
+            }
+        }
+    }
+}
+
 TEST(Bracket, UnparsedExpressionsSayNotInitialized) {
     REGULAR_EXPRESSION re("a**", 1);
     const char* start = nullptr;
