@@ -2,6 +2,7 @@
 // backgrounds and line numbers, on the pixels of images at device pixel ratios 1 and 2.
 #include "tests/settings/profile_fixture.h"
 #include "tests/views/image_view.h"
+#include "preprocess/blocks.h"
 #include "viewer/views/painting.h"
 #include "viewer/views/view_style.h"
 
@@ -177,6 +178,69 @@ TEST_P(PaintingTest, TabMarksDrawOneClosedBoxOrTheOpenBoxOfALongTab) {
     }
     EXPECT_EQ(view->at(5 * w + w / 2, 1), white);
     EXPECT_EQ(view->at(5 * w + 1, h / 2), white);
+}
+
+} // namespace
+} // namespace znl
+
+namespace znl {
+namespace {
+
+/// Outlines 180 logical units (12 pixels) apart; rows of the style's line height.
+class NestingOutlinesTest : public PaintingTest {
+protected:
+    /// Draws one row at the top of a fresh image.
+    void draw(std::initializer_list<NESTING_CELL> cells, const BLOCK* selected, bool active, int xRight) {
+        const std::vector<NESTING_CELL> row(cells);
+        view = std::make_unique<ImageView>(style, profile, 120, 40, GetParam());
+        view->measure();
+        DeviceContext& dc = view->beginPainting();
+        drawNestingOutlines(*view, dc, row.data(), static_cast<std::uint16_t>(row.size()), selected, active, 0, 0,
+                            xRight);
+        view->endPainting();
+    }
+    QColor normal() const { return colorOf(Color::NormalText); }
+    QColor chosen() const { return colorOf(Color::BlockedNormalText); }
+    int upper() const { return 1; }
+    int lower() const { return view->lineHeightPixels() - 1; }
+    int midRow() const { return view->toDeviceY(style.lineHeight() / 2 - 15); }
+
+    BLOCK outer{0, 1, 10};
+    BLOCK inner{1, 3, 2};
+    BLOCK next{1, 4, 3};
+};
+
+INSTANTIATE_TEST_SUITE_P(Ratios, NestingOutlinesTest, ::testing::Values(1, 2));
+
+TEST_P(NestingOutlinesTest, AnOpeningBlockDrawsItsLowerHalfAndATickToTheRightEnd) {
+    draw({{NEST_INSIDE, &outer, nullptr}, {NEST_START, &inner, nullptr}}, &inner, true, 900);
+    EXPECT_EQ(view->at(0, upper()), normal());
+    EXPECT_EQ(view->at(0, lower()), normal());
+    EXPECT_EQ(view->at(12, upper()), QColor(Qt::white));
+    EXPECT_EQ(view->at(12, lower()), chosen());
+    EXPECT_EQ(view->at(30, midRow()), chosen());
+    EXPECT_EQ(view->at(59, midRow()), chosen());
+    EXPECT_EQ(view->at(60, midRow()), QColor(Qt::white));
+    EXPECT_EQ(view->at(6, midRow()), QColor(Qt::white)); // no tick left of the opening outline
+}
+
+TEST_P(NestingOutlinesTest, ClosingAndReopeningColoursOnlyTheSelectedBlocksHalf) {
+    draw({{NEST_INSIDE, &outer, nullptr}, {NEST_END_START, &next, &inner}}, &inner, true, 900);
+    EXPECT_EQ(view->at(12, upper()), chosen());
+    EXPECT_EQ(view->at(12, lower()), normal());
+    draw({{NEST_INSIDE, &outer, nullptr}, {NEST_END, &inner, nullptr}}, &inner, false, 900);
+    EXPECT_EQ(view->at(12, upper()), normal());
+    EXPECT_EQ(view->at(12, lower()), QColor(Qt::white));
+    EXPECT_EQ(view->at(30, midRow()), normal()); // inactive: no selected pen
+}
+
+TEST_P(NestingOutlinesTest, AContinuationRowRunsOutlinesStraightThroughWithoutTicks) {
+    draw({{NEST_START, &outer, nullptr}, {NEST_END, &inner, nullptr}}, nullptr, false, 0);
+    EXPECT_EQ(view->at(0, upper()), normal());
+    EXPECT_EQ(view->at(0, lower()), normal());
+    EXPECT_EQ(view->at(12, upper()), QColor(Qt::white));
+    EXPECT_EQ(view->at(12, lower()), QColor(Qt::white));
+    EXPECT_EQ(view->at(6, midRow()), QColor(Qt::white));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/gui/device_context.h"
 #include "platform/gui/qt_text.h"
+#include "preprocess/blocks.h"
 #include "viewer/views/device_view.h"
 #include "viewer/views/view_style.h"
 
@@ -110,6 +111,51 @@ void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t num
     const QColor previous = dc.setTextColor(color);
     dc.drawText(x, y, QString::number(number), TextAlign::Right);
     dc.setTextColor(previous);
+}
+
+void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NESTING_CELL* cells,
+                         std::uint16_t count, const BLOCK* selected, bool active, int xStart, int yTop,
+                         int xRight) {
+    if (!cells || count == 0)
+        return;
+    const ViewStyle& style = view.style();
+    const Pen black{kBlack, 1};
+    const Pen normal = view.blackAndWhite() ? black : style.normalTextPen();
+    const Pen chosen = view.blackAndWhite() ? black : style.blockedTextPen();
+    const Pen previous = dc.pen();
+    const int height = style.lineHeight();
+    const int mid = height / 2 - view.toLogicalY(1);
+    const bool continuation = xRight <= 0;
+    int x = xStart;
+    int firstTick = -1;
+    int selectedTick = -1;
+    const auto line = [&dc](const Pen& pen, int x0, int y0, int x1, int y1) {
+        dc.selectPen(pen);
+        dc.moveTo(x0, y0);
+        dc.lineTo(x1, y1);
+    };
+    for (std::uint16_t i = 0; i < count && cells[i].kind != NEST_NONE; ++i) {
+        const NESTING_CELL& cell = cells[i];
+        const bool selectedA = active && selected && cell.block == selected;
+        const bool selectedB = active && selected && cell.endingBlock == selected;
+        const bool upperSelected = cell.kind == NEST_END_START ? selectedB : selectedA;
+        if (!(continuation ? cell.kind == NEST_END : cell.kind == NEST_START))
+            line(upperSelected ? chosen : normal, x, yTop, x, yTop - mid);
+        if (cell.kind != NEST_END)
+            line(selectedA ? chosen : normal, x, yTop - mid, x, yTop - height);
+        if (cell.kind != NEST_INSIDE && !continuation) {
+            if (selectedA || selectedB)
+                selectedTick = x;
+            if (firstTick < 0 && selectedTick < 0)
+                firstTick = x;
+        }
+        x += view.nestingStep();
+    }
+    if (firstTick >= 0)
+        line(normal, firstTick, yTop - mid, selectedTick >= 0 ? selectedTick : xRight, yTop - mid);
+    if (selectedTick >= 0)
+        line(chosen, selectedTick, yTop - mid, xRight, yTop - mid);
+    dc.selectPen(previous);
 }
 
 } // namespace znl

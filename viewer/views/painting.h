@@ -1,6 +1,6 @@
 // The painting primitives every view and the printed page share: the colour of a piece of text
-// from the state of its line and character, and the text run, tab mark, line background and line
-// number drawn in it.
+// from the state of its line and character, and the text run, tab mark, line background, line
+// number and nesting outlines drawn in it.
 //
 // Each takes the view, a device context prepared by the view's `prepareDC` with the style font
 // selected, and logical coordinates; y is the top edge of the line's row. The caller sets the
@@ -14,6 +14,8 @@ namespace znl {
 
 class DeviceContext;
 class DeviceView;
+struct BLOCK;
+struct NESTING_CELL;
 
 /// The state of a line and of the characters drawn.
 struct TextState {
@@ -44,5 +46,15 @@ void drawLineBackground(const DeviceView& view, DeviceContext& dc, bool hidden, 
 /// Draws `number` right-aligned at x in the line-number colour of the line's state.
 void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t number, bool hidden,
                     bool blocked, int x, int y);
+
+/// Draws the nesting outlines of one row from the line's nesting cells (`count` of them, outermost
+/// first, as the document gives them; a cell of kind 0 ends them): one vertical outline per block
+/// every `nestingStep` from xStart, and the horizontal tick from the outermost opening or closing
+/// outline to xRight. `selected` is the selected block, drawn in the blocked pen when `active`.
+/// xRight ≤ 0 marks the continuation row of a wrapped line: outlines pass straight through, no
+/// ticks.
+void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NESTING_CELL* cells,
+                         std::uint16_t count, const BLOCK* selected, bool active, int xStart, int yTop,
+                         int xRight);
 
 } // namespace znl
