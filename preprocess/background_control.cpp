@@ -5,17 +5,14 @@
 
 namespace znl {
 
-namespace {
-bool sliceInProgress = false;
-} // namespace
-
 // A run that starts in the background must show the background cursor from its first line on.
 BACKGROUND_CONTROL::BACKGROUND_CONTROL(bool startInForeground)
     : foreground(startInForeground), modeChanged(!startInForeground) {}
 
-BACKGROUND_CONTROL::~BACKGROUND_CONTROL() {
+void BACKGROUND_CONTROL::runEnded() {
     if (cursorShown_)
         ui().setBackgroundCursor(false);
+    cursorShown_ = false;
 }
 
 void BACKGROUND_CONTROL::followMode() {
@@ -31,9 +28,7 @@ bool BACKGROUND_CONTROL::beforeLogicalLine() {
     if (modeChanged)
         followMode();
     if (!foreground) {
-        sliceInProgress = true;
         ui().yield();
-        sliceInProgress = false;
         return !cancelled;
     }
     if (ui().keyPressed(kKeyEscape)) {
@@ -42,7 +37,5 @@ bool BACKGROUND_CONTROL::beforeLogicalLine() {
     }
     return true;
 }
-
-bool inTimeSlice() { return sliceInProgress; }
 
 } // namespace znl

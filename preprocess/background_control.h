@@ -6,14 +6,16 @@
 
 namespace znl {
 
-/// Shared between a full run and the main window for the run's lifetime. The window's Stop and
-/// Bring Process To FG commands set `cancelled` or `foreground` (and `modeChanged`) during one of
-/// the run's time slices; the run reads them before each logical line.
+/// Shared between a full run and the main window for the run's lifetime: the caller that starts
+/// the run makes it and hands it in (preprocess/run.h). The window's Stop and Bring Process To FG
+/// commands set `cancelled` or `foreground` (and `modeChanged`) during one of the run's time
+/// slices; the run reads them before each logical line. A run started inside a slice (the colour
+/// dialog's sample, an included file opened as a document) has no control, so slices never nest.
 struct BACKGROUND_CONTROL {
     /// Creates the control of a run that starts in the foreground or in the background.
     explicit BACKGROUND_CONTROL(bool startInForeground);
-    /// Takes the background cursor away when the run ends in the background.
-    ~BACKGROUND_CONTROL();
+    /// Takes the background cursor away when the run ended in the background.
+    ~BACKGROUND_CONTROL() { runEnded(); }
     BACKGROUND_CONTROL(const BACKGROUND_CONTROL&) = delete;
     BACKGROUND_CONTROL& operator=(const BACKGROUND_CONTROL&) = delete;
 
@@ -25,15 +27,13 @@ struct BACKGROUND_CONTROL {
     /// slice in the background or lets a pending Escape send a foreground run to the background.
     /// False when the user cancelled the run (code 7, "User abort.").
     bool beforeLogicalLine();
+    /// The step after the run's last line: the background cursor goes with the run, however long
+    /// the caller keeps the control.
+    void runEnded();
 
 private:
     void followMode();
     bool cursorShown_ = false; ///< this run shows the background cursor (the calls nest)
 };
-
-/// True while a run gives the user interface its time slice. A run started from inside the slice
-/// (the colour dialog's sample, an included file opened as a document) must not yield itself:
-/// slices never nest.
-bool inTimeSlice();
 
 } // namespace znl

@@ -1,5 +1,6 @@
-// Where a full run gets the predefined macros of the chosen compiler system: the compiler
-// predefines library, or a stand-in that a test or a command-line tool supplies.
+// Where a full run gets the predefined macros of the chosen compiler system. The engine knows only
+// this interface; the binding to the compiler predefines library lives in the document layer
+// (document/library_predefines.h), and a test or a command-line tool supplies its own.
 #pragma once
 
 namespace znl {
@@ -18,8 +19,5 @@ public:
     virtual const char* createUndefineString(const char* profile) = 0;
     virtual void freeUndefineString() = 0;
 };
-
-/// The functions of libZNLDEF.
-CompilerPredefines& libraryPredefines();
 
 } // namespace znl

@@ -1,22 +1,14 @@
 // The transitions of the conditional stack and the directives carried out on included lines.
 #include "preprocess/condition_stack.h"
 
-#include "preprocess/condition_report.h"
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
+#include "preprocess/run_questions.h"
 #include "preprocess/symbol_table.h"
 
 namespace znl {
 
 namespace {
-constexpr const char* kTooDeep = "Nested IF too deep to handle.";
-constexpr const char* kUnexpectedElif = "Unexpected ELIF.";
-constexpr const char* kUnexpectedElse = "Unexpected ELSE.";
-constexpr const char* kUnexpectedEndif = "Unexpected ENDIF.";
-constexpr const char* kUnexpectedEnd = "Unexpected end of file.";
-constexpr const char* kCannotEvaluate = "Don't know how to do evaluation.";
-constexpr const char* kDefineFailed = "Failed to add symbol to symbol list! Properly memory problem.";
-
 bool hasCondition(const DIRECTIVE& directive) {
     switch (directive.kind) {
     case DIR_IF:
@@ -32,9 +24,10 @@ bool hasCondition(const DIRECTIVE& directive) {
 } // namespace
 
 CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem,
-                                 const char* fileName, std::uint16_t lineCount, IncludeProcessor includes)
+                                 const char* fileName, std::uint16_t lineCount, IncludeProcessor* includes,
+                                 RunQuestions& questions)
     : symbols_(symbols), fileName_(fileName), lineCount_(lineCount), includeUser_(includeUser),
-      includeSystem_(includeSystem), includes_(includes) {
+      includeSystem_(includeSystem), includes_(includes), questions_(questions) {
     for (Level& level : levels_)
         level = Level{ACTIVE, 0};
 }
@@ -42,7 +35,7 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint16_t lastLine) {
     physicalLine_ = directive.firstLine;
     attributedLine_ = directive.line;
-    if (directive.errorMessage && !askToGoOn(directive.errorMessage, quoted(directive)))
+    if (directive.error != PreprocessError::None && !askToGoOn(directive.error, quoted(directive)))
         return LineDecision{false, currentLevelIncludes()};
 
     bool goOn = true;
@@ -78,14 +71,13 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
         goOn = false;
     // Asked once, on the logical line that holds the last physical line, however many lines it spans.
     if (goOn && lastLine >= lineCount_ && depth_ > 0)
-        goOn = askToGoOn(kUnexpectedEnd, nullptr);
+        goOn = askToGoOn(PreprocessError::UnexpectedEndOfFile, nullptr);
     return LineDecision{goOn, included};
 }
 
 bool CONDITION_STACK::push(const DIRECTIVE& directive, bool& included) {
     if (depth_ == kMaxDepth) {
-        note(kTooDeep);
-        stopped_ = true;
+        refuse(PreprocessError::NestedIfTooDeep);
         included = true;
         return true;
     }
@@ -118,8 +110,7 @@ bool CONDITION_STACK::push(const DIRECTIVE& directive, bool& included) {
 bool CONDITION_STACK::elif(const DIRECTIVE& directive, bool& included) {
     // At the file level there is no group for an #elif to continue.
     if (depth_ == 0 || top().elseSeen) {
-        note(kUnexpectedElif);
-        stopped_ = true;
+        refuse(PreprocessError::UnexpectedElif);
         included = true;
         return true;
     }
@@ -148,8 +139,7 @@ bool CONDITION_STACK::elif(const DIRECTIVE& directive, bool& included) {
 
 void CONDITION_STACK::otherwise(bool& included) {
     if (depth_ == 0 || top().elseSeen) {
-        note(kUnexpectedElse);
-        stopped_ = true;
+        refuse(PreprocessError::UnexpectedElse);
         included = true;
         return;
     }
@@ -176,7 +166,7 @@ void CONDITION_STACK::endif(bool& included) {
         --depth_;
         return;
     }
-    if (!askToGoOn(kUnexpectedEndif, nullptr))
+    if (!askToGoOn(PreprocessError::UnexpectedEndif, nullptr))
         stopped_ = true;
     included = true;
 }
@@ -193,10 +183,8 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
         if (!macro)
             return true;
         foldConstantBody(*macro);
-        if (!symbols_.define(macro, recordedLine)) {
-            note(kDefineFailed);
-            stopped_ = true;
-        }
+        if (!symbols_.define(macro, recordedLine))
+            refuse(PreprocessError::DefineFailed);
         return true;
     }
     case DIR_UNDEF:
@@ -208,7 +196,8 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
         const bool wanted = directive.kind == DIR_INCLUDE_USER ? includeUser_ : includeSystem_;
         if (!wanted || !directive.operand.fileName || !includes_)
             return true;
-        return includes_(directive.operand.fileName, symbols_, attributedLine_, includeUser_, includeSystem_);
+        return includes_->processInclude(directive.operand.fileName, symbols_, attributedLine_, includeUser_,
+                                         includeSystem_);
     }
     default:
         return true;
@@ -227,28 +216,30 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     std::int32_t value = 0;
     if (znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.operand.expression, false, &value))
         return value != 0 ? Condition::True : Condition::False;
-    switch (report(ReportPlace{fileName_, physicalLine_, lineCount_}, quoted(directive), kCannotEvaluate,
-                   ReportKind::Evaluation)) {
-    case BoxAnswer::Yes:
+    switch (questions_.notEvaluable(place(), quoted(directive))) {
+    case EvaluationAnswer::True:
         return Condition::True;
-    case BoxAnswer::No:
+    case EvaluationAnswer::False:
         return Condition::False;
-    default:
-        return Condition::Abort;
+    case EvaluationAnswer::Abort:
+        break;
     }
+    return Condition::Abort;
 }
 
 const char* CONDITION_STACK::quoted(const DIRECTIVE& directive) {
     return directive.errorText ? directive.errorText : (directive.text ? directive.text : "");
 }
 
-void CONDITION_STACK::note(const char* message) {
-    report(ReportPlace{fileName_, physicalLine_, lineCount_}, nullptr, message, ReportKind::Note);
+LinePlace CONDITION_STACK::place() const { return LinePlace{fileName_, physicalLine_, lineCount_}; }
+
+void CONDITION_STACK::refuse(PreprocessError error) {
+    questions_.directiveRefused(place(), error);
+    stopped_ = true;
 }
 
-bool CONDITION_STACK::askToGoOn(const char* message, const char* directiveText) {
-    return report(ReportPlace{fileName_, physicalLine_, lineCount_}, directiveText, message, ReportKind::YesNo) ==
-           BoxAnswer::Yes;
+bool CONDITION_STACK::askToGoOn(PreprocessError error, const char* directiveText) {
+    return questions_.ignoreDirectiveError(place(), error, directiveText);
 }
 
 } // namespace znl

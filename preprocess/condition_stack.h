@@ -2,12 +2,16 @@
 // carried out on included lines.
 #pragma once
 
+#include "preprocess/preprocess_error.h"
+
 #include <cstdint>
 
 namespace znl {
 
+class RunQuestions;
 class SYMBOL_TABLE;
 struct DIRECTIVE;
+struct LinePlace;
 
 /// The state of one group level.
 enum LevelState : std::uint16_t {
@@ -17,10 +21,17 @@ enum LevelState : std::uint16_t {
     UNDECIDED = 3, ///< the condition could not be read: every branch shows as included
 };
 
-/// Carries out an `#include` on an included line: loads and processes the named file with the
-/// attributed line of the directive; true to go on with the including file.
-using IncludeProcessor = bool (*)(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
-                                  bool includeUser, bool includeSystem);
+/// Carries out an `#include` on an included line.
+class IncludeProcessor {
+public:
+    /// Loads and processes `fileName` with the attributed line of the directive; true to go on
+    /// with the including file.
+    virtual bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                                bool includeUser, bool includeSystem) = 0;
+
+protected:
+    ~IncludeProcessor() = default;
+};
 
 /// What the stack made of one logical line.
 struct LineDecision {
@@ -39,10 +50,11 @@ public:
     /// stddef.h), so the limit only guards against runaway input.
     static constexpr std::uint16_t kMaxDepth = 64;
 
-    /// `fileName` (the full path) must outlive the stack. `includes` carries out `#include "…"`
-    /// when `includeUser` and `#include <…>` when `includeSystem`.
+    /// `fileName` (the full path) must outlive the stack. `includes` (null: none) carries out
+    /// `#include "…"` when `includeUser` and `#include <…>` when `includeSystem`; `questions`
+    /// hears of every error.
     CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem, const char* fileName,
-                    std::uint16_t lineCount, IncludeProcessor includes);
+                    std::uint16_t lineCount, IncludeProcessor* includes, RunQuestions& questions);
 
     /// Decides the logical line of `directive`, whose last physical line is `lastLine`, and
     /// carries out its action. Reports directive errors and asks the user where needed.
@@ -73,8 +85,10 @@ private:
     Condition evaluate(const DIRECTIVE& directive);
     /// The shown text for reports that quote the directive.
     static const char* quoted(const DIRECTIVE& directive);
-    void note(const char* message);
-    bool askToGoOn(const char* message, const char* directiveText);
+    LinePlace place() const;
+    /// Tells `error` and stops the file.
+    void refuse(PreprocessError error);
+    bool askToGoOn(PreprocessError error, const char* directiveText);
 
     SYMBOL_TABLE& symbols_;
     bool stopped_ = false;
@@ -86,7 +100,8 @@ private:
     std::uint16_t physicalLine_ = 0;
     bool includeUser_;
     bool includeSystem_;
-    IncludeProcessor includes_;
+    IncludeProcessor* includes_;
+    RunQuestions& questions_;
 };
 
 } // namespace znl

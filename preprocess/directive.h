@@ -2,6 +2,7 @@
 #pragma once
 
 #include "preprocess/lexical.h"
+#include "preprocess/preprocess_error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +48,7 @@ struct DIRECTIVE {
             std::uint16_t openCount;  ///< `{` still open at the end of the line
         } braces;                     ///< DIR_TEXT
     } operand{};
-    const char* errorMessage = nullptr; ///< a constant text, or null
+    PreprocessError error = PreprocessError::None;
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).
     const char* errorText = nullptr;

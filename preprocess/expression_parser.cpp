@@ -1,10 +1,9 @@
 // Precedence climbing over the operators of preprocessor expressions.
 #include "preprocess/expression_parser.h"
 
-#include "platform/core/message_boxes.h"
 #include "preprocess/lexical.h"
 #include "preprocess/literals.h"
-#include "preprocess/parse_error.h"
+#include "preprocess/preprocess_error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +34,7 @@ const BinaryOperator* matchBinaryOperator(const char* text) {
 /// A parse in progress: `depth` counts the nested parses, `height` is that of the tree returned.
 class Parser {
 public:
+    explicit Parser(ParseError& error) : error_(error) {}
     EXPRESSION* parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height);
 
 private:
@@ -46,18 +46,20 @@ private:
     EXPRESSION* parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression);
 
     /// Null after reporting "Out of memory!" when `node` could not be made.
-    static EXPRESSION* made(EXPRESSION* node, const char* position) {
+    EXPRESSION* made(EXPRESSION* node, const char* position) {
         if (!node)
-            reportParseError(kOutOfMemoryText, position);
+            error_.report(PreprocessError::OutOfMemory, position);
         return node;
     }
     /// False after reporting when a tree of `height` would be too deep.
-    static bool shallowEnough(unsigned height, const char* position) {
+    bool shallowEnough(unsigned height, const char* position) {
         if (height <= kMaxExpressionDepth)
             return true;
-        reportParseError(kExpressionTooDeep, position);
+        error_.report(PreprocessError::ExpressionTooDeep, position);
         return false;
     }
+
+    ParseError& error_;
 };
 
 EXPRESSION* Parser::parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height) {
@@ -81,7 +83,7 @@ EXPRESSION* Parser::parse(const char** cursor, int minimumPrecedence, unsigned d
         }
         const BinaryOperator* op = matchBinaryOperator(p);
         if (!op) {
-            reportParseError(kExpectingBinaryOperator, p);
+            error_.report(PreprocessError::ExpectingBinaryOperator, p);
             failed = true;
             break;
         }
@@ -92,7 +94,7 @@ EXPRESSION* Parser::parse(const char** cursor, int minimumPrecedence, unsigned d
         unsigned rightHeight = 0;
         EXPRESSION* right = parse(&p, precedence, depth + 1, &rightHeight);
         if (!right) {
-            reportParseError(kExpectingExpression, skipBlanks(p));
+            error_.report(PreprocessError::ExpectingExpression, skipBlanks(p));
             failed = true;
             break;
         }
@@ -129,11 +131,11 @@ EXPRESSION* Parser::parseParenthesised(const char** cursor, unsigned depth, unsi
     EXPRESSION* inner = parse(&p, 0, depth + 1, height);
     p = skipBlanks(p);
     if (!inner) {
-        reportParseError(kExpectingExpression, p);
+        error_.report(PreprocessError::ExpectingExpression, p);
         return nullptr;
     }
     if (*p != ')') {
-        reportParseError(kExpectingClosingParenthesis, p);
+        error_.report(PreprocessError::ExpectingClosingParenthesis, p);
         destroyExpression(inner);
         return nullptr;
     }
@@ -145,7 +147,7 @@ EXPRESSION* Parser::parseLiteral(const char** cursor, unsigned* height) {
     std::int32_t value = 0;
     const char* end = readLiteral(*cursor, &value);
     if (!end) {
-        reportParseError(kLiteralExpected, *cursor);
+        error_.report(PreprocessError::LiteralExpected, *cursor);
         return nullptr;
     }
     EXPRESSION* node = made(makeLiteral(value), *cursor);
@@ -159,7 +161,7 @@ EXPRESSION* Parser::parseLiteral(const char** cursor, unsigned* height) {
 EXPRESSION* Parser::parseDefined(const char** cursor, const char* afterKeyword, unsigned* height) {
     const char* p = skipBlanks(afterKeyword);
     if (*p == '\0') {
-        reportParseError(kExpectingParenthesisOrSymbol, p);
+        error_.report(PreprocessError::ExpectingParenthesisOrSymbol, p);
         return nullptr;
     }
     const bool parenthesised = *p == '(';
@@ -167,14 +169,14 @@ EXPRESSION* Parser::parseDefined(const char** cursor, const char* afterKeyword, 
         p = skipBlanks(p + 1);
     const char* nameEnd = identifierEnd(p);
     if (!nameEnd) {
-        reportParseError(kExpectingSymbol, p);
+        error_.report(PreprocessError::ExpectingSymbol, p);
         return nullptr;
     }
     const char* end = nameEnd;
     if (parenthesised) {
         end = skipBlanks(end);
         if (*end != ')') {
-            reportParseError(kExpectingClosingParenthesis, end);
+            error_.report(PreprocessError::ExpectingClosingParenthesis, end);
             return nullptr;
         }
         ++end;
@@ -195,7 +197,7 @@ EXPRESSION* Parser::parseUnary(const char** cursor, unsigned depth, unsigned* he
     unsigned operandHeight = 0;
     EXPRESSION* operand = parse(&p, precedence, depth + 1, &operandHeight);
     if (!operand) {
-        reportParseError(kExpectingExpression, p);
+        error_.report(PreprocessError::ExpectingExpression, p);
         return nullptr;
     }
     EXPRESSION* node = made(makeUnary(op, operand), p);
@@ -214,7 +216,7 @@ EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool*
     const char* name = *cursor;
     const char* nameEnd = identifierEnd(name);
     if (!nameEnd) {
-        reportParseError(kExpectingPreprocessorExpression, name);
+        error_.report(PreprocessError::ExpectingPreprocessorExpression, name);
         return nullptr;
     }
     const char* end = nameEnd;
@@ -225,7 +227,7 @@ EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool*
         // the identifier fails. Nothing after it is read at this level.
         end = skipParenthesisGroup(afterBlanks);
         if (!end) {
-            reportParseError(kExpectingClosingParenthesis, afterBlanks + std::strlen(afterBlanks));
+            error_.report(PreprocessError::ExpectingClosingParenthesis, afterBlanks + std::strlen(afterBlanks));
             return nullptr;
         }
         *endsExpression = true;
@@ -241,9 +243,9 @@ EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool*
 
 } // namespace
 
-EXPRESSION* parseExpression(const char** cursor, int minimumPrecedence) {
+EXPRESSION* parseExpression(const char** cursor, ParseError& error, int minimumPrecedence) {
     unsigned height = 0;
-    return Parser().parse(cursor, minimumPrecedence, 0, &height);
+    return Parser(error).parse(cursor, minimumPrecedence, 0, &height);
 }
 
 } // namespace znl

@@ -2,11 +2,10 @@
 // braces and background control, and the processing of included files.
 #include "preprocess/file_processing.h"
 
-#include "platform/core/message_boxes.h"
 #include "preprocess/background_control.h"
 #include "preprocess/blocks.h"
-#include "preprocess/condition_stack.h"
-#include "preprocess/include_directories.h"
+#include "preprocess/run_context.h"
+#include "preprocess/run_questions.h"
 #include "preprocess/scanner.h"
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
@@ -18,30 +17,20 @@
 namespace znl {
 
 namespace {
-constexpr const char* kUnfinishedLine = "Unexpected end of file (%s).";
-constexpr const char* kUnmatchedClose = "Unmatched } in line %u of file %s.\nIgnore error and continue?";
-constexpr const char* kUnmatchedOpen = "Unmatched { in line %u of file %s.\nIgnore error and continue?";
-constexpr const char* kOpenFailed = "There were errors in opening file %s.\nIgnore errors and continue?";
-constexpr const char* kNestedTooDeep =
-    "Include files nested too deep (%u files) at file %s.\nIgnore error and continue?";
 /// Tabs do not matter to preprocessing; an included file is never shown.
 constexpr std::uint16_t kIncludedFileTabSize = 8;
-
-/// Files being processed right now, on the include path of the current line.
-std::uint16_t filesInProgress = 0;
 
 /// One pass over one file.
 class FileProcessor {
 public:
-    FileProcessor(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks,
-                  VISIBLE_MAP& map, SOURCE_SCANNER& scanner)
+    FileProcessor(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags,
+                  BLOCK_LIST* blocks, VISIBLE_MAP& map, SOURCE_SCANNER& scanner)
         : file_(file), symbols_(symbols), fixedTable_((flags & kFixedTable) != 0), blocks_(blocks),
           path_(file.fullPathName()), lineCount_(file.storedLineCount()),
           stack_(symbols, (flags & kProcessUserIncludes) != 0, (flags & kProcessSystemIncludes) != 0, path_.c_str(),
-                 lineCount_, &processIncludedFile),
-          scanner_(scanner), builder_(map, lineCount_),
-          // Slices never nest: a run started inside the full run's slice works without yielding.
-          control_(fullRunInProgress() && !inTimeSlice() ? runBackgroundControl() : nullptr) {}
+                 lineCount_, &run.includes(), run.questions()),
+          scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
+          control_(run.backgroundControl()) {}
 
     /// Processes every logical line; a result code.
     int run();
@@ -67,6 +56,7 @@ private:
     CONDITION_STACK stack_;
     SOURCE_SCANNER& scanner_;
     VisibleMapBuilder builder_;
+    RunQuestions& questions_;
     BACKGROUND_CONTROL* control_;
     /// The lines of the `{` still open, innermost last.
     TypedItemArray<std::uint16_t> openBraces_{10, 10};
@@ -118,14 +108,14 @@ int FileProcessor::assemble(std::uint16_t first, std::uint16_t& last) {
             return kDone;
         }
     }
-    showError(format(kUnfinishedLine, path_.c_str()));
+    questions_.unfinishedLogicalLine(path_.c_str());
     return kStopped;
 }
 
 int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last) {
     for (std::uint16_t i = 0; i < directive.operand.braces.closeCount; ++i) {
         if (openBraces_.count() == 0) {
-            if (!askYesNo(format(kUnmatchedClose, unsigned{first}, path_.c_str())))
+            if (!questions_.ignoreUnmatchedBrace(UnmatchedBrace::Close, first, path_.c_str()))
                 return kStopped;
             continue;
         }
@@ -142,7 +132,7 @@ int FileProcessor::closeOpenBlocks() {
     if (openBraces_.count() == 0)
         return kDone;
     const std::uint16_t innermost = openBraces_[openBraces_.count() - 1];
-    if (!askYesNo(format(kUnmatchedOpen, unsigned{innermost}, path_.c_str())))
+    if (!questions_.ignoreUnmatchedBrace(UnmatchedBrace::Open, innermost, path_.c_str()))
         return kStopped;
     while (openBraces_.count() > 0)
         if (!closeInnermostBlock(lineCount_))
@@ -156,17 +146,21 @@ bool FileProcessor::closeInnermostBlock(std::uint16_t lastLine) {
     return blocks_->addBlock(open, static_cast<std::uint16_t>(lastLine - open + 1u), openBraces_.count());
 }
 
-/// Keeps the count of files in progress for the lifetime of one file's processing.
-class NestingScope {
-public:
-    NestingScope() { ++filesInProgress; }
-    ~NestingScope() { --filesInProgress; }
-    NestingScope(const NestingScope&) = delete;
-    NestingScope& operator=(const NestingScope&) = delete;
-};
 } // namespace
 
-int processFile(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks) {
+/// Keeps the run's count of files in progress for the lifetime of one file's processing.
+class NestingScope {
+public:
+    explicit NestingScope(RunContext& run) : run_(run) { ++run_.filesInProgress_; }
+    ~NestingScope() { --run_.filesInProgress_; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+
+private:
+    RunContext& run_;
+};
+
+int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks) {
     VISIBLE_MAP* map = VISIBLE_MAP::create();
     if (!map)
         return kOutOfMemory;
@@ -180,8 +174,8 @@ int processFile(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, B
     file.busy = 1;
     int code = kOutOfMemory;
     if (SOURCE_SCANNER* scanner = createScanner(blocks != nullptr)) {
-        NestingScope nesting;
-        FileProcessor processor(file, symbols, flags, blocks, *map, *scanner);
+        NestingScope nesting(run);
+        FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         code = processor.run();
         destroyScanner(scanner);
     }
@@ -198,22 +192,23 @@ int processFile(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, B
     return code;
 }
 
-bool processIncludedFile(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
-                         bool includeUser, bool includeSystem) {
-    if (filesInProgress >= kMaxNestedFiles)
-        return askYesNo(format(kNestedTooDeep, unsigned{filesInProgress} + 1u, fileName));
+bool IncludedFiles::processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                                   bool includeUser, bool includeSystem) {
+    RunQuestions& questions = run_.questions();
+    if (run_.filesInProgress() >= kMaxNestedFiles)
+        return questions.ignoreIncludesTooDeep(unsigned{run_.filesInProgress()} + 1u, fileName);
     SOURCE_FILE file(kIncludedFileTabSize, true);
-    const int loaded = loadFromIncludeDirectories(file, fileName);
+    const int loaded = run_.includeSearch().load(file, fileName, questions);
     if (loaded == kFileEmpty)
         return true;
     if (loaded != kDone)
-        return askYesNo(format(kOpenFailed, fileName));
+        return questions.ignoreIncludeNotLoaded(fileName);
     file.included = 1;
     file.includeLine = attributedLine;
     const std::uint16_t flags = static_cast<std::uint16_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));
-    const int code = processFile(file, symbols, flags, nullptr);
-    showResult(code, file.fullPathName());
+    const int code = processFile(run_, file, symbols, flags, nullptr);
+    questions.result(code, file.fullPathName());
     return code == kDone;
 }
 

@@ -1,11 +1,14 @@
 // Processing one source file from its first line to its last, and the files it includes.
 #pragma once
 
+#include "preprocess/condition_stack.h"
+
 #include <cstdint>
 
 namespace znl {
 
 class BLOCK_LIST;
+class RunContext;
 class SOURCE_FILE;
 class SYMBOL_TABLE;
 
@@ -22,20 +25,28 @@ enum ProcessFlags : std::uint16_t {
 /// includes itself without a guard would otherwise recurse without end.
 inline constexpr std::uint16_t kMaxNestedFiles = 200;
 
-/// Processes `file` with `symbols`: every logical line goes through the scanner and the
+/// Processes `file` with `symbols` in `run`: every logical line goes through the scanner and the
 /// conditional stack, included files are processed where their `#include` is included, and with
-/// `blocks` the braces of included text lines become blocks. During a full run the user may
-/// cancel or send the run to the background before each logical line.
+/// `blocks` the braces of included text lines become blocks. With a background control the user
+/// may cancel the run or send it to the background before each logical line.
 ///
 /// Returns a result code: 0 done (the file's visible map is replaced and `visibleCount` set),
 /// 1 stopped after a report, 6 out of memory, 7 user abort. The file keeps its previous map on
 /// failure.
-int processFile(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks);
+int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks);
 
-/// Finds `fileName` in the include directories and processes it as an included file at attributed
-/// line `attributedLine` (0: the preinclude file); a file that cannot be loaded asks whether to go
-/// on without it. True to go on with the including file.
-bool processIncludedFile(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
-                         bool includeUser, bool includeSystem);
+/// The include processor of a run: finds a file in the run's include directories and processes
+/// it as an included file at the attributed line of its `#include` (0: the preinclude file); a
+/// file that cannot be loaded asks whether to go on without it.
+class IncludedFiles final : public IncludeProcessor {
+public:
+    explicit IncludedFiles(RunContext& run) : run_(run) {}
+
+    bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
+                        bool includeSystem) override;
+
+private:
+    RunContext& run_;
+};
 
 } // namespace znl

@@ -1,24 +1,20 @@
 // The steps of a preprocessing run, from the settings to the hand-over of its results.
 #include "preprocess/run.h"
 
-#include "platform/core/message_boxes.h"
 #include "platform/core/wait_cursor.h"
 #include "preprocess/background_control.h"
 #include "preprocess/define_string.h"
-#include "preprocess/file_processing.h"
-#include "preprocess/include_directories.h"
 #include "preprocess/processed_document.h"
+#include "preprocess/run_context.h"
 #include "preprocess/source_file.h"
-#include "settings/profile.h"
 #include "text/result_codes.h"
+
+#include <optional>
 
 namespace znl {
 
 namespace {
-constexpr const char* kSystemDefinesFailed = "Failed to parse system specific define string.";
-constexpr const char* kUserDefinesFailed = "Failed to parse user define string.";
-constexpr const char* kNoPreincludeName = "Failed to read preinclude file name.";
-
+/// The one full run of the process (a process-wide rule, not state of a run).
 bool fullRunActive = false;
 
 enum class RunKind { Full, Context, Plain };
@@ -41,19 +37,6 @@ private:
     bool full_;
 };
 
-/// The include directories and the background control of a full run, from set-up to clearing.
-class IncludeSearchScope {
-public:
-    explicit IncludeSearchScope(bool startInForeground) : control(startInForeground) {
-        setUpIncludeDirectories(&control);
-    }
-    ~IncludeSearchScope() { clearIncludeDirectories(); }
-    IncludeSearchScope(const IncludeSearchScope&) = delete;
-    IncludeSearchScope& operator=(const IncludeSearchScope&) = delete;
-
-    BACKGROUND_CONTROL control;
-};
-
 /// Worse of two define-string results: running out of memory outweighs a malformed entry.
 DefineStringResult worse(DefineStringResult a, DefineStringResult b) {
     if (a == DefineStringResult::OutOfMemory || b == DefineStringResult::OutOfMemory)
@@ -62,28 +45,12 @@ DefineStringResult worse(DefineStringResult a, DefineStringResult b) {
 }
 } // namespace
 
-RunSettings RunSettings::fromProfile() {
-    const Profile& settings = profile();
-    RunSettings run;
-    run.profileName = settings.profileName();
-    run.deleteSymbolListBeforeProcess = settings.deleteSymbolListBeforeProcess();
-    run.deleteSymbolListAfterProcess = settings.deleteSymbolListAfterProcess();
-    run.symbolHashTableSize = static_cast<std::uint16_t>(settings.symbolHashTableSize());
-    run.doPreincludeFile = settings.doPreincludeFile();
-    run.preincludeFile = settings.preincludeFile();
-    run.processIncludedFiles = settings.processIncludedFiles();
-    run.processSystemIncludedFiles = settings.processSystemIncludedFiles();
-    run.userDefines = settings.userDefines();
-    run.userUndefines = settings.userUndefines();
-    run.processBackgroundInitially = settings.processBackgroundInitially();
-    return run;
-}
-
 /// One run of one document; the document's friend for the processing flag and the hand-over.
 class PreprocessRun {
 public:
-    PreprocessRun(PROCESSED_DOCUMENT& document, RunKind kind, const RunSettings& settings)
-        : document_(document), kind_(kind), settings_(settings) {}
+    PreprocessRun(PROCESSED_DOCUMENT& document, RunKind kind, const RunSettings& settings, RunQuestions& questions,
+                  BACKGROUND_CONTROL* control)
+        : document_(document), kind_(kind), settings_(settings), context_(settings, questions, control) {}
     ~PreprocessRun() {
         SYMBOL_TABLE::destroy(symbols_);
         BLOCK_LIST::destroy(blocks_);
@@ -108,6 +75,7 @@ private:
     PROCESSED_DOCUMENT& document_;
     RunKind kind_;
     const RunSettings& settings_;
+    RunContext context_;
     SYMBOL_TABLE* symbols_ = nullptr;
     BLOCK_LIST* blocks_ = nullptr;
 };
@@ -126,7 +94,7 @@ bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* prede
     if (settings_.deleteSymbolListBeforeProcess && !(context && context->table() == document_.symbols()))
         document_.freeSymbolTable();
     if (!createResults(context)) {
-        showOutOfMemory();
+        context_.questions().outOfMemory();
         return false;
     }
 
@@ -137,8 +105,8 @@ bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* prede
     if (kind_ == RunKind::Full) {
         code = processFull(*file, *predefines);
     } else {
-        code = processFile(*file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_);
-        showResult(code, file->fullPathName());
+        code = processFile(context_, *file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_);
+        context_.questions().result(code, file->fullPathName());
     }
     const bool success = succeeded(code);
     document_.runFinished(success);
@@ -169,24 +137,25 @@ bool PreprocessRun::createResults(const IncludeContext* context) {
 int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines) {
     // Predefined macros are recorded at line 0, before the document, in this order: system
     // defines, system undefines, user defines, user undefines, then the preinclude file.
+    RunQuestions& questions = context_.questions();
     if (!enterSystemDefines(file, predefines) || !enterUserDefines()) {
-        showResult(kOutOfMemory, file.fullPathName());
+        questions.result(kOutOfMemory, file.fullPathName());
         return kOutOfMemory;
     }
-    IncludeSearchScope search(!settings_.processBackgroundInitially);
+    context_.includeSearch().build(settings_, questions);
     if (settings_.doPreincludeFile) {
         if (settings_.preincludeFile.empty())
-            showNote(kNoPreincludeName);
+            questions.noPreincludeFileName();
         else
-            processIncludedFile(settings_.preincludeFile.c_str(), *symbols_, 0, true, true);
+            context_.includes().processInclude(settings_.preincludeFile.c_str(), *symbols_, 0, true, true);
         // Its answer does not stop the run, but a cancel during it does; its "User abort." is shown.
-        if (search.control.cancelled)
+        if (context_.backgroundControl()->cancelled)
             return kStopped;
     }
     const std::uint16_t flags = static_cast<std::uint16_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
                                                            (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
-    const int code = processFile(file, *symbols_, flags, blocks_);
-    showResult(code, file.fullPathName());
+    const int code = processFile(context_, file, *symbols_, flags, blocks_);
+    questions.result(code, file.fullPathName());
     return code;
 }
 
@@ -200,7 +169,7 @@ bool PreprocessRun::enterSystemDefines(const SOURCE_FILE& file, CompilerPredefin
         predefines.freeUndefineString();
     }
     if (result == DefineStringResult::Malformed)
-        showNote(kSystemDefinesFailed);
+        context_.questions().defineStringMalformed(DefineStringSource::System);
     return result != DefineStringResult::OutOfMemory;
 }
 
@@ -209,22 +178,29 @@ bool PreprocessRun::enterUserDefines() {
     const DefineStringResult result =
         worse(defines, enterDefineString(*symbols_, settings_.userUndefines.c_str(), false));
     if (result == DefineStringResult::Malformed)
-        showNote(kUserDefinesFailed);
+        context_.questions().defineStringMalformed(DefineStringSource::User);
     return result != DefineStringResult::OutOfMemory;
 }
 
-bool runFull(PROCESSED_DOCUMENT& document, const RunSettings& settings, CompilerPredefines& predefines) {
-    return PreprocessRun(document, RunKind::Full, settings).run(nullptr, &predefines);
+bool runFull(PROCESSED_DOCUMENT& document, const RunSettings& settings, CompilerPredefines& predefines,
+             RunQuestions& questions, BACKGROUND_CONTROL* control) {
+    std::optional<BACKGROUND_CONTROL> own;
+    if (!control)
+        control = &own.emplace(!settings.processBackgroundInitially);
+    const bool success = PreprocessRun(document, RunKind::Full, settings, questions, control).run(nullptr, &predefines);
+    control->runEnded();
+    return success;
 }
 
-bool runInContext(PROCESSED_DOCUMENT& document, const IncludeContext& context, const RunSettings& settings) {
+bool runInContext(PROCESSED_DOCUMENT& document, const IncludeContext& context, const RunSettings& settings,
+                  RunQuestions& questions) {
     if (!context)
-        return runPlain(document, settings);
-    return PreprocessRun(document, RunKind::Context, settings).run(&context, nullptr);
+        return runPlain(document, settings, questions);
+    return PreprocessRun(document, RunKind::Context, settings, questions, nullptr).run(&context, nullptr);
 }
 
-bool runPlain(PROCESSED_DOCUMENT& document, const RunSettings& settings) {
-    return PreprocessRun(document, RunKind::Plain, settings).run(nullptr, nullptr);
+bool runPlain(PROCESSED_DOCUMENT& document, const RunSettings& settings, RunQuestions& questions) {
+    return PreprocessRun(document, RunKind::Plain, settings, questions, nullptr).run(nullptr, nullptr);
 }
 
 bool fullRunUnderWay() { return fullRunActive; }

@@ -3,12 +3,10 @@
 #include "preprocess/scanner.h"
 
 #include "platform/core/memory.h"
-#include "platform/core/message_boxes.h"
 #include "preprocess/expression.h"
 #include "preprocess/expression_parser.h"
 #include "preprocess/heap_text.h"
 #include "preprocess/lexical.h"
-#include "preprocess/parse_error.h"
 #include "preprocess/symbol.h"
 #include "text/lexical.h"
 
@@ -90,17 +88,13 @@ bool cutContinuation(SOURCE_SCANNER& scanner) {
 
 // ---- Parsing -------------------------------------------------------------------------------------
 
-void reportOutOfMemory() { reportParseError(kOutOfMemoryText, nullptr); }
-
-bool failed() { return parseError().message != nullptr; }
-
 /// The identifier after the blanks at `*cursor` as a name record (the cursor moves past it), or
 /// null after reporting.
-NAME_RECORD* readName(const char** cursor) {
+NAME_RECORD* readName(ParseError& error, const char** cursor) {
     const char* start = skipBlanks(*cursor);
     const char* end = identifierEnd(start);
     if (!end) {
-        reportParseError(kExpectingSymbol, start);
+        error.report(PreprocessError::ExpectingSymbol, start);
         return nullptr;
     }
     auto* record = createObject<NAME_RECORD>();
@@ -108,7 +102,7 @@ NAME_RECORD* readName(const char** cursor) {
     if (!record || !name) {
         destroyObject(record);
         releaseText(name);
-        reportOutOfMemory();
+        error.report(PreprocessError::OutOfMemory, nullptr);
         return nullptr;
     }
     record->name = name;
@@ -118,7 +112,7 @@ NAME_RECORD* readName(const char** cursor) {
 
 /// `#include "file"` or `#include <file>`: the kind by the delimiter, the file name between it
 /// and its closing partner.
-const char* parseInclude(DIRECTIVE& directive, const char* cursor) {
+const char* parseInclude(ParseError& error, DIRECTIVE& directive, const char* cursor) {
     cursor = skipBlanks(cursor);
     char close;
     if (*cursor == '"') {
@@ -129,7 +123,7 @@ const char* parseInclude(DIRECTIVE& directive, const char* cursor) {
         close = '>';
     } else {
         directive.kind = DIR_OTHER;
-        reportParseError(*cursor ? kExpectingIncludeDelimiter : kExpectingFileName, cursor);
+        error.report(*cursor ? PreprocessError::ExpectingIncludeDelimiter : PreprocessError::ExpectingFileName, cursor);
         return cursor;
     }
     const char* name = cursor + 1;
@@ -138,39 +132,39 @@ const char* parseInclude(DIRECTIVE& directive, const char* cursor) {
         return name + std::strlen(name);
     directive.operand.fileName = copyText(name, static_cast<std::size_t>(end - name));
     if (!directive.operand.fileName)
-        reportOutOfMemory();
+        error.report(PreprocessError::OutOfMemory, nullptr);
     return end + 1;
 }
 
 /// The parameter names after the `(` of a function-like macro, into `macro`; the position after
 /// the `)`, or null after reporting.
-const char* parseParameters(SYMBOL& macro, const char* cursor) {
+const char* parseParameters(ParseError& error, SYMBOL& macro, const char* cursor) {
     cursor = skipBlanks(cursor);
     if (*cursor == ')') {
         if (macro.makeFunctionLike())
             return cursor + 1;
-        reportOutOfMemory();
+        error.report(PreprocessError::OutOfMemory, nullptr);
         return nullptr;
     }
     if (!*cursor) {
-        reportParseError(kExpectingParenthesisOrParameter, cursor);
+        error.report(PreprocessError::ExpectingParenthesisOrParameter, cursor);
         return nullptr;
     }
     for (;;) {
         const char* end = identifierEnd(cursor);
         if (!end) {
-            reportParseError(kExpectingSymbol, cursor);
+            error.report(PreprocessError::ExpectingSymbol, cursor);
             return nullptr;
         }
         if (!macro.addParameter(cursor, static_cast<std::size_t>(end - cursor))) {
-            reportOutOfMemory();
+            error.report(PreprocessError::OutOfMemory, nullptr);
             return nullptr;
         }
         cursor = skipBlanks(end);
         if (*cursor == ')')
             return cursor + 1;
         if (*cursor != ',') {
-            reportParseError(kExpectingCommaOrParenthesis, cursor);
+            error.report(PreprocessError::ExpectingCommaOrParenthesis, cursor);
             return nullptr;
         }
         cursor = skipBlanks(cursor + 1);
@@ -179,47 +173,46 @@ const char* parseParameters(SYMBOL& macro, const char* cursor) {
 
 /// Gives `macro` its body: the definition text, and the value when the body parses as an
 /// expression. False after reporting that memory ran out.
-bool setBody(SYMBOL& macro, const char* body) {
+bool setBody(ParseError& error, SYMBOL& macro, const char* body) {
     if (!*body)
         return true;
     if (!macro.setDefinitionText(body, std::strlen(body))) {
-        reportOutOfMemory();
+        error.report(PreprocessError::OutOfMemory, nullptr);
         return false;
     }
     // Parsed in the line itself, so that every position the parser records lies in the record's
     // text. A body that is no expression is an ordinary macro, not an error.
     const char* cursor = body;
-    if (EXPRESSION* value = parseExpression(&cursor)) {
+    if (EXPRESSION* value = parseExpression(&cursor, error)) {
         macro.setExpression(value);
         return true;
     }
     // Running out of memory is not a property of the body: it stays reported.
-    const char* message = parseError().message;
-    if (message && std::strcmp(message, kOutOfMemoryText) == 0)
+    if (error.code == PreprocessError::OutOfMemory)
         return false;
-    clearParseError();
+    error.clear();
     return true;
 }
 
 /// `#define name`, `#define name body`, `#define name(parameters) body`. The body is the rest of
 /// the line, so nothing after it can be an unmatched `)`.
-const char* parseDefine(DIRECTIVE& directive, const char* cursor) {
+const char* parseDefine(ParseError& error, DIRECTIVE& directive, const char* cursor) {
     const char* name = skipBlanks(cursor);
     const char* nameEnd = identifierEnd(name);
     if (!nameEnd) {
-        reportParseError(kExpectingSymbol, name);
+        error.report(PreprocessError::ExpectingSymbol, name);
         return name;
     }
     SYMBOL* macro = SYMBOL::create(name, static_cast<std::size_t>(nameEnd - name));
     if (!macro) {
-        reportOutOfMemory();
+        error.report(PreprocessError::OutOfMemory, nullptr);
         return nameEnd;
     }
     cursor = nameEnd;
     // Only a `(` right after the name opens a parameter list: `#define X (a)` has the body `(a)`.
     if (*cursor == '(')
-        cursor = parseParameters(*macro, cursor + 1);
-    if (!cursor || !setBody(*macro, skipBlanks(cursor))) {
+        cursor = parseParameters(error, *macro, cursor + 1);
+    if (!cursor || !setBody(error, *macro, skipBlanks(cursor))) {
         SYMBOL::release(macro);
         return nameEnd;
     }
@@ -227,10 +220,10 @@ const char* parseDefine(DIRECTIVE& directive, const char* cursor) {
     return cursor + std::strlen(cursor);
 }
 
-const char* parseCondition(DIRECTIVE& directive, const char* cursor) {
-    directive.operand.expression = parseExpression(&cursor);
+const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* cursor) {
+    directive.operand.expression = parseExpression(&cursor, error);
     if (!directive.operand.expression)
-        reportParseError(kExpectingExpression, skipBlanks(cursor));
+        error.report(PreprocessError::ExpectingExpression, skipBlanks(cursor));
     return cursor;
 }
 
@@ -248,7 +241,7 @@ constexpr Keyword kKeywords[] = {
 };
 
 /// The directive after the `#` and its blanks; the position after its operand.
-const char* parseDirective(DIRECTIVE& directive, const char* cursor) {
+const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor) {
     for (const Keyword& keyword : kKeywords) {
         const char* after = matchKeyword(cursor, keyword.text);
         if (!after)
@@ -256,17 +249,17 @@ const char* parseDirective(DIRECTIVE& directive, const char* cursor) {
         directive.kind = keyword.kind;
         switch (keyword.kind) {
         case DIR_INCLUDE_USER:
-            return parseInclude(directive, after);
+            return parseInclude(error, directive, after);
         case DIR_DEFINE:
-            return parseDefine(directive, after);
+            return parseDefine(error, directive, after);
         case DIR_IFDEF:
         case DIR_IFNDEF:
         case DIR_UNDEF:
-            directive.operand.name = readName(&after);
+            directive.operand.name = readName(error, &after);
             return after;
         case DIR_IF:
         case DIR_ELIF:
-            return parseCondition(directive, after);
+            return parseCondition(error, directive, after);
         default: // `#else`, `#endif`
             return after;
         }
@@ -291,7 +284,7 @@ void countBraces(DIRECTIVE& directive, const char* text) {
     directive.operand.braces.openCount = openCount;
 }
 
-void parseText(DIRECTIVE& directive, bool withBraces) {
+void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces) {
     const char* cursor = skipBlanks(directive.text);
     if (*cursor != '#') {
         directive.kind = DIR_TEXT;
@@ -304,20 +297,20 @@ void parseText(DIRECTIVE& directive, bool withBraces) {
         directive.kind = DIR_OTHER;
         return;
     }
-    cursor = parseDirective(directive, cursor);
-    if (directive.kind != DIR_OTHER && !failed()) {
+    cursor = parseDirective(error, directive, cursor);
+    if (directive.kind != DIR_OTHER && !error.failed()) {
         cursor = skipBlanks(cursor);
         if (*cursor == ')')
-            reportParseError(kUnmatchedParenthesis, cursor);
+            error.report(PreprocessError::UnmatchedParenthesis, cursor);
     }
 }
 
 /// Puts the error marker in place of the character that the error position names; a position at
 /// the end of the text (something missing) marks nothing.
-void markError(DIRECTIVE& directive, std::size_t length) {
-    directive.errorMessage = parseError().message;
+void markError(const ParseError& error, DIRECTIVE& directive, std::size_t length) {
+    directive.error = error.code;
     directive.errorText = directive.text;
-    const char* position = parseError().position;
+    const char* position = error.position;
     if (!directive.text || !position)
         return;
     const auto offset = reinterpret_cast<std::uintptr_t>(position) - reinterpret_cast<std::uintptr_t>(directive.text);
@@ -368,7 +361,8 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
 }
 
 DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
-    clearParseError();
+    ParseError& error = scanner.error;
+    error.clear();
     const std::size_t length = scanner.length;
     DIRECTIVE* directive = createDirective(scanner.text, length);
     scanner.text = nullptr;
@@ -378,10 +372,10 @@ DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
     directive->firstLine = scanner.firstLine;
     directive->line = scanner.line;
     if (directive->text)
-        parseText(*directive, scanner.countBraces);
+        parseText(error, *directive, scanner.countBraces);
     else
-        reportOutOfMemory();
-    markError(*directive, length);
+        error.report(PreprocessError::OutOfMemory, nullptr);
+    markError(error, *directive, length);
     return directive;
 }
 

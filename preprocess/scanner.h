@@ -2,19 +2,12 @@
 #pragma once
 
 #include "preprocess/directive.h"
+#include "preprocess/preprocess_error.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace znl {
-
-/// The messages of malformed directives (with `kExpectingSymbol` and `kExpectingExpression` of
-/// parse_error.h, and "Out of memory!").
-inline constexpr char kExpectingFileName[] = "Expecting file name.";
-inline constexpr char kExpectingIncludeDelimiter[] = "Expecting '<' or '\"'.";
-inline constexpr char kExpectingCommaOrParenthesis[] = "Expecting ',' or ')'.";
-inline constexpr char kExpectingParenthesisOrParameter[] = "Expecting ')' or a symbol";
-inline constexpr char kUnmatchedParenthesis[] = "Unmatched ')'.";
 
 /// The byte that stands in the shown text of a directive in place of the character where its
 /// error was found (an inverted question mark in the Windows character set).
@@ -33,6 +26,8 @@ struct SOURCE_SCANNER {
     /// the longest; `text` is `buffer` while a logical line is assembled.
     char* buffer = nullptr;
     std::size_t capacity = 0; ///< of `buffer`
+    /// The error state of the logical line being parsed.
+    ParseError error;
 };
 
 /// A scanner that counts braces in text lines when `countBraces` (for block nesting); null when
@@ -49,7 +44,8 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
                      std::uint16_t attributedLine);
 
 /// Parses the complete logical line and moves its text out of the scanner (into the record,
-/// `createDirective`); null when memory is exhausted. Clears the parse error state first and leaves it as the record's error.
+/// `createDirective`); null when memory is exhausted. Clears the scanner's error state first and
+/// leaves it as the record's error.
 DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner);
 
 } // namespace znl

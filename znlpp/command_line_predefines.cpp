@@ -1,6 +1,8 @@
 // Joining an installed compiler's macros with those of the library's compiler system.
 #include "znlpp/command_line_predefines.h"
 
+#include "document/library_predefines.h"
+
 namespace znl::pp {
 
 const char* CommandLinePredefines::createDefineString(const char* profile, const char* sourcePath) {

@@ -5,7 +5,6 @@
 #include "preprocess/processed_document.h"
 #include "preprocess/run.h"
 #include "text/result_codes.h"
-#include "znlpp/answers.h"
 #include "znlpp/command_line_predefines.h"
 #include "znlpp/compiler_query.h"
 #include "znlpp/help.h"
@@ -13,6 +12,7 @@
 #include "znlpp/options.h"
 #include "znlpp/output_target.h"
 #include "znlpp/private_profile.h"
+#include "znlpp/questions.h"
 #include "znlpp/run_setup.h"
 #include "znlpp/writers.h"
 
@@ -54,7 +54,7 @@ int preprocess(const Options& options) {
     for (const LeftOutMacro& macro : compiler.leftOut)
         std::fprintf(stderr, "znlpp: --from-compiler: %s left out: %s\n", macro.name.c_str(), macro.reason);
 
-    ConsoleUi console(stderr, answererFor(options.unknown, options.onError));
+    ConsoleUi console(stderr, loadAnswererFor(options.onError));
     ScopedUi installed(console);
 
     PrivateProfile privateProfile;
@@ -73,8 +73,9 @@ int preprocess(const Options& options) {
 
     PROCESSED_DOCUMENT document;
     CommandLinePredefines predefines(defineString(compiler.defineEntries));
+    CommandLineQuestions questions(options.unknown, options.onError);
     // Both show their own message on failure.
-    if (!document.open(options.file) || !runFull(document, settings, predefines))
+    if (!document.open(options.file) || !runFull(document, settings, predefines, questions))
         return kFailed;
 
     const std::optional<std::string> output = renderOutput(options.form, document);

@@ -6,7 +6,9 @@
 #include "preprocess/background_control.h"
 #include "preprocess/blocks.h"
 #include "preprocess/file_processing.h"
-#include "preprocess/include_directories.h"
+#include "preprocess/run_context.h"
+#include "preprocess/run_settings.h"
+#include "preprocess/ui_run_questions.h"
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
@@ -233,7 +235,9 @@ Timing timeRun(const Input& input, std::uint16_t flags) {
     Timing best;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         BACKGROUND_CONTROL control(true);
-        setUpIncludeDirectories(&control);
+        const RunSettings settings = RunSettings::fromProfile();
+        RunContext run(settings, uiRunQuestions(), &control);
+        run.includeSearch().build(settings, uiRunQuestions());
         const auto start = Clock::now();
         SOURCE_FILE file(8, true);
         if (file.open(input.mainPath.string()) != 0)
@@ -242,7 +246,7 @@ Timing timeRun(const Input& input, std::uint16_t flags) {
         SYMBOL_TABLE* table =
             SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, static_cast<std::uint16_t>(profile().symbolHashTableSize()));
         BLOCK_LIST* blocks = BLOCK_LIST::create();
-        best.code = processFile(file, *table, flags, blocks);
+        best.code = processFile(run, file, *table, flags, blocks);
         const auto done = Clock::now();
         best.loadSeconds = std::min(best.loadSeconds, std::chrono::duration<double>(loaded - start).count());
         best.processSeconds = std::min(best.processSeconds, std::chrono::duration<double>(done - loaded).count());
@@ -250,7 +254,6 @@ Timing timeRun(const Input& input, std::uint16_t flags) {
         best.included = file.visibleCount();
         BLOCK_LIST::destroy(blocks);
         SYMBOL_TABLE::destroy(table);
-        clearIncludeDirectories();
     }
     return best;
 }

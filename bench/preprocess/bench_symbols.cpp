@@ -112,7 +112,8 @@ void benchEvaluation(const std::vector<std::string>& names, std::uint16_t bucket
             text += operators[i % std::size(operators)];
     }
     const char* cursor = text.c_str();
-    EXPRESSION* tree = parseExpression(&cursor);
+    ParseError error;
+    EXPRESSION* tree = parseExpression(&cursor, error);
     if (!tree || *cursor) {
         std::printf("expression did not parse: %s\n", text.c_str());
         return;

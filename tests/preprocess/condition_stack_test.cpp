@@ -4,11 +4,11 @@
 
 #include "macro_fixture.h"
 #include "platform/core/memory.h"
-#include "preprocess/condition_report.h"
+#include "preprocess/ui_run_questions.h"
 #include "preprocess/directive.h"
 #include "preprocess/expression_parser.h"
 #include "preprocess/heap_text.h"
-#include "preprocess/parse_error.h"
+#include "preprocess/preprocess_error.h"
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ constexpr const char* kFile = "/src/main.c";
 /// as "?" stands for one that could not be parsed (the record carries `error` and no operand).
 struct Line {
     const char* source;
-    const char* error = nullptr;
+    PreprocessError error = PreprocessError::None;
 };
 
 /// A directive record built by hand, the way the scanner would build it for `line`.
@@ -39,7 +39,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     directive->line = attributed;
     directive->text = copyText(line.source);
     directive->errorText = directive->text;
-    directive->errorMessage = line.error;
+    directive->error = line.error;
     const std::string source = line.source;
     if (source.empty() || source[0] != '#') {
         directive->kind = DIR_TEXT;
@@ -73,8 +73,8 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     case DIR_ELIF:
         if (!missing) {
             const char* cursor = directive->text + blank + 1;
-            directive->operand.expression = parseExpression(&cursor);
-            clearParseError();
+            ParseError error;
+            directive->operand.expression = parseExpression(&cursor, error);
         }
         break;
     case DIR_IFDEF:
@@ -104,10 +104,12 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
 std::vector<std::string> includesSeen;
 bool includeAnswer = true;
 
-bool recordInclude(const char* fileName, SYMBOL_TABLE&, std::uint16_t attributedLine, bool, bool) {
-    includesSeen.push_back(std::string(fileName) + "@" + std::to_string(attributedLine));
-    return includeAnswer;
-}
+struct RecordingIncludes final : IncludeProcessor {
+    bool processInclude(const char* fileName, SYMBOL_TABLE&, std::uint16_t attributedLine, bool, bool) override {
+        includesSeen.push_back(std::string(fileName) + "@" + std::to_string(attributedLine));
+        return includeAnswer;
+    }
+} recordInclude;
 
 /// Feeds `lines` as a top-level file and returns one character per line: 'I' included, '.'
 /// excluded, and after the line that stopped the processing nothing more.
@@ -119,7 +121,7 @@ struct Feed {
 Feed feed(SYMBOL_TABLE& table, const std::vector<Line>& lines, std::uint16_t attributedLine = 0,
           bool includeUser = true, bool includeSystem = false) {
     CONDITION_STACK stack(table, includeUser, includeSystem, kFile, static_cast<std::uint16_t>(lines.size()),
-                          &recordInclude);
+                          &recordInclude, uiRunQuestions());
     Feed result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto physical = static_cast<std::uint16_t>(i + 1);
@@ -154,7 +156,7 @@ struct StateCase {
 };
 
 TEST(ConditionStack, LineStatesOfEveryTransition) {
-    const Line badIf{"#if ?", kExpectingExpression};
+    const Line badIf{"#if ?", PreprocessError::ExpectingExpression};
     const StateCase cases[] = {
         {"elif chain takes only the first true branch",
          {{"#if 0"}, {"a"}, {"#elif 1"}, {"b"}, {"#elif 1"}, {"c"}, {"#else"}, {"d"}, {"#endif"}},
@@ -166,18 +168,18 @@ TEST(ConditionStack, LineStatesOfEveryTransition) {
          ".......I.", {}, {}, false},
         {"an unreadable if shows both branches and every directive line",
          {badIf, {"a"}, {"#elif 1"}, {"b"}, {"#else"}, {"c"}, {"#endif"}}, "IIIIIII", {BoxAnswer::Yes},
-         {kExpectingExpression}, false},
+         {"Expecting expression."}, false},
         {"an if inside an undecided group takes its first branch unevaluated",
          {badIf, {"#if UNKNOWN(1)"}, {"a"}, {"#else"}, {"b"}, {"#endif"}, {"#endif"}}, "III...I", {BoxAnswer::Yes},
-         {kExpectingExpression}, false},
+         {"Expecting expression."}, false},
         {"an unreadable elif after a false branch is undecided",
-         {{"#if 0"}, {"a"}, {"#elif ?", kExpectingExpression}, {"b"}, {"#else"}, {"c"}, {"#endif"}}, "..IIIII",
-         {BoxAnswer::Yes}, {kExpectingExpression}, false},
+         {{"#if 0"}, {"a"}, {"#elif ?", PreprocessError::ExpectingExpression}, {"b"}, {"#else"}, {"c"}, {"#endif"}}, "..IIIII",
+         {BoxAnswer::Yes}, {"Expecting expression."}, false},
         {"an unreadable condition inside an excluded group stays excluded",
-         {{"#if 0"}, badIf, {"a"}, {"#elif ?", kExpectingExpression}, {"b"}, {"#endif"}, {"#endif"}}, ".......",
-         {BoxAnswer::Yes, BoxAnswer::Yes}, {kExpectingExpression, kExpectingExpression}, false},
+         {{"#if 0"}, badIf, {"a"}, {"#elif ?", PreprocessError::ExpectingExpression}, {"b"}, {"#endif"}, {"#endif"}}, ".......",
+         {BoxAnswer::Yes, BoxAnswer::Yes}, {"Expecting expression.", "Expecting expression."}, false},
         {"a parse error answered No stops on its line",
-         {{"a"}, badIf, {"b"}}, "II", {BoxAnswer::No}, {kExpectingExpression}, true},
+         {{"a"}, badIf, {"b"}}, "II", {BoxAnswer::No}, {"Expecting expression."}, true},
         {"ifdef and ifndef",
          {{"#ifdef DEFINED"}, {"a"}, {"#endif"}, {"#ifndef DEFINED"}, {"b"}, {"#else"}, {"c"}, {"#endif"}},
          ".I....I.", {}, {}, false},
@@ -284,7 +286,7 @@ TEST(ConditionStack, LinesOfAnIncludedFileCountAtTheIncludeLine) {
 TEST(ConditionStack, ThePreincludeFileDefinesBeforeTheDocument) {
     ScriptedUi ui;
     TableHolder table(SYMBOL_TABLE::create(0, 0)); // the preinclude file is not entered
-    CONDITION_STACK stack(*table, true, true, "/src/pre.h", 1, &recordInclude);
+    CONDITION_STACK stack(*table, true, true, "/src/pre.h", 1, &recordInclude, uiRunQuestions());
     DIRECTIVE* directive = build(Line{"#define PRE 1"}, 1, 0);
     EXPECT_TRUE(stack.processDirective(*directive, 1).goOn);
     destroyDirective(directive);
@@ -305,7 +307,7 @@ TEST(ConditionStack, IncludesAreCarriedOutByKindOnIncludedLinesWithTheAttributed
 
     includesSeen.clear();
     ui.answerYes();
-    result = feed(*table, {{"#include ?", "Expecting file name."}, {"#sysinclude system.h"}}, 0, false, true);
+    result = feed(*table, {{"#include ?", PreprocessError::ExpectingFileName}, {"#sysinclude system.h"}}, 0, false, true);
     EXPECT_EQ(includesSeen, (std::vector<std::string>{"system.h@2"}));
 
     // An include whose processing says stop stops the including file.
@@ -338,7 +340,7 @@ TEST(ConditionStack, ACopiedTableIsOnlyRead) {
 TEST(ConditionStack, AFailedDefineIsReportedAndStops) {
     ScriptedUi ui;
     TableHolder table(runTable());
-    CONDITION_STACK stack(*table, false, false, kFile, 2, &recordInclude);
+    CONDITION_STACK stack(*table, false, false, kFile, 2, &recordInclude, uiRunQuestions());
     DIRECTIVE* directive = build(Line{"#define A 1"}, 1, 1);
     LineDecision decision{};
     {
@@ -355,7 +357,7 @@ TEST(ConditionStack, AFailedDefineIsReportedAndStops) {
 }
 
 TEST(ConditionReport, TextOfEachKind) {
-    const ReportPlace place{"/src/main.c", 3, 40};
+    const LinePlace place{"/src/main.c", 3, 40};
     EXPECT_EQ(reportText(place, nullptr, "Unexpected ELSE.", ReportKind::Note),
               "FILE: /src/main.c  LINE: 3/40\nERROR: Unexpected ELSE..\nPlease note!");
     EXPECT_EQ(reportText(place, "#ifdef \xBF", "Expecting symbol.", ReportKind::YesNo),
@@ -366,9 +368,10 @@ TEST(ConditionReport, TextOfEachKind) {
 
     ScriptedUi ui;
     ui.answerCancel().answerNo();
-    EXPECT_EQ(report(place, "#if F(1)", "Don't know how to do evaluation.", ReportKind::Evaluation), BoxAnswer::Cancel);
-    EXPECT_EQ(report(place, nullptr, "Unexpected ENDIF.", ReportKind::YesNo), BoxAnswer::No);
-    EXPECT_EQ(report(place, nullptr, "Unexpected ELSE.", ReportKind::Note), BoxAnswer::Ok);
+    RunQuestions& questions = uiRunQuestions();
+    EXPECT_EQ(questions.notEvaluable(place, "#if F(1)"), EvaluationAnswer::Abort);
+    EXPECT_FALSE(questions.ignoreDirectiveError(place, PreprocessError::UnexpectedEndif, nullptr));
+    questions.directiveRefused(place, PreprocessError::UnexpectedElse);
     ASSERT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(ui.boxes[0].caption, "Question");
     EXPECT_EQ(ui.boxes[0].buttons, BoxButtons::YesNoCancel);

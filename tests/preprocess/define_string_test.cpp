@@ -22,7 +22,8 @@ using testing::TableHolder;
 /// evaluated.
 std::optional<std::int32_t> ifValue(const SYMBOL_TABLE& table, const char* name) {
     const char* cursor = name;
-    EXPRESSION* expression = parseExpression(&cursor);
+    ParseError error;
+    EXPRESSION* expression = parseExpression(&cursor, error);
     EXPECT_NE(expression, nullptr);
     std::int32_t value = 0;
     const bool evaluated = evaluate(EvaluationContext{&table, 1}, expression, false, &value);

@@ -4,7 +4,7 @@
 
 #include "macro_fixture.h"
 #include "preprocess/expression_parser.h"
-#include "preprocess/parse_error.h"
+#include "preprocess/preprocess_error.h"
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
 
@@ -24,10 +24,10 @@ using testing::TableHolder;
 /// The value of `text` at `line`, or nothing when it does not evaluate. The text must parse whole.
 std::optional<std::int32_t> valueOf(const char* text, const SYMBOL_TABLE* symbols = nullptr, std::uint16_t line = 0,
                                     bool defineTime = false) {
-    clearParseError();
+    ParseError error;
     const char* cursor = text;
-    EXPRESSION* tree = parseExpression(&cursor);
-    EXPECT_NE(tree, nullptr) << text << ": " << (parseError().message ? parseError().message : "");
+    EXPRESSION* tree = parseExpression(&cursor, error);
+    EXPECT_NE(tree, nullptr) << text << ": " << messageOf(error.code);
     EXPECT_STREQ(cursor, "") << text;
     std::int32_t value = 0;
     const bool evaluated = evaluate(EvaluationContext{symbols, line}, tree, defineTime, &value);

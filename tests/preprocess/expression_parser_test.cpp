@@ -4,7 +4,7 @@
 
 #include "platform/core/memory.h"
 #include "platform/core/message_boxes.h"
-#include "preprocess/parse_error.h"
+#include "preprocess/preprocess_error.h"
 
 #include "tests/preprocess/expression_shape.h"
 #include <gtest/gtest.h>
@@ -18,10 +18,13 @@ namespace {
 using testing::shape;
 
 /// The tree written with every binary and unary node in parentheses.
+/// The error state of the last `parse`.
+ParseError error;
+
 /// Parses from a fresh error state.
 EXPRESSION* parse(const char** cursor) {
-    clearParseError();
-    return parseExpression(cursor);
+    error.clear();
+    return parseExpression(cursor, error);
 }
 
 struct ShapeCase {
@@ -68,10 +71,10 @@ TEST(ExpressionParser, PrecedenceAssociativityAndWhereParsingStops) {
         SCOPED_TRACE(c.text);
         const char* cursor = c.text;
         EXPRESSION* tree = parse(&cursor);
-        ASSERT_NE(tree, nullptr) << parseError().message;
+        ASSERT_NE(tree, nullptr) << messageOf(error.code);
         EXPECT_EQ(shape(tree), c.shape);
         EXPECT_STREQ(cursor, c.rest);
-        EXPECT_EQ(parseError().message, nullptr);
+        EXPECT_FALSE(error.failed());
         destroyExpression(tree);
     }
 }
@@ -82,45 +85,45 @@ TEST(ExpressionParser, NothingToParseIsNoErrorAndLeavesTheCursor) {
         const char* cursor = text;
         EXPECT_EQ(parse(&cursor), nullptr);
         EXPECT_EQ(cursor, text);
-        EXPECT_EQ(parseError().message, nullptr);
+        EXPECT_FALSE(error.failed());
     }
 }
 
 struct MessageCase {
     const char* text;
-    const char* message;
+    PreprocessError error;
     int position; ///< offset of the error position in the text
 };
 
 const MessageCase kMessageCases[] = {
-    {"A B", kExpectingBinaryOperator, 2},
-    {"1 % 2", kExpectingBinaryOperator, 2},
-    {"1 = 2", kExpectingBinaryOperator, 2},
-    {"1 << 2", kExpectingPreprocessorExpression, 3},
-    {"(1", kExpectingClosingParenthesis, 2},
-    {"(1 2", kExpectingBinaryOperator, 3},
-    {"@", kExpectingPreprocessorExpression, 0},
-    {"1 + ~2", kExpectingPreprocessorExpression, 4},
-    {"defined", kExpectingParenthesisOrSymbol, 7},
-    {"defined   ", kExpectingParenthesisOrSymbol, 10},
-    {"defined(", kExpectingSymbol, 8},
-    {"defined 5", kExpectingSymbol, 8},
-    {"defined(X", kExpectingClosingParenthesis, 9},
-    {"defined(X Y)", kExpectingClosingParenthesis, 10},
-    {"1 +", kExpectingExpression, 3},
-    {"1 + )", kExpectingExpression, 4},
-    {"()", kExpectingExpression, 1},
-    {"!", kExpectingExpression, 1},
-    {"- )", kExpectingExpression, 2},
-    {"08", kLiteralExpected, 0},
-    {"1 + 12a", kLiteralExpected, 4},
-    {"'ab'", kLiteralExpected, 0},
-    {"f(1", kExpectingClosingParenthesis, 3},
-    {"f((1)", kExpectingClosingParenthesis, 5},
+    {"A B", PreprocessError::ExpectingBinaryOperator, 2},
+    {"1 % 2", PreprocessError::ExpectingBinaryOperator, 2},
+    {"1 = 2", PreprocessError::ExpectingBinaryOperator, 2},
+    {"1 << 2", PreprocessError::ExpectingPreprocessorExpression, 3},
+    {"(1", PreprocessError::ExpectingClosingParenthesis, 2},
+    {"(1 2", PreprocessError::ExpectingBinaryOperator, 3},
+    {"@", PreprocessError::ExpectingPreprocessorExpression, 0},
+    {"1 + ~2", PreprocessError::ExpectingPreprocessorExpression, 4},
+    {"defined", PreprocessError::ExpectingParenthesisOrSymbol, 7},
+    {"defined   ", PreprocessError::ExpectingParenthesisOrSymbol, 10},
+    {"defined(", PreprocessError::ExpectingSymbol, 8},
+    {"defined 5", PreprocessError::ExpectingSymbol, 8},
+    {"defined(X", PreprocessError::ExpectingClosingParenthesis, 9},
+    {"defined(X Y)", PreprocessError::ExpectingClosingParenthesis, 10},
+    {"1 +", PreprocessError::ExpectingExpression, 3},
+    {"1 + )", PreprocessError::ExpectingExpression, 4},
+    {"()", PreprocessError::ExpectingExpression, 1},
+    {"!", PreprocessError::ExpectingExpression, 1},
+    {"- )", PreprocessError::ExpectingExpression, 2},
+    {"08", PreprocessError::LiteralExpected, 0},
+    {"1 + 12a", PreprocessError::LiteralExpected, 4},
+    {"'ab'", PreprocessError::LiteralExpected, 0},
+    {"f(1", PreprocessError::ExpectingClosingParenthesis, 3},
+    {"f((1)", PreprocessError::ExpectingClosingParenthesis, 5},
     // The inner, precise message survives the "Expecting expression." of the levels around it.
-    {"(1 + (2 3))", kExpectingBinaryOperator, 8},
-    {"1 && (defined)", kExpectingSymbol, 13},
-    {"-(1 + 08)", kLiteralExpected, 6},
+    {"(1 + (2 3))", PreprocessError::ExpectingBinaryOperator, 8},
+    {"1 && (defined)", PreprocessError::ExpectingSymbol, 13},
+    {"-(1 + 08)", PreprocessError::LiteralExpected, 6},
 };
 
 TEST(ExpressionParser, MessageAndPositionOfEachMalformedExpression) {
@@ -129,27 +132,26 @@ TEST(ExpressionParser, MessageAndPositionOfEachMalformedExpression) {
         const char* cursor = c.text;
         EXPECT_EQ(parse(&cursor), nullptr);
         EXPECT_EQ(cursor, c.text) << "the cursor is restored";
-        ASSERT_NE(parseError().message, nullptr);
-        EXPECT_STREQ(parseError().message, c.message);
-        EXPECT_EQ(parseError().position - c.text, c.position);
+        EXPECT_EQ(error.code, c.error);
+        EXPECT_EQ(error.position - c.text, c.position);
     }
 }
 
 TEST(ExpressionParser, SoftMessagesOnlyFillAnEmptyState) {
     const char text[] = "abc";
-    clearParseError();
-    reportParseError(kExpectingExpression, text + 1);
-    reportParseError(kExpectingSymbol, text + 2);
-    EXPECT_EQ(parseError().message, kExpectingExpression);
-    EXPECT_EQ(parseError().position, text + 1);
-    reportParseError(kExpectingBinaryOperator, text + 2);
-    EXPECT_EQ(parseError().message, kExpectingBinaryOperator);
-    EXPECT_EQ(parseError().position, text + 2);
-    reportParseError(kLiteralExpected, text);
-    EXPECT_EQ(parseError().message, kLiteralExpected) << "every other message replaces";
-    clearParseError();
-    EXPECT_EQ(parseError().message, nullptr);
-    EXPECT_EQ(parseError().position, nullptr);
+    ParseError state;
+    state.report(PreprocessError::ExpectingExpression, text + 1);
+    state.report(PreprocessError::ExpectingSymbol, text + 2);
+    EXPECT_EQ(state.code, PreprocessError::ExpectingExpression);
+    EXPECT_EQ(state.position, text + 1);
+    state.report(PreprocessError::ExpectingBinaryOperator, text + 2);
+    EXPECT_EQ(state.code, PreprocessError::ExpectingBinaryOperator);
+    EXPECT_EQ(state.position, text + 2);
+    state.report(PreprocessError::LiteralExpected, text);
+    EXPECT_EQ(state.code, PreprocessError::LiteralExpected) << "every other error replaces";
+    state.clear();
+    EXPECT_FALSE(state.failed());
+    EXPECT_EQ(state.position, nullptr);
 }
 
 std::string repeated(const char* piece, unsigned times) {
@@ -181,7 +183,7 @@ TEST(ExpressionParser, NestingBeyondTheLimitIsRefusedInsteadOfExhaustingTheStack
     for (const std::string& text : tooDeep) {
         const char* cursor = text.c_str();
         EXPECT_EQ(parse(&cursor), nullptr) << text.substr(0, 20);
-        EXPECT_STREQ(parseError().message, kExpressionTooDeep);
+        EXPECT_EQ(error.code, PreprocessError::ExpressionTooDeep);
     }
 }
 
@@ -200,7 +202,7 @@ TEST(ExpressionParser, MemoryExhaustionAtAnyNodeReportsOutOfMemoryAndLeaksNothin
             EXPECT_GT(request, 5u) << "every node and name was allocated";
             break;
         }
-        EXPECT_STREQ(parseError().message, kOutOfMemoryText);
+        EXPECT_EQ(error.code, PreprocessError::OutOfMemory);
         EXPECT_EQ(cursor, text);
     }
 }

@@ -4,7 +4,6 @@
 #include "preprocess/file_processing.h"
 
 #include "preprocess/background_control.h"
-#include "preprocess/include_directories.h"
 #include "text/result_codes.h"
 #include "processing_fixture.h"
 #include "run_fixture.h"
@@ -78,7 +77,7 @@ TEST_F(FileProcessing, ASuccessfulRunReplacesTheMapAndAFailedOneKeepsIt) {
     ASSERT_TRUE(file->replaceLine(1, "#if 1"));
     ASSERT_TRUE(file->replaceLine(2, "#else"));
     ASSERT_TRUE(file->replaceLine(3, "#else"));
-    EXPECT_EQ(processFile(*file, *table, 0, nullptr), kStopped);
+    EXPECT_EQ(processFile(run(), *file, *table, 0, nullptr), kStopped);
     EXPECT_EQ(file->visibleMap(), first);
     EXPECT_EQ(file->visibleCount(), 1);
     EXPECT_EQ(takeTexts().size(), 1u);
@@ -158,38 +157,31 @@ TEST_F(FileProcessing, CrLfFilesBehaveExactlyLikeLfFiles) {
     EXPECT_TRUE(takeTexts().empty());
 }
 
-/// Sets up the include directories of a full run for the lifetime of the guard.
-struct FullRun {
-    explicit FullRun(BACKGROUND_CONTROL& control) { setUpIncludeDirectories(&control); }
-    ~FullRun() { clearIncludeDirectories(); }
-    FullRun(const FullRun&) = delete;
-    FullRun& operator=(const FullRun&) = delete;
-};
-
 TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCancelled) {
     const std::string path = write("bg.c", joinLines({"a", "b \\", "c", "d", "e"}));
     testing::SliceUi slices;
     {
         BACKGROUND_CONTROL control(false);
-        FullRun run(control);
+        startRun(&control);
         ASSERT_EQ(process(path), 0);
         EXPECT_EQ(slices.yields, 4) << "one slice per logical line";
         EXPECT_EQ(slices.backgroundDepth, 1);
     }
     EXPECT_EQ(slices.backgroundDepth, 0) << "the cursor goes with the run";
 
-    ASSERT_EQ(process(path), 0) << "outside a full run nothing yields";
+    startRun();
+    ASSERT_EQ(process(path), 0) << "a run without a background control never yields";
     EXPECT_EQ(slices.yields, 4);
 
     BACKGROUND_CONTROL control(false);
-    FullRun run(control);
+    startRun(&control);
     const int start = slices.yields;
     slices.onYield = [&] {
         if (slices.yields == start + 2)
             control.cancelled = 1; // the Stop command, during the second slice
     };
     const VISIBLE_MAP* previous = file->visibleMap();
-    EXPECT_EQ(processFile(*file, *table, 0, nullptr), kUserAbort);
+    EXPECT_EQ(processFile(run(), *file, *table, 0, nullptr), kUserAbort);
     EXPECT_EQ(slices.yields, start + 2) << "stopped before the second logical line";
     EXPECT_EQ(file->visibleMap(), previous);
     EXPECT_EQ(file->busy, 0);
@@ -199,7 +191,7 @@ TEST_F(FileProcessing, EscapeSendsAForegroundRunToTheBackground) {
     const std::string path = write("fg.c", joinLines({"a", "b", "c"}));
     testing::SliceUi slices;
     BACKGROUND_CONTROL control(true);
-    FullRun run(control);
+    startRun(&control);
     ASSERT_EQ(process(path), 0);
     EXPECT_EQ(slices.yields, 0);
     EXPECT_EQ(slices.backgroundDepth, 0);
@@ -216,16 +208,17 @@ TEST_F(FileProcessing, ARunInsideATimeSliceDoesNotYield) {
     const std::string inner = write("inner.c", joinLines({"x", "y", "z"}));
     testing::SliceUi slices;
     BACKGROUND_CONTROL control(false);
-    FullRun run(control);
+    startRun(&control);
     int innerYields = -1;
     slices.onYield = [&] {
         if (innerYields >= 0)
             return;
-        EXPECT_TRUE(inTimeSlice());
+        // A run of its own, as the colour dialog's sample starts it: without a control.
         const int before = slices.yields;
         SOURCE_FILE sample(8, true);
         ASSERT_EQ(sample.open(inner), 0);
-        ASSERT_EQ(processFile(sample, *table, 0, nullptr), 0);
+        RunContext sampleRun(settings, uiRunQuestions());
+        ASSERT_EQ(processFile(sampleRun, sample, *table, 0, nullptr), 0);
         innerYields = slices.yields - before;
     };
     ASSERT_EQ(process(outer), 0);

@@ -1,11 +1,10 @@
 // Include directories from the settings and real include trees: the search order of two
 // directories, files included from two places, missing files, empty files, nesting that does not
 // end, and errors inside included files.
-#include "preprocess/include_directories.h"
+#include "preprocess/include_search.h"
 
 #include "preprocess/background_control.h"
 #include "processing_fixture.h"
-#include "settings/profile.h"
 #include "text/result_codes.h"
 
 #include <filesystem>
@@ -21,11 +20,11 @@ class Includes : public testing::ProcessingTest {
 protected:
     /// Sets the two settings and builds the list as a full run does.
     void setUp(const std::string& workingDirectory, const std::string& includeDirectories) {
-        ASSERT_TRUE(profile().setWorkingDirectory(workingDirectory));
-        ASSERT_TRUE(profile().setIncludeDirectories(includeDirectories));
-        setUpIncludeDirectories(&control);
+        settings.workingDirectory = workingDirectory;
+        settings.includeDirectories = includeDirectories;
+        startRun(&control);
     }
-    void TearDown() override { clearIncludeDirectories(); }
+    const std::vector<std::string>& includeDirectoryList() { return run().includeSearch().directories(); }
 
     BACKGROUND_CONTROL control{true};
 };
@@ -35,14 +34,9 @@ TEST_F(Includes, TheListComesFromTheWorkingDirectoryAndTheIncludeDirectories) {
     std::filesystem::create_directories(work);
     setUp(work, "inc;/usr/include/;;sub/dir/;/");
     EXPECT_TRUE(takeTexts().empty()) << "a working directory given in full needs no note";
-    EXPECT_TRUE(fullRunInProgress());
-    EXPECT_EQ(runBackgroundControl(), &control);
+    EXPECT_EQ(run().backgroundControl(), &control);
     EXPECT_EQ(includeDirectoryList(),
               (std::vector<std::string>{work, work + "/inc", "/usr/include", work + "/sub/dir", "/"}));
-    clearIncludeDirectories();
-    EXPECT_FALSE(fullRunInProgress());
-    EXPECT_EQ(runBackgroundControl(), nullptr);
-    EXPECT_TRUE(includeDirectoryList().empty());
 }
 
 TEST_F(Includes, ARelativeWorkingDirectoryIsExpandedWithANote) {

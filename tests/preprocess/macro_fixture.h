@@ -2,7 +2,6 @@
 #pragma once
 
 #include "preprocess/expression_parser.h"
-#include "preprocess/parse_error.h"
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
 
@@ -20,9 +19,9 @@ inline SYMBOL* withBody(SYMBOL* symbol, const char* body) {
     if (symbol && body && *body) {
         symbol->setDefinitionText(body, std::strlen(body));
         const char* cursor = symbol->definitionText;
-        if (EXPRESSION* tree = parseExpression(&cursor))
+        ParseError error;
+        if (EXPRESSION* tree = parseExpression(&cursor, error))
             symbol->setExpression(tree);
-        clearParseError();
     }
     return symbol;
 }

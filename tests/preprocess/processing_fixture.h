@@ -5,8 +5,11 @@
 #include "macro_fixture.h"
 #include "preprocess/blocks.h"
 #include "preprocess/file_processing.h"
+#include "preprocess/run_context.h"
+#include "preprocess/run_settings.h"
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
+#include "preprocess/ui_run_questions.h"
 #include "preprocess/visible_map.h"
 #include "tests/support/config_home.h"
 #include "tests/support/scripted_ui.h"
@@ -16,6 +19,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,17 @@ protected:
     /// Writes `text` to `name` in the temporary directory; its full path.
     std::string write(const std::string& name, const std::string& text) { return dir.write(name, text); }
 
+    /// Starts a new run context, as a run does: the include search built from `settings`, and
+    /// `control` (null: none) to steer it.
+    RunContext& startRun(BACKGROUND_CONTROL* control = nullptr) {
+        context.reset();
+        context.emplace(settings, uiRunQuestions(), control);
+        context->includeSearch().build(settings, uiRunQuestions());
+        return *context;
+    }
+    /// The context of the run started last (a plain one when none was started).
+    RunContext& run() { return context ? *context : startRun(); }
+
     /// Opens `path` as the top-level document and processes it with a new table.
     int process(const std::string& path, std::uint16_t flags = kProcessUserIncludes | kProcessSystemIncludes,
                 bool withBlocks = false) {
@@ -52,7 +67,7 @@ protected:
         EXPECT_EQ(file->open(path), 0) << path;
         table.reset(SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0));
         blocks.reset(withBlocks ? BLOCK_LIST::create() : nullptr);
-        return processFile(*file, *table, flags, blocks.get());
+        return processFile(run(), *file, *table, flags, blocks.get());
     }
 
     /// The messages of the boxes shown so far, which it clears.
@@ -73,6 +88,8 @@ protected:
     TempDir dir;
     ScopedConfigHome configHome{dir.file("config")};
     ScriptedUi ui;
+    RunSettings settings;
+    std::optional<RunContext> context;
     std::unique_ptr<SOURCE_FILE> file;
     std::unique_ptr<SYMBOL_TABLE, TableDeleter> table;
     std::unique_ptr<BLOCK_LIST, BlocksDeleter> blocks;

@@ -6,7 +6,6 @@
 
 #include "platform/core/memory.h"
 #include "preprocess/background_control.h"
-#include "preprocess/include_directories.h"
 #include "run_fixture.h"
 #include "settings/profile.h"
 
@@ -56,7 +55,7 @@ protected:
     }
     bool run() {
         document.rememberBlocks();
-        return runFull(document, settings, predefines);
+        return runFull(document, settings, predefines, uiRunQuestions(), control);
     }
     std::string states() const { return lineStates(*document.sourceFile()); }
     std::vector<std::string> takeTexts() {
@@ -80,6 +79,8 @@ protected:
     testing::SliceUi ui;
     ScriptedPredefines predefines;
     RunSettings settings;
+    /// The control the main window would keep; null: the run makes its own.
+    BACKGROUND_CONTROL* control = nullptr;
     testing::RecordingDocument document;
 };
 
@@ -143,7 +144,7 @@ TEST_F(Runs, StringsThatDoNotParseGiveTheirNoteAndTheRunGoesOn) {
 TEST_F(Runs, ThePreincludeFileDefinesBeforeTheDocument) {
     dir.write("inc/pre.h", joinLines({"#define PRE 5", "#include \"deeper.h\""}));
     dir.write("inc/deeper.h", joinLines({"#define DEEPER"}));
-    ASSERT_TRUE(profile().setIncludeDirectories(dir.file("inc")));
+    settings.includeDirectories = dir.file("inc");
     open("main.c", {"#if PRE == 5 && defined(DEEPER)", "a", "#endif"});
     settings.doPreincludeFile = true;
     settings.preincludeFile = "pre.h";
@@ -194,13 +195,14 @@ TEST_F(Runs, ACancelledBackgroundRunKeepsThePreviousResults) {
     const Results first = results();
     EXPECT_EQ(ui.yields, 0) << "a run started in the foreground";
 
-    settings.processBackgroundInitially = true;
+    BACKGROUND_CONTROL stop(false);
+    control = &stop;
     ui.onYield = [&] {
         EXPECT_TRUE(document.processing());
         EXPECT_EQ(document.sourceFile()->busy, 1);
         EXPECT_EQ(ui.backgroundDepth, 1);
         if (ui.yields == 3)
-            runBackgroundControl()->cancelled = 1; // the Stop command
+            stop.cancelled = 1; // the Stop command
     };
     EXPECT_FALSE(run());
     EXPECT_EQ(ui.yields, 3);
@@ -212,19 +214,19 @@ TEST_F(Runs, ACancelledBackgroundRunKeepsThePreviousResults) {
     EXPECT_EQ(ui.backgroundDepth, 0);
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(fullRunUnderWay());
-    EXPECT_FALSE(fullRunInProgress());
 }
 
 TEST_F(Runs, ACancelDuringThePreincludeFileEndsTheRunWithOneReport) {
     dir.write("inc/pre.h", joinLines({"#define A", "#define B", "#define C"}));
-    ASSERT_TRUE(profile().setIncludeDirectories(dir.file("inc")));
+    settings.includeDirectories = dir.file("inc");
     open("main.c", {"a", "b"});
     settings.doPreincludeFile = true;
     settings.preincludeFile = "pre.h";
-    settings.processBackgroundInitially = true;
+    BACKGROUND_CONTROL stop(false);
+    control = &stop;
     ui.onYield = [&] {
         if (ui.yields == 2)
-            runBackgroundControl()->cancelled = 1;
+            stop.cancelled = 1;
     };
     EXPECT_FALSE(run());
     EXPECT_EQ(ui.yields, 2);
@@ -346,7 +348,7 @@ TEST_F(Runs, EditsFreeTheSymbolsAndMoveTheBlocksAtTheRealLine) {
 
 TEST_F(Runs, PlainAndContextRunsTakeNoPredefinesAndNoIncludes) {
     dir.write("inc/defs.h", joinLines({"#define FROM_HEADER"}));
-    ASSERT_TRUE(profile().setIncludeDirectories(dir.file("inc")));
+    settings.includeDirectories = dir.file("inc");
     settings.processIncludedFiles = true;
     settings.userDefines = "USER";
     settings.doPreincludeFile = true;
@@ -443,7 +445,7 @@ TEST_F(Runs, RunningOutOfMemoryAtAnyStepLeavesTheResultsAsTheyWere) {
     dir.write("inc/pre.h", joinLines({"#define PRE"}));
     dir.write("inc/one.h", joinLines({"#define ONE 1", "#include <two.h>"}));
     dir.write("inc/two.h", joinLines({"#ifdef PRE", "#define TWO ONE", "#endif"}));
-    ASSERT_TRUE(profile().setIncludeDirectories(dir.file("inc")));
+    settings.includeDirectories = dir.file("inc");
     settings.processIncludedFiles = settings.processSystemIncludedFiles = true;
     settings.doPreincludeFile = true;
     settings.preincludeFile = "pre.h";
@@ -482,7 +484,7 @@ TEST_F(Runs, RunningOutOfMemoryAtAnyStepLeavesTheResultsAsTheyWere) {
         answers.texts.clear();
         EXPECT_FALSE(document.processing());
         EXPECT_EQ(document.sourceFile()->busy, 0);
-        EXPECT_FALSE(fullRunInProgress());
+        EXPECT_FALSE(fullRunUnderWay());
         EXPECT_EQ(answers.waitDepth, 0);
         EXPECT_EQ(answers.backgroundDepth, 0);
     }

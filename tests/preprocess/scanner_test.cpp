@@ -5,7 +5,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/message_boxes.h"
 #include "preprocess/expression.h"
-#include "preprocess/parse_error.h"
+#include "preprocess/preprocess_error.h"
 #include "preprocess/symbol.h"
 #include "tests/preprocess/expression_shape.h"
 #include "tests/support/scripted_ui.h"
@@ -100,7 +100,7 @@ std::vector<Logical> scan(std::initializer_list<const char*> lines, bool countBr
         EXPECT_EQ(directive->errorText, directive->text);
         logical.push_back({directive->firstLine, directive->line, directive->text ? directive->text : "<null>",
                            directive->kind, describeOperand(*directive),
-                           directive->errorMessage ? directive->errorMessage : ""});
+                           messageOf(directive->error)});
     }
     EXPECT_FALSE(scanner->continued) << "the last logical line is complete";
     return logical;
@@ -285,12 +285,13 @@ TEST(ScannerDirectives, LeaveTheParseErrorStateAsTheRecordsError) {
     ScannerHolder scanner(createScanner(false));
     addPhysicalLine(*scanner, "#define F(a b)", 1, 1);
     DirectiveHolder directive(parseLogicalLine(*scanner));
-    EXPECT_EQ(parseError().message, directive->errorMessage);
-    EXPECT_EQ(parseError().position, directive->text + 12);
+    EXPECT_EQ(scanner->error.code, directive->error);
+    EXPECT_EQ(scanner->error.code, PreprocessError::ExpectingCommaOrParenthesis);
+    EXPECT_EQ(scanner->error.position, directive->text + 12);
 
     addPhysicalLine(*scanner, "#define X 1 2", 2, 2);
     directive.reset(parseLogicalLine(*scanner));
-    EXPECT_EQ(parseError().message, nullptr) << "a body that does not parse leaves no error";
+    EXPECT_FALSE(scanner->error.failed()) << "a body that does not parse leaves no error";
 }
 
 TEST(ScannerDirectives, ADefineSpanningLinesGetsTheJoinedBody) {
@@ -349,14 +350,14 @@ TEST(ScannerOutOfMemory, AFailedLineIsCompleteAndReportsOutOfMemory) {
     DirectiveHolder directive(parseLogicalLine(*scanner));
     ASSERT_NE(directive, nullptr);
     EXPECT_EQ(directive->kind, DIR_OTHER);
-    EXPECT_STREQ(directive->errorMessage, kOutOfMemoryText);
+    EXPECT_EQ(directive->error, PreprocessError::OutOfMemory);
     EXPECT_EQ(directive->text, nullptr);
     EXPECT_EQ(directive->firstLine, 1);
 
     ASSERT_TRUE(addPhysicalLine(*scanner, "#else", 3, 3)) << "the next line reads normally";
     directive.reset(parseLogicalLine(*scanner));
     EXPECT_EQ(directive->kind, DIR_ELSE);
-    EXPECT_EQ(directive->errorMessage, nullptr);
+    EXPECT_EQ(directive->error, PreprocessError::None);
 }
 
 TEST(ScannerOutOfMemory, ARecordThatCannotBeMadeIsNullAndTakesTheText) {
@@ -389,12 +390,12 @@ TEST(ScannerOutOfMemory, EachAllocationOfAnOperandFailsCleanly) {
             allocation_faults::disarm();
             if (!directive)
                 continue;
-            if (!directive->errorMessage) { // every request has been failed once
+            if (directive->error == PreprocessError::None) { // every request has been failed once
                 EXPECT_EQ(describeOperand(*directive), expected.operand) << line;
                 EXPECT_GT(request, 2u) << line << ": the operand allocates";
                 break;
             }
-            EXPECT_STREQ(directive->errorMessage, kOutOfMemoryText) << line << " request " << request;
+            EXPECT_EQ(directive->error, PreprocessError::OutOfMemory) << line << " request " << request;
             EXPECT_EQ(describeOperand(*directive), "-") << line << " request " << request;
         }
     }

@@ -281,8 +281,8 @@ TEST_F(IncludedFiles, IncludeMarkersRecordEachFinishedInclude) {
     // No identifier can spell the marker's name: the text stops being one at the first `>`.
     EXPECT_TRUE(run->isDefined(kIncludeMarkerName, 10));
     const char* cursor = kIncludeMarkerName;
-    EXPECT_EQ(parseExpression(&cursor), nullptr);
-    clearParseError();
+    ParseError error;
+    EXPECT_EQ(parseExpression(&cursor, error), nullptr);
 }
 
 TEST_F(IncludedFiles, IncludeContextOfAPositionAtEachDepth) {

@@ -2,9 +2,10 @@
 // includes in two include directories, a preinclude file, the Borland compiler system of the
 // predefines library with its configuration file, user defines and undefines, all from the
 // profile; then the visible map, the blocks, the browse texts and context runs of included files.
+#include "document/library_predefines.h"
 #include "platform/core/private_profile.h"
 #include "preprocess/run.h"
-#include "run_fixture.h"
+#include "tests/preprocess/run_fixture.h"
 #include "settings/profile.h"
 
 namespace znl {
@@ -81,7 +82,7 @@ protected:
 TEST_F(EndToEnd, AFullRunAndContextRunsOfItsIncludedFiles) {
     testing::RecordingDocument document;
     ASSERT_TRUE(document.openFile(main));
-    ASSERT_TRUE(runFull(document));
+    ASSERT_TRUE(runFull(document, RunSettings::fromProfile(), libraryPredefines()));
     EXPECT_TRUE(ui.shownTexts().empty()) << ui.shownTexts().front();
     EXPECT_GT(ui.yields, 20) << "a run started in the background";
 

@@ -1,9 +1,9 @@
 // Building the include directory list from the settings and searching it for an included file.
-#include "preprocess/include_directories.h"
+#include "preprocess/include_search.h"
 
-#include "platform/core/message_boxes.h"
 #include "platform/core/paths.h"
-#include "settings/profile.h"
+#include "preprocess/run_questions.h"
+#include "preprocess/run_settings.h"
 #include "text/result_codes.h"
 #include "text/text_file.h"
 
@@ -14,24 +14,8 @@
 namespace znl {
 
 namespace {
-constexpr const char* kWorkingDirectoryNote = "Working directory will be %s.";
-constexpr const char* kRefusedDirectoryNote = "Include directory %s will not be used!";
-constexpr const char* kNoValidDirectory = "No valid include directory specified.";
-
-struct IncludeSearch {
-    std::vector<std::string> directories;
-    bool fullRun = false;
-    BACKGROUND_CONTROL* control = nullptr;
-};
-
-IncludeSearch& search() {
-    static IncludeSearch instance;
-    return instance;
-}
-
 /// The working directory as a full path, or "" when there is none (unset, or not expandable).
-std::string workingDirectory() {
-    const std::string setting = profile().workingDirectory();
+std::string workingDirectory(const std::string& setting, RunQuestions& questions) {
     if (setting.empty())
         return {};
     const auto full = fullPath(setting);
@@ -39,7 +23,7 @@ std::string workingDirectory() {
         return {};
     // Paths are case-sensitive: "src" and "Src" are different directories, so compare exactly.
     if (*full != setting)
-        showNote(format(kWorkingDirectoryNote, full->c_str()));
+        questions.workingDirectoryExpanded(*full);
     return *full;
 }
 
@@ -65,17 +49,13 @@ bool searchable(const std::string& directory) {
 }
 } // namespace
 
-void setUpIncludeDirectories(BACKGROUND_CONTROL* control) {
-    IncludeSearch& state = search();
-    state.fullRun = true;
-    state.directories.clear();
-
-    const std::string working = workingDirectory();
+void IncludeSearch::build(const RunSettings& settings, RunQuestions& questions) {
+    directories_.clear();
+    const std::string working = workingDirectory(settings.workingDirectory, questions);
     if (!working.empty())
-        state.directories.push_back(working);
+        directories_.push_back(working);
 
-    const std::string items = profile().includeDirectories();
-    std::string_view rest = items;
+    std::string_view rest = settings.includeDirectories;
     while (!rest.empty()) {
         const auto separator = rest.find(';');
         const std::string_view item = rest.substr(0, separator);
@@ -84,29 +64,15 @@ void setUpIncludeDirectories(BACKGROUND_CONTROL* control) {
             continue;
         std::string entry;
         if (entryFor(item, working, entry))
-            state.directories.push_back(std::move(entry));
+            directories_.push_back(std::move(entry));
         else
-            showNote(format(kRefusedDirectoryNote, std::string(item).c_str()));
+            questions.includeDirectoryRefused(item);
     }
-    state.control = control;
 }
 
-void clearIncludeDirectories() {
-    IncludeSearch& state = search();
-    state.control = nullptr;
-    state.directories.clear();
-    state.fullRun = false;
-}
-
-bool fullRunInProgress() { return search().fullRun; }
-
-BACKGROUND_CONTROL* runBackgroundControl() { return search().control; }
-
-const std::vector<std::string>& includeDirectoryList() { return search().directories; }
-
-int loadFromIncludeDirectories(TEXT_FILE& file, const std::string& name) {
+int IncludeSearch::load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const {
     bool anySearched = false;
-    for (const std::string& directory : search().directories) {
+    for (const std::string& directory : directories_) {
         if (!searchable(directory))
             continue;
         anySearched = true;
@@ -119,7 +85,7 @@ int loadFromIncludeDirectories(TEXT_FILE& file, const std::string& name) {
             return code;
     }
     if (!anySearched)
-        showError(kNoValidDirectory);
+        questions.noValidIncludeDirectory();
     return kCannotOpen;
 }
 

@@ -1,5 +1,5 @@
 // The binding of a full run to the exported functions of libZNLDEF.
-#include "preprocess/compiler_predefines.h"
+#include "document/library_predefines.h"
 
 #include "predefines/predefines.h"
 

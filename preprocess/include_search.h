@@ -1,0 +1,35 @@
+// The directories searched for included files during a full run, and the search itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace znl {
+
+class RunQuestions;
+class TEXT_FILE;
+struct RunSettings;
+
+/// The include directories of one run, in search order.
+class IncludeSearch {
+public:
+    /// Builds the list from the settings' working directory (first entry) and include directories
+    /// (items separated by ";"), with a note for a working directory that expands to another text
+    /// and for each item that cannot be used. An item starting with '/' is absolute; any other is
+    /// taken relative to the working directory and refused without one.
+    void build(const RunSettings& settings, RunQuestions& questions);
+
+    const std::vector<std::string>& directories() const { return directories_; }
+
+    /// Loads `name` into `file` from the first include directory that holds it: the directories
+    /// are tried in order and the first load whose result is not "cannot open" (code 2) ends the
+    /// search. Directories are never made current: the file is found by joining directory and
+    /// name. Tells "No valid include directory specified." and gives code 2 when no directory
+    /// could be searched.
+    int load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const;
+
+private:
+    std::vector<std::string> directories_;
+};
+
+} // namespace znl

@@ -1,0 +1,50 @@
+// Everything one preprocessing run works with, in one object that the run hands down to every
+// file it processes: nothing of a run lives in a global, so two runs (or a test and a run) never
+// meet.
+#pragma once
+
+#include "preprocess/file_processing.h"
+#include "preprocess/include_search.h"
+
+#include <cstdint>
+
+namespace znl {
+
+class RunQuestions;
+struct BACKGROUND_CONTROL;
+struct RunSettings;
+
+class RunContext {
+public:
+    /// `settings`, `questions` and `control` must outlive the context. Without a control the run
+    /// works in the foreground and never yields; the include search starts empty (`build` it for
+    /// a run that processes included files).
+    RunContext(const RunSettings& settings, RunQuestions& questions, BACKGROUND_CONTROL* control = nullptr)
+        : settings_(settings), questions_(questions), control_(control) {}
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    const RunSettings& settings() const { return settings_; }
+    RunQuestions& questions() const { return questions_; }
+    /// Steers the run from the user interface's time slices; null when it never yields.
+    BACKGROUND_CONTROL* backgroundControl() const { return control_; }
+    IncludeSearch& includeSearch() { return search_; }
+    const IncludeSearch& includeSearch() const { return search_; }
+    /// Carries out the `#include`s of every file of the run.
+    IncludedFiles& includes() { return includes_; }
+
+    /// Files being processed right now, on the include path of the current line.
+    std::uint16_t filesInProgress() const { return filesInProgress_; }
+
+private:
+    friend class NestingScope;
+
+    const RunSettings& settings_;
+    RunQuestions& questions_;
+    BACKGROUND_CONTROL* control_;
+    IncludeSearch search_;
+    IncludedFiles includes_{*this};
+    std::uint16_t filesInProgress_ = 0;
+};
+
+} // namespace znl

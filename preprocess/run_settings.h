@@ -1,0 +1,42 @@
+// The settings one preprocessing run works under, read once when it starts.
+#pragma once
+
+#include "preprocess/symbol_table.h"
+
+#include <cstdint>
+#include <string>
+
+namespace znl {
+
+/// A run takes its settings once, at its start, so that a setting changed while a run goes on in
+/// the background applies to the next run; nothing of a run reads the profile after that.
+///
+/// A plain record: a caller that is not the viewer (a command-line tool, a test) fills it as it
+/// likes. New settings of a run go here, read in `fromProfile`.
+struct RunSettings {
+    /// The profile file name handed to the compiler predefines library, which keeps its own
+    /// settings there.
+    std::string profileName;
+    bool deleteSymbolListBeforeProcess = false;
+    /// Only the blocks and the visible map stay after a successful run.
+    bool deleteSymbolListAfterProcess = false;
+    std::uint16_t symbolHashTableSize = SYMBOL_TABLE::kDefaultSize;
+    bool doPreincludeFile = false;
+    std::string preincludeFile;
+    bool processIncludedFiles = false;
+    bool processSystemIncludedFiles = false;
+    /// Define strings (preprocess/define_string.h), of any length.
+    std::string userDefines;
+    std::string userUndefines;
+    /// Read by the caller that makes the run's background control (preprocess/run.h).
+    bool processBackgroundInitially = true;
+    /// The first include directory; relative include directories are taken from it.
+    std::string workingDirectory;
+    /// Include directories separated by ';' (preprocess/include_search.h).
+    std::string includeDirectories;
+
+    /// The settings of the profile file in use.
+    static RunSettings fromProfile();
+};
+
+} // namespace znl
