@@ -2,7 +2,7 @@
 // path (text 100) and "&Set..." (button 101), which chooses another with the file-open dialog.
 #pragma once
 
-#include "predefines/dialog_frame.h"
+#include "platform/gui/dialog_frame.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "predefines/system_type_dialog.h"
 
 #include "predefines/borland_settings_dialog.h"
-#include "predefines/dialog_frame.h"
+#include "platform/gui/dialog_frame.h"
 #include "predefines/user_defined_settings_dialog.h"
 #include "predefines/visual_cpp_settings_dialog.h"
 

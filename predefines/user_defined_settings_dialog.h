@@ -1,10 +1,8 @@
 // "UserDefinedSettingsDialog": the define string of the "<user defined>" system.
 #pragma once
 
+#include "platform/gui/dialog_frame.h"
 #include "predefines/compiler_settings.h"
-#include "predefines/dialog_frame.h"
-
-#include <QString>
 
 class QLineEdit;
 
@@ -20,8 +18,6 @@ public:
 private:
     const CompilerSettings& settings_;
     QLineEdit* edit_;
-    std::string stored_;   ///< the bytes read from the profile
-    QString storedShown_;  ///< how the edit first showed them
 };
 
 } // namespace znl::predefines

@@ -2,6 +2,7 @@
 #include "platform/core/file_types.h"
 #include "platform/gui/file_dialogs.h"
 #include "platform/gui/qt_ui.h"
+#include "tests/support/gui/file_dialog_actions.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -21,52 +22,14 @@ namespace {
 using testing::ModalDriver;
 using testing::ScriptedUi;
 using testing::TempDir;
-
-QFileDialog& fileDialog(QWidget& modal, const char* objectName) {
-    auto* dialog = qobject_cast<QFileDialog*>(&modal);
-    if (!dialog || dialog->objectName() != objectName) {
-        ADD_FAILURE() << "expected " << objectName << ", found " << qPrintable(modal.objectName());
-        static QFileDialog none;
-        return none;
-    }
-    return *dialog;
-}
-
-QLineEdit& fileNameEdit(QFileDialog& dialog) {
-    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
-    if (!edit) {
-        ADD_FAILURE() << "the dialog has no file name field";
-        static QLineEdit none;
-        return none;
-    }
-    return *edit;
-}
+using testing::fileDialog;
+using testing::fileNameEdit;
+using testing::rejectFileDialog;
+using testing::typeAndAccept;
+using testing::typeFileName;
 
 /// Confirms as the dialog's OK button does (QFileDialog hides its accept()).
 void accept(QDialog& dialog) { dialog.accept(); }
-
-/// Types `name` into the dialog's file name field as the user does. The field must have the focus:
-/// only then does typing take back the file that the dialog selected when it opened.
-void typeFileName(QFileDialog& dialog, const QString& name) {
-    QLineEdit& edit = fileNameEdit(dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    edit.setFocus();
-    edit.selectAll(); // an emptied field would select the directory itself
-    QTest::keyClicks(&edit, name);
-}
-
-/// Types `name` and confirms.
-ModalDriver::Action typeAndAccept(const char* objectName, QString name) {
-    return [objectName, name](QWidget& modal) {
-        QFileDialog& dialog = fileDialog(modal, objectName);
-        typeFileName(dialog, name);
-        accept(dialog);
-    };
-}
-
-ModalDriver::Action reject(const char* objectName) {
-    return [objectName](QWidget& modal) { fileDialog(modal, objectName).reject(); };
-}
 
 class FileDialogs : public ::testing::Test {
 protected:
@@ -111,7 +74,7 @@ TEST_F(FileDialogs, OpenWithMustExistRefusesAMissingFile) {
             ASSERT_NE(qobject_cast<QMessageBox*>(&modal), nullptr);
             qobject_cast<QMessageBox*>(&modal)->accept();
         })
-        .then(reject(kOpenDialogName));
+        .then(rejectFileDialog(kOpenDialogName));
     EXPECT_FALSE(askOpenFile(nullptr, path, 4096, headerFilterList(), true));
     EXPECT_EQ(path, temp.file("a.cpp")) << "a cancelled dialog leaves the path";
 
@@ -148,7 +111,7 @@ TEST_F(FileDialogs, SelectDirectoryChoosesTheDirectoryShown) {
     EXPECT_TRUE(askDirectory(nullptr, directory, 4096));
     EXPECT_EQ(std::filesystem::canonical(directory), std::filesystem::canonical(temp.file("sub")));
 
-    driver.then(reject(kDirectoryDialogName));
+    driver.then(rejectFileDialog(kDirectoryDialogName));
     EXPECT_FALSE(askDirectory(nullptr, directory, 4096));
 }
 

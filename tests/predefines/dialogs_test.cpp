@@ -3,6 +3,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/gui/file_dialogs.h"
 #include "predefines/predefines.h"
+#include "tests/support/gui/dialog_controls.h"
 #include "tests/support/gui/modal_driver.h"
 #include "tests/predefines/predefines_fixture.h"
 
@@ -18,24 +19,6 @@
 
 namespace znl::testing {
 namespace {
-
-/// The control numbered `number`; a missing one fails the test and stands in as a blank widget.
-template <class Widget> Widget& control(QWidget& dialog, const char* number) {
-    auto* found = dialog.findChild<Widget*>(QString::fromLatin1(number));
-    if (!found) {
-        ADD_FAILURE() << qPrintable(dialog.objectName()) << " has no control " << number << " of that kind";
-        static Widget none;
-        return none;
-    }
-    return *found;
-}
-
-void click(QWidget& dialog, const char* number) {
-    QWidget& button = dialog.findChild<QRadioButton*>(QString::fromLatin1(number))
-                          ? static_cast<QWidget&>(control<QRadioButton>(dialog, number))
-                          : control<QPushButton>(dialog, number);
-    QTest::mouseClick(&button, Qt::LeftButton);
-}
 
 /// The group titles of a dialog, in creation order.
 QStringList groupTitles(QWidget& dialog) {
