@@ -1,0 +1,34 @@
+// "preprocesssetdialog": the Preprocess Settings dialog, the options of every preprocessing run.
+#pragma once
+
+#include "settings/profile.h"
+
+#include <string>
+
+class QWidget;
+
+namespace znl {
+
+struct PreprocessSettings {
+    bool showComplete = true; ///< a view option, not one of the seven keys
+    bool processIncludedFiles = false;
+    bool processSystemIncludedFiles = false;
+    std::string preincludeFile;
+    bool doPreincludeFile = false;
+    std::string includeDirectories; ///< directories separated by ";"
+    std::string userDefines;
+    std::string userUndefines;
+
+    /// The seven keys of `profile`, with the view's `showComplete`.
+    static PreprocessSettings fromProfile(const Profile& profile, bool showComplete);
+    /// Writes the seven keys; false, after the error box over `owner`, when the file could not
+    /// be written.
+    bool writeTo(Profile& profile, QWidget* owner) const;
+};
+
+/// Shows the modal dialog over `owner`; OK hands the values back in `settings`, Cancel leaves
+/// them. The compiler system shown and set here is the predefines library's, in `profile`'s file.
+/// True for OK.
+bool runPreprocessSettings(QWidget* owner, const Profile& profile, PreprocessSettings& settings);
+
+} // namespace znl
