@@ -30,6 +30,15 @@ void name(QWidget& widget, const char* number) {
     if (number)
         widget.setObjectName(QString::fromLatin1(number));
 }
+
+template <class Button>
+Button* addCheckable(QWidget& parent, const char* number, const char* text, const QRect& rect, bool checked) {
+    auto* button = new Button(QString::fromLatin1(text), &parent);
+    name(*button, number);
+    button->setGeometry(rect);
+    button->setChecked(checked);
+    return button;
+}
 } // namespace
 
 DialogFrame::DialogFrame(QWidget* parent, const char* objectName, const char* caption, int width, int height)
@@ -64,19 +73,11 @@ QPushButton* DialogFrame::addButton(const char* number, const char* text, const 
 }
 
 QCheckBox* DialogFrame::addCheckBox(const char* number, const char* text, const QRect& rect, bool checked) {
-    auto* box = new QCheckBox(QString::fromLatin1(text), this);
-    name(*box, number);
-    box->setGeometry(rect);
-    box->setChecked(checked);
-    return box;
+    return addCheckable<QCheckBox>(*this, number, text, rect, checked);
 }
 
 QRadioButton* DialogFrame::addRadio(const char* number, const char* text, const QRect& rect, bool checked) {
-    auto* radio = new QRadioButton(QString::fromLatin1(text), this);
-    name(*radio, number);
-    radio->setGeometry(rect);
-    radio->setChecked(checked);
-    return radio;
+    return addCheckable<QRadioButton>(*this, number, text, rect, checked);
 }
 
 QLineEdit* DialogFrame::addEdit(const char* number, const QRect& rect, const std::string& value, std::size_t limit) {
