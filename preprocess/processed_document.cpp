@@ -3,6 +3,7 @@
 
 #include "platform/core/memory.h"
 #include "platform/core/wait_cursor.h"
+#include "preprocess/profile_document_settings.h"
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
@@ -46,7 +47,8 @@ public:
 };
 } // namespace
 
-PROCESSED_DOCUMENT::PROCESSED_DOCUMENT(bool useRecentList) : DOCUMENT_HANDLE(useRecentList) {}
+PROCESSED_DOCUMENT::PROCESSED_DOCUMENT(bool useRecentList)
+    : DOCUMENT_HANDLE(profileDocumentSettings(), useRecentList) {}
 
 PROCESSED_DOCUMENT::~PROCESSED_DOCUMENT() {
     SYMBOL_TABLE::destroy(symbols_);

@@ -15,7 +15,8 @@ namespace znl {
 class SOURCE_FILE;
 class SYMBOL_TABLE;
 
-/// A document handle whose text file is a `SOURCE_FILE`. It starts without results: every line
+/// A document handle whose text file is a `SOURCE_FILE`, with the tab size and recent-file list of
+/// the profile (preprocess/profile_document_settings.h). It starts without results: every line
 /// included, no blocks, no symbols. A successful run (preprocess/run.h) replaces all of them at
 /// once; a failed or cancelled one leaves them as they were.
 ///

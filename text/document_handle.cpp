@@ -2,12 +2,12 @@
 #include "text/document_handle.h"
 
 #include "platform/core/message_boxes.h"
-#include "settings/profile.h"
 #include "text/result_codes.h"
 
 namespace znl {
 
-DOCUMENT_HANDLE::DOCUMENT_HANDLE(bool useRecentList) : useRecentList_(useRecentList) {}
+DOCUMENT_HANDLE::DOCUMENT_HANDLE(DocumentSettings& settings, bool useRecentList)
+    : settings_(settings), useRecentList_(useRecentList) {}
 
 DOCUMENT_HANDLE::~DOCUMENT_HANDLE() = default;
 
@@ -16,8 +16,7 @@ std::unique_ptr<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint16_t tabSize) 
 }
 
 bool DOCUMENT_HANDLE::createTextFile() {
-    // The profile keeps the tab size within 1 to 20.
-    file_ = makeTextFile(static_cast<std::uint16_t>(profile().tabSize()));
+    file_ = makeTextFile(settings_.tabSize());
     return file_ != nullptr;
 }
 
@@ -61,7 +60,7 @@ bool DOCUMENT_HANDLE::load(const std::function<int(TEXT_FILE&)>& loadInto, bool 
     }
     const int code = loadInto(*file_);
     if (isFile && useRecentList_)
-        profile().removeRecent(file_->path());
+        updateRecent(file_->path(), false);
     const bool ok = showResult(code, file_->path());
     if (ok) {
         loaded();
@@ -71,6 +70,12 @@ bool DOCUMENT_HANDLE::load(const std::function<int(TEXT_FILE&)>& loadInto, bool 
         createTextFile();
     }
     return ok;
+}
+
+void DOCUMENT_HANDLE::updateRecent(const std::string& path, bool add) {
+    const bool written = add ? settings_.addRecent(path) : settings_.removeRecent(path);
+    if (!written)
+        showResult(kCannotWrite, settings_.recentListFile());
 }
 
 bool DOCUMENT_HANDLE::open(const std::string& path) {
@@ -83,7 +88,7 @@ bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint16_t count)
 
 void DOCUMENT_HANDLE::close(bool addToRecentList) {
     if (addToRecentList && useRecentList_ && file_ && !file_->path().empty())
-        profile().addRecent(file_->path());
+        updateRecent(file_->path(), true);
     destroyTextFile();
     createTextFile();
     unloaded();
@@ -107,10 +112,10 @@ bool DOCUMENT_HANDLE::saveAs(const std::string& path, bool updateRecentList) {
     if (!file_)
         return false;
     if (updateRecentList && !file_->path().empty())
-        profile().addRecent(file_->path());
+        updateRecent(file_->path(), true);
     const int code = file_->saveAs(path);
     if (updateRecentList)
-        profile().removeRecent(file_->path());
+        updateRecent(file_->path(), false);
     const bool ok = showResult(code, file_->path());
     if (ok)
         pathChanged();

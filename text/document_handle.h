@@ -1,6 +1,7 @@
 // The file and edit commands of one document window, with hooks for the layers above.
 #pragma once
 
+#include "text/document_settings.h"
 #include "text/text_file.h"
 
 #include <cstdint>
@@ -12,10 +13,12 @@ namespace znl {
 
 /// Owns the text file of one document. It always has one once created: closing or a failed open
 /// leaves an empty text file (no lines, no path). The hooks do nothing here; the document layers
-/// give them their work.
+/// give them their work. A recent-file list that cannot be written is reported with "Cannot write
+/// to file [%s]." naming the file it is kept in; the command goes on.
 class DOCUMENT_HANDLE {
 public:
-    explicit DOCUMENT_HANDLE(bool useRecentList = false);
+    /// `settings` must outlive the handle.
+    explicit DOCUMENT_HANDLE(DocumentSettings& settings, bool useRecentList = false);
     virtual ~DOCUMENT_HANDLE();
     DOCUMENT_HANDLE(const DOCUMENT_HANDLE&) = delete;
     DOCUMENT_HANDLE& operator=(const DOCUMENT_HANDLE&) = delete;
@@ -60,7 +63,10 @@ private:
     /// Replaces the text file by a new one filled by `loadInto`, showing the result's message; a
     /// file load also takes the document out of the recent-file list when it takes part in it.
     bool load(const std::function<int(TEXT_FILE&)>& loadInto, bool isFile);
+    /// Adds `path` to the recent-file list or takes it out, reporting a failed write.
+    void updateRecent(const std::string& path, bool add);
 
+    DocumentSettings& settings_;
     std::unique_ptr<TEXT_FILE> file_;
     bool useRecentList_;
 };

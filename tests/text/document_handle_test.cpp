@@ -1,12 +1,11 @@
 // Document commands: their messages, hooks and the recent-file list.
-#include "settings/profile.h"
-#include "tests/support/config_home.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "text/document_handle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,34 @@ namespace {
 using testing::ScriptedUi;
 using testing::TempDir;
 
-/// A handle that records its hooks, with the settings in a profile of its own.
+/// Settings held in memory; `failWrites` makes every write of the list fail.
+struct MemorySettings final : DocumentSettings {
+    std::uint16_t tabSize() const override { return 4; }
+    bool addRecent(const std::string& path) override {
+        if (failWrites)
+            return false;
+        removeRecent(path);
+        list.insert(list.begin(), path);
+        return true;
+    }
+    bool removeRecent(const std::string& path) override {
+        if (failWrites)
+            return false;
+        list.erase(std::remove(list.begin(), list.end(), path), list.end());
+        return true;
+    }
+    std::string recentListFile() const override { return "/config/zanola.ini"; }
+
+    std::vector<std::string> list;
+    bool failWrites = false;
+};
+
+MemorySettings settings;
+
+/// A handle that records its hooks.
 class RecordingHandle : public DOCUMENT_HANDLE {
 public:
-    using DOCUMENT_HANDLE::DOCUMENT_HANDLE;
+    explicit RecordingHandle(bool useRecentList = false) : DOCUMENT_HANDLE(settings, useRecentList) {}
     void loaded() override { hooks.push_back("loaded"); }
     void unloaded() override { hooks.push_back("unloaded"); }
     void pathChanged() override { hooks.push_back("pathChanged"); }
@@ -33,16 +56,9 @@ public:
 
 class DocumentHandleTest : public ::testing::Test {
 protected:
-    void SetUp() override { profile().setTabSize(4); }
-    std::vector<std::string> recentList() {
-        std::vector<std::string> entries;
-        for (int i = 0; i < profile().recentCount(); ++i)
-            entries.push_back(profile().recentEntry(i));
-        return entries;
-    }
+    void SetUp() override { settings = MemorySettings{}; }
+    const std::vector<std::string>& recentList() { return settings.list; }
 
-    TempDir config_;
-    testing::ScopedConfigHome configHome_{config_.path()};
     TempDir files_;
 };
 
@@ -70,7 +86,7 @@ TEST_F(DocumentHandleTest, AFailedOpenShowsItsMessageAndLeavesAnEmptyFile) {
 TEST_F(DocumentHandleTest, RecentListFollowsOpenCloseAndSaveAs) {
     const std::string a = files_.write("a.c", "a\n");
     const std::string b = files_.file("b.c");
-    profile().addRecent(a);
+    settings.addRecent(a);
     RecordingHandle handle(true);
     ASSERT_TRUE(handle.open(a));
     EXPECT_TRUE(recentList().empty()) << "an open document is not a recent one";
@@ -88,6 +104,23 @@ TEST_F(DocumentHandleTest, RecentListFollowsOpenCloseAndSaveAs) {
     ASSERT_TRUE(outsider.open(b));
     outsider.close(true);
     EXPECT_EQ(recentList(), (std::vector<std::string>{b, a})) << "documents outside the list leave it alone";
+}
+
+TEST_F(DocumentHandleTest, ARecentListThatCannotBeWrittenIsReportedAndTheCommandGoesOn) {
+    ScriptedUi ui;
+    const std::string a = files_.write("a.c", "a\n");
+    const std::string b = files_.file("b.c");
+    RecordingHandle handle(true);
+    settings.failWrites = true;
+    const std::string failed = "ERROR: Cannot write to file [/config/zanola.ini].";
+    ASSERT_TRUE(handle.open(a));
+    EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{failed});
+    ASSERT_TRUE(handle.saveAs(b, true));
+    EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{failed, failed, failed}));
+    EXPECT_EQ(TempDir::read(b), "a\n");
+    handle.close(true);
+    EXPECT_EQ(ui.shownTexts().size(), 4u);
+    EXPECT_EQ(handle.hooks.back(), "unloaded");
 }
 
 TEST_F(DocumentHandleTest, EditsCallTheirHooks) {
