@@ -1,0 +1,127 @@
+// The document view of a document window: keeps the other views of its document, the window
+// titles, the file list bars and the profile defaults in step, and carries the file operations.
+#pragma once
+
+#include "platform/core/ui.h"
+#include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/document_view.h"
+
+#include <cstdint>
+#include <string>
+
+namespace znl {
+
+class WindowDocumentView;
+
+inline constexpr const char* kFreeSymbolListQuestion = "Free symbol list?";
+inline constexpr const char* kFreePreprocessInfoQuestion = "Free preprocessed information?";
+inline constexpr const char* kOverwriteQuestion = "File %s already exists.\nOverwrite the file?";
+
+/// What the other views of a changed document do (`refreshOtherViews`).
+enum OtherViewFlags : int {
+    kOtherGoToFirstLine = 1,
+    kOtherClearSelection = 2,
+    kOtherClearBlock = 4,
+    kOtherKeepCurrentLine = 8, ///< go to the current line again, as the same text line
+    kOtherAll = -1,
+};
+
+/// The options the Preprocess dialog confirms; the preinclude file is shown, not edited.
+struct PreprocessOptions {
+    bool doPreincludeFile = false;
+    std::string preincludeFile;
+    bool processIncludedFiles = false;
+    bool processSystemIncludedFiles = false;
+};
+
+/// The dialogs and the search bar, which live above this layer; the program installs them.
+class DocumentWindowHooks {
+public:
+    virtual ~DocumentWindowHooks();
+    /// The Convert Tabs dialog, starting from `newTabSize` and blanks only; true on OK with the
+    /// chosen size and mode.
+    virtual bool convertTabsDialog(WindowHandle owner, std::uint16_t& newTabSize, bool& toNewSize) = 0;
+    /// The Preprocess dialog; true on OK with the options changed.
+    virtual bool preprocessDialog(WindowHandle owner, PreprocessOptions& options) = 0;
+    /// The current line of `view` changed (the search bar starts there).
+    virtual void currentLineChanged(WindowDocumentView& view) = 0;
+};
+
+/// Installs `hooks` (not owned; null: no dialogs, no search bar) and returns the previous ones.
+DocumentWindowHooks* setDocumentWindowHooks(DocumentWindowHooks* hooks);
+
+/// Created by `openDocumentFile` or `copyOf` and destroyed with `destroy` (the project's
+/// allocator makes both, so running out of memory is a result). While it is its window's current
+/// file it is attached to the window's view window; otherwise its place is kept in
+/// `savedPosition()`.
+class WindowDocumentView : public DocumentView {
+public:
+    /// Opens `path` into a new document (which joins the recent-file list when `fromMenu`); null
+    /// after the loading's own message or "Out of memory!".
+    static WindowDocumentView* openDocumentFile(const std::string& path, bool fromMenu);
+    /// A second view of `source`'s document with `source`'s state and position; null when memory
+    /// is exhausted.
+    static WindowDocumentView* copyOf(WindowDocumentView& source);
+    /// Detaches and destroys `view` (null is fine); see `closable()`.
+    static void destroy(WindowDocumentView* view);
+
+    explicit WindowDocumentView(VIEWED_DOCUMENT& document);
+    /// See `copyOf`.
+    explicit WindowDocumentView(WindowDocumentView& source);
+    ~WindowDocumentView() override;
+
+    bool isValid() const override;
+    void freeSymbolList() override;
+    void freePreprocessInfo() override;
+    bool insertLine(bool before, std::uint16_t line, const char* text = "") override;
+    bool deleteLine(std::uint16_t line) override;
+    bool joinLines(std::uint16_t line) override;
+    bool replaceLine(std::uint16_t line, const char* text) override;
+    void setTabSize(std::uint16_t size) override;
+    void setNewTabSize(std::uint16_t size) override;
+    void setShowTabs(bool shown) override;
+    void setHighlightComments(bool highlighted) override;
+    void setShowComplete(bool complete) override;
+    void goToLine(std::uint16_t line, int mode) override;
+    void selectBlock(std::uint16_t line, std::uint16_t level, bool toggle) override;
+    void extendSelection(std::uint16_t line, int column) override;
+    bool convertTabs(bool toNewSize) override;
+    bool preprocess(const IncludeContext* context) override;
+
+    void attachToWindow(DocumentDisplay* window);
+    void detachFromWindow();
+    /// The view window while this is its window's current file, else null.
+    DocumentDisplay* attachedWindow() const { return attached_; }
+    SavedViewPosition& savedPosition() { return saved_; }
+
+    /// Loads the file again; every view of the document starts afresh. Refused while busy.
+    bool reload();
+    bool save();
+    /// Asks before overwriting an existing file; No fails.
+    bool saveAs(const std::string& path);
+    /// Writes the text to `path` (asking as `saveAs`); the document keeps its name.
+    bool saveCopy(const std::string& path);
+    void convertWithDialog(WindowHandle owner);
+    bool preprocessWithDialog(WindowHandle owner);
+
+    /// What this entry does when another view changed its document (`OtherViewFlags`).
+    void followOtherView(int flags);
+
+private:
+    /// Every file list entry but this one that shows the same document applies `flags`.
+    void refreshOtherViews(int flags);
+    void markMenusStale();
+    bool edited(bool done, int otherFlags, int refreshFlags);
+    bool askOverwrite(const std::string& path) const;
+
+    DocumentDisplay* attached_ = nullptr;
+    SavedViewPosition saved_;
+};
+
+/// The windows whose current file shows `document` refresh their titles (`bars`: and file list
+/// bars); each marks the menus stale.
+void refreshWindowsShowing(const VIEWED_DOCUMENT& document, bool titles, bool bars);
+/// Every document window refreshes its file list bar.
+void refreshAllFileListBars();
+
+} // namespace znl

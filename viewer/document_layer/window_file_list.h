@@ -1,0 +1,78 @@
+// The ordered files of one document window, its current file and its one view window.
+#pragma once
+
+#include "platform/core/item_array.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace znl {
+
+class DocumentDisplay;
+class WindowDocumentView;
+
+/// What the document layer asks of the document window that owns a file list.
+class FileListOwner {
+public:
+    virtual ~FileListOwner();
+    virtual void refreshTitle() = 0;
+    virtual void refreshFileListBar() = 0;
+    virtual void markMenusStale() = 0;
+    /// The list's current file changed (or the list became empty).
+    virtual void currentFileChanged() = 0;
+    /// Creates the window's view window (hidden, showing nothing); null when that fails.
+    virtual DocumentDisplay* createViewWindow() = 0;
+    /// Closes the view window that `createViewWindow` made.
+    virtual void destroyViewWindow(DocumentDisplay* window) = 0;
+};
+
+/// Entries are owned by the list from `add` on: `removeCurrent` follows the destruction of the
+/// current entry by its owner, and the list's destructor destroys the entries left.
+class WindowFileList {
+public:
+    explicit WindowFileList(FileListOwner& owner);
+    ~WindowFileList();
+    WindowFileList(const WindowFileList&) = delete;
+    WindowFileList& operator=(const WindowFileList&) = delete;
+
+    /// Creates the view window when there is none, appends `entry` and makes it current; false
+    /// (the entry not added, still the caller's) when the window or room for the entry is missing.
+    bool add(WindowDocumentView* entry);
+    /// Makes entry `index` (from 1) current; nothing for 0 or an index beyond the count.
+    void select(std::uint16_t index);
+    /// Removes the current entry, already destroyed; the one before it (or the new first) becomes
+    /// current. The last one gone closes the view window.
+    void removeCurrent();
+    /// The index (from 1) of the first entry whose document's path is `path`, or 0. Paths are
+    /// compared exactly: file names are case-sensitive here.
+    std::uint16_t find(const std::string& path) const;
+
+    std::uint16_t count() const { return entries_.count(); }
+    /// Entry `index` (from 1), or null.
+    WindowDocumentView* entry(std::uint16_t index) const;
+    /// "name.ext" of entry `index`; "<???>" without a path, "" for a missing entry.
+    std::string entryName(std::uint16_t index) const;
+    /// The full path of entry `index`; "<???>" without a path, "" for a missing entry.
+    std::string entryPath(std::uint16_t index) const;
+    std::uint16_t currentIndex() const { return current_; }
+    WindowDocumentView* current() const { return entry(current_); }
+    /// True when every entry's line store could be compacted.
+    bool compactAll();
+
+    DocumentDisplay* viewWindow() const { return window_; }
+    FileListOwner& owner() const { return owner_; }
+
+    /// Every live list, in the order they were made.
+    static const std::vector<WindowFileList*>& all();
+    /// The list that holds `view`, or null.
+    static WindowFileList* holding(const WindowDocumentView* view);
+
+private:
+    FileListOwner& owner_;
+    TypedItemArray<WindowDocumentView*> entries_{5, 5};
+    std::uint16_t current_ = 0;
+    DocumentDisplay* window_ = nullptr;
+};
+
+} // namespace znl
