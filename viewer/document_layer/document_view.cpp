@@ -1,6 +1,7 @@
 // The operations of a document view: take over the document, act, repaint the view window.
 #include "viewer/document_layer/document_view.h"
 
+#include "document/library_predefines.h"
 #include "platform/core/wait_cursor.h"
 #include "preprocess/run.h"
 #include "preprocess/source_file.h"
@@ -17,7 +18,8 @@ constexpr std::uint16_t kTabSizeWithoutText = 4;
 class FullRunner : public DocumentRunner {
 public:
     bool run(PROCESSED_DOCUMENT& document, const IncludeContext* context) override {
-        return context ? runInContext(document, *context) : runFull(document);
+        return context ? runInContext(document, *context)
+                       : runFull(document, RunSettings::fromProfile(), libraryPredefines());
     }
 };
 

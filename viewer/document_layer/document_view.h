@@ -93,8 +93,10 @@ private:
     bool busy_ = false;
 };
 
-/// How the document layer runs the preprocessor: the program's full run with the compiler
-/// predefines library, or what a test installs.
+/// How the document layer runs the preprocessor. Without one installed: a run in the given
+/// context, or a full run with the profile's settings and the compiler predefines library that
+/// makes its own background control. The main frame installs one that passes the control it
+/// steers the run with (cancel, foreground); tests install their own.
 class DocumentRunner {
 public:
     virtual ~DocumentRunner();
