@@ -7,7 +7,10 @@
 
 #include <QPoint>
 
+class QWidget;
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace znl {
@@ -41,6 +44,15 @@ public:
     virtual void lowMemoryCheck() = 0;
     /// Creates one more empty document window and makes it active; false when it failed.
     virtual bool newDocumentWindow() = 0;
+
+    /// The frame's window, the owner of dialogs and boxes.
+    virtual QWidget* frameWindow() = 0;
+    /// Work done at idle moments and in `yield`, one slice per call, until `slice` answers false.
+    /// An idle frame runs no timer, so work is added again when there is new work.
+    virtual void addIdleWork(std::function<bool()> slice) = 0;
+    /// Asked before the frame closes, before the document windows are: false keeps it open
+    /// (the check tells the user why).
+    virtual void addShutdownCheck(std::function<bool()> mayClose) = 0;
 };
 
 /// The frame of the run, or null.

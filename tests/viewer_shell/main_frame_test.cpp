@@ -1,0 +1,204 @@
+// The main frame: start-up, titles, command routing, menus, idle work and the bars.
+#include "tests/viewer_shell/frame_fixture.h"
+#include "viewer/shell/commands.h"
+#include "viewer/shell/document_window.h"
+
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+
+namespace znl {
+namespace {
+
+using namespace command;
+using testing::FrameTest;
+using testing::ScopedHandler;
+
+TEST_F(FrameTest, LaterRunOpensOneEmptyMaximizedWindow) {
+    profile().writeVersion();
+    MainFrame& frame = startFrame();
+    EXPECT_EQ(frame.objectName(), "Zanola:MAINFRAME");
+    ASSERT_EQ(frame.documentWindows().size(), 1u);
+    DocumentWindow* window = frame.activeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "<1> Zanola");
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(frame.windowTitle(), "Zanola - [<1> Zanola]");
+    window->showNormal();
+    EXPECT_EQ(frame.windowTitle(), "Zanola");
+}
+
+TEST_F(FrameTest, NoWindowAtStartWhenEveryFileGetsANewOne) {
+    profile().writeVersion();
+    profile().setOpenWithNewWindow(true);
+    EXPECT_TRUE(startFrame().documentWindows().empty());
+}
+
+TEST_F(FrameTest, FirstRunMarksTheProfileAsUsed) {
+    ASSERT_TRUE(profile().isFirstRun());
+    startFrame();
+    EXPECT_FALSE(profile().isFirstRun());
+    EXPECT_EQ(profile().signature(), "Zanola");
+}
+
+TEST_F(FrameTest, IdleTimerRunsOnlyWhileThereIsIdleWork) {
+    MainFrame& frame = startFrame();
+    EXPECT_FALSE(frame.menusStale());
+    EXPECT_FALSE(frame.idleTimerActive());
+    frame.markMenusStale();
+    EXPECT_TRUE(frame.idleTimerActive());
+    settle();
+    EXPECT_FALSE(frame.menusStale());
+    EXPECT_FALSE(frame.idleTimerActive());
+
+    int slices = 0;
+    frame.addIdleWork([&slices] { return ++slices < 3; });
+    settle();
+    settle();
+    EXPECT_EQ(slices, 3);
+    EXPECT_FALSE(frame.idleTimerActive());
+}
+
+TEST_F(FrameTest, EveryCommandOfTheTableHasItsNumberedAction) {
+    MainFrame& frame = startFrame();
+    for (const CommandInfo& info : commandTable()) {
+        if (info.number == SearchWord || info.number == LookupSymbol || info.number == DiveInto)
+            continue; // context menus only
+        QAction* action = frame.findChild<QAction*>(QStringLiteral("command:%1").arg(info.number));
+        ASSERT_NE(action, nullptr) << info.number;
+        EXPECT_EQ(action->data().toInt(), info.number);
+    }
+    EXPECT_EQ(frame.action(Open)->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(frame.action(Preprocess)->shortcut(), QKeySequence("Ctrl+P"));
+}
+
+TEST_F(FrameTest, CommandsRouteToTheirHandlersAndWaitForThemGrayed) {
+    MainFrame& frame = startFrame();
+    EXPECT_FALSE(enabled(Grep)) << "no grep window yet";
+    int grep = 0;
+    int deletes = 0;
+    {
+        ScopedHandler grepHandler(Grep, {.run = [&grep](const CommandContext&) { ++grep; }});
+        ScopedHandler deleteHandler(DeleteLine, {.run = [&deletes](const CommandContext& c) {
+                                                     EXPECT_NE(c.window, nullptr);
+                                                     ++deletes;
+                                                 }});
+        EXPECT_TRUE(enabled(Grep));
+        frame.runCommand(Grep);
+        EXPECT_EQ(grep, 1);
+        frame.runCommand(DeleteLine);
+        EXPECT_EQ(deletes, 1);
+        frame.activeWindow()->close();
+        settle();
+        ASSERT_EQ(frame.activeWindow(), nullptr);
+        frame.runCommand(DeleteLine); // a window command with no window: nothing happens
+        EXPECT_EQ(deletes, 1);
+    }
+    EXPECT_FALSE(enabled(Grep));
+}
+
+TEST_F(FrameTest, WindowCommandsFollowTheNumberOfWindows) {
+    MainFrame& frame = startFrame();
+    EXPECT_FALSE(enabled(Cascade));
+    EXPECT_TRUE(enabled(CloseAllWindows));
+    frame.runCommand(NewWindow);
+    settle();
+    EXPECT_EQ(frame.documentWindows().size(), 2u);
+    EXPECT_EQ(frame.activeWindow()->windowTitle(), "<2> Zanola");
+    EXPECT_TRUE(enabled(Cascade));
+    frame.runCommand(CloseAllWindows);
+    settle();
+    EXPECT_TRUE(frame.documentWindows().empty());
+    EXPECT_FALSE(enabled(CloseAllWindows));
+    frame.runCommand(NewWindow);
+    settle();
+    EXPECT_EQ(frame.activeWindow()->windowTitle(), "<3> Zanola") << "numbers are never reused";
+}
+
+TEST_F(FrameTest, ViewOptionsWithoutAWindowChangeTheProfileDefaults) {
+    MainFrame& frame = startFrame();
+    frame.activeWindow()->close();
+    settle();
+    const bool tabs = profile().showTabs();
+    EXPECT_EQ(checked(ShowTabs), tabs);
+    frame.runCommand(ShowTabs);
+    EXPECT_EQ(profile().showTabs(), !tabs);
+    EXPECT_EQ(checked(ShowTabs), !tabs);
+}
+
+TEST_F(FrameTest, BarsToggleAndRememberTheirState) {
+    MainFrame& frame = startFrame();
+    ASSERT_TRUE(profile().showToolBar());
+    auto* toolBar = frame.findChild<QWidget*>("Zanola::ToolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_TRUE(checked(command::ToolBar));
+    frame.runCommand(command::ToolBar);
+    EXPECT_FALSE(toolBar->isVisible());
+    EXPECT_FALSE(profile().showToolBar());
+    EXPECT_FALSE(checked(command::ToolBar));
+
+    DocumentWindow* window = frame.activeWindow();
+    auto* fileListBar = window->findChild<QWidget*>("Zanola::FileListBar");
+    ASSERT_NE(fileListBar, nullptr);
+    EXPECT_TRUE(checked(command::FileListBar));
+    QTest::mouseClick(window->findChild<QWidget*>("722"), Qt::LeftButton); // "Go Away"
+    EXPECT_FALSE(fileListBar->isVisible());
+    EXPECT_TRUE(profile().showFileListBar()) << "Go Away keeps the default";
+    EXPECT_FALSE(checked(command::FileListBar));
+}
+
+TEST_F(FrameTest, RecentFilesShowInTheFileMenuAsTheyAre) {
+    MainFrame& frame = startFrame();
+    QMenu* file = frame.menuBar()->findChildren<QMenu*>().front();
+    const auto recentTexts = [&] {
+        QMetaObject::invokeMethod(file, "aboutToShow");
+        std::vector<std::string> texts;
+        for (QAction* action : file->actions())
+            if (const int n = action->data().toInt(); n >= RecentFirst && n <= RecentLast)
+                texts.push_back(action->text().toStdString());
+        return texts;
+    };
+    for (const char* path : {"/src/e.c", "/src/d.c", "/src/c.c", "/src/b&b.c", "/src/a.c"})
+        profile().addRecent(path);
+    EXPECT_EQ(recentTexts(), (std::vector<std::string>{"/src/a.c", "/src/b&&b.c", "/src/c.c", "/src/d.c", "/src/e.c"}));
+    for (const char* path : {"/src/a.c", "/src/c.c", "/src/d.c"})
+        profile().removeRecent(path);
+    EXPECT_EQ(recentTexts(), (std::vector<std::string>{"/src/b&&b.c", "/src/e.c"}));
+    profile().removeRecent("/src/b&b.c");
+    profile().removeRecent("/src/e.c");
+    EXPECT_TRUE(recentTexts().empty());
+    EXPECT_FALSE(file->actions().back()->isSeparator()) << "no separator is left behind";
+    EXPECT_EQ(file->actions().back()->data().toInt(), Exit);
+}
+
+TEST_F(FrameTest, ContextMenusAreCopiesOfMenuItems) {
+    MainFrame& frame = startFrame();
+    const auto general = popupItems([&] { frame.showContextMenu(QPoint(10, 10), ContextMenuKind::General); });
+    EXPECT_EQ(general, (std::vector<std::string>{"command:100", "command:107", "-", "command:201", "command:204",
+                                                 "command:205", "-", "command:202", "command:203", "-",
+                                                 "command:222", "command:223"}));
+    const auto toolBar = popupItems([&] { frame.showContextMenu(QPoint(10, 10), ContextMenuKind::ToolBar); });
+    EXPECT_EQ(toolBar, (std::vector<std::string>{"command:188", "command:185", "command:161", "-", "command:209",
+                                                 "command:210", "-", "command:182"}));
+    std::string text;
+    QTimer::singleShot(0, [&text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        text = menu->actions().front()->text().toStdString();
+        EXPECT_TRUE(menu->actions().front()->isEnabled());
+        EXPECT_FALSE(menu->actions().at(1)->isEnabled()) << "Files... is grayed as in the menu";
+        menu->close();
+    });
+    frame.showContextMenu(QPoint(10, 10), ContextMenuKind::FileList);
+    EXPECT_EQ(text, "Open...\tCtrl+O") << "the copy loses its first '&'";
+}
+
+TEST_F(FrameTest, AltEIsEditLineNotTheEditMenu) {
+    MainFrame& frame = startFrame();
+    QTest::keyClick(&frame, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+} // namespace
+} // namespace znl

@@ -1,0 +1,184 @@
+// The commands the frame carries out itself.
+#include "platform/core/message_boxes.h"
+#include "platform/core/paths.h"
+#include "platform/core/file_types.h"
+#include "platform/gui/file_dialogs.h"
+#include "predefines/predefines.h"
+#include "preprocess/background_control.h"
+#include "preprocess/include_directories.h"
+#include "settings/profile.h"
+#include "settings/profile_switch.h"
+#include "viewer/bars/about_box.h"
+#include "viewer/bars/tool_bar.h"
+#include "viewer/shell/commands.h"
+#include "viewer/shell/document_window.h"
+#include "viewer/shell/main_frame.h"
+
+#include <QMdiArea>
+
+#include <unistd.h>
+
+namespace znl {
+
+inline constexpr const char* kChangeDirectoryFailed = "Failed to change to directory: %s";
+
+void MainFrame::runFrameCommand(int number) {
+    using namespace command;
+    switch (number) {
+    case Open: openDocument("", 0, true); break;
+    case OpenInitFile: switchProfile(nullptr); break;
+    case Exit: close(); break;
+    case CancelPreprocess:
+        if (BACKGROUND_CONTROL* control = runBackgroundControl())
+            control->cancelled = 1;
+        break;
+    case BringProcessToForeground:
+        if (BACKGROUND_CONTROL* control = runBackgroundControl(); control && !control->foreground) {
+            control->foreground = 1;
+            control->modeChanged = !control->modeChanged;
+        }
+        break;
+    case SetDirectory: setDirectory(); break;
+    case command::FileListBar:
+    case LineNumberings:
+    case BlockNestings:
+    case HighlightComments:
+    case ShowTabs:
+    case ShowComplete: toggleViewOption(number); break;
+    case command::ToolBar: setToolBarShown(!toolBarShown_); break;
+    case SearchBar: setSearchBarShown(!searchBarShown_); break;
+    case NewWindow: newDocumentWindow(); break;
+    case Cascade: client_->cascadeSubWindows(); break;
+    case TileHorizontal: tileHorizontally(); break;
+    case TileVertical: client_->tileSubWindows(); break;
+    case ArrangeIcons: arrangeIcons(); break;
+    case CloseAllWindows:
+        for (DocumentWindow* window : documentWindows())
+            if (!window->close())
+                break;
+        break;
+    case About: showAbout(); break;
+    default: break;
+    }
+}
+
+void MainFrame::toggleViewOption(int number) {
+    using namespace command;
+    if (active_ && !active_->isMinimized()) {
+        active_->toggleViewOption(number);
+        markMenusStale();
+        return;
+    }
+    Profile& settings = profile();
+    switch (number) {
+    case command::FileListBar: settings.setShowFileListBar(!settings.showFileListBar()); break;
+    case LineNumberings: settings.setShowLineNumberings(!settings.showLineNumberings()); break;
+    case BlockNestings: settings.setShowBlockNestings(!settings.showBlockNestings()); break;
+    case ShowTabs: settings.setShowTabs(!settings.showTabs()); break;
+    case ShowComplete: settings.setShowComplete(!settings.showComplete()); break;
+    default: break; // Highlight Comments has no default to change
+    }
+    markMenusStale();
+}
+
+void MainFrame::setToolBarShown(bool shown) {
+    toolBarShown_ = shown;
+    toolBar_->setVisible(shown);
+    profile().setShowToolBar(shown);
+    markMenusStale();
+}
+
+void MainFrame::setSearchBarShown(bool shown) {
+    searchBarShown_ = shown;
+    if (searchBar_)
+        searchBar_->setVisible(shown);
+    profile().setShowSearchBar(shown);
+    markMenusStale();
+}
+
+void MainFrame::openRecent(int index) {
+    const std::string path = profile().recentEntry(index);
+    if (!path.empty())
+        openDocument(path, 0, true);
+}
+
+void MainFrame::setDirectory() {
+    std::string directory = profile().workingDirectory();
+    if (!askDirectory(this, directory, kMaxPath))
+        return;
+    if (::chdir(directory.c_str()) != 0) {
+        showError(format(kChangeDirectoryFailed, directory.c_str()), this);
+        return;
+    }
+    profile().setWorkingDirectory(directory);
+}
+
+void MainFrame::switchProfile(const std::string* given) {
+    Profile& settings = profile();
+    std::string path = given ? *given : std::string();
+    if (!given) {
+        path = settings.profilePath() ? *settings.profilePath() : homeDirectory_ + "/";
+        if (!askOpenFile(this, path, kMaxPath, profileFilterList(), false, "Open Init File")) {
+            settings.markRecentChanged();
+            return;
+        }
+    }
+    const ProfileSwitch plan = askProfileSwitch(path, this);
+    if (plan != ProfileSwitch::Cancel && isVisible())
+        writeFrameState();
+    if (completeProfileSwitch(settings, path, plan, this))
+        applySettings();
+}
+
+void MainFrame::tileHorizontally() {
+    // Windows stacked top to bottom, each as wide as the client area.
+    const std::vector<DocumentWindow*> windows = documentWindows();
+    std::vector<DocumentWindow*> shown;
+    for (DocumentWindow* window : windows)
+        if (!window->isMinimized())
+            shown.push_back(window);
+    if (shown.empty())
+        return;
+    const QRect area = client_->viewport()->rect();
+    const int height = area.height() / static_cast<int>(shown.size());
+    int y = 0;
+    for (DocumentWindow* window : shown) {
+        window->showNormal();
+        window->setGeometry(0, y, area.width(), height);
+        y += height;
+    }
+}
+
+void MainFrame::arrangeIcons() {
+    const QRect area = client_->viewport()->rect();
+    int x = 0;
+    for (DocumentWindow* window : documentWindows()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x + size.width() > area.width() && x > 0)
+            x = 0;
+        window->move(x, area.height() - size.height());
+        x += size.width();
+    }
+}
+
+void MainFrame::showAbout() {
+    AboutFacts facts;
+    if (active_)
+        active_->describe(facts);
+    Profile& settings = profile();
+    if (settings.profilePath())
+        facts.profileFile = *settings.profilePath();
+    facts.workingDirectory = settings.workingDirectory();
+    if (settings.doPreincludeFile())
+        facts.preincludeFile = settings.preincludeFile();
+    const std::string profileName = settings.profileName();
+    if (const char* name = ZNLCREATESYSTEMNAME(profileName.c_str())) {
+        facts.compilerName = name;
+        ZNLFREESYSTEMNAME();
+    }
+    showAboutBox(this, facts);
+}
+
+} // namespace znl

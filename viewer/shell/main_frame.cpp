@@ -1,0 +1,348 @@
+// The main frame: its parts, the frame services, routing, idle work, drops and shutdown.
+#include "viewer/shell/main_frame.h"
+
+#include "platform/core/memory.h"
+#include "platform/core/message_boxes.h"
+#include "settings/profile.h"
+#include "viewer/bars/icons.h"
+#include "viewer/bars/tool_bar.h"
+#include "viewer/shell/commands.h"
+#include "viewer/shell/dropped_files.h"
+#include "viewer/shell/document_window.h"
+#include "viewer/shell/main_menu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace znl {
+
+namespace {
+
+MainFrame* theFrame = nullptr;
+
+void frameLowMemory() {
+    if (theFrame)
+        theFrame->lowMemoryCheck();
+}
+
+} // namespace
+
+MainFrame* theMainFrame() { return theFrame; }
+
+MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeDirectory)) {
+    setObjectName(kMainFrameName);
+    setWindowTitle(kApplicationName);
+    setWindowIcon(projectIcon("zanola"));
+    resize(1000, 700); // until a saved rectangle says otherwise
+    theFrame = this;
+    setMainFrame(this);
+    setLowMemoryHandler(&frameLowMemory);
+
+    auto* centre = new QWidget(this);
+    layout_ = new QVBoxLayout(centre);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    toolBar_ = new ToolBar(
+        {
+            .runCommand = [this](int number) { runCommand(number); },
+            .setOption = [this](int number, bool value) {
+                if (checkedByRule(number, menuFacts()) != value)
+                    toggleViewOption(number);
+            },
+            .setTabSize = [this](int size) {
+                profile().setTabSize(size);
+                markMenusStale();
+            },
+            .hide = [this] { setToolBarShown(false); },
+        },
+        centre);
+    layout_->addWidget(toolBar_);
+    client_ = new QMdiArea(centre);
+    client_->setObjectName(kMainClientName);
+    client_->viewport()->installEventFilter(this);
+    layout_->addWidget(client_, 1);
+    setCentralWidget(centre);
+    connect(client_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        setActiveWindow(qobject_cast<DocumentWindow*>(window));
+    });
+
+    menu_ = std::make_unique<MainMenu>(*this, *menuBar());
+    // Alt+E is Edit Line and the mnemonic of the Edit menu; the command wins (see eventFilter).
+    qApp->installEventFilter(this);
+
+    idleTimer_.setInterval(0);
+    connect(&idleTimer_, &QTimer::timeout, this, &MainFrame::runIdleWork);
+    setAcceptDrops(true);
+    profile().writeSignature();
+    markMenusStale();
+}
+
+MainFrame::~MainFrame() {
+    qApp->removeEventFilter(this);
+    saveFrameState();
+    // The windows go first, while the frame is whole; none reports back to it any more.
+    destroying_ = true;
+    delete centralWidget();
+    setLowMemoryHandler(nullptr);
+    setMainFrame(nullptr);
+    theFrame = nullptr;
+}
+
+// ---- Frame services ----
+
+void MainFrame::markMenusStale() {
+    menusStale_ = true;
+    ensureIdleTimer();
+}
+
+void MainFrame::addIdleWork(std::function<bool()> slice) {
+    idleWork_.push_back(std::move(slice));
+    ensureIdleTimer();
+}
+
+void MainFrame::addShutdownCheck(std::function<bool()> mayClose) { shutdownChecks_.push_back(std::move(mayClose)); }
+
+void MainFrame::ensureIdleTimer() {
+    if (!idleTimer_.isActive())
+        idleTimer_.start();
+}
+
+void MainFrame::runIdleWork() {
+    if (menusStale_)
+        refreshMenus();
+    // A slice may add work of its own, so the list is walked by index.
+    for (std::size_t i = 0; i < idleWork_.size();) {
+        if (idleWork_[i]())
+            ++i;
+        else
+            idleWork_.erase(idleWork_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (!menusStale_ && idleWork_.empty())
+        idleTimer_.stop();
+}
+
+void MainFrame::yield() {
+    runIdleWork();
+    QApplication::processEvents();
+}
+
+void MainFrame::lowMemoryCheck() {
+    if (checkingMemory_)
+        return;
+    checkingMemory_ = true;
+    ui().setWaitCursor(true);
+    compactPool();
+    bool compacted = true;
+    for (DocumentWindow* window : documentWindows())
+        compacted = window->compactFiles() && compacted;
+    ui().setWaitCursor(false);
+    checkingMemory_ = false;
+    if (!compacted)
+        warnUnstable();
+}
+
+bool MainFrame::newDocumentWindow() { return createDocumentWindow(documentWindows().empty()) != nullptr; }
+
+DocumentWindow* MainFrame::createDocumentWindow(bool maximized) {
+    auto* window = new DocumentWindow(*this, ++windowCounter_);
+    client_->addSubWindow(window);
+    if (maximized)
+        window->showMaximized();
+    else
+        window->showNormal();
+    client_->setActiveSubWindow(window);
+    connect(window, &QMdiSubWindow::windowStateChanged, this, &MainFrame::updateTitle);
+    connect(window, &QWidget::windowTitleChanged, this, &MainFrame::updateTitle);
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (destroying_)
+            return;
+        if (active_ == window)
+            setActiveWindow(nullptr);
+        markMenusStale();
+        updateTitle();
+    });
+    markMenusStale();
+    return window;
+}
+
+std::vector<DocumentWindow*> MainFrame::documentWindows() const {
+    std::vector<DocumentWindow*> windows;
+    for (QMdiSubWindow* window : client_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* document = qobject_cast<DocumentWindow*>(window))
+            windows.push_back(document);
+    return windows;
+}
+
+void MainFrame::setActiveWindow(DocumentWindow* window) {
+    if (destroying_)
+        return;
+    active_ = window;
+    markMenusStale();
+    updateTitle();
+}
+
+void MainFrame::setSearchBar(QWidget* bar) {
+    searchBar_ = bar;
+    layout_->addWidget(bar);
+    bar->setVisible(searchBarShown_);
+}
+
+// ---- Titles ----
+
+void MainFrame::updateTitle() {
+    if (destroying_)
+        return;
+    // As MDI frames show it, so that the desktop's window list names the file.
+    QMdiSubWindow* active = client_->activeSubWindow();
+    if (active && active->isMaximized())
+        setWindowTitle(QStringLiteral("%1 - [%2]").arg(kApplicationName, active->windowTitle()));
+    else
+        setWindowTitle(kApplicationName);
+}
+
+// ---- Routing ----
+
+CommandContext MainFrame::commandContext() const {
+    CommandContext context;
+    context.frame = const_cast<MainFrame*>(this);
+    if (active_ && !active_->isMinimized()) {
+        context.window = active_;
+        context.file = active_->currentFile();
+        context.view = active_->viewWindow();
+    }
+    return context;
+}
+
+void MainFrame::runCommand(int number) {
+    if (number >= command::RecentFirst && number <= command::RecentLast) {
+        openRecent(number - command::RecentFirst);
+        return;
+    }
+    const CommandInfo* info = findCommand(number);
+    if (!info)
+        return;
+    if (const CommandHandler* handler = commandRegistry().find(number)) {
+        const CommandContext context = commandContext();
+        if (info->scope == CommandScope::Window && !active_)
+            return;
+        handler->run(context);
+        return;
+    }
+    if (info->scope == CommandScope::Window) {
+        if (active_)
+            active_->runCommand(number);
+        return;
+    }
+    runFrameCommand(number);
+}
+
+QAction* MainFrame::action(int number) const { return menu_->action(number); }
+
+void MainFrame::refreshMenus() {
+    menusStale_ = false;
+    const MenuFacts facts = menuFacts();
+    menu_->applyStates(facts);
+    ToolBarState bar;
+    bar.showTabs = facts.showTabs;
+    bar.showComplete = facts.showComplete;
+    bar.lineNumbers = facts.lineNumberings;
+    bar.nestings = facts.blockNestings;
+    bar.tabSize = activeTabSize();
+    bar.convert = facts.hasLines && !facts.busy && action(command::Convert)->isEnabled();
+    bar.preprocess = facts.hasLines && !facts.run && action(command::Preprocess)->isEnabled();
+    bar.browse = facts.symbolList && action(command::BrowseSymbols)->isEnabled();
+    bar.preprocessSettings = action(command::PreprocessSettings)->isEnabled();
+    toolBar_->refresh(bar);
+}
+
+// ---- Drops ----
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFilePaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = droppedFilePaths(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    dropFiles(paths);
+}
+
+void MainFrame::dropFiles(const std::vector<std::string>& paths) {
+    if (!active_ && !createDocumentWindow(true)) {
+        showError("Failed to open MDI window.", this);
+        return;
+    }
+    if (active_->isMinimized())
+        active_->showMaximized();
+    active_->dropFiles(paths);
+}
+
+// ---- Events ----
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            showContextMenu(mouse->globalPosition().toPoint(), ContextMenuKind::General);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool editLineKey = key->key() == Qt::Key_E && key->modifiers() == Qt::AltModifier;
+        if (editLineKey && widget && widget->window() == this) {
+            // Taking the override keeps the menu bar's mnemonic from seeing the key.
+            event->accept();
+            if (event->type() == QEvent::KeyPress && action(command::EditLine)->isEnabled())
+                runCommand(command::EditLine);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Shutdown ----
+
+bool MainFrame::mayClose() {
+    for (const auto& check : shutdownChecks_)
+        if (!check())
+            return false;
+    quitting_ = true;
+    bool agreed = true;
+    for (DocumentWindow* window : documentWindows()) {
+        if (!window->close()) {
+            agreed = false;
+            break;
+        }
+    }
+    quitting_ = false;
+    return agreed;
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    saveFrameState();
+    event->accept();
+}
+
+void MainFrame::saveFrameState() {
+    if (stateSaved_ || !isVisible())
+        return;
+    stateSaved_ = true;
+    const QRect rect = normalGeometry();
+    profile().saveFrameRect({rect.x(), rect.y(), rect.width(), rect.height()});
+}
+
+} // namespace znl

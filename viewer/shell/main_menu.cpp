@@ -1,0 +1,154 @@
+// Building the menu bar and keeping its items current.
+#include "viewer/shell/main_menu.h"
+
+#include "settings/profile.h"
+#include "viewer/shell/command_registry.h"
+#include "viewer/shell/commands.h"
+#include "viewer/shell/document_window.h"
+#include "viewer/shell/main_frame.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace znl {
+
+namespace {
+
+/// Commands the shell carries out itself; the others wait for their subsystem's handler.
+bool shellHandles(int number) {
+    using namespace command;
+    switch (number) {
+    case Open: case Reopen: case Save: case SaveAs: case SaveCopy: case Close: case CloseAll:
+    case OpenInitFile: case Exit: case Copy: case Duplicate: case SelectAll: case DeleteLine:
+    case JoinLines: case GoToLine1: case GoToLineN: case GoToBlockStart: case GoToBlockEnd:
+    case GoToCurrentLine: case CancelPreprocess: case BringProcessToForeground: case FreeSymbolList:
+    case FreePreprocessInfo: case SetDirectory: case DiveInto: case Files: case command::FileListBar:
+    case command::ToolBar: case SearchBar: case LineNumberings: case BlockNestings: case HighlightComments:
+    case ShowTabs: case ShowComplete: case NewWindow: case Cascade: case TileHorizontal:
+    case TileVertical: case ArrangeIcons: case CloseAllWindows: case About:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString commandObjectName(int number) { return QStringLiteral("command:%1").arg(number); }
+
+QString menuTextOfPath(const std::string& path) {
+    return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())).replace('&', "&&");
+}
+
+MainMenu::MainMenu(MainFrame& frame, QMenuBar& bar) : QObject(&frame), frame_(frame) {
+    int index = 0;
+    for (const MenuPopup& entry : mainMenu()) {
+        QMenu* popup = bar.addMenu(QString::fromLatin1(entry.title));
+        popups_.push_back(popup);
+        for (int number : entry.items) {
+            if (number == 0) {
+                popup->addSeparator();
+                continue;
+            }
+            const CommandInfo* info = findCommand(number);
+            QAction* action = popup->addAction(QString::fromLatin1(info->menuText));
+            action->setObjectName(commandObjectName(number));
+            action->setData(number);
+            action->setCheckable(isToggle(number));
+            if (info->shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(info->shortcut)));
+            connect(action, &QAction::triggered, this, [this, number] { frame_.runCommand(number); });
+            actions_[number] = action;
+        }
+        connect(popup, &QMenu::aboutToShow, this, [this, index] { aboutToShow(index); });
+        ++index;
+    }
+}
+
+QAction* MainMenu::action(int number) const {
+    auto found = actions_.find(number);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainMenu::applyStates(const MenuFacts& facts) {
+    const CommandContext context = frame_.commandContext();
+    for (auto& [number, action] : actions_) {
+        const CommandHandler* handler = commandRegistry().find(number);
+        bool enabled = !grayedByRule(number, facts) && (handler || shellHandles(number));
+        if (enabled && handler && handler->enabled)
+            enabled = handler->enabled(context);
+        action->setEnabled(enabled);
+        if (isToggle(number))
+            action->setChecked(checkedByRule(number, facts));
+        else if (handler && handler->checked) {
+            action->setCheckable(true);
+            action->setChecked(handler->checked(context));
+        }
+    }
+}
+
+void MainMenu::rebuildRecentFiles() {
+    Profile& settings = profile();
+    if (!settings.recentChanged())
+        return;
+    QMenu* file = popups_[kFilePopup];
+    for (QAction* entry : recent_) {
+        file->removeAction(entry);
+        delete entry;
+    }
+    recent_.clear();
+    const int count = settings.recentCount();
+    std::vector<std::pair<int, std::string>> entries;
+    for (int i = 0; i < count; ++i)
+        if (std::string path = settings.recentEntry(i); !path.empty())
+            entries.emplace_back(i, std::move(path));
+    if (!entries.empty())
+        recent_.push_back(file->addSeparator());
+    for (auto& [i, path] : entries) {
+        QAction* entry = file->addAction(menuTextOfPath(path));
+        const int number = command::RecentFirst + i;
+        entry->setObjectName(commandObjectName(number));
+        entry->setData(number);
+        connect(entry, &QAction::triggered, this, [this, number] { frame_.runCommand(number); });
+        recent_.push_back(entry);
+    }
+    settings.clearRecentChanged();
+}
+
+void MainMenu::aboutToShow(int index) {
+    frame_.refreshMenus();
+    if (index == kFilePopup)
+        rebuildRecentFiles();
+    if (index == kWindowPopup)
+        rebuildWindowList();
+}
+
+void MainMenu::rebuildWindowList() {
+    QMenu* popup = popups_[kWindowPopup];
+    for (QAction* entry : windowList_) {
+        popup->removeAction(entry);
+        delete entry;
+    }
+    windowList_.clear();
+    const std::vector<DocumentWindow*> windows = frame_.documentWindows();
+    if (windows.empty())
+        return;
+    windowList_.push_back(popup->addSeparator());
+    int position = 0;
+    for (DocumentWindow* window : windows) {
+        ++position;
+        const QString title = window->windowTitle().replace('&', "&&");
+        QAction* entry = popup->addAction(position < 10 ? QStringLiteral("&%1 %2").arg(position).arg(title) : title);
+        entry->setCheckable(true);
+        entry->setChecked(window == frame_.activeWindow());
+        connect(entry, &QAction::triggered, this, [this, window] {
+            for (DocumentWindow* open : frame_.documentWindows())
+                if (open == window)
+                    frame_.client()->setActiveSubWindow(window);
+        });
+        windowList_.push_back(entry);
+    }
+}
+
+} // namespace znl
