@@ -5,7 +5,6 @@
 #include "platform/gui/file_dialogs.h"
 #include "predefines/predefines.h"
 #include "preprocess/background_control.h"
-#include "preprocess/include_directories.h"
 #include "settings/profile.h"
 #include "settings/profile_switch.h"
 #include "viewer/bars/about_box.h"
@@ -29,11 +28,11 @@ void MainFrame::runFrameCommand(int number) {
     case OpenInitFile: switchProfile(nullptr); break;
     case Exit: close(); break;
     case CancelPreprocess:
-        if (BACKGROUND_CONTROL* control = runBackgroundControl())
+        if (BACKGROUND_CONTROL* control = runControl_)
             control->cancelled = 1;
         break;
     case BringProcessToForeground:
-        if (BACKGROUND_CONTROL* control = runBackgroundControl(); control && !control->foreground) {
+        if (BACKGROUND_CONTROL* control = runControl_; control && !control->foreground) {
             control->foreground = 1;
             control->modeChanged = !control->modeChanged;
         }

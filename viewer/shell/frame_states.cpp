@@ -1,5 +1,5 @@
 // The facts of the moment that the menu states and the tool bar are computed from.
-#include "preprocess/include_directories.h"
+#include "preprocess/run.h"
 #include "settings/profile.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
@@ -10,7 +10,7 @@ MenuFacts MainFrame::menuFacts() const {
     MenuFacts facts;
     const std::vector<DocumentWindow*> windows = documentWindows();
     facts.windows = static_cast<int>(windows.size());
-    facts.run = fullRunInProgress();
+    facts.run = fullRunUnderWay();
     facts.toolBar = toolBarShown_;
     facts.searchBar = searchBarShown_;
     if (active_ && !active_->isMinimized()) {

@@ -54,6 +54,7 @@ public:
     QWidget* frameWindow() override { return this; }
     void addIdleWork(std::function<bool()> slice) override;
     void addShutdownCheck(std::function<bool()> mayClose) override;
+    void setRunControl(BACKGROUND_CONTROL* control) override { runControl_ = control; }
 
     /// Routes command `number` as a menu command: a registered handler, else the active document
     /// window for a window command, else the frame.
@@ -134,6 +135,7 @@ private:
     bool destroying_ = false;
     bool toolBarShown_ = true;
     bool searchBarShown_ = true;
+    BACKGROUND_CONTROL* runControl_ = nullptr;
     QTimer idleTimer_;
     std::vector<std::function<bool()>> idleWork_;
     std::vector<std::function<bool()>> shutdownChecks_;
