@@ -33,6 +33,7 @@ bool LineReader::open(const std::string& path, FileFacts& facts) {
     fd_ = fd;
     start_ = end_ = 0;
     atEnd_ = false;
+    error_ = 0;
     return true;
 }
 
@@ -53,7 +54,8 @@ bool LineReader::fill() {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            atEnd_ = true; // a read error ends the file as its end would
+            atEnd_ = true;
+            error_ = got < 0 ? errno : 0;
             return false;
         }
         end_ += static_cast<std::size_t>(got);
@@ -81,6 +83,9 @@ LineReader::Result LineReader::next(const char*& line) {
         if (available >= kLongestRawLine)
             return Result::TooLong;
         if (atEnd_ || !fill()) {
+            // What was read before a failed read is no line of the file's: it may stop anywhere.
+            if (error_ != 0)
+                return Result::ReadError;
             if (end_ == start_)
                 return Result::End;
             // The last line, without a line feed.

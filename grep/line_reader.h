@@ -33,9 +33,12 @@ public:
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
-    enum class Result { Line, End, TooLong };
+    /// `ReadError`: the file could not be read on (`error()` tells why); the lines before came whole.
+    enum class Result { Line, End, TooLong, ReadError };
     /// The next line, NUL-terminated in the reader's buffer and valid until the next call.
     Result next(const char*& line);
+    /// The `errno` of the read that failed, after `ReadError`.
+    int error() const { return error_; }
 
 private:
     bool fill();
@@ -45,6 +48,7 @@ private:
     std::size_t start_ = 0;    ///< the first unread byte
     std::size_t end_ = 0;      ///< one past the last byte read
     bool atEnd_ = false;
+    int error_ = 0;
 };
 
 } // namespace znl::grep

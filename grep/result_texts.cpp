@@ -3,6 +3,7 @@
 
 #include "platform/core/message_boxes.h"
 
+#include <cstring>
 #include <ctime>
 
 namespace znl::grep {
@@ -33,6 +34,10 @@ std::string fileLine(const std::string& path, const FileFacts& facts) {
 
 std::string matchLine(std::uint32_t lineNumber, const char* text) {
     return format("%6u: %s", static_cast<unsigned>(lineNumber), text);
+}
+
+std::string readErrorLine(const std::string& path, int error) {
+    return format("... cannot read %s: %s ...", path.c_str(), std::strerror(error));
 }
 
 std::string doneLine(double seconds) { return format("... done! (Time taken: %.2f s)", seconds); }

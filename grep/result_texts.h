@@ -18,6 +18,8 @@ std::string maskLine(const std::string& maskPath);
 /// "--- FILE: <path>  Size: <bytes>  Date: Mon Jan 05 09:03:07 2024" with the local time.
 std::string fileLine(const std::string& path, const FileFacts& facts);
 std::string matchLine(std::uint32_t lineNumber, const char* text);
+/// "... cannot read <path>: <reason> ..." for a file whose reading failed part way.
+std::string readErrorLine(const std::string& path, int error);
 std::string doneLine(double seconds);
 std::string currentDirectoryLine(const char* directory);
 

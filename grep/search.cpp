@@ -124,8 +124,16 @@ bool enterNextDirectory(WalkState& walk) {
 void readLine(Session& session) {
     WalkState& walk = session.walk;
     const char* line = nullptr;
-    if (walk.file.next(line) != LineReader::Result::Line) {
-        // The end of the file, or a line longer than the limit, which ends it too.
+    switch (walk.file.next(line)) {
+    case LineReader::Result::Line:
+        break;
+    case LineReader::Result::ReadError:
+        // Not the end of the file: the lines after the failed read were never searched.
+        session.results.add(readErrorLine(walk.fileName, walk.file.error()));
+        walk.file.close();
+        return;
+    case LineReader::Result::End:
+    case LineReader::Result::TooLong: // a line longer than the limit ends the file too
         walk.file.close();
         return;
     }

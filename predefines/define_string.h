@@ -1,4 +1,4 @@
-// A define string under construction: entries joined by ';' within the result buffer's room.
+// A define string under construction: entries joined by ';'.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +12,9 @@ inline constexpr std::size_t kMaxDefineString = 2047;
 
 class DefineString {
 public:
-    /// Appends `entry` (which may itself hold several ';'-separated entries) after a ';'. An entry
-    /// that would make the text longer than `kMaxDefineString` is left out whole, never cut, so a
-    /// later, shorter entry may still fit.
+    /// Appends `entry` (which may itself hold several ';'-separated entries) after a ';'. The text
+    /// may grow past `kMaxDefineString`: the library refuses such a string as a whole rather than
+    /// lose entries unseen (predefines/library.cpp).
     void add(std::string_view entry);
 
     const std::string& text() const { return text_; }

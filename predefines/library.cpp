@@ -2,6 +2,7 @@
 // keeps a second Compiler System dialog from opening (the dialogs themselves live in libZNLDEFUI).
 #include "predefines/predefines.h"
 
+#include "platform/core/message_boxes.h"
 #include "platform/core/ui.h"
 #include "predefines/compiler_settings.h"
 #include "predefines/define_string.h"
@@ -24,8 +25,12 @@ char resultBuffer[kMaxDefineString + 1];
 
 bool systemDialogOpen = false;
 
+/// A define string that would not fit the buffer: told, and given as none rather than without
+/// the entries that do not fit, which would leave the run with other macros than the user set.
+constexpr const char* kDefinesTooLong = "The define string of %s is longer than %u characters. It is not used.";
+
 const char* publish(std::string_view text) {
-    // Every recipe keeps within the buffer; the bound only makes that visible here.
+    // Every text that reaches here keeps within the buffer; the bound only makes that visible.
     const std::size_t length = std::min(text.size(), kMaxDefineString);
     std::memcpy(resultBuffer, text.data(), length);
     resultBuffer[length] = '\0';
@@ -54,7 +59,13 @@ void ZNLSETSYSTEMDATA(const char* profile, void* parent) {
 const char* ZNLCREATEDEFINESTRING(const char* profile, const char* sourcePath) {
     return outOfMemoryGuard(
         [&]() -> const char* {
-            const auto defines = defineStringFor(CompilerSettings(profile), sourcePath);
+            const CompilerSettings settings(profile);
+            const auto defines = defineStringFor(settings, sourcePath);
+            if (defines && defines->size() > kMaxDefineString) {
+                znl::showError(znl::format(kDefinesTooLong, settings.chosenSystem().name,
+                                           static_cast<unsigned>(kMaxDefineString)));
+                return nullptr;
+            }
             return defines ? publish(*defines) : nullptr;
         },
         static_cast<const char*>(nullptr));

@@ -59,16 +59,8 @@ std::string visualCppDefines(const CompilerSettings& settings, bool cpp) {
     return defines.text();
 }
 
-/// The user's own text as it stands; when it is longer than a define string may be, the entries
-/// from the first one that does not fit are left out, as for every recipe, so none is cut apart.
-std::string userDefines(const CompilerSettings& settings) {
-    std::string text = settings.userDefines();
-    if (text.size() > kMaxDefineString) {
-        const std::size_t lastSeparator = text.rfind(';', kMaxDefineString);
-        text.resize(lastSeparator == std::string::npos ? 0 : lastSeparator);
-    }
-    return text;
-}
+/// The user's own text as it stands.
+std::string userDefines(const CompilerSettings& settings) { return settings.userDefines(); }
 } // namespace
 
 bool isCppSource(const char* sourcePath) {

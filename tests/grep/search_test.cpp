@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace znl::grep {
@@ -118,6 +120,22 @@ TEST_F(TreeSearch, AllMatchesOfEveryMaskDepthFirstInNameOrder) {
     file("b.h");
     match("     1: int x;");
     match("     2: int y"); // the last line, without a line feed
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(TreeSearch, AFileWhoseReadFailsIsReportedByNameAndTheWalkGoesOn) {
+    // Reading this process's memory at offset 0 fails with EIO: an unmapped page.
+    ASSERT_EQ(symlink("/proc/self/mem", dir.file("broken.c").c_str()), 0);
+    const ResultLines lines = search("int", "*.c");
+    header("int", "*.c");
+    mask("*.c");
+    file("a.c");
+    match("     1: int main;");
+    expected.emplace_back("... cannot read " + root + "/broken.c: " + std::strerror(EIO) + " ...", -2);
+    file("crlf.c");
+    match("     2: int z;");
+    file("long.c");
+    match("     1: int before;");
     EXPECT_EQ(lines, expected);
 }
 

@@ -106,13 +106,19 @@ TEST_F(BorlandRecipe, LongLinesAreReadWhole) {
     EXPECT_EQ(defineString("x.c"), entries({define + "\n", kFixed, "__CDECL__=1", "__LARGE__", kVersion31}));
 }
 
-TEST_F(BorlandRecipe, EntriesThatWouldPassTheBufferAreLeftOutWhole) {
-    // 2001 + 4 fixed entries = 2037; ";__CDECL__=1" would make 2049; ";__SMALL__" makes exactly 2047.
-    const std::string first(2000, 'X');
-    useConfiguration("Borland C++ 3.1", "-D" + first + "\n-D" + std::string(3000, 'Y') + "\n");
+TEST_F(BorlandRecipe, ADefineStringLongerThanTheBufferIsRefusedWithItsMessage) {
+    // The define with its line feed, then 137 characters of fixed, model and version entries.
+    const std::string longest(1910, 'X');
+    useConfiguration("Borland C++ 3.1", "-D" + longest + "\n-ms\n");
     const auto defines = defineString("x.c");
-    EXPECT_EQ(defines, entries({first + "\n", kFixed, "__SMALL__"}));
+    ASSERT_TRUE(defines);
     EXPECT_EQ(defines->size(), 2047u);
+    EXPECT_TRUE(ui.shownTexts().empty());
+
+    useConfiguration("Borland C++ 3.1", "-D" + longest + "X\n-ms\n");
+    EXPECT_EQ(defineString("x.c"), std::nullopt) << "never cut, never an entry left out";
+    EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"ERROR: The define string of Borland C++ 3.1 is longer "
+                                                        "than 2047 characters. It is not used."});
 }
 
 } // namespace

@@ -19,22 +19,15 @@ TEST_F(UserDefinedSystem, TheDefineStringIsTheUsersTextAsItStands) {
     EXPECT_EQ(defineString("main.c"), longest);
 }
 
-TEST_F(UserDefinedSystem, ALongerTextLosesTheEntriesThatDoNotFitNeverPartOfOne) {
-    // 210 entries of 9 characters: 204 of them with their separators make 2039 characters, 205 make 2049.
-    std::string text;
-    std::string fitting;
-    for (int i = 0; i < 210; ++i) {
-        const std::string entry = format("ENTRY_%03d", i);
-        text += (i ? ";" : "") + entry;
-        if (i < 204)
-            fitting += (i ? ";" : "") + entry;
-    }
+TEST_F(UserDefinedSystem, ALongerTextIsRefusedWithItsMessageNeverCut) {
     setKey("SystemKind", "<user defined>");
-    setKey("UserDefines", text.c_str());
-    EXPECT_EQ(defineString("main.c"), fitting);
-
-    setKey("UserDefines", std::string(2048, 'A').c_str());
-    EXPECT_EQ(defineString("main.c"), "") << "one entry too long for the buffer is left out whole";
+    for (const std::string& text : {std::string(2048, 'A'), std::string(2046, 'A') + ";B"}) {
+        ScriptedUi ui;
+        setKey("UserDefines", text.c_str());
+        EXPECT_EQ(defineString("main.c"), std::nullopt);
+        EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"ERROR: The define string of <user defined> is longer "
+                                                            "than 2047 characters. It is not used."});
+    }
 }
 
 } // namespace
