@@ -2,11 +2,14 @@
 //
 // A case folder holds:
 //   args      the arguments, one per line (no shell: spaces and quotes stay as written)
-//   tree/     the input files, copied into a fresh directory that is the run's current directory
+//   tree/     the input files, copied into a fresh directory that is the run's current directory,
+//   or input  the name of a folder under inputs/ that serves as the tree of several cases
 //   setup     optional steps on that copy, one per line: "lines NAME COUNT" writes COUNT lines,
-//             "mkdir NAME", "unreadable NAME" (the case is skipped for root, who reads anything)
+//             "mkdir NAME", "unreadable NAME" (run as the user nobody when the tests run as root,
+//             who reads anything)
 //   stdout, stderr, status
-//             what the run must print and its exit status (a missing file means empty, or 0)
+//             what the run must print and its exit status; every case has all three, so that a
+//             case cannot pass for want of an expectation
 //   expected/ files that must exist after the run in the run's directory, with this content
 // In the outputs "@DIR@" stands for the run's directory. ZNLPP_UPDATE_GOLDEN=1 rewrites stdout,
 // stderr and status from what the program printed, for a case whose change was intended.
@@ -21,6 +24,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -75,8 +81,14 @@ std::vector<GoldenCase> allCases() {
     return cases;
 }
 
-/// Carries out the setup steps; false (with the reason) when the case cannot run here.
-bool setUp(const fs::path& folder, const std::string& dir, std::string& skipReason) {
+/// The user a case runs as when it needs one whom file permissions bind.
+struct RunAs {
+    uid_t uid;
+    gid_t gid;
+};
+
+/// Carries out the setup steps. `runAs` is set when the case must run as an unprivileged user.
+void setUp(const fs::path& folder, const std::string& dir, std::optional<RunAs>& runAs) {
     for (const std::string& step : linesOf(readText(folder / "setup"))) {
         std::istringstream words(step);
         std::string verb, name;
@@ -92,16 +104,37 @@ bool setUp(const fs::path& folder, const std::string& dir, std::string& skipReas
         } else if (verb == "mkdir") {
             fs::create_directories(target);
         } else if (verb == "unreadable") {
-            if (::geteuid() == 0) {
-                skipReason = "root reads unreadable files";
-                return false;
-            }
             fs::permissions(target, fs::perms::none);
+            if (::geteuid() == 0) {
+                const passwd* nobody = ::getpwnam("nobody");
+                ASSERT_NE(nobody, nullptr) << "root reads anything: the case needs the user nobody";
+                runAs = RunAs{nobody->pw_uid, nobody->pw_gid};
+            }
         } else {
             ADD_FAILURE() << "unknown setup step: " << step;
         }
     }
-    return true;
+}
+
+/// Gives `root` and everything below it to `user`, so that a run as that user works in it.
+void handOver(const fs::path& root, const RunAs& user) {
+    ASSERT_EQ(::chown(root.c_str(), user.uid, user.gid), 0) << root;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        ASSERT_EQ(::lchown(entry.path().c_str(), user.uid, user.gid), 0) << entry.path();
+}
+
+/// The command words that run a program as `user`: setpriv, else runuser (both of util-linux).
+std::vector<std::string> asUser(const RunAs& user) {
+    for (const char* setpriv : {"/usr/bin/setpriv", "/bin/setpriv"})
+        if (::access(setpriv, X_OK) == 0)
+            return {setpriv, "--reuid=" + std::to_string(user.uid), "--regid=" + std::to_string(user.gid),
+                    "--clear-groups", "--"};
+    for (const char* runuser : {"/usr/sbin/runuser", "/sbin/runuser"})
+        if (::access(runuser, X_OK) == 0)
+            if (const passwd* entry = ::getpwuid(user.uid))
+                return {runuser, "-u", entry->pw_name, "--"};
+    ADD_FAILURE() << "neither setpriv nor runuser is installed: cannot run the case as another user";
+    return {};
 }
 
 struct RunOutput {
@@ -110,20 +143,25 @@ struct RunOutput {
     int status = -1;
 };
 
-/// Runs the program in `dir` with its own configuration and cache directories and the C locale.
-RunOutput runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& scratch) {
-    std::vector<std::string> argStore{ZNLPP_PROGRAM};
+/// Runs the program in `dir` with its own configuration and cache directories and the C locale,
+/// as `runAs` when given (its temporary files then go to `scratch` as well).
+RunOutput runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& scratch,
+                     const std::optional<RunAs>& runAs) {
+    std::vector<std::string> argStore = runAs ? asUser(*runAs) : std::vector<std::string>{};
+    argStore.push_back(ZNLPP_PROGRAM);
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e) {
         const std::string_view text(*e);
         if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("XDG_CACHE_HOME=") &&
-            !text.starts_with("LC_ALL="))
+            !text.starts_with("LC_ALL=") && !(runAs && (text.starts_with("TMPDIR=") || text.starts_with("XDG_RUNTIME_DIR="))))
             envStore.emplace_back(text);
     }
     envStore.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
     envStore.push_back("XDG_CACHE_HOME=" + scratch + "/cache");
     envStore.push_back("LC_ALL=C");
+    if (runAs)
+        envStore.push_back("TMPDIR=" + scratch);
     auto pointers = [](std::vector<std::string>& store) {
         std::vector<char*> result;
         for (std::string& s : store)
@@ -134,7 +172,7 @@ RunOutput runProgram(const std::vector<std::string>& args, const std::string& di
     std::vector<char*> argv = pointers(argStore);
     std::vector<char*> envp = pointers(envStore);
 
-    const std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
+    const std::string outPath = scratch + "/out/stdout", errPath = scratch + "/out/stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -171,25 +209,45 @@ class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, PrintsWhatTheCaseExpects) {
     const GoldenCase& golden = GetParam();
+    const bool updating = std::getenv("ZNLPP_UPDATE_GOLDEN") != nullptr;
+    ASSERT_TRUE(fs::exists(golden.folder / "args")) << golden.name << " has no args file";
+    for (const char* expectation : {"stdout", "stderr", "status"})
+        EXPECT_TRUE(updating || fs::exists(golden.folder / expectation))
+            << golden.name << " has no " << expectation << " file";
     TempDir run;
     TempDir scratch;
-    if (fs::exists(golden.folder / "tree"))
+    const bool ownTree = fs::exists(golden.folder / "tree");
+    const std::vector<std::string> inputLines = linesOf(readText(golden.folder / "input"));
+    const std::string input = inputLines.empty() ? std::string() : inputLines.front();
+    ASSERT_FALSE(ownTree && !input.empty()) << golden.name << " has both a tree and an input";
+    if (ownTree)
         fs::copy(golden.folder / "tree", run.path(), fs::copy_options::recursive);
-    std::string skipReason;
-    if (!setUp(golden.folder, run.path(), skipReason))
-        GTEST_SKIP() << skipReason;
+    if (!input.empty()) {
+        ASSERT_TRUE(fs::is_directory(fs::path(ZNLPP_INPUTS) / input)) << "no input " << input;
+        fs::copy(fs::path(ZNLPP_INPUTS) / input, run.path(), fs::copy_options::recursive);
+    }
+    std::optional<RunAs> runAs;
+    setUp(golden.folder, run.path(), runAs);
+    fs::create_directory(fs::path(scratch.path()) / "out");
+    if (runAs) {
+        handOver(run.path(), *runAs);
+        handOver(scratch.path(), *runAs);
+    }
+    if (::testing::Test::HasFatalFailure())
+        return;
 
-    const RunOutput actual = runProgram(linesOf(readText(golden.folder / "args")), run.path(), scratch.path());
+    const RunOutput actual =
+        runProgram(linesOf(readText(golden.folder / "args")), run.path(), scratch.path(), runAs);
     const std::string out = withPlaceholders(actual.out, run.path());
     const std::string err = withPlaceholders(actual.err, run.path());
-    if (std::getenv("ZNLPP_UPDATE_GOLDEN")) {
+    if (updating) {
         writeText(golden.folder / "stdout", out);
         writeText(golden.folder / "stderr", err);
         writeText(golden.folder / "status", std::to_string(actual.status) + "\n");
     }
     EXPECT_EQ(out, readText(golden.folder / "stdout")) << "standard output of " << golden.name;
     EXPECT_EQ(err, readText(golden.folder / "stderr")) << "standard error of " << golden.name;
-    EXPECT_EQ(std::to_string(actual.status) + "\n", readText(golden.folder / "status", "0\n"))
+    EXPECT_EQ(std::to_string(actual.status) + "\n", readText(golden.folder / "status", "<missing>"))
         << "exit status of " << golden.name;
 
     const fs::path expected = golden.folder / "expected";

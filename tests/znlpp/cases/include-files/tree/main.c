@@ -1,4 +1,0 @@
-#include "sub/config.h"
-#ifdef FROM_HEADER
-header seen
-#endif

@@ -1,1 +1,0 @@
-#define FROM_HEADER 1

@@ -1,2 +1,0 @@
-#include "absent.h"
-after the include

@@ -1,3 +1,0 @@
-first
-#endif
-second

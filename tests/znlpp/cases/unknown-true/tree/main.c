@@ -1,6 +1,0 @@
-#if WORD
-when true
-#else
-when false
-#endif
-after
