@@ -25,6 +25,30 @@ const char* wordEnd(const char* p) {
     return p;
 }
 
+/// The word at `p` (the pattern, or a directory), and where it ends; a double-quoted word may hold
+/// white space. None without a word or a closing quote.
+std::optional<std::string> readWord(const char*& p) {
+    if (!*p)
+        return std::nullopt;
+    if (*p != '"') {
+        const char* end = wordEnd(p);
+        std::string word(p, end);
+        p = end;
+        return word;
+    }
+    std::string word;
+    for (const char* q = p + 1; *q; ++q) {
+        if (*q == '"') {
+            p = q + 1;
+            return word;
+        }
+        if (*q == '\\' && q[1])
+            ++q;
+        word += *q;
+    }
+    return std::nullopt;
+}
+
 /// Applies the options at `p`; where the pattern word starts, or none when reading stops.
 std::optional<const char*> readOptions(Session& session, const char* p) {
     for (p = skipSpace(p); *p == '-'; p = skipSpace(p)) {
@@ -51,10 +75,14 @@ std::optional<const char*> readOptions(Session& session, const char* p) {
             break;
         case 'd':
         case 'D': {
-            const char* start = skipSpace(p);
-            p = wordEnd(start);
-            if (p > start)
-                session.setDirectory(std::string(start, p).c_str());
+            p = skipSpace(p);
+            if (!*p)
+                break;
+            const auto directory = readWord(p);
+            if (!directory)
+                return std::nullopt;
+            if (!directory->empty())
+                session.setDirectory(directory->c_str());
             break;
         }
         default: // also a lone '-'
@@ -64,36 +92,13 @@ std::optional<const char*> readOptions(Session& session, const char* p) {
     return p;
 }
 
-/// The pattern word at `p`, and where it ends; none without a word or a closing quote.
-std::optional<std::string> readPattern(const char*& p) {
-    if (!*p)
-        return std::nullopt;
-    if (*p != '"') {
-        const char* end = wordEnd(p);
-        std::string word(p, end);
-        p = end;
-        return word;
-    }
-    std::string word;
-    for (const char* q = p + 1; *q; ++q) {
-        if (*q == '"') {
-            p = q + 1;
-            return word;
-        }
-        if (*q == '\\' && q[1])
-            ++q;
-        word += *q;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void readCommandLine(Session& session, const char* commandLine) {
     const char* p = commandLine ? commandLine : "";
     if (auto patternStart = readOptions(session, p)) {
         p = *patternStart;
-        if (auto pattern = readPattern(p)) {
+        if (auto pattern = readWord(p)) {
             session.setPattern(pattern->c_str());
             // The masks start after the one character that ends the pattern word.
             if (*p && p[1])

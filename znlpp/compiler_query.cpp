@@ -1,11 +1,11 @@
 // Asking a compiler for its predefined macros and its include search list.
 #include "znlpp/compiler_query.h"
 
+#include "platform/core/command_words.h"
 #include "text/lexical.h"
 #include "znlpp/child_process.h"
 #include "znlpp/compiler_cache.h"
 #include "znlpp/compiler_messages.h"
-#include "znlpp/command_words.h"
 
 #include <string_view>
 

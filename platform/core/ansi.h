@@ -4,6 +4,7 @@
 #include "platform/core/export.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace znl {
 
@@ -17,6 +18,10 @@ ZNL_PLATFORM_API char* AnsiLower(char* text);
 /// Converts `length` bytes in place (NULs included) and returns `length`.
 ZNL_PLATFORM_API std::size_t AnsiUpperBuff(char* text, std::size_t length);
 ZNL_PLATFORM_API std::size_t AnsiLowerBuff(char* text, std::size_t length);
+
+/// Equality without regard to ASCII case (A-Z only, whatever the locale), as names of profile
+/// keys and programs compare.
+ZNL_PLATFORM_API bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 /// The file system takes bytes, so both directions copy unchanged; `to` may equal `from`.
 ZNL_PLATFORM_API void AnsiToOem(const char* from, char* to);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace znl {
 
@@ -25,6 +26,16 @@ std::optional<std::string> fullPath(std::string_view path) {
     if (text.size() >= kMaxPath)
         return std::nullopt;
     return text;
+}
+
+std::string programDirectory() {
+    char program[kMaxPath];
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0)
+        return {};
+    std::string directory(directoryPart(std::string_view(program, static_cast<std::size_t>(length))));
+    dropTrailingSeparator(directory);
+    return directory;
 }
 
 std::string_view fileNamePart(std::string_view path) {

@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxPath = 4096;
 /// current directory cannot be read or the result would not fit `kMaxPath`.
 ZNL_PLATFORM_API std::optional<std::string> fullPath(std::string_view path);
 
+/// The directory of the running program's file, without a trailing '/'; "" when it cannot be read.
+ZNL_PLATFORM_API std::string programDirectory();
+
 /// The part after the last '/', or the whole path without one.
 ZNL_PLATFORM_API std::string_view fileNamePart(std::string_view path);
 /// The part up to and including the last '/', or "" without one.

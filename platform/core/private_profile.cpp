@@ -1,6 +1,7 @@
 // Reading and rewriting profile files key by key, atomically and under a lock.
 #include "platform/core/private_profile.h"
 
+#include "platform/core/ansi.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/file_contents.h"
 #include "platform/core/paths.h"
@@ -27,17 +28,6 @@ std::string_view trim(std::string_view text) {
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
 }
 
 // ---- The file as lines ---------------------------------------------------------------------
@@ -114,7 +104,7 @@ struct SectionRange {
 std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineInfo info = classify(lines[i].text);
-        if (info.kind != LineKind::Section || !sameName(info.name, section))
+        if (info.kind != LineKind::Section || !equalsIgnoringAsciiCase(info.name, section))
             continue;
         std::size_t end = i + 1;
         while (end < lines.size() && classify(lines[end].text).kind != LineKind::Section)
@@ -127,7 +117,7 @@ std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::str
 std::optional<std::size_t> findKey(const std::vector<Line>& lines, SectionRange range, std::string_view key) {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const LineInfo info = classify(lines[i].text);
-        if (info.kind == LineKind::Key && sameName(info.name, key))
+        if (info.kind == LineKind::Key && equalsIgnoringAsciiCase(info.name, key))
             return i;
     }
     return std::nullopt;
@@ -135,7 +125,7 @@ std::optional<std::size_t> findKey(const std::vector<Line>& lines, SectionRange 
 
 void addUnique(std::vector<std::string>& names, std::string_view name) {
     for (const auto& known : names)
-        if (sameName(known, name))
+        if (equalsIgnoringAsciiCase(known, name))
             return;
     names.emplace_back(name);
 }
@@ -200,7 +190,7 @@ void removeKey(std::vector<Line>& lines, std::string_view section, std::string_v
     // A duplicate key line would otherwise surface as the key's value after the delete.
     for (std::size_t i = range->end; i-- > range->header + 1;) {
         const LineInfo info = classify(lines[i].text);
-        if (info.kind == LineKind::Key && sameName(info.name, key))
+        if (info.kind == LineKind::Key && equalsIgnoringAsciiCase(info.name, key))
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

@@ -21,6 +21,7 @@ protected:
         root = fullPath(dir.path()).value();
         std::filesystem::create_directories(root + "/src/app");
         std::filesystem::create_directories(root + "/inc");
+        std::filesystem::create_directories(root + "/my \"src\"");
         dir.write("file.c", "");
     }
 
@@ -85,6 +86,9 @@ TEST_F(SessionFields, CommandLines) {
         {"-S -R -C -d.. word", kSearchAll, true, true, true, "word", nullptr, ""},
         {"  -D   ../src/app   pat  *.h", kSearchAll, false, false, false, "pat", " *.h", "/src/app"},
         {"-d ../missing pat *.c", kSearchAll, false, false, false, "pat", "*.c", "/inc"},
+        {R"(-d "../my \"src\"" -s pat *.c)", kSearchAll, false, false, true, "pat", "*.c", "/my \"src\""},
+        {R"(-d"../my \"src\"" pat)", kSearchAll, false, false, false, "pat", nullptr, "/my \"src\""},
+        {R"(-d "../my src pat *.c)", kSearchAll, false, false, false, nullptr, nullptr, "/inc"},
         {R"("a \\ b\"c" x)", kSearchAll, false, false, false, "a \\ b\"c", "x", "/inc"},
         {R"("unclosed *.c)", kSearchAll, false, false, false, nullptr, nullptr, "/inc"},
         {"- pat", kSearchAll, false, false, false, nullptr, nullptr, "/inc"},

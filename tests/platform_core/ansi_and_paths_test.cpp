@@ -40,6 +40,21 @@ TEST(Ansi, StringAndBufferFormsConvertInPlace) {
     EXPECT_STREQ(copy, "Caf\xe9");
 }
 
+TEST(Ansi, NamesCompareWithoutAsciiCaseOnly) {
+    EXPECT_TRUE(equalsIgnoringAsciiCase("ZNLGrep", "znlgREP"));
+    EXPECT_TRUE(equalsIgnoringAsciiCase("", ""));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("Zanola", "Zanola "));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("\xc9t\xe9", "\xe9t\xe9")) << "Windows-1252 letters are not ASCII";
+    EXPECT_FALSE(equalsIgnoringAsciiCase("[", "{")) << "only letters fold";
+}
+
+TEST(Paths, ProgramDirectoryHoldsTheRunningProgram) {
+    const std::string directory = programDirectory();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_NE(directory.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(directory + "/platform_core_tests"));
+}
+
 TEST(Paths, FullPathResolvesWithoutTheFileExisting) {
     const std::string cwd = std::filesystem::current_path().string();
     EXPECT_EQ(fullPath("no/such/./file.c"), cwd + "/no/such/file.c");

@@ -3,16 +3,12 @@
 
 #include "platform/core/paths.h"
 
-#include <unistd.h>
-
 namespace znl {
 
 std::string GrepEngineBinding::defaultLibraryPath() {
-    char program[kMaxPath];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
-    if (length <= 0)
+    const std::string directory = programDirectory();
+    if (directory.empty())
         return {};
-    const std::string directory(directoryPart(std::string_view(program, static_cast<std::size_t>(length))));
     return fullPath(joinPath(directory, "../lib/libZNLREG.so")).value_or(std::string());
 }
 

@@ -1,7 +1,7 @@
 // Word splitting of a command line with the quoting rules of a POSIX shell.
-#include "znlpp/command_words.h"
+#include "platform/core/command_words.h"
 
-namespace znl::pp {
+namespace znl {
 
 std::optional<std::vector<std::string>> splitCommandWords(const std::string& command) {
     std::vector<std::string> words;
@@ -46,4 +46,4 @@ std::optional<std::vector<std::string>> splitCommandWords(const std::string& com
     return words;
 }
 
-} // namespace znl::pp
+} // namespace znl
