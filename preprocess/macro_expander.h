@@ -1,0 +1,72 @@
+// Macro expansion as compilers do it, handed out one token at a time so that a reader can take
+// the operand of `defined` unexpanded, wherever the `defined` came from.
+#pragma once
+
+#include "preprocess/macro_definition.h"
+#include "preprocess/pp_token.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace znl {
+
+/// Tokens that expansions of one line may make in all, nested argument expansions included. The
+/// output of `#define A1 A0 + A0` … `A28` doubles with each level: such a line fails with a message
+/// instead of taking the machine's memory.
+inline constexpr std::size_t kExpansionTokenBudget = 1 << 20;
+
+/// Expands the macros of one line: object-like and function-like macros, arguments expanded before
+/// they are substituted, `#` and `##`, `__VA_ARGS__`, `__VA_OPT__`, GNU named variable arguments
+/// and GNU's `, ## __VA_ARGS__`, and rescanning under the rule that a macro's name met inside its
+/// own expansion is never expanded again (the token is marked for good).
+///
+/// Work is linear in the tokens it hands out: every argument is expanded once, however often its
+/// parameter appears.
+class MacroExpander {
+public:
+    MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language = {},
+                  std::size_t tokenBudget = kExpansionTokenBudget);
+    ~MacroExpander();
+    MacroExpander(const MacroExpander&) = delete;
+    MacroExpander& operator=(const MacroExpander&) = delete;
+
+    /// The next token of the expanded line; false at its end or after an error. With `expand`
+    /// false the next token is handed out as it stands, a macro name included.
+    bool next(PpToken* token, bool expand = true);
+    /// What went wrong; empty while nothing did.
+    const std::string& error() const;
+
+    /// Hands `token` out again before anything else (a reader that took it unexpanded and wants it
+    /// expanded after all).
+    void pushBack(PpToken token);
+
+    /// Every remaining token, expanded; false after an error.
+    bool expandAll(PpTokens* out);
+
+private:
+    struct Shared;
+    struct Context;
+    MacroExpander(Shared& shared, PpTokens line);
+
+    bool nextRaw(PpToken* token);
+    bool nextIsOpenParenthesis();
+    bool collectArguments(const PpToken& name, const MacroDefinition& macro, std::vector<PpTokens>* arguments);
+    bool substitute(const MacroDefinition& macro, const std::vector<PpTokens>& arguments, PpTokens* out);
+    bool substituteRange(const MacroDefinition& macro, const std::vector<PpTokens>& arguments,
+                         std::vector<std::unique_ptr<PpTokens>>& expanded, std::size_t first, std::size_t end,
+                         PpTokens* out);
+    const PpTokens* expandedArgument(const std::vector<PpTokens>& arguments,
+                                     std::vector<std::unique_ptr<PpTokens>>& expanded, std::size_t index);
+    bool paste(PpToken* left, const PpToken& right);
+    bool spend(std::size_t tokens);
+    void pop();
+
+    std::unique_ptr<Shared> ownShared_;
+    Shared& shared_;
+    std::vector<Context> contexts_;
+};
+
+} // namespace znl
