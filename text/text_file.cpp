@@ -196,7 +196,7 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
     AtomicFileWriter writer(target);
     if (!writer.begin())
         return openFailure;
-    const char* lineEnd = crlf_ ? "\r\n" : "\n";
+    const std::string_view lineEnd = crlf_ ? "\r\n" : "\n";
     const std::uint16_t count = shownLines ? lineCount() : storedLineCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
         const auto line = static_cast<std::uint16_t>(n);
@@ -207,9 +207,13 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
                 return kOutOfMemory;
             text = "";
         }
-        writer.write(text, std::strlen(text));
-        if (n < count || finalLineEnd_)
-            writer.write(lineEnd, std::strlen(lineEnd));
+        const std::size_t length = std::strlen(text);
+        writer.write(text, length);
+        // A CR that ends the text needs a CR LF after it, or it would read back as part of the line end.
+        if (n < count || finalLineEnd_) {
+            const std::string_view end = length > 0 && text[length - 1] == '\r' ? "\r\n" : lineEnd;
+            writer.write(end.data(), end.size());
+        }
     }
     return writer.commit() ? kDone : kCannotWrite;
 }

@@ -192,6 +192,20 @@ TEST(TextFileNames, DisplayAndFileNames) {
     EXPECT_EQ(linesOf(file), (Lines{"one", "two"}));
 }
 
+TEST(TextFileSave, ALineWhoseTextEndsInCrKeepsItInAnLfFile) {
+    // Written with LF alone its CR would read back as part of a CR LF, one CR lost per save.
+    TempDir dir;
+    const std::string path = dir.write("f.c", "a\nb\r\r\nc\n");
+    TEXT_FILE file(8);
+    ASSERT_EQ(file.open(path), kDone);
+    EXPECT_EQ(linesOf(file), (Lines{"a", "b\r", "c"}));
+    ASSERT_EQ(file.save(), kDone);
+    EXPECT_EQ(TempDir::read(path), "a\nb\r\r\nc\n");
+    TEXT_FILE again(8);
+    ASSERT_EQ(again.open(path), kDone);
+    EXPECT_EQ(linesOf(again), (Lines{"a", "b\r", "c"}));
+}
+
 TEST(TextFileSave, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     TempDir dir;
     const std::string path = dir.write("keep.c", "original\n");
