@@ -168,10 +168,31 @@ std::size_t LineSearch::startLimit() const {
             return 0;
         limit = std::min(limit, last - filters.prefixLength + 1);
     }
+    if (filters.hasFixed[exact]) {
+        const std::size_t last = lastByte(line_, end_, filters.fixed[exact]);
+        if (last == end_ || last < filters.fixedOffset)
+            return 0;
+        limit = std::min(limit, last - filters.fixedOffset + 1);
+    }
     return limit;
 }
 
 std::size_t LineSearch::nextCandidate(std::size_t from) const {
+    const Filters& filters = program_.filters;
+    const int exact = caseSensitive_ ? 1 : 0;
+    for (;; ++from) {
+        from = prefixCandidate(from);
+        if (from >= end_ || !filters.hasFixed[exact])
+            return from;
+        const std::size_t at = from + filters.fixedOffset;
+        if (at >= end_)
+            return end_; // later starts put it further beyond the end
+        if (filters.fixed[exact].has(line_[at]))
+            return from;
+    }
+}
+
+std::size_t LineSearch::prefixCandidate(std::size_t from) const {
     if (from >= end_)
         return end_;
     const Filters& filters = program_.filters;

@@ -25,8 +25,9 @@ public:
     /// start. Every position from there on would fail, so stopping there never changes a result;
     /// without it a long pattern on a long line fails at every start, each time after a long try.
     std::size_t startLimit() const;
-    /// The first position at or after `from` where a match may begin, or `end`. Every position it
-    /// passes over would fail, so using it never changes a result.
+    /// The first position at or after `from` where a match may begin, or `end`: the prefix, the
+    /// first bytes and the character at a fixed distance fit. Every position it passes over would
+    /// fail, so using it never changes a result.
     std::size_t nextCandidate(std::size_t from) const;
     /// Matches the whole list at `start`, trying repetitions longest first (shortest first in
     /// shortest mode), and records the subexpressions on the way. The successful path records last.
@@ -35,6 +36,8 @@ public:
     std::size_t resumeAfterFailure(std::size_t start) const;
 
 private:
+    /// The first position at or after `from` that the prefix and first-byte filters let through.
+    std::size_t prefixCandidate(std::size_t from) const;
     std::uint16_t repeat(const Step& step, std::size_t position);
     bool textAt(const Step& step, std::size_t position) const;
     bool prefixAt(std::size_t position) const;

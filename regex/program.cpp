@@ -4,6 +4,7 @@
 #include "platform/core/ansi.h"
 #include "platform/core/memory.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -116,6 +117,26 @@ std::size_t preparePrefix(const Program& program, std::size_t first, Filters& fi
     return i;
 }
 
+void prepareFixedCharacter(const Program& program, Filters& filters) {
+    const Step* chosen = nullptr;
+    std::size_t chosenOffset = 0;
+    std::size_t offset = 0;
+    for (std::size_t j = 0; j < program.stepCount && program.steps[j].min == program.steps[j].max; ++j) {
+        const Step& step = program.steps[j];
+        if (step.kind == ATOM_CHAR && step.min > 0 &&
+            (!chosen || step.character != program.steps[0].character || chosen->character == step.character)) {
+            chosen = &step;
+            chosenOffset = offset + (step.min - 1u);
+        }
+        offset += step.min * step.width;
+    }
+    if (!chosen)
+        return;
+    filters.fixedOffset = chosenOffset;
+    for (int folded = 0; folded < 2; ++folded)
+        filters.hasFixed[folded] = caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
+}
+
 void prepareFilters(Program& program, char* prefixStorage) {
     Filters& filters = program.filters;
     std::size_t i = 0;
@@ -152,10 +173,13 @@ void prepareFilters(Program& program, char* prefixStorage) {
         for (int folded = 0; folded < 2; ++folded) {
             BytePair pair;
             std::size_t& count = filters.requiredCount[folded];
-            if (count < Filters::kMaxRequired && caseVariants(step.character, ATOM_CHAR, folded == 0, pair))
+            const BytePair* known = filters.required[folded];
+            if (count < Filters::kMaxRequired && caseVariants(step.character, ATOM_CHAR, folded == 0, pair) &&
+                std::none_of(known, known + count, [&](BytePair k) { return k.a == pair.a && k.b == pair.b; }))
                 filters.required[folded][count++] = pair;
         }
     }
+    prepareFixedCharacter(program, filters);
 }
 
 /// The steps that branch (the final step excepted: it never tries a rest) bound the memoized ones:

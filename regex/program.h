@@ -102,9 +102,16 @@ struct Filters {
     bool prefixPairs[2];
     BytePair prefixFirst[2];
     BytePair prefixLast[2];
-    /// Characters that every match holds somewhere behind the prefix.
+    /// Characters that every match holds somewhere behind the prefix, each once.
     std::size_t requiredCount[2];
     BytePair required[2][kMaxRequired];
+    /// A character every match holds at a fixed distance from its start (the steps before it
+    /// repeat a fixed number of times): the farthest one that differs from the pattern's first
+    /// character, else the farthest. A start whose character at that distance differs fails, so
+    /// `a\{4000\}b` on a line of a's tries no start at all.
+    bool hasFixed[2];
+    std::size_t fixedOffset;
+    BytePair fixed[2];
 };
 
 struct Program {

@@ -170,7 +170,8 @@ TEST(Matcher, RepeatedAtomsStayLinear) {
 
 TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
     // Each once took seconds: every start was tried although fewer characters remained than the
-    // pattern's minimum width, or than the place of a character every match holds.
+    // pattern's minimum width, or than the place of a character every match holds, or although the
+    // line lacked a character where every match holds it.
     const std::string as(20000, 'a');
     const std::string optional = [] {
         std::string text;
@@ -189,6 +190,9 @@ TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
         {optional, std::string(10000, 'a'), 1, 10000},
         {optional, std::string(9999, 'a'), 0, 0},
         {".*b", "b" + as, 1, 1},
+        // A character at a fixed distance from the start that the line lacks there.
+        {std::string(4000, 'a') + "b", std::string(8000, 'a') + "b", 1, 4001},
+        {std::string(5000, 'a') + "f" + std::string(3000, 'a'), std::string(12000, 'a'), 0, 0},
         {"a*b", as + "b" + as, 1, 256}, // a repetition makes at most 255
     };
     for (const auto& c : cases) {
