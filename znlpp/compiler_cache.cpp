@@ -56,16 +56,6 @@ std::filesystem::path entryPath(const std::string& identity) {
     return directory / name.str();
 }
 
-bool directoriesUnchanged(std::string_view messages) {
-    bool unchanged = true;
-    forEachNamedDirectory(messages, [&unchanged](std::string_view directory, bool listed) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(directory, ignored) != listed)
-            unchanged = false;
-    });
-    return unchanged;
-}
-
 /// The decimal number at the start of `text`, which it leaves behind the number; none without
 /// digits or beyond the range of size_t.
 std::optional<std::size_t> readLength(std::string_view& text) {
@@ -95,6 +85,16 @@ std::optional<std::string> compilerIdentity(const std::vector<std::string>& word
         if (const char* value = std::getenv(variable))
             identity << ' ' << variable << '=' << value;
     return identity.str();
+}
+
+bool namedDirectoriesUnchanged(std::string_view messages) {
+    bool unchanged = true;
+    forEachNamedDirectory(messages, [&unchanged](std::string_view directory, bool listed) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(directory, ignored) != listed)
+            unchanged = false;
+    });
+    return unchanged;
 }
 
 std::string cacheEntry(const std::string& identity, const ProgramOutput& output) {
@@ -132,7 +132,7 @@ std::optional<ProgramOutput> cachedCompilerOutput(const std::string& identity) {
     if (!entry)
         return std::nullopt;
     auto output = readCacheEntry(*entry, identity);
-    if (!output || !directoriesUnchanged(output->standardError))
+    if (!output || !namedDirectoriesUnchanged(output->standardError))
         return std::nullopt;
     return output;
 }

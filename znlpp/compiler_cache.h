@@ -28,6 +28,10 @@ std::string cacheEntry(const std::string& identity, const ProgramOutput& output)
 /// or does not read back whole (a damaged file is then rebuilt by the next run).
 std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_view identity);
 
+/// Whether the directories that a compiler's messages name are as the messages say: every listed
+/// one exists and every one it ignored as nonexistent still does not.
+bool namedDirectoriesUnchanged(std::string_view messages);
+
 /// Keeps `output` for `identity`; failures are silent (the cache only saves time).
 void keepCompilerOutput(const std::string& identity, const ProgramOutput& output);
 

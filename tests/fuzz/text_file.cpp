@@ -1,0 +1,65 @@
+// Files of any bytes loaded and saved: a file that loads saves to bytes that load to the same lines
+// and save to the same bytes again, and a file whose lines all end alike and fit saves byte for byte.
+#include "tests/fuzz/support/answering_ui.h"
+#include "tests/fuzz/support/fuzz_input.h"
+#include "tests/fuzz/support/scratch.h"
+#include "tests/support/temp_dir.h"
+#include "text/line_source.h"
+#include "text/result_codes.h"
+#include "text/text_file.h"
+
+#include <string>
+#include <vector>
+
+using namespace znl;
+using znl::fuzz::require;
+
+namespace {
+
+std::vector<std::string> linesOf(TEXT_FILE& file) {
+    std::vector<std::string> lines;
+    for (std::uint32_t n = 1; n <= file.storedLineCount(); ++n) {
+        const char* text = file.realLineText(static_cast<std::uint16_t>(n));
+        lines.emplace_back(text ? text : "<none>");
+    }
+    return lines;
+}
+
+/// Every line end is the first one's kind (LF or CR LF) and no line is cut at the length limit:
+/// then nothing about the file is lost in its lines.
+bool keptAsLines(std::string_view bytes) {
+    const bool crlf = FileLineSource::usesCrLf(bytes);
+    std::size_t start = 0;
+    for (std::size_t lf = bytes.find('\n'); start < bytes.size(); lf = bytes.find('\n', start)) {
+        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+        const bool cr = lf != std::string_view::npos && end > start && bytes[end - 1] == '\r';
+        if (lf != std::string_view::npos && cr != crlf)
+            return false;
+        if (end - start - (cr ? 1 : 0) > FileLineSource::kLineLimit)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::AnsweringUi ui; // wraps long lines
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzz::writeScratchFile("document.c", bytes);
+    TEXT_FILE file(8);
+    const int opened = file.open(path);
+    if (!succeeded(opened))
+        return 0;
+    require(file.save() == kDone, "a file that loaded saves");
+    const std::string saved = testing::TempDir::read(path);
+    if (keptAsLines(bytes))
+        require(saved == bytes, "an unedited file saves byte for byte");
+
+    TEXT_FILE again(8);
+    require(succeeded(again.open(path)), "a saved file loads");
+    require(linesOf(again) == linesOf(file), "a saved file loads to the same lines");
+    require(again.save() == kDone && testing::TempDir::read(path) == saved, "a second save writes the same bytes");
+    return 0;
+}
