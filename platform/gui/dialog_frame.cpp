@@ -110,9 +110,9 @@ bool DialogFrame::fitsItsLimit(QLineEdit& edit) {
     return false;
 }
 
-void DialogFrame::addOkCancel(int okLeft, int cancelLeft, int top) {
-    QPushButton* ok = addButton("1", "OK", dialogRect(okLeft, top, kButtonWidth, kButtonHeight));
-    QPushButton* cancel = addButton("2", "Cancel", dialogRect(cancelLeft, top, kButtonWidth, kButtonHeight));
+void DialogFrame::addOkCancel(int okLeft, int okTop, int cancelLeft, int cancelTop) {
+    QPushButton* ok = addButton("1", "OK", dialogRect(okLeft, okTop, kButtonWidth, kButtonHeight));
+    QPushButton* cancel = addButton("2", "Cancel", dialogRect(cancelLeft, cancelTop, kButtonWidth, kButtonHeight));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

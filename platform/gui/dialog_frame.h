@@ -46,7 +46,8 @@ protected:
     /// edit's limit (a character may take several bytes).
     bool fitsItsLimit(QLineEdit& edit);
     /// OK ("1", the default button, runs `accept`) and Cancel ("2") side by side at `top`.
-    void addOkCancel(int okLeft, int cancelLeft, int top);
+    void addOkCancel(int okLeft, int cancelLeft, int top) { addOkCancel(okLeft, top, cancelLeft, top); }
+    void addOkCancel(int okLeft, int okTop, int cancelLeft, int cancelTop);
 
     /// Gives `edit` the focus with its whole text selected, for the user to correct it.
     static void selectForCorrection(QLineEdit& edit);

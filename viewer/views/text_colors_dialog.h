@@ -1,0 +1,21 @@
+// "selectcolordialog": the Text Colors dialog, the colours of every line state on a live sample.
+#pragma once
+
+#include "settings/profile.h"
+#include "viewer/views/view_style.h"
+
+class QWidget;
+
+namespace znl {
+
+class DocumentView;
+
+inline constexpr const char* kColourPickerName = "Zanola::ColorDialog";
+
+/// Shows the modal dialog over `owner` on `edited`, a style the caller made for it, whose
+/// colours are first reloaded from `profile`. The sample shows `document` when given (a
+/// preprocessed document with lines), else a document of its own. OK leaves the chosen colours
+/// in `edited` and answers true; the caller saves them. Cancel answers false.
+bool runTextColors(QWidget* owner, ViewStyle& edited, DocumentView* document, const Profile& profile = znl::profile());
+
+} // namespace znl
