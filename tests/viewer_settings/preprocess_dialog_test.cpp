@@ -39,7 +39,7 @@ TEST_F(PreprocessDialog, ShowsTheOptionsAndOKHandsBackTheThreeFlagsWhichAreThenW
     EXPECT_TRUE(options.processSystemIncludedFiles);
     EXPECT_EQ(options.preincludeFile, "/src/pre.h");
 
-    ASSERT_TRUE(options.writeTo(profile, nullptr));
+    ASSERT_TRUE(options.writeTo(profile));
     EXPECT_EQ(stored("PROCESS", "DoPreincludeFile"), "F");
     EXPECT_EQ(stored("PROCESS", "ProcessIncludedFiles"), "F");
     EXPECT_EQ(stored("PROCESS", "ProcessSystemIncludedFiles"), "T");

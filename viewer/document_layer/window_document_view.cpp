@@ -471,17 +471,10 @@ void WindowDocumentView::convertWithDialog(WindowHandle owner) {
 bool WindowDocumentView::preprocessWithDialog(WindowHandle owner) {
     if (!document().file() || fullRunUnderWay() || documentBusy() || !installedHooks)
         return false;
-    Profile& settings = profile();
-    PreprocessOptions options;
-    options.doPreincludeFile = settings.doPreincludeFile();
-    options.preincludeFile = settings.preincludeFile();
-    options.processIncludedFiles = settings.processIncludedFiles();
-    options.processSystemIncludedFiles = settings.processSystemIncludedFiles();
+    PreprocessOptions options = PreprocessOptions::fromProfile(profile());
     if (!installedHooks->preprocessDialog(owner, options))
         return false;
-    settings.setDoPreincludeFile(options.doPreincludeFile);
-    settings.setProcessIncludedFiles(options.processIncludedFiles);
-    settings.setProcessSystemIncludedFiles(options.processSystemIncludedFiles);
+    options.writeTo(profile());
     return preprocess(nullptr);
 }
 

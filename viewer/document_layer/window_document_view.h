@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/ui.h"
+#include "settings/preprocess_options.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/document_view.h"
 
@@ -24,14 +25,6 @@ enum OtherViewFlags : int {
     kOtherClearBlock = 4,
     kOtherKeepCurrentLine = 8, ///< go to the current line again, as the same text line
     kOtherAll = -1,
-};
-
-/// The options the Preprocess dialog confirms; the preinclude file is shown, not edited.
-struct PreprocessOptions {
-    bool doPreincludeFile = false;
-    std::string preincludeFile;
-    bool processIncludedFiles = false;
-    bool processSystemIncludedFiles = false;
 };
 
 /// The dialogs and the search bar, which live above this layer; the program installs them.

@@ -8,18 +8,6 @@
 
 namespace znl {
 
-PreprocessOptions PreprocessOptions::fromProfile(const Profile& profile) {
-    return {profile.processIncludedFiles(), profile.processSystemIncludedFiles(), profile.preincludeFile(),
-            profile.doPreincludeFile()};
-}
-
-bool PreprocessOptions::writeTo(Profile& profile, QWidget* owner) const {
-    bool allWritten = profile.setProcessIncludedFiles(processIncludedFiles);
-    allWritten &= profile.setProcessSystemIncludedFiles(processSystemIncludedFiles);
-    allWritten &= profile.setDoPreincludeFile(doPreincludeFile);
-    return reportProfileWrite(allWritten, profile.profileName(), owner);
-}
-
 namespace {
 
 class PreprocessDialog : public DialogFrame {

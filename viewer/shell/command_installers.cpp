@@ -2,8 +2,15 @@
 // commands adds its install call here (see command_registry.h).
 #include "viewer/shell/command_installers.h"
 
+#include "viewer/settings/settings_commands.h"
+#include "viewer/shell/viewer_start.h"
+
+#include <QCoreApplication>
+
 namespace znl {
 
-void installCommands(CommandRegistry&) {}
+void installCommands(CommandRegistry& registry) {
+    installSettingsCommands(registry, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
+}
 
 } // namespace znl

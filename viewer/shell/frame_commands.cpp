@@ -1,14 +1,13 @@
 // The commands the frame carries out itself.
 #include "platform/core/message_boxes.h"
 #include "platform/core/paths.h"
-#include "platform/core/file_types.h"
 #include "platform/gui/file_dialogs.h"
 #include "predefines/predefines.h"
 #include "preprocess/background_control.h"
 #include "settings/profile.h"
-#include "settings/profile_switch.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/tool_bar.h"
+#include "viewer/settings/profile_switch_dialog.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
@@ -113,19 +112,11 @@ void MainFrame::setDirectory() {
 }
 
 void MainFrame::switchProfile(const std::string* given) {
-    Profile& settings = profile();
-    std::string path = given ? *given : std::string();
-    if (!given) {
-        path = settings.profilePath() ? *settings.profilePath() : homeDirectory_ + "/";
-        if (!askOpenFile(this, path, kMaxPath, profileFilterList(), false, "Open Init File")) {
-            settings.markRecentChanged();
-            return;
-        }
-    }
-    const ProfileSwitch plan = askProfileSwitch(path, this);
-    if (plan != ProfileSwitch::Cancel && isVisible())
-        writeFrameState();
-    if (completeProfileSwitch(settings, path, plan, this))
+    const auto saveState = [this] {
+        if (isVisible())
+            writeFrameState();
+    };
+    if (switchProfileFile(this, profile(), given ? std::optional(*given) : std::nullopt, homeDirectory_, saveState))
         applySettings();
 }
 
