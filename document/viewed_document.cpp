@@ -37,8 +37,10 @@ void VIEWED_DOCUMENT::release(ViewState* view) {
     }
     if (users_ > 0)
         --users_;
-    if (users_ == 0)
+    if (users_ == 0) {
+        close(true); // the document is finally closed: its path goes to the front of the recent files
         destroy(this);
+    }
 }
 
 ViewState* VIEWED_DOCUMENT::setCurrentView(ViewState* view) {

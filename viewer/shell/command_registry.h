@@ -24,7 +24,7 @@ class QWidget;
 
 namespace znl {
 
-class ViewWindow;
+class DocumentDisplay;
 class WindowDocumentView;
 
 /// What a command works on, taken when it runs or when the menu states are recomputed.
@@ -32,7 +32,7 @@ struct CommandContext {
     QWidget* frame = nullptr;          ///< the main frame: the owner of dialogs
     QWidget* window = nullptr;         ///< the active document window unless it is iconic, or null
     WindowDocumentView* file = nullptr; ///< its current file, or null
-    ViewWindow* view = nullptr;        ///< its view window, or null
+    DocumentDisplay* view = nullptr;   ///< its view window, or null
 };
 
 struct CommandHandler {

@@ -1,14 +1,18 @@
-// Document windows: the window's life, its title, its file list bar and its close query.
+// Document windows: life, title, layout, the file list bar, keys, drops and Duplicate.
 #include "viewer/shell/document_window.h"
 
+#include "platform/core/message_boxes.h"
 #include "settings/profile.h"
-#include "viewer/bars/about_box.h"
 #include "viewer/bars/icons.h"
+#include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/dropped_files.h"
 #include "viewer/shell/main_frame.h"
 #include "viewer/shell/menu_states.h"
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -16,62 +20,91 @@
 
 namespace znl {
 
+namespace {
+
+/// The open-pending message of the symbol browser, handled after the browser's own events.
+const QEvent::Type kPendingTargetEvent = static_cast<QEvent::Type>(QEvent::User + 999);
+
+ViewWindowFactory& viewWindowFactory() {
+    static ViewWindowFactory factory;
+    return factory;
+}
+
+} // namespace
+
+ViewWindowFactory DocumentWindow::setViewWindowFactory(ViewWindowFactory factory) {
+    std::swap(viewWindowFactory(), factory);
+    return factory;
+}
+
 DocumentWindow::DocumentWindow(MainFrame& frame, int number)
     : frame_(frame), number_(number), fileListBarShown_(profile().showFileListBar()) {
     setObjectName(kDocumentWindowName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(projectIcon("zanola"));
     auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout_ = new QVBoxLayout(content);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
     fileListBar_ = new FileListBar(*this, content);
     fileListBar_->setVisible(fileListBarShown_);
-    layout->addWidget(fileListBar_);
-    viewArea_ = new QWidget(content);
-    viewArea_->setObjectName("Zanola::ViewArea");
-    layout->addWidget(viewArea_, 1);
+    layout_->addWidget(fileListBar_);
+    layout_->addStretch(1);
     setWidget(content);
     setAcceptDrops(true);
-    resize(480, 320);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(560, 400);
     refreshTitle();
 }
 
-DocumentWindow::~DocumentWindow() = default;
-
-void DocumentWindow::refreshTitle() { setWindowTitle(QStringLiteral("<%1> Zanola").arg(number_)); }
-
-int DocumentWindow::fileCount() const { return 0; }
-WindowDocumentView* DocumentWindow::currentFile() const { return nullptr; }
-ViewWindow* DocumentWindow::viewWindow() const { return nullptr; }
-bool DocumentWindow::holdsFile(const std::string&) const { return false; }
-bool DocumentWindow::compactFiles() { return true; }
-std::string DocumentWindow::wordAtCaret() const { return {}; }
-void DocumentWindow::describe(AboutFacts&) const {}
-int DocumentWindow::tabSize() const { return 4; }
-
-void DocumentWindow::describe(MenuFacts& facts) const {
-    const Profile& settings = profile();
-    facts.fileListBar = fileListBarShown_;
-    facts.windowFiles = fileCount();
-    facts.lineNumberings = settings.showLineNumberings();
-    facts.blockNestings = settings.showBlockNestings();
+DocumentWindow::~DocumentWindow() {
+    if (duplicateSource_)
+        endDuplicate(false);
 }
 
-bool DocumentWindow::openFile(const std::string&, std::uint16_t, bool) { return false; }
+// ---- Title and bars ----
 
-void DocumentWindow::dropFiles(const std::vector<std::string>& paths) {
-    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
-        openFile(*path, 0, false);
+void DocumentWindow::refreshTitle() {
+    const WindowDocumentView* file = currentFile();
+    const TEXT_FILE* text = file ? file->document().file() : nullptr;
+    if (!text) {
+        setWindowTitle(QStringLiteral("<%1> Zanola").arg(number_));
+        return;
+    }
+    setWindowTitle(QStringLiteral("<%1> %2%3")
+                       .arg(number_)
+                       .arg(QString::fromLocal8Bit(text->titleName()))
+                       .arg(text->modified() ? "*" : ""));
 }
 
-bool DocumentWindow::runCommand(int) { return false; }
+void DocumentWindow::refreshFileListBar() {
+    fileListBar_->refresh();
+    frame_.markMenusStale();
+}
 
-bool DocumentWindow::closeAllFiles() { return true; }
+void DocumentWindow::markMenusStale() { frame_.markMenusStale(); }
 
-void DocumentWindow::toggleViewOption(int number) {
-    if (number == command::FileListBar)
-        toggleFileListBar();
+void DocumentWindow::currentFileChanged() {
+    fileListBar_->refresh();
+    refreshTitle();
+    frame_.markMenusStale();
+}
+
+DocumentDisplay* DocumentWindow::createViewWindow() {
+    const ViewWindowFactory& factory = viewWindowFactory();
+    DocumentDisplay* display = factory ? factory(widget()) : nullptr;
+    if (auto* view = dynamic_cast<QWidget*>(display)) {
+        view->hide();
+        layout_->insertWidget(1, view, 1);
+    }
+    return display;
+}
+
+void DocumentWindow::destroyViewWindow(DocumentDisplay* window) {
+    if (auto* view = dynamic_cast<QWidget*>(window))
+        delete view;
+    else
+        delete window;
 }
 
 void DocumentWindow::setFileListBar(bool shown) {
@@ -85,7 +118,88 @@ void DocumentWindow::toggleFileListBar() {
     profile().setShowFileListBar(fileListBarShown_);
 }
 
-bool DocumentWindow::mayClose() { return closeAllFiles(); }
+// ---- The file list bar ----
+
+int DocumentWindow::barFileCount() const { return files_.count(); }
+
+std::string DocumentWindow::barFileName(int index) const {
+    const WindowDocumentView* file = files_.entry(static_cast<std::uint16_t>(index));
+    const TEXT_FILE* text = file ? file->document().file() : nullptr;
+    return text ? text->titleName() : std::string();
+}
+
+int DocumentWindow::barCurrentFile() const { return files_.currentIndex(); }
+
+bool DocumentWindow::barFileBusy(int index) const {
+    const WindowDocumentView* file = files_.entry(static_cast<std::uint16_t>(index));
+    return file && file->document().processing();
+}
+
+bool DocumentWindow::barFileRunning(int index) const {
+    const WindowDocumentView* file = files_.entry(static_cast<std::uint16_t>(index));
+    return file && file->busy();
+}
+
+void DocumentWindow::barSelectFile(int index) { files_.select(static_cast<std::uint16_t>(index)); }
+
+void DocumentWindow::barStartDuplicate(int index) {
+    files_.select(static_cast<std::uint16_t>(index));
+    if (frame_.documentWindows().size() >= 2)
+        startDuplicate();
+}
+
+void DocumentWindow::barOpenFile() { openFile("", 0, !profile().openWithNewWindow()); }
+
+void DocumentWindow::barHide() {
+    setFileListBar(false);
+    setFocus();
+}
+
+// ---- Events ----
+
+bool DocumentWindow::event(QEvent* event) {
+    if (event->type() == kPendingTargetEvent) {
+        handlePendingTarget();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Tab and Shift+Tab switch files here instead of moving the focus.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QMdiSubWindow::event(event);
+}
+
+void DocumentWindow::keyPressEvent(QKeyEvent* event) {
+    if (duplicateSource_) {
+        if (event->key() == Qt::Key_Escape)
+            endDuplicate(false);
+        return; // every other key is swallowed while Duplicate runs
+    }
+    const std::uint16_t count = files_.count();
+    if (count == 0) {
+        QMdiSubWindow::keyPressEvent(event);
+        return;
+    }
+    const std::uint16_t current = files_.currentIndex();
+    if (event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)) {
+        files_.select(current >= count ? 1 : current + 1);
+        return;
+    }
+    if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier))) {
+        files_.select(current <= 1 ? count : current - 1);
+        return;
+    }
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
+        if (WindowDocumentView* file = currentFile())
+            file->document().copySelection(this);
+        return;
+    }
+    QMdiSubWindow::keyPressEvent(event);
+}
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     if (!mayClose()) {
@@ -93,6 +207,12 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+bool DocumentWindow::mayClose() {
+    if (files_.count() > 1 && !frame_.quitting() && !askYesNo(kCloseAllFilesQuestion, this))
+        return false;
+    return closeAllFiles();
 }
 
 void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -108,7 +228,45 @@ void DocumentWindow::dropEvent(QDropEvent* event) {
     dropFiles(paths);
 }
 
+void DocumentWindow::dropFiles(const std::vector<std::string>& paths) {
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+        openFile(*path, 0, false);
+}
+
+// ---- Duplicate ----
+
+DocumentWindow* DocumentWindow::windowAt(QPoint global) {
+    for (QWidget* widget = QApplication::widgetAt(global); widget; widget = widget->parentWidget())
+        if (auto* window = qobject_cast<DocumentWindow*>(widget))
+            return window;
+    return nullptr;
+}
+
+void DocumentWindow::startDuplicate() {
+    duplicateSource_ = currentFile();
+    if (!duplicateSource_)
+        return;
+    grabMouse(QCursor(Qt::ForbiddenCursor));
+    setFocus();
+}
+
+void DocumentWindow::endDuplicate(bool drop) {
+    WindowDocumentView* source = duplicateSource_;
+    duplicateSource_ = nullptr;
+    releaseMouse();
+    if (!drop || !source)
+        return;
+    DocumentWindow* target = windowAt(QCursor::pos());
+    if (target && target != this && target->addFileFrom(*source))
+        frame_.client()->setActiveSubWindow(target);
+}
+
 void DocumentWindow::mousePressEvent(QMouseEvent* event) {
+    if (duplicateSource_) {
+        if (event->button() == Qt::LeftButton)
+            endDuplicate(true);
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         frame_.showContextMenu(event->globalPosition().toPoint(), ContextMenuKind::General);
         return;
@@ -116,19 +274,22 @@ void DocumentWindow::mousePressEvent(QMouseEvent* event) {
     QMdiSubWindow::mousePressEvent(event);
 }
 
-// ---- The file list bar ----
+void DocumentWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (duplicateSource_) {
+        if (event->button() == Qt::LeftButton)
+            endDuplicate(true);
+        return;
+    }
+    QMdiSubWindow::mouseReleaseEvent(event);
+}
 
-int DocumentWindow::barFileCount() const { return fileCount(); }
-std::string DocumentWindow::barFileName(int) const { return {}; }
-int DocumentWindow::barCurrentFile() const { return 0; }
-bool DocumentWindow::barFileBusy(int) const { return false; }
-bool DocumentWindow::barFileRunning(int) const { return false; }
-void DocumentWindow::barSelectFile(int) {}
-void DocumentWindow::barStartDuplicate(int) {}
-void DocumentWindow::barOpenFile() { openFile("", 0, !profile().openWithNewWindow()); }
-void DocumentWindow::barHide() {
-    setFileListBar(false);
-    setFocus();
+void DocumentWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (duplicateSource_) {
+        DocumentWindow* target = windowAt(event->globalPosition().toPoint());
+        grabMouse(QCursor(target && target != this ? Qt::DragCopyCursor : Qt::ForbiddenCursor));
+        return;
+    }
+    QMdiSubWindow::mouseMoveEvent(event);
 }
 
 } // namespace znl

@@ -2,24 +2,48 @@
 #pragma once
 
 #include "viewer/bars/file_list_bar.h"
+#include "viewer/document_layer/window_file_list.h"
 
 #include <QMdiSubWindow>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace znl {
 
+class DocumentDisplay;
+class DocumentWindow;
 class MainFrame;
-class ViewWindow;
 class WindowDocumentView;
 struct AboutFacts;
 struct MenuFacts;
 
 inline constexpr const char* kDocumentWindowName = "Zanola:MAIN";
 
-class DocumentWindow : public QMdiSubWindow, private FileListBarOwner {
+inline constexpr const char* kBusyCloseNote =
+    "The file (%s) is being preprocessed.\nPlease cancel preprocessing before closing the file.";
+inline constexpr const char* kSaveModifiedQuestion = "The file (%s) is modified.\nSave it now?";
+inline constexpr const char* kReopenModifiedQuestion = "The current file (%s) is modified.\nSave it as some other file?";
+inline constexpr const char* kCloseAllFilesQuestion = "Close all files of this window?";
+
+/// Makes the view window of a document window inside `parent`: a widget that is the display.
+using ViewWindowFactory = std::function<DocumentDisplay*(QWidget* parent)>;
+
+/// Where the symbol browser asks a window to go once the browser has closed.
+struct PendingTarget {
+    std::string path;        ///< a file to open; may be empty
+    std::uint16_t line = 0;  ///< a text line, 0 for none
+    /// Goes to the definition in the current file, or answers false when it cannot (its
+    /// document has no such symbol list any more); may be empty.
+    std::function<bool(DocumentWindow&)> definition;
+};
+
+class DocumentWindow : public QMdiSubWindow, private FileListBarOwner, private FileListOwner {
     Q_OBJECT
 
 public:
@@ -28,27 +52,46 @@ public:
     DocumentWindow(MainFrame& frame, int number);
     ~DocumentWindow() override;
 
+    /// How view windows are made (the program's view window unless a test installs another).
+    static ViewWindowFactory setViewWindowFactory(ViewWindowFactory factory);
+
     int number() const { return number_; }
     /// Opens `path` into this window (with "": the Open dialog) and goes to text line `line`
-    /// when it is not 0. True when the file is open here.
+    /// when it is not 0. A file already here becomes current with a beep. True when it is open here.
     bool openFile(const std::string& path, std::uint16_t line, bool fromMenu);
     /// Opens dropped files, the last first, so that the first one ends up current.
     void dropFiles(const std::vector<std::string>& paths);
+    /// The drop end of Duplicate: shows `source`'s document here, as a new entry unless one of its
+    /// entries is here already.
+    bool addFileFrom(WindowDocumentView& source);
     /// Runs a window command (see commands.h); false when this window does not handle it.
     bool runCommand(int number);
-    /// Closes every file, asking about each modified one; false at the first refusal.
+
+    // The file commands; each true when it did its work or had nothing to do.
+    bool closeCurrentFile();
     bool closeAllFiles();
-    int fileCount() const;
+    bool reopenFile();
+    bool saveFile();
+    /// "" runs the Save dialog.
+    bool saveFileAs(const std::string& path);
+    bool saveCopy(const std::string& path);
+
+    /// Stores `target` and handles it once the current events are done (the browser has closed).
+    void postPendingTarget(PendingTarget target);
+
+    int fileCount() const { return files_.count(); }
+    const WindowFileList& files() const { return files_; }
     /// The current file, or null.
-    WindowDocumentView* currentFile() const;
+    WindowDocumentView* currentFile() const { return files_.current(); }
     /// The view window, or null before the first file.
-    ViewWindow* viewWindow() const;
-    /// Whether some file of this window holds `path` (paths compare exactly).
-    bool holdsFile(const std::string& path) const;
+    DocumentDisplay* viewWindow() const { return files_.viewWindow(); }
+    bool holdsFile(const std::string& path) const { return files_.find(path) != 0; }
     /// Asks every file's document to compact its line store; false when one could not.
-    bool compactFiles();
+    bool compactFiles() { return files_.compactAll(); }
     /// Flips a view option (201, 204-208) of this window, its view or its current document.
     void toggleViewOption(int number);
+    /// Sets the current document's tab size (the default too).
+    void setTabSize(int size);
     /// The document's word at the caret, "" without one.
     std::string wordAtCaret() const;
     /// What the about box reports of this window.
@@ -57,8 +100,10 @@ public:
     void describe(MenuFacts& facts) const;
     /// The current document's tab size, 4 without a text.
     int tabSize() const;
+    /// Whether Duplicate is tracking the mouse.
+    bool duplicating() const { return duplicateSource_ != nullptr; }
 
-    void refreshTitle();
+    void refreshTitle() override;
     bool fileListBarShown() const { return fileListBarShown_; }
     void setFileListBar(bool shown);
     void toggleFileListBar();
@@ -68,12 +113,23 @@ public:
     void forgetLastOpenDirectory() { lastOpenDirectory_.clear(); }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // FileListOwner
+    void refreshFileListBar() override;
+    void markMenusStale() override;
+    void currentFileChanged() override;
+    DocumentDisplay* createViewWindow() override;
+    void destroyViewWindow(DocumentDisplay* window) override;
+
     // FileListBarOwner
     int barFileCount() const override;
     std::string barFileName(int index) const override;
@@ -86,12 +142,24 @@ private:
     void barHide() override;
 
     bool mayClose();
+    /// The text line `line` as the views count it (its visible index while excluded lines are left out).
+    std::uint16_t shownLine(std::uint16_t line) const;
+    void startDuplicate();
+    void endDuplicate(bool drop);
+    /// The document window under the global point, or null.
+    static DocumentWindow* windowAt(QPoint global);
+    void handlePendingTarget();
+    bool selectAll();
+    bool joinLines();
 
     MainFrame& frame_;
     int number_;
     bool fileListBarShown_;
+    WindowFileList files_{*this};
+    QVBoxLayout* layout_ = nullptr;
     FileListBar* fileListBar_ = nullptr;
-    QWidget* viewArea_ = nullptr;
+    WindowDocumentView* duplicateSource_ = nullptr;
+    std::optional<PendingTarget> pending_;
     std::string lastOpenDirectory_;
 };
 

@@ -15,8 +15,6 @@ class QWidget;
 
 namespace znl {
 
-struct BACKGROUND_CONTROL;
-
 /// The right-button menus, numbered as the frame builds them.
 enum class ContextMenuKind : int {
     General = 0,   ///< a document window or the MDI client area
@@ -55,9 +53,6 @@ public:
     /// Asked before the frame closes, before the document windows are: false keeps it open
     /// (the check tells the user why).
     virtual void addShutdownCheck(std::function<bool()> mayClose) = 0;
-    /// The control of the full preprocessing run under way, which Cancel Preprocess and Bring
-    /// Process To FG steer; the run's starter sets it before the run and null after it.
-    virtual void setRunControl(BACKGROUND_CONTROL* control) = 0;
 };
 
 /// The frame of the run, or null.

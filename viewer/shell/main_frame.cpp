@@ -10,6 +10,7 @@
 #include "viewer/shell/dropped_files.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_menu.h"
+#include "viewer/shell/open_file_listener.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     theFrame = this;
     setMainFrame(this);
     setLowMemoryHandler(&frameLowMemory);
+    previousRunner_ = setDocumentRunner(&runner_);
 
     auto* centre = new QWidget(this);
     layout_ = new QVBoxLayout(centre);
@@ -89,6 +91,7 @@ MainFrame::~MainFrame() {
     destroying_ = true;
     delete centralWidget();
     setLowMemoryHandler(nullptr);
+    setDocumentRunner(previousRunner_);
     setMainFrame(nullptr);
     theFrame = nullptr;
 }
@@ -258,6 +261,22 @@ void MainFrame::refreshMenus() {
     bar.browse = facts.symbolList && action(command::BrowseSymbols)->isEnabled();
     bar.preprocessSettings = action(command::PreprocessSettings)->isEnabled();
     toolBar_->refresh(bar);
+}
+
+// ---- Open-file requests ----
+
+void MainFrame::listenForRequests(std::unique_ptr<OpenFileServer> server) {
+    delete listener_;
+    listener_ = new OpenFileListener(
+        std::move(server),
+        [this](const OpenFileRequest& request) {
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+            return openDocument(request.path, request.line, false);
+        },
+        this);
 }
 
 // ---- Drops ----

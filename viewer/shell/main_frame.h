@@ -3,6 +3,7 @@
 
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/command_registry.h"
+#include "viewer/shell/frame_runner.h"
 #include "viewer/shell/frame_services.h"
 #include "viewer/shell/menu_states.h"
 
@@ -22,6 +23,8 @@ class QVBoxLayout;
 namespace znl {
 
 class DocumentWindow;
+class OpenFileListener;
+class OpenFileServer;
 class MainMenu;
 class ToolBar;
 
@@ -54,7 +57,6 @@ public:
     QWidget* frameWindow() override { return this; }
     void addIdleWork(std::function<bool()> slice) override;
     void addShutdownCheck(std::function<bool()> mayClose) override;
-    void setRunControl(BACKGROUND_CONTROL* control) override { runControl_ = control; }
 
     /// Routes command `number` as a menu command: a registered handler, else the active document
     /// window for a window command, else the frame.
@@ -87,6 +89,9 @@ public:
 
     /// Creates a document window and shows it maximised or normal; null when that failed.
     DocumentWindow* createDocumentWindow(bool maximized);
+    /// Serves the open-file requests that reach `server`, which listens already.
+    void listenForRequests(std::unique_ptr<OpenFileServer> server);
+    OpenFileListener* listener() const { return listener_; }
     /// Passes dropped files to the active document window, creating one when there is none.
     void dropFiles(const std::vector<std::string>& paths);
 
@@ -135,7 +140,9 @@ private:
     bool destroying_ = false;
     bool toolBarShown_ = true;
     bool searchBarShown_ = true;
-    BACKGROUND_CONTROL* runControl_ = nullptr;
+    FrameRunner runner_{[this] { markMenusStale(); }};
+    DocumentRunner* previousRunner_ = nullptr;
+    OpenFileListener* listener_ = nullptr;
     QTimer idleTimer_;
     std::vector<std::function<bool()>> idleWork_;
     std::vector<std::function<bool()>> shutdownChecks_;

@@ -2,6 +2,7 @@
 #include "viewer/shell/viewer_start.h"
 
 #include "platform/core/message_boxes.h"
+#include "platform/core/open_file_request.h"
 #include "platform/core/paths.h"
 #include "platform/gui/qt_ui.h"
 #include "predefines/predefines.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -21,6 +23,8 @@ namespace znl {
 namespace {
 
 constexpr std::uint32_t kClientVersion = 528;
+/// The running viewer may ask the user questions (a long line, a modified file) before it answers.
+constexpr std::chrono::seconds kHandOverTimeout{120};
 
 bool isDirectory(const std::string& path) {
     struct stat status {};
@@ -41,6 +45,31 @@ int writeScreenshot(MainFrame& frame, const std::string& path) {
         return 1;
     }
     return 0;
+}
+
+/// Hands the file of `commandLine` to the viewer that listens: the exit status, or none when that
+/// viewer went away meanwhile and this one starts after all.
+std::optional<int> handOver(const ViewerCommandLine& commandLine) {
+    const auto path = fullPath(commandLine.file);
+    if (!path) {
+        std::fprintf(stderr, "zanola: cannot find the full path of %s\n", commandLine.file.c_str());
+        return 1;
+    }
+    std::string problem;
+    switch (sendOpenFileRequest(*path, commandLine.line, kHandOverTimeout, &problem)) {
+    case OpenFileAnswer::Handled: return 0;
+    case OpenFileAnswer::NoViewer: return std::nullopt;
+    case OpenFileAnswer::NotHandled:
+        std::fprintf(stderr, "zanola: the running viewer could not open %s\n", path->c_str());
+        return 1;
+    case OpenFileAnswer::NotResponding:
+        std::fprintf(stderr, "zanola: the running viewer does not answer; %s was not opened\n", path->c_str());
+        return 1;
+    case OpenFileAnswer::Unusable:
+        std::fprintf(stderr, "zanola: %s\n", problem.c_str());
+        return 1;
+    }
+    return 1;
 }
 
 } // namespace
@@ -71,6 +100,29 @@ int runViewer(int argc, char** argv) {
     case ViewerCommandLine::Action::Run: break;
     }
 
+    // One viewer listens for the files that later `zanola FILE` commands hand over. A second
+    // viewer is started only without a file, or with an init argument of its own.
+    auto server = std::make_unique<OpenFileServer>();
+    if (commandLine.screenshot.empty()) {
+        std::string problem;
+        switch (server->listen(problem)) {
+        case ListenResult::Listening: break;
+        case ListenResult::AnotherViewer:
+            server.reset();
+            if (!commandLine.file.empty() && !commandLine.init) {
+                if (std::optional<int> status = handOver(commandLine))
+                    return *status;
+            }
+            break;
+        case ListenResult::Failed:
+            std::fprintf(stderr, "zanola: files cannot be handed to this viewer: %s\n", problem.c_str());
+            server.reset();
+            break;
+        }
+    } else {
+        server.reset();
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName("zanola");
@@ -82,6 +134,8 @@ int runViewer(int argc, char** argv) {
     installCommands(commandRegistry());
     auto frame = std::make_unique<MainFrame>(
         programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
+    if (server)
+        frame->listenForRequests(std::move(server));
     frame->start(commandLine);
     if (!commandLine.screenshot.empty())
         return writeScreenshot(*frame, commandLine.screenshot);

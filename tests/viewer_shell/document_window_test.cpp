@@ -1,0 +1,265 @@
+// Document windows in the frame: start-up files, titles, Duplicate, closing with its questions,
+// recent files, drops, the Open dialog's memory and the menu states of real documents.
+#include "tests/support/gui/file_dialog_actions.h"
+#include "tests/support/gui/modal_driver.h"
+#include "tests/viewer_shell/frame_fixture.h"
+#include "platform/gui/file_dialogs.h"
+#include "viewer/document_layer/window_document_view.h"
+#include "platform/core/paths.h"
+#include "viewer/shell/commands.h"
+
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTest>
+
+namespace znl {
+namespace {
+
+using namespace command;
+using testing::FrameTest;
+using testing::ModalDriver;
+using testing::TempDir;
+
+class DocumentWindowTest : public FrameTest {
+protected:
+    /// A later run: one empty window.
+    MainFrame& startLater() {
+        profile().writeVersion();
+        return startFrame();
+    }
+    std::string write(const char* name, const char* text) { return files.write(name, text); }
+    DocumentWindow& active() { return *frame->activeWindow(); }
+    std::string title() { return active().windowTitle().toStdString(); }
+    /// The title of window `number` showing `path`.
+    static std::string titleOf(int number, const std::string& path, const char* modified = "") {
+        return "<" + std::to_string(number) + "> " + displayName(path) + modified;
+    }
+
+    TempDir files;
+};
+
+TEST_F(DocumentWindowTest, FirstRunOpensTheSampleOfTheHomeDirectory) {
+    MainFrame& frame = startFrame();
+    ASSERT_EQ(frame.documentWindows().size(), 1u);
+    EXPECT_EQ(active().fileCount(), 1);
+    EXPECT_EQ(title(), titleOf(1, home.file("sample.txt")));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Zanola - [" + titleOf(1, home.file("sample.txt")) + "]");
+}
+
+TEST_F(DocumentWindowTest, CommandLineFileOpensAtItsLine) {
+    const std::string path = write("lines.c", "one\ntwo\nthree\nfour\n");
+    ViewerCommandLine commandLine;
+    commandLine.file = path;
+    commandLine.line = 3;
+    startFrame(commandLine);
+    ASSERT_NE(active().currentFile(), nullptr);
+    EXPECT_EQ(active().currentFile()->currentLine(), 3);
+}
+
+TEST_F(DocumentWindowTest, AnEditShowsInTheTitleOfEveryWindowOfTheDocument) {
+    MainFrame& frame = startLater();
+    const std::string a = write("a.c", "int a;\nint b;\n");
+    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    DocumentWindow& first = active();
+    EXPECT_FALSE(enabled(Duplicate)) << "there is no other window yet";
+    frame.runCommand(NewWindow);
+    DocumentWindow& second = active();
+    ASSERT_NE(&first, &second);
+    ASSERT_TRUE(second.addFileFrom(*first.currentFile()));
+    EXPECT_EQ(&second.currentFile()->document(), &first.currentFile()->document());
+    EXPECT_TRUE(enabled(Duplicate));
+    EXPECT_EQ(second.windowTitle().toStdString(), titleOf(2, a));
+    frame.runCommand(DeleteLine);
+    EXPECT_EQ(second.windowTitle().toStdString(), titleOf(2, a, "*"));
+    EXPECT_EQ(first.windowTitle().toStdString(), titleOf(1, a, "*"));
+    EXPECT_TRUE(second.addFileFrom(*first.currentFile())) << "the same document only becomes current";
+    EXPECT_EQ(second.fileCount(), 1);
+}
+
+TEST_F(DocumentWindowTest, ClosingAllFilesAsksAboutTheModifiedOneAndKeepsItsFileOnDisk) {
+    struct Case {
+        BoxAnswer answer;
+        bool closed;
+        const char* onDisk;
+    } cases[] = {
+        {BoxAnswer::Cancel, false, "x1\nx2\n"},
+        {BoxAnswer::No, true, "x1\nx2\n"},
+        {BoxAnswer::Yes, true, "x2\n"},
+    };
+    MainFrame& frame = startLater();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        const std::string modified = write("m.c", "x1\nx2\n");
+        const std::string other = write("o.c", "y\n");
+        ASSERT_TRUE(frame.openDocument(modified, 0, true));
+        frame.runCommand(DeleteLine);
+        ASSERT_TRUE(frame.openDocument(other, 0, true));
+        ui.answer(c.answer);
+        EXPECT_EQ(active().closeAllFiles(), c.closed);
+        EXPECT_EQ(TempDir::read(modified), c.onDisk);
+        const auto boxes = ui.takeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The file (" + modified + ") is modified.\nSave it now?");
+        EXPECT_EQ(active().fileCount(), c.closed ? 0 : 1) << "the later file is closed first";
+        if (!c.closed) {
+            ui.answerNo();
+            ASSERT_TRUE(active().closeAllFiles());
+            ui.takeBoxes();
+        }
+    }
+}
+
+TEST_F(DocumentWindowTest, QuittingAsksAboutEachModifiedFileButNotAboutClosingTheWindow) {
+    MainFrame& frame = startLater();
+    for (const char* name : {"p.c", "q.c"}) {
+        ASSERT_TRUE(frame.openDocument(write(name, "1\n2\n"), 0, true));
+        frame.runCommand(DeleteLine);
+    }
+    ui.answerNo().answerNo();
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{
+                                   "Question: The file (" + files.file("q.c") + ") is modified.\nSave it now?",
+                                   "Question: The file (" + files.file("p.c") + ") is modified.\nSave it now?"}));
+}
+
+TEST_F(DocumentWindowTest, AWindowWithSeveralFilesAsksBeforeClosingThem) {
+    MainFrame& frame = startLater();
+    ASSERT_TRUE(frame.openDocument(write("one.c", "1\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("two.c", "2\n"), 0, true));
+    ui.answerNo();
+    EXPECT_FALSE(active().close());
+    EXPECT_EQ(active().fileCount(), 2);
+    ui.answerYes();
+    EXPECT_TRUE(active().close());
+    EXPECT_EQ(ui.shownTexts().back(), "Question: Close all files of this window?");
+}
+
+TEST_F(DocumentWindowTest, RecentFilesFollowOpeningClosingAndReopening) {
+    MainFrame& frame = startLater();
+    const std::string a = write("recent.c", "r\n");
+    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    EXPECT_EQ(profile().recentCount(), 0) << "an open file is not a recent one";
+    frame.runCommand(Close);
+    ASSERT_EQ(profile().recentCount(), 1);
+    EXPECT_EQ(profile().recentEntry(0), a);
+    QMenu* file = frame.menuBar()->findChildren<QMenu*>().front();
+    QMetaObject::invokeMethod(file, "aboutToShow");
+    QAction* entry = frame.findChild<QAction*>("command:113");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(title(), titleOf(1, a));
+    EXPECT_EQ(profile().recentCount(), 0);
+}
+
+TEST_F(DocumentWindowTest, AFileAlreadyInTheWindowBecomesCurrentWithABeep) {
+    MainFrame& frame = startLater();
+    const std::string a = write("a.c", "a\n");
+    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    ASSERT_TRUE(frame.openDocument(write("b.c", "b\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(active().fileCount(), 2);
+    EXPECT_EQ(title(), titleOf(1, a));
+}
+
+TEST_F(DocumentWindowTest, ARequestRaisesTheWindowThatHoldsTheFile) {
+    MainFrame& frame = startLater();
+    const std::string a = write("held.c", "h\n");
+    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    DocumentWindow* holder = &active();
+    frame.runCommand(NewWindow);
+    ASSERT_NE(&active(), holder);
+    ASSERT_TRUE(frame.openDocument(a, 0, false));
+    EXPECT_EQ(&active(), holder);
+    EXPECT_EQ(holder->fileCount(), 1);
+}
+
+TEST_F(DocumentWindowTest, AFileThatFailsToOpenClosesTheWindowMadeForIt) {
+    profile().setOpenWithNewWindow(true);
+    MainFrame& frame = startLater();
+    ASSERT_TRUE(frame.documentWindows().empty());
+    EXPECT_FALSE(frame.openDocument(files.file("missing.c"), 0, false));
+    settle();
+    EXPECT_TRUE(frame.documentWindows().empty());
+    EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"ERROR: Cannot open file [" + files.file("missing.c") + "]."}));
+}
+
+TEST_F(DocumentWindowTest, DroppedFilesOpenLastFirstSoTheFirstEndsUpCurrent) {
+    MainFrame& frame = startLater();
+    frame.dropFiles({write("d1.c", "1\n"), write("d2.c", "2\n"), write("d3.c", "3\n")});
+    EXPECT_EQ(active().fileCount(), 3);
+    EXPECT_EQ(title(), titleOf(1, files.file("d1.c")));
+    EXPECT_EQ(active().files().entryName(1), "d3.c");
+}
+
+TEST_F(DocumentWindowTest, TabSwitchesFilesAndComesRoundAgain) {
+    MainFrame& frame = startLater();
+    ASSERT_TRUE(frame.openDocument(write("t1.c", "1\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("t2.c", "2\n"), 0, true));
+    QTest::keyClick(&active(), Qt::Key_Tab);
+    EXPECT_EQ(title(), titleOf(1, files.file("t1.c")));
+    QTest::keyClick(&active(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(title(), titleOf(1, files.file("t2.c")));
+}
+
+/// Picks `path` in the Open dialog.
+ModalDriver::Action choose(const std::string& path) {
+    return [path](QWidget& modal) {
+        QFileDialog& dialog = testing::fileDialog(modal, kOpenDialogName);
+        dialog.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(dialog).accept();
+    };
+}
+
+TEST_F(DocumentWindowTest, TheOpenDialogRemembersTheExtensionOfTheFileNameOnly) {
+    MainFrame& frame = startLater();
+    const std::string cpp = write("src/main.cpp", "int main() {}\n");
+    const std::string readme = write("v1.2/README", "read me\n");
+    {
+        ModalDriver driver;
+        driver.then(choose(cpp));
+        ASSERT_TRUE(active().openFile("", 0, true));
+    }
+    EXPECT_EQ(profile().fileFilter(), "*.cpp");
+    EXPECT_EQ(active().lastOpenDirectory(), files.file("src/"));
+    {
+        ModalDriver driver;
+        driver.then(choose(readme));
+        ASSERT_TRUE(active().openFile("", 0, true));
+    }
+    EXPECT_EQ(profile().fileFilter(), "*.cpp") << "a name without an extension keeps the filter";
+    EXPECT_EQ(active().lastOpenDirectory(), files.file("v1.2/"));
+    EXPECT_EQ(title(), titleOf(1, readme));
+    (void)frame;
+}
+
+TEST_F(DocumentWindowTest, MenuStatesFollowTheDocument) {
+    profile().setProcessBackgroundInitially(false);
+    MainFrame& frame = startLater();
+    struct Expect {
+        int command;
+        bool enabled;
+    };
+    const auto check = [&](const char* stage, std::initializer_list<Expect> rows) {
+        SCOPED_TRACE(stage);
+        for (const Expect& row : rows)
+            EXPECT_EQ(enabled(row.command), row.enabled) << row.command;
+    };
+    check("empty window", {{Open, true}, {Reopen, false}, {Close, false}, {SelectAll, false},
+                           {DeleteLine, false}, {FreeSymbolList, false}, {CloseAllWindows, true}});
+    ASSERT_TRUE(frame.openDocument(write("s.c", "#if 0\nhidden\n#endif\nint f() {\n  return 1;\n}\n"), 0, true));
+    check("text file", {{Reopen, true}, {Save, false}, {Close, true}, {SelectAll, true}, {DeleteLine, true},
+                        {FreeSymbolList, false}, {FreePreprocessInfo, false}, {GoToBlockStart, false}});
+    EXPECT_TRUE(checked(HighlightComments)) << "a .c file highlights its comments";
+    ASSERT_TRUE(active().currentFile()->preprocess(nullptr));
+    check("preprocessed", {{FreeSymbolList, true}, {FreePreprocessInfo, true}, {GoToBlockStart, true}});
+    const bool complete = checked(ShowComplete);
+    frame.runCommand(ShowComplete);
+    EXPECT_EQ(checked(ShowComplete), !complete);
+    EXPECT_EQ(profile().showComplete(), !complete) << "the toggle writes the default";
+    frame.runCommand(SelectAll);
+    check("selected", {{Copy, true}});
+}
+
+} // namespace
+} // namespace znl

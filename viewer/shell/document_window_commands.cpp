@@ -1,0 +1,283 @@
+// Document windows: the commands they carry out, their view options, their facts for the menus
+// and the about box, and the symbol browser's pending target.
+#include "platform/core/message_boxes.h"
+#include "preprocess/blocks.h"
+#include "preprocess/source_file.h"
+#include "preprocess/visible_map.h"
+#include "preprocess/symbol_table.h"
+#include "settings/profile.h"
+#include "viewer/bars/about_box.h"
+#include "viewer/bars/file_list_dialog.h"
+#include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/window_document_view.h"
+#include "viewer/shell/commands.h"
+#include "viewer/shell/document_window.h"
+#include "viewer/shell/main_frame.h"
+#include "viewer/shell/menu_states.h"
+
+#include <QCoreApplication>
+
+namespace znl {
+
+namespace {
+
+const QEvent::Type kPendingTargetEvent = static_cast<QEvent::Type>(QEvent::User + 999);
+
+/// The first and last line, as the views count them, of the innermost block around the current line.
+bool blockAround(WindowDocumentView& file, std::uint16_t* first, std::uint16_t* last) {
+    file.use();
+    VIEWED_DOCUMENT& document = file.document();
+    const NESTING_CELL* cells = nullptr;
+    const std::uint16_t depth = document.nestingCells(file.currentLine(), &cells);
+    const BLOCK* block = nullptr;
+    for (std::uint16_t i = 0; i < depth; ++i)
+        if (cells[i].kind != NEST_NONE)
+            block = cells[i].block;
+    if (!block)
+        return false;
+    const SOURCE_FILE* source = document.sourceFile();
+    const auto shown = [source](std::uint16_t real) {
+        return source->showsIncludedOnly() ? source->visibleMap()->visibleIndex(real) : real;
+    };
+    *first = shown(block->firstLine);
+    *last = shown(static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1));
+    return true;
+}
+
+} // namespace
+
+bool DocumentWindow::runCommand(int number) {
+    using namespace command;
+    WindowDocumentView* file = currentFile();
+    const bool loaded = file && file->document().file();
+    switch (number) {
+    case Reopen: reopenFile(); return true;
+    case Save: saveFile(); return true;
+    case SaveAs: saveFileAs(""); return true;
+    case SaveCopy: saveCopy(""); return true;
+    case Close: closeCurrentFile(); return true;
+    case CloseAll: closeAllFiles(); return true;
+    case Copy:
+        if (file)
+            file->document().copySelection(this);
+        return true;
+    case Duplicate:
+        if (loaded && frame_.documentWindows().size() >= 2)
+            startDuplicate();
+        return true;
+    case SelectAll: selectAll(); return true;
+    case DeleteLine:
+        if (loaded)
+            file->deleteLine(file->currentLine());
+        return true;
+    case JoinLines: joinLines(); return true;
+    case GoToLine1:
+        if (loaded)
+            file->goToLine(1, DocumentView::kScrollIntoView);
+        return true;
+    case GoToLineN:
+        if (loaded)
+            file->goToLine(file->document().file()->lineCount(), DocumentView::kScrollIntoView);
+        return true;
+    case GoToBlockStart:
+    case GoToBlockEnd:
+        if (loaded) {
+            std::uint16_t first = 0;
+            std::uint16_t last = 0;
+            if (blockAround(*file, &first, &last))
+                file->goToLine(number == GoToBlockStart ? first : last, DocumentView::kCentre);
+        }
+        return true;
+    case GoToCurrentLine:
+        if (loaded)
+            file->goToLine(file->currentLine(), DocumentView::kCentre);
+        return true;
+    case Convert:
+        if (loaded)
+            file->convertWithDialog(this);
+        return true;
+    case Preprocess:
+        if (loaded)
+            file->preprocessWithDialog(this);
+        return true;
+    case FreeSymbolList:
+        if (loaded)
+            file->freeSymbolList();
+        return true;
+    case FreePreprocessInfo:
+        if (loaded)
+            file->freePreprocessInfo();
+        return true;
+    case Files:
+        if (files_.count() > 1) {
+            std::vector<std::string> names;
+            for (std::uint16_t i = 1; i <= files_.count(); ++i)
+                names.push_back(files_.entryName(i));
+            if (const int chosen = chooseFile(this, names))
+                files_.select(static_cast<std::uint16_t>(chosen));
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool DocumentWindow::selectAll() {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return false;
+    file->clearSelection();
+    file->extendSelection(1, 1);
+    file->extendSelection(file->document().file()->lineCount(), DocumentView::kEndOfLine);
+    return true;
+}
+
+bool DocumentWindow::joinLines() {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return false;
+    SOURCE_FILE* source = file->document().sourceFile();
+    const std::uint16_t line = file->currentLine();
+    const bool last = line >= source->lineCount();
+    // With excluded lines left out, the next shown line must also be the next line of the text.
+    const bool neighbours = last || !source->showsIncludedOnly() ||
+                            source->realLineOf(static_cast<std::uint16_t>(line + 1)) == source->realLineOf(line) + 1;
+    if (last || !neighbours || !file->joinLines(line)) {
+        ui().beep();
+        return false;
+    }
+    return true;
+}
+
+void DocumentWindow::toggleViewOption(int number) {
+    using namespace command;
+    WindowDocumentView* file = currentFile();
+    VIEWED_DOCUMENT* document = file && file->document().file() ? &file->document() : nullptr;
+    Profile& settings = profile();
+    switch (number) {
+    case command::FileListBar: toggleFileListBar(); break;
+    case LineNumberings: settings.setShowLineNumberings(!settings.showLineNumberings()); break;
+    case BlockNestings: settings.setShowBlockNestings(!settings.showBlockNestings()); break;
+    case HighlightComments:
+        if (document)
+            file->setHighlightComments(!document->highlightComments());
+        break;
+    case ShowTabs:
+        if (document)
+            file->setShowTabs(!document->showTabs());
+        else
+            settings.setShowTabs(!settings.showTabs());
+        break;
+    case ShowComplete:
+        if (document)
+            file->setShowComplete(!document->showComplete());
+        else
+            settings.setShowComplete(!settings.showComplete());
+        break;
+    default: break;
+    }
+    frame_.markMenusStale();
+}
+
+void DocumentWindow::setTabSize(int size) {
+    if (WindowDocumentView* file = currentFile(); file && file->document().file())
+        file->setTabSize(static_cast<std::uint16_t>(size));
+    else
+        profile().setTabSize(size);
+    frame_.markMenusStale();
+}
+
+int DocumentWindow::tabSize() const {
+    const WindowDocumentView* file = currentFile();
+    return file ? file->tabSize() : 4;
+}
+
+std::string DocumentWindow::wordAtCaret() const {
+    WindowDocumentView* file = currentFile();
+    TEXT_FILE* text = file ? file->document().file() : nullptr;
+    if (!text)
+        return {};
+    file->use();
+    const SelectionEndpoint& caret = file->document().selection().caret;
+    if (caret.line == 0)
+        return {};
+    std::uint16_t start = 0;
+    const char* word = text->wordAtColumn(caret.line, caret.column, &start);
+    return word ? word : "";
+}
+
+void DocumentWindow::describe(MenuFacts& facts) const {
+    const Profile& settings = profile();
+    facts.fileListBar = fileListBarShown_;
+    facts.windowFiles = files_.count();
+    facts.lineNumberings = settings.showLineNumberings();
+    facts.blockNestings = settings.showBlockNestings();
+    facts.showTabs = settings.showTabs();
+    facts.showComplete = settings.showComplete();
+    facts.editingAllowed = settings.allowEdit();
+    WindowDocumentView* file = currentFile();
+    if (!file)
+        return;
+    VIEWED_DOCUMENT& document = file->document();
+    facts.busy = file->documentBusy();
+    facts.fileBusy = !file->closable();
+    facts.selection = !document.selection().empty();
+    facts.symbolList = document.symbols() != nullptr;
+    facts.includedSymbols = document.symbols() && document.symbols()->isCopyForIncludedFile();
+    facts.blockInfo = document.blocks() != nullptr;
+    SOURCE_FILE* source = document.sourceFile();
+    facts.preprocessInfo = facts.blockInfo || (source && source->visibleMap());
+    facts.highlightComments = document.highlightComments();
+    facts.showTabs = document.showTabs();
+    facts.showComplete = document.showComplete();
+    if (!source)
+        return;
+    facts.loaded = true;
+    facts.hasLines = source->lineCount() > 0;
+    facts.modified = source->modified();
+}
+
+void DocumentWindow::describe(AboutFacts& facts) const {
+    WindowDocumentView* file = currentFile();
+    SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
+    if (!source || source->lineCount() == 0)
+        return;
+    VIEWED_DOCUMENT& document = file->document();
+    facts.document = true;
+    facts.modified = source->modified();
+    facts.preprocessed = source->visibleMap() != nullptr || document.symbols() != nullptr;
+    facts.showComplete = document.showComplete();
+    facts.currentFile = files_.currentIndex();
+    facts.fileCount = files_.count();
+    facts.path = source->fullPathName();
+    facts.lineCount = source->storedLineCount();
+    if (const SYMBOL_TABLE* symbols = document.symbols()) {
+        facts.results = true;
+        facts.runFlags = symbols->options();
+        facts.symbolCount = symbols->count();
+    }
+}
+
+// ---- The symbol browser's pending target ----
+
+void DocumentWindow::postPendingTarget(PendingTarget target) {
+    pending_ = std::move(target);
+    QCoreApplication::postEvent(this, new QEvent(kPendingTargetEvent));
+}
+
+void DocumentWindow::handlePendingTarget() {
+    if (!pending_)
+        return;
+    PendingTarget target = std::move(*pending_);
+    pending_.reset();
+    if (target.definition && currentFile() && target.definition(*this))
+        return;
+    if (!target.path.empty()) {
+        openFile(target.path, target.line, false);
+        return;
+    }
+    if (target.line != 0)
+        if (WindowDocumentView* file = currentFile())
+            file->goToLine(shownLine(target.line), DocumentView::kScrollIntoView);
+}
+
+} // namespace znl

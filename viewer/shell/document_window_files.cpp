@@ -1,0 +1,196 @@
+// Document windows: opening, closing, saving and reopening files.
+#include "platform/core/file_types.h"
+#include "platform/core/message_boxes.h"
+#include "platform/core/paths.h"
+#include "platform/gui/file_dialogs.h"
+#include "preprocess/source_file.h"
+#include "preprocess/visible_map.h"
+#include "settings/profile.h"
+#include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/window_document_view.h"
+#include "viewer/shell/document_window.h"
+#include "viewer/shell/main_frame.h"
+
+namespace znl {
+
+namespace {
+
+constexpr const char* kDefaultFilter = "*.txt";
+constexpr const char* kUntitledName = "untitled.txt";
+
+/// Comments are highlighted in C and C++ files, told by their extension as written.
+bool isSourceExtension(std::string_view path) {
+    const std::string_view extension = extensionPart(path);
+    return extension == ".cpp" || extension == ".hpp" || extension == ".c" || extension == ".h";
+}
+
+std::string rememberedPattern() {
+    std::string pattern = profile().fileFilter();
+    return pattern.empty() ? kDefaultFilter : pattern;
+}
+
+/// The pattern of the file name's own extension ("main.cpp" gives "*.cpp"); none for a name
+/// without one or one that starts with its only '.'.
+std::optional<std::string> patternOf(std::string_view path) {
+    const std::string_view name = fileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    return "*" + std::string(name.substr(dot));
+}
+
+} // namespace
+
+std::uint16_t DocumentWindow::shownLine(std::uint16_t line) const {
+    const WindowDocumentView* file = currentFile();
+    const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
+    if (line == 0 || !source || !source->showsIncludedOnly())
+        return line;
+    return source->visibleMap()->visibleIndex(line);
+}
+
+bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool fromMenu) {
+    std::string path = given;
+    const bool dialog = path.empty();
+    if (dialog) {
+        std::string start = !lastOpenDirectory_.empty() ? lastOpenDirectory_ : profile().workingDirectory();
+        if (!start.empty())
+            appendSeparator(start);
+        path = start;
+        if (!askOpenFile(this, path, kMaxPath, sourceFilterList(rememberedPattern().c_str()), true))
+            return false;
+    }
+    if (const std::uint16_t index = files_.find(path)) {
+        ui().beep();
+        if (index != files_.currentIndex())
+            files_.select(index);
+    } else {
+        WindowDocumentView* view = WindowDocumentView::openDocumentFile(path, fromMenu);
+        if (!view)
+            return false;
+        if (!files_.add(view)) {
+            WindowDocumentView::destroy(view);
+            showOutOfMemory(this);
+            return false;
+        }
+        frame_.markMenusStale();
+        view->setHighlightComments(isSourceExtension(path));
+    }
+    if (line != 0)
+        currentFile()->goToLine(shownLine(line), DocumentView::kCentre);
+    if (dialog) {
+        if (auto pattern = patternOf(path))
+            profile().setFileFilter(*pattern);
+        lastOpenDirectory_ = std::string(directoryPart(path));
+    }
+    return true;
+}
+
+bool DocumentWindow::addFileFrom(WindowDocumentView& source) {
+    for (std::uint16_t i = 1; i <= files_.count(); ++i)
+        if (&files_.entry(i)->document() == &source.document()) {
+            files_.select(i);
+            return true;
+        }
+    WindowDocumentView* copy = WindowDocumentView::copyOf(source);
+    if (!copy || !files_.add(copy)) {
+        WindowDocumentView::destroy(copy);
+        showOutOfMemory(this);
+        return false;
+    }
+    frame_.markMenusStale();
+    return true;
+}
+
+bool DocumentWindow::closeCurrentFile() {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return true;
+    TEXT_FILE& text = *file->document().file();
+    if (!file->closable()) {
+        showNote(format(kBusyCloseNote, text.fullPathName().c_str()), this);
+        return false;
+    }
+    if (text.modified() && file->document().users() < 2) {
+        switch (askYesNoCancel(format(kSaveModifiedQuestion, text.fullPathName().c_str()), this)) {
+        case BoxAnswer::Yes:
+            if (!saveFile())
+                return false;
+            break;
+        case BoxAnswer::No: break;
+        default: return false;
+        }
+    }
+    WindowDocumentView::destroy(file);
+    files_.removeCurrent();
+    return true;
+}
+
+bool DocumentWindow::closeAllFiles() {
+    const std::uint16_t count = files_.count();
+    files_.select(count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        if (!closeCurrentFile())
+            return false;
+    return true;
+}
+
+bool DocumentWindow::reopenFile() {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return true;
+    TEXT_FILE& text = *file->document().file();
+    if (text.modified()) {
+        switch (askYesNoCancel(format(kReopenModifiedQuestion, text.fullPathName().c_str()), this)) {
+        case BoxAnswer::Yes: {
+            const std::string path = text.path();
+            if (!saveFileAs(""))
+                return false;
+            return openFile(path, 0, false);
+        }
+        case BoxAnswer::No: break;
+        default: return false;
+        }
+    }
+    const bool reloaded = file->reload();
+    frame_.markMenusStale();
+    return reloaded;
+}
+
+bool DocumentWindow::saveFile() {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return true;
+    if (!file->document().file()->path().empty())
+        return file->save();
+    return saveFileAs("");
+}
+
+bool DocumentWindow::saveFileAs(const std::string& given) {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return true;
+    std::string path = given;
+    if (path.empty()) {
+        const std::string& current = file->document().file()->path();
+        path = current.empty() ? kUntitledName : current;
+        if (!askSaveFile(this, path, kMaxPath, sourceFilterList(rememberedPattern().c_str())))
+            return false;
+    }
+    return file->saveAs(path);
+}
+
+bool DocumentWindow::saveCopy(const std::string& given) {
+    WindowDocumentView* file = currentFile();
+    if (!file || !file->document().file())
+        return true;
+    std::string path = given;
+    if (path.empty()) {
+        path = kUntitledName;
+        if (!askSaveFile(this, path, kMaxPath, sourceFilterList(rememberedPattern().c_str())))
+            return false;
+    }
+    return file->saveCopy(path);
+}
+
+} // namespace znl
