@@ -1,0 +1,254 @@
+// Reading compilation databases and the preprocessing options of compiler commands.
+#include "preprocess/compile_commands.h"
+
+#include "platform/core/command_words.h"
+#include "platform/core/file_contents.h"
+#include "preprocess/json_document.h"
+
+#include <array>
+#include <filesystem>
+#include <sstream>
+#include <string_view>
+
+namespace znl {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Sources read when looking for the includer of a header; a database of a large project holds
+/// tens of thousands, and a header without an entry must not cost a read of all of them.
+constexpr std::size_t kMaxScannedSources = 2000;
+
+std::string absolute(const std::string& path, const std::string& directory) {
+    fs::path result(path);
+    if (result.is_relative())
+        result = fs::path(directory) / result;
+    return result.lexically_normal().string();
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Options whose value may follow as the next word; the value is otherwise joined to the option.
+constexpr std::array<std::string_view, 24> kOptionsWithValue{
+    "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "-imacros", "-x", "-o", "-MF",
+    "-MT", "-MQ", "-MJ", "-target", "--sysroot", "-isysroot", "-Xclang", "-arch", "-iprefix",
+    "-iwithprefix", "-Xpreprocessor", "-Xlinker", "-Xassembler",
+};
+
+bool takesValue(std::string_view option) {
+    for (const std::string_view known : kOptionsWithValue)
+        if (option == known)
+            return true;
+    return false;
+}
+
+/// Whether `word` changes what the compiler predefines or where it looks for system headers.
+bool changesPredefines(std::string_view word) {
+    return startsWith(word, "-std=") || startsWith(word, "--std=") || startsWith(word, "-m") ||
+           (startsWith(word, "-f") && !startsWith(word, "-fsyntax-only")) || startsWith(word, "-O") ||
+           startsWith(word, "--target=") || startsWith(word, "--sysroot=") || startsWith(word, "-stdlib=") ||
+           startsWith(word, "--gcc-toolchain=") || word == "-ansi" || word == "-pthread" || word == "-undef" ||
+           word == "-nostdinc" || word == "-nostdinc++";
+}
+
+std::vector<std::string> includesOf(const std::string& source) {
+    std::vector<std::string> names;
+    const std::optional<std::string> text = readFileContents(source);
+    if (!text)
+        return names;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line[at] != '#')
+            continue;
+        at = line.find_first_not_of(" \t", at + 1);
+        if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+            continue;
+        at = line.find_first_not_of(" \t", at + 7);
+        if (at == std::string::npos || (line[at] != '"' && line[at] != '<'))
+            continue;
+        const std::size_t end = line.find(line[at] == '"' ? '"' : '>', at + 1);
+        if (end != std::string::npos)
+            names.push_back(line.substr(at, end - at)); // the opening delimiter stays as a kind mark
+    }
+    return names;
+}
+
+bool includes(const CompileEntry& entry, const std::string& header) {
+    const CompileSettings settings = compileSettings(entry.arguments, entry.directory);
+    const std::string sourceDirectory = fs::path(entry.file).parent_path().string();
+    for (const std::string& include : includesOf(entry.file)) {
+        const std::string name = include.substr(1);
+        std::vector<const std::vector<std::string>*> lists;
+        std::vector<std::string> beside;
+        if (include[0] == '"') {
+            beside.push_back(sourceDirectory);
+            lists = {&beside, &settings.quoteDirectories};
+        }
+        lists.push_back(&settings.includeDirectories);
+        lists.push_back(&settings.systemDirectories);
+        lists.push_back(&settings.afterDirectories);
+        for (const auto* list : lists)
+            for (const std::string& directory : *list)
+                if (absolute(name, directory) == header)
+                    return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CompileSettings compileSettings(const std::vector<std::string>& arguments, const std::string& directory) {
+    CompileSettings settings;
+    settings.directory = directory;
+    if (arguments.empty())
+        return settings;
+    settings.compiler = arguments[0];
+    struct Joined {
+        std::string_view option;
+        std::vector<std::string>* list;
+    };
+    const std::array<Joined, 6> lists{{
+        {"-iquote", &settings.quoteDirectories},
+        {"-isystem", &settings.systemDirectories},
+        {"-idirafter", &settings.afterDirectories},
+        {"-include", &settings.includeFiles},
+        {"-imacros", &settings.macroFiles},
+        {"-I", &settings.includeDirectories},
+    }};
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        std::string option = word, value;
+        bool separate = false;
+        if (takesValue(word) && i + 1 < arguments.size()) {
+            value = arguments[++i];
+            separate = true;
+        }
+        if (!separate) {
+            // Joined forms: -DX, -Idir, -isystemdir, -xc++; the longest option names first.
+            for (const Joined& joined : lists) {
+                if (startsWith(word, joined.option) && word.size() > joined.option.size()) {
+                    option = joined.option;
+                    value = word.substr(joined.option.size());
+                    separate = true;
+                    break;
+                }
+            }
+            if (!separate && word.size() > 2 && (startsWith(word, "-D") || startsWith(word, "-U") || startsWith(word, "-x"))) {
+                option = word.substr(0, 2);
+                value = word.substr(2);
+                separate = true;
+            }
+        }
+        if (!separate) {
+            if (startsWith(word, "-std=") || startsWith(word, "--std="))
+                settings.standard = word.substr(word.find('=') + 1);
+            if (word == "-nostdinc")
+                settings.noStandardIncludes = true;
+            if (changesPredefines(word))
+                settings.compilerOptions.push_back(word);
+            continue;
+        }
+        if (option == "-D" || option == "-U") {
+            settings.macros.push_back(MacroOption{option == "-D", value});
+            continue;
+        }
+        if (option == "-x") {
+            settings.language = value;
+            continue;
+        }
+        if (option == "-target" || option == "--sysroot" || option == "-isysroot") {
+            settings.compilerOptions.push_back(option);
+            settings.compilerOptions.push_back(value);
+            continue;
+        }
+        for (const Joined& joined : lists)
+            if (option == joined.option)
+                joined.list->push_back(absolute(value, directory));
+    }
+    return settings;
+}
+
+std::optional<CompilationDatabase> CompilationDatabase::read(const std::string& path, std::string* error) {
+    const std::optional<std::string> text = readFileContents(path);
+    if (!text) {
+        *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::string problem;
+    const std::optional<JsonValue> document = readJson(*text, &problem);
+    if (!document) {
+        *error = path + ": " + problem;
+        return std::nullopt;
+    }
+    const JsonArray* items = document->array();
+    if (!items) {
+        *error = path + ": not an array of entries";
+        return std::nullopt;
+    }
+    // A relative directory is taken from the database's own directory.
+    const std::string home = fs::absolute(fs::path(path)).parent_path().string();
+    CompilationDatabase database;
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const JsonValue& item = (*items)[i];
+        const JsonValue* directory = item.member("directory");
+        const JsonValue* file = item.member("file");
+        const JsonValue* arguments = item.member("arguments");
+        const JsonValue* command = item.member("command");
+        CompileEntry entry;
+        bool usable = directory && directory->string() && file && file->string();
+        if (usable && arguments && arguments->array()) {
+            for (const JsonValue& word : *arguments->array())
+                if (word.string())
+                    entry.arguments.push_back(*word.string());
+        } else if (usable && command && command->string()) {
+            auto words = splitCommandWords(*command->string());
+            usable = words.has_value();
+            if (words)
+                entry.arguments = std::move(*words);
+        } else {
+            usable = false;
+        }
+        if (!usable || entry.arguments.empty()) {
+            *error = path + ": entry " + std::to_string(i + 1) +
+                     " needs \"directory\", \"file\" and \"arguments\" or a \"command\" that splits into words";
+            return std::nullopt;
+        }
+        entry.directory = absolute(*directory->string(), home);
+        entry.file = absolute(*file->string(), entry.directory);
+        database.entries_.push_back(std::move(entry));
+    }
+    return database;
+}
+
+const CompileEntry* CompilationDatabase::entryFor(const std::string& file) const {
+    const std::string wanted = fs::path(file).lexically_normal().string();
+    for (const CompileEntry& entry : entries_)
+        if (entry.file == wanted)
+            return &entry;
+    const fs::path header(wanted);
+    for (const CompileEntry& entry : entries_) {
+        const fs::path source(entry.file);
+        if (source.parent_path() == header.parent_path() && source.stem() == header.stem())
+            return &entry;
+    }
+    for (std::size_t i = 0; i < entries_.size() && i < kMaxScannedSources; ++i)
+        if (includes(entries_[i], wanted))
+            return &entries_[i];
+    return nullptr;
+}
+
+std::string findCompilationDatabase(const std::string& file) {
+    std::error_code ignored;
+    fs::path directory = fs::absolute(fs::path(file), ignored).lexically_normal().parent_path();
+    for (;;) {
+        for (const fs::path& candidate : {directory / "compile_commands.json", directory / "build" / "compile_commands.json"})
+            if (fs::is_regular_file(candidate, ignored))
+                return candidate.string();
+        if (directory == directory.parent_path() || directory.empty())
+            return {};
+        directory = directory.parent_path();
+    }
+}
+
+} // namespace znl

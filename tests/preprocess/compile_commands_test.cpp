@@ -1,0 +1,144 @@
+// Compilation databases: the JSON they are written in, the options a run takes from an entry, and
+// the entry a header without one of its own borrows from its includer.
+#include "preprocess/compile_commands.h"
+#include "preprocess/json_document.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace znl {
+namespace {
+
+TEST(JsonDocument, ReadsWhatIsJsonAndNamesTheLineOfWhatIsNot) {
+    std::string error;
+    const auto document = readJson(R"( [ {"a": "x\"\\\/\n\u00e9\ud83d\ude00", "b": [1, -2.5e3, true, false, null], "c": {}} ] )", &error);
+    ASSERT_TRUE(document) << error;
+    const JsonValue& object = document->array()->front();
+    EXPECT_EQ(*object.member("a")->string(), "x\"\\/\n\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_EQ(object.member("b")->array()->size(), 5u);
+    EXPECT_TRUE(object.member("c")->object());
+    EXPECT_EQ(object.member("d"), nullptr);
+
+    struct Bad {
+        std::string text;
+        std::string error;
+    };
+    const Bad bad[] = {
+        {"", "line 1: unexpected end of text"},
+        {"[1,\n2,\n]", "line 3: expected a value"},
+        {"{\"a\" 1}", "line 1: expected ':'"},
+        {"[\"abc", "line 1: unterminated string"},
+        {"[\"a\tb\"]", "line 1: control character in a string"},
+        {"[1] [2]", "line 1: text after the document"},
+        {"[tru]", "line 1: unknown word"},
+        {"[\"\\q\"]", "line 1: unknown escape in a string"},
+        {std::string(100000, '['), "line 1: nested too deeply"},
+    };
+    for (const Bad& c : bad) {
+        error.clear();
+        EXPECT_FALSE(readJson(c.text, &error)) << c.text.substr(0, 20);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 20);
+    }
+}
+
+TEST(CompileCommands, OptionsOfACommandInTheirOrder) {
+    const CompileSettings settings = compileSettings(
+        {"/usr/bin/g++", "-DA=1", "-U", "A", "-D", "B", "-UB", "-DB=2", "-D'F(x)=x'", "-Iinc", "-I", "/abs",
+         "-iquote", "q", "-isystemsys", "-idirafter", "after", "-include", "pre.h", "-imacros", "m.h",
+         "-std=c++20", "-x", "c++", "-O2", "-m32", "-fno-rtti", "-c", "-o", "x.o", "x.cpp", "-nostdinc",
+         "--target=x86_64-linux-gnu", "-Wall"},
+        "/work/p");
+    EXPECT_EQ(settings.compiler, "/usr/bin/g++");
+    std::vector<std::string> macros;
+    for (const MacroOption& macro : settings.macros)
+        macros.push_back((macro.define ? "D " : "U ") + macro.text);
+    EXPECT_EQ(macros, (std::vector<std::string>{"D A=1", "U A", "D B", "U B", "D B=2", "D 'F(x)=x'"}));
+    EXPECT_EQ(settings.includeDirectories, (std::vector<std::string>{"/work/p/inc", "/abs"}));
+    EXPECT_EQ(settings.quoteDirectories, (std::vector<std::string>{"/work/p/q"}));
+    EXPECT_EQ(settings.systemDirectories, (std::vector<std::string>{"/work/p/sys"}));
+    EXPECT_EQ(settings.afterDirectories, (std::vector<std::string>{"/work/p/after"}));
+    EXPECT_EQ(settings.includeFiles, (std::vector<std::string>{"/work/p/pre.h"}));
+    EXPECT_EQ(settings.macroFiles, (std::vector<std::string>{"/work/p/m.h"}));
+    EXPECT_EQ(settings.standard, "c++20");
+    EXPECT_EQ(settings.language, "c++");
+    EXPECT_TRUE(settings.noStandardIncludes);
+    EXPECT_EQ(settings.compilerOptions,
+              (std::vector<std::string>{"-std=c++20", "-O2", "-m32", "-fno-rtti", "-nostdinc", "--target=x86_64-linux-gnu"}));
+}
+
+TEST(CompileCommands, EntriesWithCommandsArgumentsAndARelativeDirectory) {
+    testing::TempDir tree;
+    const std::string path = tree.write("compile_commands.json", R"([
+  {"directory": "build", "file": "../src/a.c", "command": "cc -DNAME=\"a b\" -DX -UX -Iinc -c ../src/a.c"},
+  {"directory": "/elsewhere", "file": "/elsewhere/b.cpp", "arguments": ["c++", "-UY", "-DY=2", "b.cpp"]}
+])");
+    std::string error;
+    const auto database = CompilationDatabase::read(path, &error);
+    ASSERT_TRUE(database) << error;
+    const CompileEntry* a = database->entryFor(tree.file("src/a.c"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->directory, tree.file("build"));
+    const CompileSettings settings = compileSettings(a->arguments, a->directory);
+    ASSERT_EQ(settings.macros.size(), 3u);
+    EXPECT_EQ(settings.macros[0].text, "NAME=a b");
+    EXPECT_TRUE(settings.macros[1].define);
+    EXPECT_FALSE(settings.macros[2].define);
+    EXPECT_EQ(settings.includeDirectories, (std::vector<std::string>{tree.file("build/inc")}));
+    const CompileEntry* b = database->entryFor("/elsewhere/./b.cpp");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(compileSettings(b->arguments, b->directory).macros[1].text, "Y=2");
+    EXPECT_EQ(database->entryFor(tree.file("src/other.c")), nullptr);
+}
+
+TEST(CompileCommands, UnusableDatabasesAreRefusedWithTheirPlace) {
+    testing::TempDir tree;
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{}", "not an array of entries"},
+        {"[{\"directory\": \"/\", \"file\": \"a.c\"}]", "entry 1 needs"},
+        {"[{\"directory\": \"/\", \"file\": \"a.c\", \"command\": \"cc 'a.c\"}]", "entry 1 needs"},
+        {"[\n{\"directory\": \"/\"\n\"file\": 1}]", "line 3: expected ',' or '}'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string path = tree.write("compile_commands.json", c.text);
+        EXPECT_FALSE(CompilationDatabase::read(path, &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(CompilationDatabase::read(tree.file("missing.json"), &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+TEST(CompileCommands, AHeaderTakesTheEntryOfItsIncluder) {
+    testing::TempDir tree;
+    tree.write("src/main.c", "#include <stdio.h>\n  #  include \"util/used.h\"\n");
+    tree.write("src/pair.c", "");
+    tree.write("include/util/used.h", "");
+    tree.write("src/pair.h", "");
+    const std::string path = tree.write("build/compile_commands.json",
+        "[{\"directory\": \"" + tree.path() + "\", \"file\": \"src/pair.c\", \"arguments\": [\"cc\", \"-DPAIR\", \"src/pair.c\"]},"
+        " {\"directory\": \"" + tree.path() + "\", \"file\": \"src/main.c\", \"arguments\": [\"cc\", \"-Iinclude\", \"-DMAIN\", \"src/main.c\"]}]");
+    std::string error;
+    const auto database = CompilationDatabase::read(path, &error);
+    ASSERT_TRUE(database) << error;
+    const CompileEntry* used = database->entryFor(tree.file("include/util/used.h"));
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->file, tree.file("src/main.c"));
+    const CompileEntry* pair = database->entryFor(tree.file("src/pair.h"));
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->file, tree.file("src/pair.c"));
+    EXPECT_EQ(database->entryFor(tree.file("include/unused.h")), nullptr);
+    EXPECT_EQ(findCompilationDatabase(tree.file("include/util/used.h")), path);
+    EXPECT_EQ(findCompilationDatabase(tree.file("src/main.c")), path);
+}
+
+} // namespace
+} // namespace znl
