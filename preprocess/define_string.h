@@ -21,8 +21,8 @@ enum class DefineStringResult {
 /// Each entry is a name, or a name, `=` and a value, with blanks allowed around the name, the `=`
 /// and the value. With `define` each entry defines its name: a non-empty value becomes the
 /// definition text, and a value that is one number or character literal also the constant; a
-/// name without a value evaluates to 1. Without `define` each entry undefines the earliest open
-/// definition of its name and its value is ignored. The text may be of any length.
+/// name without a value evaluates to 1. Without `define` each entry undefines its name (every
+/// open definition of it) and its value is ignored. The text may be of any length.
 DefineStringResult enterDefineString(SYMBOL_TABLE& symbols, const char* text, bool define);
 
 } // namespace znl

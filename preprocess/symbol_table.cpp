@@ -203,7 +203,9 @@ void SYMBOL_TABLE::undefine(std::uint16_t attributedLine, const char* name, std:
     auto openBefore = [this, attributedLine](const SYMBOL& symbol) {
         return !symbol.undefinedAt.isSet() && definedLine(symbol) <= attributedLine;
     };
-    if (SYMBOL* ended = bucketFor(name).earliest(name, SymbolBucket::nameHash(name), openBefore))
+    const SymbolBucket& bucket = bucketFor(name);
+    const std::uint32_t hash = SymbolBucket::nameHash(name);
+    while (SYMBOL* ended = bucket.earliest(name, hash, openBefore))
         ended->undefinedAt.set(lineChains_.count() > 0 ? last(lineChains_) : emptyChain(), line, nullptr);
 }
 

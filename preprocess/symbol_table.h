@@ -111,9 +111,10 @@ public:
     /// name stay as they are. False when memory is exhausted or the bucket is full.
     /// Precondition: the symbol was not defined before.
     bool define(SYMBOL* symbol, std::uint16_t line);
-    /// Ends the earliest open definition of `name` whose top-level line is at most `attributedLine`,
-    /// placing the `#undef` at physical line `line` of the innermost file. Ends exactly one
-    /// definition, or none when no definition qualifies.
+    /// Ends every open definition of `name` whose top-level line is at most `attributedLine`,
+    /// placing the `#undef` at physical line `line` of the innermost file; none when no definition
+    /// qualifies. A name defined twice (a header read twice without a guard) is undefined by one
+    /// `#undef`, as every compiler has it: ending only the first would keep the second in force.
     void undefine(std::uint16_t attributedLine, const char* name, std::uint16_t line);
 
     // Lookups. Never fail.

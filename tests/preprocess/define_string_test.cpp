@@ -103,15 +103,15 @@ TEST(DefineString, AMalformedEntryFailsAndKeepsTheEntriesBeforeIt) {
     }
 }
 
-TEST(DefineString, UndefinesEndTheEarliestOpenDefinitionAndIgnoreValues) {
+TEST(DefineString, UndefinesEndEveryOpenDefinitionAndIgnoreValues) {
     TableHolder table(SYMBOL_TABLE::create(0, 0));
     ASSERT_EQ(enterDefineString(*table, "X=1;Y;X=2", true), DefineStringResult::Entered);
     ASSERT_EQ(enterDefineString(*table, " X = whatever ; UNKNOWN", false), DefineStringResult::Entered);
-    EXPECT_EQ(ifValue(*table, "X"), 2) << "the later definition of X stays";
+    EXPECT_FALSE(table->isDefined("X", 0)) << "-DX=1 -DX=2 -UX leaves X undefined, as in a compiler";
     EXPECT_EQ(table->browseText(*table->nthDefinition("X", 1)), "[0-0]  X");
+    EXPECT_EQ(table->browseText(*table->nthDefinition("X", 0)), "[0-0]  X");
     EXPECT_TRUE(table->isDefined("Y", 0));
-    ASSERT_EQ(enterDefineString(*table, "X;Y", false), DefineStringResult::Entered);
-    EXPECT_FALSE(table->isDefined("X", 0));
+    ASSERT_EQ(enterDefineString(*table, "Y", false), DefineStringResult::Entered);
     EXPECT_FALSE(table->isDefined("Y", 0));
     EXPECT_EQ(enterDefineString(*table, "Z 1", false), DefineStringResult::Malformed);
 }

@@ -90,7 +90,7 @@ TEST(SymbolTable, InForceAcrossDefineUndefineDefine) {
     define(*table, 2, "X", "1");
     table->undefine(5, "X", 5);
     define(*table, 8, "X", "2");
-    // Defined twice without #undef, then undefined once: the first ends, the second stays.
+    // Defined twice without #undef, then undefined once: both end, as in a compiler.
     define(*table, 10, "Y", "1");
     define(*table, 12, "Y", "2");
     table->undefine(14, "Y", 14);
@@ -106,7 +106,7 @@ TEST(SymbolTable, InForceAcrossDefineUndefineDefine) {
     const InForceCase cases[] = {
         {"PREDEFINED", 0, 100}, {"PREDEFINED", 65535, 100},
         {"X", 1, -1}, {"X", 2, 1}, {"X", 4, 1}, {"X", 5, -1}, {"X", 7, -1}, {"X", 8, 2}, {"X", 65535, 2},
-        {"Y", 11, 1}, {"Y", 12, 2}, {"Y", 13, 2}, {"Y", 14, 2}, {"Y", 40, 2},
+        {"Y", 11, 1}, {"Y", 12, 2}, {"Y", 13, 2}, {"Y", 14, -1}, {"Y", 40, -1},
         {"Z", 19, -1}, {"Z", 20, 3},
         {"NOT_THERE", 30, -1},
     };
@@ -119,7 +119,7 @@ TEST(SymbolTable, InForceAcrossDefineUndefineDefine) {
     EXPECT_EQ(table->browseText(*table->nthDefinition("X", 1)), "[2-5]  X");
     EXPECT_EQ(table->nthDefinition("X", 2), nullptr);
     EXPECT_EQ(table->browseText(*table->nthDefinition("Y", 1)), "[10-14]  Y");
-    EXPECT_EQ(table->browseText(*table->nthDefinition("Y", 0)), "[12]  Y");
+    EXPECT_EQ(table->browseText(*table->nthDefinition("Y", 0)), "[12-14]  Y");
     EXPECT_EQ(table->browseText(*table->findInForce("PREDEFINED", 3)), "[0]  PREDEFINED");
     EXPECT_EQ(table->count(), 6u);
     table->leaveFile("/src/main.c");
