@@ -2,7 +2,7 @@
 // line a marker; the markers the engine keeps must be the markers `gcc -E -P` prints.
 #include "conditional_generator.h"
 #include "processing_fixture.h"
-#include "tests/support/reference_preprocessor.h"
+#include "tests/preprocess/gcc_reference.h"
 
 #include <cstdlib>
 #include <set>
@@ -49,13 +49,15 @@ std::set<unsigned> engineMarkers(const SOURCE_FILE& file, const std::string& sta
     return markers;
 }
 
-/// The markers in the reference's output.
-std::set<unsigned> referenceMarkers(const std::string& output) {
+/// The markers in gcc's output.
+std::set<unsigned> referenceMarkers(const testing::GccAnswer& answer) {
     std::set<unsigned> markers;
-    std::istringstream words(output);
-    for (std::string word; words >> word;)
-        if (word.size() > 1 && word[0] == 'm')
-            markers.insert(static_cast<unsigned>(std::strtoul(word.c_str() + 1, nullptr, 10)));
+    for (const std::string& line : answer.lines) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            if (word.size() > 1 && word[0] == 'm')
+                markers.insert(static_cast<unsigned>(std::strtoul(word.c_str() + 1, nullptr, 10)));
+    }
     return markers;
 }
 
@@ -80,11 +82,10 @@ TEST_F(ConditionalDifferential, TheEngineKeepsTheLinesGccKeeps) {
         ASSERT_EQ(process(path, 0), 0) << "a generated file is always well-formed";
         EXPECT_TRUE(takeTexts().empty());
 
-        std::string problem;
-        const std::optional<std::string> output = testing::referencePreprocess(path, {}, problem);
-        ASSERT_TRUE(output) << problem;
+        const testing::GccAnswer answer = testing::runGcc(path, false);
+        ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
         const std::set<unsigned> ours = engineMarkers(*file, testing::lineStates(*file));
-        const std::set<unsigned> reference = referenceMarkers(*output);
+        const std::set<unsigned> reference = referenceMarkers(answer);
         for (unsigned marker = 0; marker < generated.markers; ++marker) {
             if (ours.count(marker) == reference.count(marker))
                 continue;
