@@ -194,8 +194,16 @@ QFont DeviceContext::deviceFont() const {
     // of its cells however long it is; a fractional advance would drift a pixel every few cells.
     const QFontMetricsF exact(font, device_);
     const qreal advance = exact.horizontalAdvance(QLatin1Char('W'));
-    if (advance > 0 && advance == exact.horizontalAdvance(QLatin1Char('i')))
-        font.setLetterSpacing(QFont::AbsoluteSpacing, std::round(advance) - advance);
+    const qreal wanted = std::round(advance);
+    if (advance > 0 && advance == exact.horizontalAdvance(QLatin1Char('i')) && wanted != advance) {
+        // Qt scales the spacing by the device's resolution against the screen's; measure the
+        // effect once and correct for it.
+        font.setLetterSpacing(QFont::AbsoluteSpacing, wanted - advance);
+        // (The one-character overload leaves the spacing out.)
+        const qreal spaced = QFontMetricsF(font, device_).horizontalAdvance(QStringLiteral("W"));
+        if (spaced != advance && std::abs(spaced - wanted) > 1e-3)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, (wanted - advance) * (wanted - advance) / (spaced - advance));
+    }
     cachedFont_ = font;
     cachedFontValid_ = true;
     return font;

@@ -1,0 +1,58 @@
+// The command-line print: open, preprocess, print to PDF.
+#include "viewer/print/print_to_pdf.h"
+
+#include "document/viewed_document.h"
+#include "platform/gui/qt_text.h"
+#include "preprocess/run.h"
+#include "viewer/print/print_device.h"
+#include "viewer/print/print_document.h"
+#include "viewer/print/printer_setup.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <memory>
+
+namespace znl {
+
+namespace {
+
+struct DocumentUse {
+    explicit DocumentUse(VIEWED_DOCUMENT* document) : document(document) {
+        if (document)
+            document->use();
+    }
+    ~DocumentUse() {
+        if (document)
+            document->release(nullptr);
+    }
+    DocumentUse(const DocumentUse&) = delete;
+    DocumentUse& operator=(const DocumentUse&) = delete;
+    VIEWED_DOCUMENT* document;
+};
+
+} // namespace
+
+bool printFileToPdf(const std::string& path, const std::string& out, const Profile& profile) {
+    DocumentUse use(VIEWED_DOCUMENT::create(false));
+    if (!use.document || !use.document->open(path))
+        return false;
+    RunSettings settings = RunSettings::fromProfile();
+    settings.processBackgroundInitially = false;
+    if (!runFull(*use.document, settings))
+        return false;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(toQString(out));
+    // The margins are the page set-up's, measured from the edge of the sheet.
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setPageOrientation(profile.orientation() == kLandscape ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+    const std::unique_ptr<PrintDevice> device = makePrinterDevice(printer);
+    const PrintedView shown{profile.showLineNumberings(), profile.showBlockNestings()};
+    return printDocument(*use.document, shown, *device, nullptr, profile);
+}
+
+} // namespace znl
