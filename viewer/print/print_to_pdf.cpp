@@ -1,6 +1,7 @@
 // The command-line print: open, preprocess, print to PDF.
 #include "viewer/print/print_to_pdf.h"
 
+#include "document/library_predefines.h"
 #include "document/viewed_document.h"
 #include "platform/gui/qt_text.h"
 #include "preprocess/run.h"
@@ -39,7 +40,7 @@ bool printFileToPdf(const std::string& path, const std::string& out, const Profi
         return false;
     RunSettings settings = RunSettings::fromProfile();
     settings.processBackgroundInitially = false;
-    if (!runFull(*use.document, settings))
+    if (!runFull(*use.document, settings, libraryPredefines()))
         return false;
 
     QPrinter printer(QPrinter::HighResolution);
