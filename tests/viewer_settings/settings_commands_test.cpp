@@ -94,29 +94,32 @@ TEST_F(SettingsCommands, PreprocessSettingsWritesTheKeysAndShowCompleteAsAViewOp
     EXPECT_EQ(stored("VIEW", "ShowComplete"), "T");
 }
 
-TEST_F(SettingsCommands, ConvertAsksWithTheDocumentsNewTabSizeThenConverts) {
+TEST_F(SettingsCommands, TheDocumentLayersConvertAsksWithTheDocumentsNewTabSizeThenConverts) {
     open("\tx\n");
     ASSERT_NE(file, nullptr);
     file->setNewTabSize(3);
-    run(command::Convert, [](QWidget& dialog) {
+    driver.then([](QWidget& dialog) {
         EXPECT_EQ(dialog.objectName(), "convertdialog");
         EXPECT_EQ(control<QLabel>(dialog, "212").text(), "3");
         EXPECT_TRUE(control<QRadioButton>(dialog, "210").isChecked());
         click(dialog, "2");
     });
+    file->convertWithDialog(nullptr);
     EXPECT_EQ(line(1), "\tx") << "Cancel converts nothing";
-    run(command::Convert, [](QWidget& dialog) { click(dialog, "1"); });
+    driver.then([](QWidget& dialog) { click(dialog, "1"); });
+    file->convertWithDialog(nullptr);
     EXPECT_EQ(line(1), std::string(file->tabSize(), ' ') + "x");
 }
 
-TEST_F(SettingsCommands, PreprocessConfirmsTheOptionsWritesThemAndRuns) {
+TEST_F(SettingsCommands, TheDocumentLayersPreprocessConfirmsTheOptionsWritesThemAndRuns) {
     open("#if 0\nx\n#endif\ny\n");
     ASSERT_NE(file, nullptr);
-    run(command::Preprocess, [](QWidget& dialog) {
+    driver.then([](QWidget& dialog) {
         EXPECT_EQ(dialog.objectName(), "preprocessdialog");
         click(dialog, "623");
         click(dialog, "1");
     });
+    EXPECT_TRUE(file->preprocessWithDialog(nullptr));
     EXPECT_EQ(stored("PROCESS", "ProcessSystemIncludedFiles"), "T");
     EXPECT_TRUE(file->document().isLineHidden(2));
     EXPECT_FALSE(file->document().isLineHidden(4));

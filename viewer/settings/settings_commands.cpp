@@ -94,14 +94,6 @@ void installSettingsCommands(CommandRegistry& registry, std::string homeDirector
                                     }});
     registry.add(command::TabsSettings, {.run = runTabsSettingsCommand});
     registry.add(command::PreprocessSettings, {.run = runPreprocessSettingsCommand});
-    registry.add(command::Convert, {.run = [](const CommandContext& context) {
-                                        if (context.file)
-                                            context.file->convertWithDialog(context.frame);
-                                    }});
-    registry.add(command::Preprocess, {.run = [](const CommandContext& context) {
-                                           if (context.file)
-                                               context.file->preprocessWithDialog(context.frame);
-                                       }});
     addHelpCommand(registry, command::Contents, homeDirectory, kHelpContents);
     addHelpCommand(registry, command::Overview, homeDirectory, kHelpOverview);
     addHelpCommand(registry, command::RegularExpressionHelp, homeDirectory, kHelpRegularExpression);

@@ -7,9 +7,9 @@ namespace znl {
 
 class CommandRegistry;
 
-/// Options, Tabs Settings, Preprocess Settings, Convert, Preprocess, and the three help topics
-/// of the guide beside `homeDirectory`. Also installs the Convert Tabs and Preprocess dialogs
-/// as the document layer's dialogs.
+/// Options, Tabs Settings, Preprocess Settings and the three help topics of the guide beside
+/// `homeDirectory`. Also installs the Convert Tabs and Preprocess dialogs as the document layer's
+/// dialogs, which the document windows' Convert and Preprocess commands open.
 void installSettingsCommands(CommandRegistry& registry, std::string homeDirectory);
 
 } // namespace znl
