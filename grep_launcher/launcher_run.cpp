@@ -36,13 +36,6 @@ void raiseGrepDialog() {
         }
 }
 
-/// Deletes the session before the binding unloads the library.
-struct SessionGuard {
-    const GrepEngineBinding& engine;
-    grep::Session* session;
-    ~SessionGuard() { engine.REGDeleteSession(session); }
-};
-
 } // namespace
 
 int runLauncher(const std::vector<std::string>& arguments, const LauncherSetup& setup) {
@@ -56,9 +49,8 @@ int runLauncher(const std::vector<std::string>& arguments, const LauncherSetup& 
         showOutOfMemory();
         return 1;
     }
-    const SessionGuard guard{engine, session};
     FileOpener opener(setup.viewerProgram, raiseGrepDialog, setup.times);
-    const LauncherResultHandler handler(engine, session, opener);
+    const LauncherResultHandler handler(engine, session, opener); // deletes the session before the engine unloads
 
     const bool fromCommandLine = !arguments.empty();
     if (fromCommandLine)

@@ -3,6 +3,7 @@
 #include "viewer/shell/command_installers.h"
 
 #include "viewer/settings/settings_commands.h"
+#include "viewer/shell/grep_window.h"
 #include "viewer/shell/viewer_start.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ namespace znl {
 
 void installCommands(CommandRegistry& registry) {
     installSettingsCommands(registry, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
+    installGrepCommands(registry);
 }
 
 } // namespace znl

@@ -19,10 +19,8 @@ GrepResultHandler::GrepResultHandler(const GrepEngineBinding& engine, grep::Sess
 }
 
 GrepResultHandler::~GrepResultHandler() {
-    if (engine_.isLoaded() && engine_.REGGetUserData(session_) == reinterpret_cast<std::intptr_t>(this)) {
-        engine_.REGSetNotifyCallBack(session_, nullptr);
-        engine_.REGSetUserData(session_, 0);
-    }
+    if (engine_.isLoaded())
+        engine_.REGDeleteSession(session_); // tells nobody: the session's callback is not called any more
 }
 
 void GrepResultHandler::openFile(const char*, std::uint16_t) {}

@@ -8,12 +8,13 @@
 
 namespace znl {
 
-/// Becomes its session's user data and notification target when made, and lets go of both when
-/// destroyed. The base opens nothing; a program derives what a picked result means to it.
+/// Owns its session: becomes the session's user data and notification target when made, and
+/// deletes the session (with its dialog, if one is left) when destroyed, so it must go before the
+/// binding unloads. The base opens nothing; a program derives what a picked result means to it.
 ///
 ///     class Opener : public GrepResultHandler { void openFile(...) override { ... } };
-///     Opener handler(grep, session);
-///     grep.REGDoModal(session, nullptr, 1, 0);
+///     Opener handler(grep, grep.REGCreateSession());
+///     grep.REGDoModal(handler.session(), nullptr, 1, 0);
 class GrepResultHandler {
 public:
     GrepResultHandler(const GrepEngineBinding& engine, grep::Session* session);

@@ -352,6 +352,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    emit closeAgreed();
     saveFrameState();
     event->accept();
 }

@@ -95,6 +95,11 @@ public:
     /// Passes dropped files to the active document window, creating one when there is none.
     void dropFiles(const std::vector<std::string>& paths);
 
+signals:
+    /// Every shutdown check passed and every document window agreed to close: the frame closes
+    /// now, and what lives beside it (the grep window) may go.
+    void closeAgreed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
