@@ -1,0 +1,124 @@
+// A document window with a real view window on real files: its file list, the one run of the
+// document layer, and reading the view's pixels back.
+#pragma once
+
+#include "document/library_predefines.h"
+#include "preprocess/run.h"
+#include "preprocess/run_questions.h"
+#include "settings/profile.h"
+#include "tests/support/config_home.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/document_layer/window_document_view.h"
+#include "viewer/document_layer/window_file_list.h"
+#include "viewer/views/line_num_bar.h"
+#include "viewer/views/nesting_bar.h"
+#include "viewer/views/text_window.h"
+#include "viewer/views/view_style.h"
+#include "viewer/views/view_window.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace znl::testing {
+
+/// A document window as the frame will make one: a widget owning its one view window.
+class TestDocumentWindow : public QWidget, public FileListOwner {
+public:
+    TestDocumentWindow() { resize(640, 400); }
+    ~TestDocumentWindow() override { files.reset(); }
+
+    void refreshTitle() override {}
+    void refreshFileListBar() override {}
+    void markMenusStale() override {}
+    void currentFileChanged() override {}
+    DocumentDisplay* createViewWindow() override {
+        view = new ViewWindow(this);
+        view->setGeometry(rect());
+        return view;
+    }
+    void destroyViewWindow(DocumentDisplay* window) override {
+        delete static_cast<ViewWindow*>(window);
+        view = nullptr;
+    }
+
+    ViewWindow* view = nullptr;
+    std::unique_ptr<WindowFileList> files = std::make_unique<WindowFileList>(*this);
+};
+
+/// Full runs in the foreground with a few of GCC's predefined macros, going on past every
+/// directive the classic evaluator cannot read (a system header has many).
+class ForegroundRunner : public DocumentRunner, private CompilerPredefines, private RunQuestions {
+public:
+    ForegroundRunner() : previous_(setDocumentRunner(this)) {}
+    ~ForegroundRunner() override { setDocumentRunner(previous_); }
+    bool run(PROCESSED_DOCUMENT& document, const IncludeContext*) override {
+        settings.processBackgroundInitially = false;
+        return runFull(document, settings, *this, *this);
+    }
+    RunSettings settings;
+    int questions = 0;
+
+private:
+    const char* createDefineString(const char*, const char*) override {
+        return "__GNUC__=12;__GNUC_MINOR__=2;__x86_64__=1;__linux__=1;__STDC__=1;__STDC_VERSION__=201710L";
+    }
+    void freeDefineString() override {}
+    const char* createUndefineString(const char*) override { return nullptr; }
+    void freeUndefineString() override {}
+
+    bool ignoreDirectiveError(const LinePlace&, PreprocessError, const char*) override { return ++questions; }
+    EvaluationAnswer notEvaluable(const LinePlace&, const char*) override {
+        ++questions;
+        return EvaluationAnswer::False;
+    }
+    void directiveRefused(const LinePlace&, PreprocessError) override { ++questions; }
+    bool ignoreUnmatchedBrace(UnmatchedBrace, std::uint16_t, const char*) override { return ++questions; }
+    bool ignoreIncludesTooDeep(unsigned, const char*) override { return ++questions; }
+    bool ignoreIncludeNotLoaded(const char*) override { return ++questions; }
+    void unfinishedLogicalLine(const char*) override { ++questions; }
+    void workingDirectoryExpanded(const std::string&) override {}
+    void includeDirectoryRefused(std::string_view) override { ++questions; }
+    void noValidIncludeDirectory() override { ++questions; }
+    void noPreincludeFileName() override { ++questions; }
+    void defineStringMalformed(DefineStringSource) override { ++questions; }
+    void result(int, const std::string&) override {}
+    void outOfMemory() override { ++questions; }
+
+    DocumentRunner* previous_;
+};
+
+class ViewWindowTest : public ::testing::Test {
+protected:
+    /// Opens `text` as `name` in the document window, shown at `size` pixels.
+    WindowDocumentView* show(const char* text, const char* name = "a.c", QSize size = {640, 400}) {
+        WindowDocumentView* file = WindowDocumentView::openDocumentFile(dir.write(name, text), false);
+        EXPECT_NE(file, nullptr);
+        window.resize(size);
+        EXPECT_TRUE(window.files->add(file));
+        window.view->resize(size);
+        window.show();
+        return file;
+    }
+    ViewWindow& view() { return *window.view; }
+    TextWindow& pane() { return view().textWindow(); }
+    /// The text pane as the screen shows it, in physical pixels.
+    QImage grabText() { return pane().viewport()->grab().toImage(); }
+    QImage grabNumbers() { return static_cast<QWidget&>(view().lineNumBar()).grab().toImage(); }
+    QImage grabNestings() { return static_cast<QWidget&>(view().nestingBar()).grab().toImage(); }
+    QColor styleColor(ViewStyle::Color which) { return view().style().qcolor(which); }
+
+    TempDir dir;
+    ScopedConfigHome configHome{dir.file("config")};
+    ScriptedUi ui;
+    ForegroundRunner runner;
+    TestDocumentWindow window;
+};
+
+} // namespace znl::testing
