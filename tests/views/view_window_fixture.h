@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -94,6 +96,32 @@ private:
     DocumentRunner* previous_;
 };
 
+/// Whether some pixel of `image` in `area` (logical pixels of the grabbed widget) shows `color`
+/// drawn over white at 60 % coverage or more, as antialiased text leaves it.
+inline bool shows(const QImage& image, const QRect& area, const QColor& color) {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect physical(QPoint(int(area.left() * ratio), int(area.top() * ratio)), area.size() * ratio);
+    const int target[] = {color.red(), color.green(), color.blue()};
+    int strongest = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs(255 - target[k]) > std::abs(255 - target[strongest]))
+            strongest = k;
+    for (int y = std::max(0, physical.top()); y <= std::min(image.height() - 1, physical.bottom()); ++y)
+        for (int x = std::max(0, physical.left()); x <= std::min(image.width() - 1, physical.right()); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int value[] = {pixel.red(), pixel.green(), pixel.blue()};
+            const double coverage = double(255 - value[strongest]) / (255 - target[strongest]);
+            if (coverage < 0.6 || coverage > 1.05)
+                continue;
+            bool near = true;
+            for (int k = 0; k < 3; ++k)
+                near = near && std::abs(value[k] - (255 * (1 - coverage) + target[k] * coverage)) <= 24;
+            if (near)
+                return true;
+        }
+    return false;
+}
+
 class ViewWindowTest : public ::testing::Test {
 protected:
     /// Opens `text` as `name` in the document window, shown at `size` pixels.
@@ -113,6 +141,40 @@ protected:
     QImage grabNumbers() { return static_cast<QWidget&>(view().lineNumBar()).grab().toImage(); }
     QImage grabNestings() { return static_cast<QWidget&>(view().nestingBar()).grab().toImage(); }
     QColor styleColor(ViewStyle::Color which) { return view().style().qcolor(which); }
+
+    /// Stores colours that no blend of another one with white can pass for, so that every state
+    /// can be told by the pixels it leaves; they reach the views when these measure.
+    static void storeDistinctColours(bool backgrounds = false) {
+        using C = ViewStyle::Color;
+        ViewStyle colours;
+        const struct {
+            C which;
+            ColorRef value;
+        } table[] = {
+            {C::NormalText, rgb(0, 0, 255)},          {C::HiddenText, rgb(0, 160, 0)},
+            {C::CommentText, rgb(255, 0, 255)},       {C::SpecialText, rgb(255, 0, 0)},
+            {C::BlockedNormalText, rgb(0, 160, 160)}, {C::BlockedHiddenText, rgb(128, 128, 0)},
+            {C::BlockedCommentText, rgb(255, 128, 0)}, {C::NormalLineNumber, rgb(96, 0, 160)},
+            {C::HiddenLineNumber, rgb(160, 96, 0)},   {C::BlockedNormalLineNumber, rgb(0, 96, 0)},
+            {C::BlockedHiddenLineNumber, rgb(0, 0, 96)}, {C::HiddenBackground, rgb(255, 255, 160)},
+        };
+        for (const auto& entry : table)
+            colours.setColor(entry.which, entry.value);
+        colours.setUseBackgroundColors(backgrounds);
+        ASSERT_TRUE(colours.saveColors(profile()));
+    }
+
+    /// The text pane's cell of `line` and `column` (from 1) in the pane's pixels.
+    QRect cell(int line, int column) {
+        const int width = view().charWidthPixels(), height = view().lineHeightPixels();
+        return {(column - view().firstVisibleColumn()) * width, (line - view().firstVisibleLine()) * height, width,
+                height};
+    }
+    /// A line-number bar row (its whole width) in the bar's pixels.
+    QRect numberRow(int line) {
+        const int height = view().lineHeightPixels();
+        return {0, (line - view().firstVisibleLine()) * height, view().lineNumBarWidth(), height};
+    }
 
     TempDir dir;
     ScopedConfigHome configHome{dir.file("config")};
