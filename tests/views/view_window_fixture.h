@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,17 +55,29 @@ public:
     std::unique_ptr<WindowFileList> files = std::make_unique<WindowFileList>(*this);
 };
 
-/// Full runs in the foreground with a few of GCC's predefined macros, going on past every
+/// Answers boxes by script and lets a test act in the time slices of a background run.
+class SlicingUi : public ScriptedUi {
+public:
+    void yield() override {
+        ScriptedUi::yield();
+        if (slice)
+            slice();
+    }
+    std::function<void()> slice;
+};
+
+/// Full runs in the foreground (or in the background, see `background`) with a few of GCC's predefined macros, going on past every
 /// directive the classic evaluator cannot read (a system header has many).
 class ForegroundRunner : public DocumentRunner, private CompilerPredefines, private RunQuestions {
 public:
     ForegroundRunner() : previous_(setDocumentRunner(this)) {}
     ~ForegroundRunner() override { setDocumentRunner(previous_); }
     bool run(PROCESSED_DOCUMENT& document, const IncludeContext*) override {
-        settings.processBackgroundInitially = false;
+        settings.processBackgroundInitially = background;
         return runFull(document, settings, *this, *this);
     }
     RunSettings settings;
+    bool background = false;
     int questions = 0;
 
 private:
@@ -178,7 +191,7 @@ protected:
 
     TempDir dir;
     ScopedConfigHome configHome{dir.file("config")};
-    ScriptedUi ui;
+    SlicingUi ui;
     ForegroundRunner runner;
     TestDocumentWindow window;
 };

@@ -50,7 +50,8 @@ public:
     void repaintRows(std::uint16_t first, std::uint16_t last) override { invalidateRows(first, last, true, true); }
     void repaintTextRows(std::uint16_t first, std::uint16_t last) override { invalidateRows(first, last, true, false); }
     void repaintCurrentLineMarker() override { invalidateCurrentLineMarker(); }
-    void ensureLineVisible(std::uint16_t line, bool centre) override { ViewWindowBase::ensureLineVisible(line, centre); }
+    using ViewWindowBase::ensureLineVisible;
+    void ensureLineVisible(std::uint16_t line, bool centre) override { ViewWindowBase::ensureLineVisible(int{line}, centre); }
     std::uint16_t firstVisibleLine() const override;
     void scrollToLine(std::uint16_t line) override { scrollTo(0, line); }
     void showView(DocumentView* view, const SavedViewPosition* position) override;

@@ -160,14 +160,16 @@ void ViewWindowBase::ensureLineVisible(int line, bool centre) {
 }
 
 void ViewWindowBase::ensureColumnsVisible(int from, int to, bool centre) {
-    const int first = firstVisibleColumn(), last = lastVisibleColumn();
+    // The last visible column counts the partly shown one and the one after it; a column beyond
+    // the last whole one is not in view (as a line beyond the last whole row is not).
+    const int first = firstVisibleColumn(), lastWhole = lastVisibleColumn() - 2;
     int wanted = first;
     if (from < first)
         wanted = from;
-    else if (last < to)
-        wanted = first + to - last;
-    if (centre && wanted != first && last - first + 1 >= to - from + 1)
-        wanted = from - (from + last - first - to) / 2;
+    else if (lastWhole < to)
+        wanted = first + to - lastWhole;
+    if (centre && wanted != first && lastWhole - first + 1 >= to - from + 1)
+        wanted = from - (from + lastWhole - first - to) / 2;
     wanted = std::max(wanted, 1);
     if (wanted != first)
         scrollTo(wanted, text_->firstLine() + 1);
