@@ -1,4 +1,5 @@
-// The transitions of the conditional stack and the directives carried out on included lines.
+// The transitions of the conditional stack, one table of state × directive, and the directives
+// carried out on included lines.
 #include "preprocess/condition_stack.h"
 
 #include "preprocess/directive.h"
@@ -9,6 +10,9 @@
 namespace znl {
 
 namespace {
+
+using enum DirectiveKind;
+
 bool hasCondition(const DIRECTIVE& directive) {
     switch (directive.kind) {
     case DIR_IF:
@@ -21,6 +25,37 @@ bool hasCondition(const DIRECTIVE& directive) {
         return false;
     }
 }
+
+/// What a group directive does to the innermost level.
+enum class Step : std::uint8_t {
+    Stay,
+    ToDead,
+    ToActive,
+    /// Evaluate the condition: ACTIVE when true, SEARCHING when false, UNDECIDED when it cannot
+    /// be read (the line then shows as included).
+    ByCondition,
+    /// ACTIVE when the condition can be read, UNDECIDED when not; nothing is evaluated.
+    ByReadability,
+    Pop,
+};
+
+struct Transition {
+    Step step;
+    bool included; ///< the directive's own line is included
+};
+
+/// Rows: the state of the innermost level (for `#if`, the level it opens inside). Columns: `#if`
+/// (with `#ifdef`, `#ifndef`), `#elif`, `#else`, `#endif`. An `#if` pushes a level and applies
+/// its step to the new one. Nothing inside an excluded group can be compiled, whatever its own
+/// condition says, so an unreadable condition there does not make the group undecided; inside an
+/// undecided group, which shows every branch, a new group takes its first branch unevaluated.
+constexpr Transition kTransitions[4][4] = {
+    /* DEAD      */ {{Step::ToDead, false}, {Step::Stay, false}, {Step::Stay, false}, {Step::Pop, false}},
+    /* SEARCHING */ {{Step::ToDead, false}, {Step::ByCondition, false}, {Step::ToActive, false}, {Step::Pop, false}},
+    /* ACTIVE    */ {{Step::ByCondition, false}, {Step::ToDead, false}, {Step::ToDead, false}, {Step::Pop, false}},
+    /* UNDECIDED */ {{Step::ByReadability, true}, {Step::Stay, true}, {Step::Stay, true}, {Step::Pop, true}},
+};
+
 } // namespace
 
 CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem,
@@ -29,7 +64,7 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
     : symbols_(symbols), fileName_(fileName), lineCount_(lineCount), includeUser_(includeUser),
       includeSystem_(includeSystem), includes_(includes), questions_(questions) {
     for (Level& level : levels_)
-        level = Level{ACTIVE, 0};
+        level = Level{LevelState::ACTIVE, false};
 }
 
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint16_t lastLine) {
@@ -44,16 +79,16 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
     case DIR_IF:
     case DIR_IFDEF:
     case DIR_IFNDEF:
-        goOn = push(directive, included);
+        goOn = follow(GroupDirective::If, directive, included);
         break;
     case DIR_ELIF:
-        goOn = elif(directive, included);
+        goOn = follow(GroupDirective::Elif, directive, included);
         break;
     case DIR_ELSE:
-        otherwise(included);
+        goOn = follow(GroupDirective::Else, directive, included);
         break;
     case DIR_ENDIF:
-        endif(included);
+        goOn = follow(GroupDirective::Endif, directive, included);
         break;
     case DIR_DEFINE:
     case DIR_UNDEF:
@@ -75,100 +110,71 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
     return LineDecision{goOn, included};
 }
 
-bool CONDITION_STACK::push(const DIRECTIVE& directive, bool& included) {
-    if (depth_ == kMaxDepth) {
+bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, bool& included) {
+    const bool opens = group == GroupDirective::If;
+    // At the file level there is no group to continue; after `#else` only `#endif` may come.
+    if (!opens && (depth_ == 0 || (group != GroupDirective::Endif && top().elseSeen)))
+        return unexpected(group, included);
+    if (opens && depth_ == kMaxDepth) {
         refuse(PreprocessError::NestedIfTooDeep);
         included = true;
         return true;
     }
-    const std::uint16_t below = top().state;
-    ++depth_;
-    top() = Level{below == UNDECIDED ? std::uint16_t{ACTIVE} : below, 0};
-    if (below == DEAD || below == SEARCHING) {
-        // Nothing inside an excluded group can be compiled, whatever its own condition says, so
-        // an unreadable condition there does not make the group undecided.
-        top().state = DEAD;
-        included = false;
+    const Transition transition =
+        kTransitions[static_cast<std::size_t>(top().state)][static_cast<std::size_t>(group)];
+    if (opens) {
+        ++depth_;
+        top() = Level{LevelState::ACTIVE, false};
+    }
+    if (group == GroupDirective::Else)
+        top().elseSeen = true;
+    included = transition.included;
+    switch (transition.step) {
+    case Step::Stay:
         return true;
+    case Step::ToDead:
+        top().state = LevelState::DEAD;
+        return true;
+    case Step::ToActive:
+        top().state = LevelState::ACTIVE;
+        return true;
+    case Step::ByReadability:
+        top().state = hasCondition(directive) ? LevelState::ACTIVE : LevelState::UNDECIDED;
+        return true;
+    case Step::Pop:
+        --depth_;
+        return true;
+    case Step::ByCondition:
+        break;
     }
     if (!hasCondition(directive)) {
-        top().state = UNDECIDED;
+        top().state = LevelState::UNDECIDED;
         included = true;
         return true;
     }
-    if (below == UNDECIDED) {
-        // The enclosing group shows every branch; this one takes its first without evaluating.
-        included = true;
-        return true;
-    }
-    included = false;
     const Condition condition = evaluate(directive);
-    top().state = condition == Condition::True ? ACTIVE : SEARCHING;
+    top().state = condition == Condition::True ? LevelState::ACTIVE : LevelState::SEARCHING;
     return condition != Condition::Abort;
 }
 
-bool CONDITION_STACK::elif(const DIRECTIVE& directive, bool& included) {
-    // At the file level there is no group for an #elif to continue.
-    if (depth_ == 0 || top().elseSeen) {
-        refuse(PreprocessError::UnexpectedElif);
-        included = true;
-        return true;
-    }
-    included = false;
-    switch (top().state) {
-    case UNDECIDED:
-        included = true;
-        return true;
-    case ACTIVE:
-        top().state = DEAD;
-        return true;
-    case SEARCHING: {
-        if (!hasCondition(directive)) {
-            top().state = UNDECIDED;
-            included = true;
-            return true;
-        }
-        const Condition condition = evaluate(directive);
-        top().state = condition == Condition::True ? ACTIVE : SEARCHING;
-        return condition != Condition::Abort;
-    }
-    default: // DEAD: an enclosing group is excluded or a branch was taken
-        return true;
-    }
-}
-
-void CONDITION_STACK::otherwise(bool& included) {
-    if (depth_ == 0 || top().elseSeen) {
-        refuse(PreprocessError::UnexpectedElse);
-        included = true;
-        return;
-    }
-    top().elseSeen = 1;
-    included = false;
-    switch (top().state) {
-    case UNDECIDED:
-        included = true;
-        break;
-    case ACTIVE:
-        top().state = DEAD;
-        break;
-    case SEARCHING:
-        top().state = ACTIVE;
-        break;
-    default:
-        break;
-    }
-}
-
-void CONDITION_STACK::endif(bool& included) {
-    if (depth_ > 0) {
-        included = top().state == UNDECIDED;
-        --depth_;
-        return;
-    }
-    if (!askToGoOn(PreprocessError::UnexpectedEndif, nullptr))
-        stopped_ = true;
+bool CONDITION_STACK::unexpected(GroupDirective group, bool& included) {
     included = true;
+    switch (group) {
+    case GroupDirective::Elif:
+        refuse(PreprocessError::UnexpectedElif);
+        break;
+    case GroupDirective::Else:
+        refuse(PreprocessError::UnexpectedElse);
+        break;
+    case GroupDirective::Endif:
+        // The one that may be ignored: nothing is left open by it.
+        if (!askToGoOn(PreprocessError::UnexpectedEndif, nullptr))
+            stopped_ = true;
+        break;
+    case GroupDirective::If:
+        break;
+    }
+    return true;
 }
 
 bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {

@@ -14,11 +14,11 @@ struct DIRECTIVE;
 struct LinePlace;
 
 /// The state of one group level.
-enum LevelState : std::uint16_t {
-    DEAD = 0,      ///< excluded, and no later branch of the group can be taken
-    SEARCHING = 1, ///< excluded so far; a later `#elif` or `#else` may still be taken
-    ACTIVE = 2,    ///< included
-    UNDECIDED = 3, ///< the condition could not be read: every branch shows as included
+enum class LevelState : std::uint8_t {
+    DEAD,      ///< excluded, and no later branch of the group can be taken
+    SEARCHING, ///< excluded so far; a later `#elif` or `#else` may still be taken
+    ACTIVE,    ///< included
+    UNDECIDED, ///< the condition could not be read: every branch shows as included
 };
 
 /// Carries out an `#include` on an included line.
@@ -62,24 +62,26 @@ public:
 
     std::uint16_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
-    LevelState state(std::uint16_t level) const { return static_cast<LevelState>(levels_[level].state); }
+    LevelState state(std::uint16_t level) const { return levels_[level].state; }
     bool stopped() const { return stopped_; }
 
 private:
     struct Level {
-        std::uint16_t state;
-        std::uint16_t elseSeen;
+        LevelState state;
+        bool elseSeen;
     };
     /// The answer to a condition: taken, not taken, or the user chose to abort.
     enum class Condition { True, False, Abort };
+    /// The directives that move between states, the columns of the transition table.
+    enum class GroupDirective : std::uint8_t { If, Elif, Else, Endif };
 
     Level& top() { return levels_[depth_]; }
-    bool currentLevelIncludes() const { return levels_[depth_].state >= ACTIVE; }
-    /// `#if`, `#ifdef`, `#ifndef`: false when the user aborted an evaluation.
-    bool push(const DIRECTIVE& directive, bool& included);
-    bool elif(const DIRECTIVE& directive, bool& included);
-    void otherwise(bool& included);
-    void endif(bool& included);
+    bool currentLevelIncludes() const { return levels_[depth_].state >= LevelState::ACTIVE; }
+    /// `#if`, `#ifdef`, `#ifndef`, `#elif`, `#else`, `#endif` by the transition table; false
+    /// when the user aborted an evaluation.
+    bool follow(GroupDirective group, const DIRECTIVE& directive, bool& included);
+    /// The error branch of every group directive: a group directive with no group to belong to.
+    bool unexpected(GroupDirective group, bool& included);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);

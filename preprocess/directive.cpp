@@ -11,6 +11,8 @@
 
 namespace znl {
 
+using enum DirectiveKind;
+
 namespace {
 
 /// Where `createDirective` stores the text: right after the record, so that a logical line costs

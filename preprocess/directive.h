@@ -13,7 +13,7 @@ struct EXPRESSION;
 struct SYMBOL;
 
 /// `DIRECTIVE::kind` values.
-enum DirectiveKind : std::uint16_t {
+enum class DirectiveKind : std::uint16_t {
     DIR_OTHER = 0,  ///< a `#` line that is none of the others, `#` alone, or an unreadable `#include`
     DIR_TEXT = 1,   ///< any line not starting with `#`
     DIR_ELSE = 2,
@@ -34,7 +34,7 @@ struct DIRECTIVE {
     std::uint16_t firstLine = 0; ///< physical line number of the first physical line
     std::uint16_t line = 0;      ///< the attributed line (0 in the preinclude file)
     char* text = nullptr;        ///< the logical line, comments removed, continuations joined
-    std::uint16_t kind = DIR_OTHER;
+    DirectiveKind kind = DirectiveKind::DIR_OTHER;
     /// By kind; any of them may be missing (null) after an error.
     union Operand {
         EXPRESSION* expression; ///< DIR_IF, DIR_ELIF

@@ -16,6 +16,8 @@
 
 namespace znl {
 
+using enum DirectiveKind;
+
 namespace {
 /// Tabs do not matter to preprocessing; an included file is never shown.
 constexpr std::uint16_t kIncludedFileTabSize = 8;

@@ -16,6 +16,8 @@
 
 namespace znl {
 
+using enum DirectiveKind;
+
 namespace {
 
 // ---- Assembling ----------------------------------------------------------------------------------
@@ -229,7 +231,7 @@ const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* 
 
 struct Keyword {
     const char* text;
-    std::uint16_t kind;
+    DirectiveKind kind;
 };
 
 // A keyword matches only as a whole word, so `ifdef` never reads as `if`. The kind of `include`

@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace znl;
+using enum znl::DirectiveKind;
 using znl::fuzz::require;
 
 namespace {

@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace znl {
+
+using enum DirectiveKind;
 namespace {
 
 using testing::ScriptedUi;
@@ -59,7 +61,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     };
     struct Keyword {
         const char* word;
-        std::uint16_t kind;
+        DirectiveKind kind;
     };
     const Keyword keywords[] = {{"if", DIR_IF},         {"elif", DIR_ELIF},     {"else", DIR_ELSE},
                                 {"endif", DIR_ENDIF},   {"ifdef", DIR_IFDEF},   {"ifndef", DIR_IFNDEF},

@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace znl {
+
+using enum DirectiveKind;
 namespace {
 
 using testing::shape;
@@ -79,7 +81,7 @@ struct Logical {
     std::uint16_t firstLine;
     std::uint16_t line;
     std::string text;
-    std::uint16_t kind;
+    DirectiveKind kind;
     std::string operand;
     std::string message;
 };
@@ -187,7 +189,7 @@ TEST(ScannerLogicalLines, ACarriageReturnFileReadsLikeALineFeedFile) {
             if (!addPhysicalLine(*scanner, text.lineText(line), line, line))
                 continue;
             DirectiveHolder directive(parseLogicalLine(*scanner));
-            results[file].push_back(std::string(directive->text) + "|" + std::to_string(directive->kind) + "|" +
+            results[file].push_back(std::string(directive->text) + "|" + std::to_string(static_cast<unsigned>(directive->kind)) + "|" +
                                     describeOperand(*directive));
         }
     }
@@ -199,7 +201,7 @@ TEST(ScannerLogicalLines, ACarriageReturnFileReadsLikeALineFeedFile) {
 
 struct DirectiveCase {
     const char* text;
-    std::uint16_t kind;
+    DirectiveKind kind;
     const char* operand;
     const char* message; ///< "" for none
     const char* shown;   ///< the text with its error marker (written `?` here); null: unchanged
