@@ -5,6 +5,7 @@
 #include "viewer/settings/settings_commands.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/viewer_start.h"
+#include "viewer/views/text_colors_dialog.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,7 @@ namespace znl {
 void installCommands(CommandRegistry& registry) {
     installSettingsCommands(registry, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
     installGrepCommands(registry);
+    installTextColorsCommand(registry);
 }
 
 } // namespace znl

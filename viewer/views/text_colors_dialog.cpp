@@ -3,7 +3,15 @@
 #include "viewer/views/text_colors_dialog.h"
 
 #include "platform/gui/dialog_frame.h"
+#include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/document_view.h"
+#include "viewer/shell/command_registry.h"
+#include "viewer/shell/commands.h"
 #include "viewer/views/colour_swatch.h"
+#include "viewer/views/sample_document.h"
+#include "viewer/views/shared_view_style.h"
+#include "viewer/views/view_window.h"
+#include "viewer/views/view_window_base.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -14,6 +22,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace znl {
@@ -52,9 +61,20 @@ ColorRef fixedColour(int index) {
     return rgb(kComponentLevels[index / 9], kComponentLevels[index / 3 % 3], kComponentLevels[index % 3]);
 }
 
+/// The live sample: the edited style on a document, with its line numbers and nestings.
+class SampleView : public ViewWindowBase {
+public:
+    SampleView(QWidget* parent, ViewStyle& style) : ViewWindowBase(parent, style) {
+        setObjectName(QString::fromLatin1(kSampleViewName));
+        setShowLineNumbers(true);
+        setShowNestings(true);
+    }
+};
+
 class TextColorsDialog : public DialogFrame {
 public:
-    TextColorsDialog(QWidget* owner, ViewStyle& edited)
+    /// `document` is shown in the sample; null leaves it empty.
+    TextColorsDialog(QWidget* owner, ViewStyle& edited, DocumentView* document)
         : DialogFrame(owner, "selectcolordialog", "Select Text Colors", 310, 220), style_(edited) {
         frame_ = new QFrame(this);
         frame_->setObjectName(QStringLiteral("806"));
@@ -101,10 +121,24 @@ public:
         connect(define, &QPushButton::clicked, this, [this] { defineColour(); });
         updateControls();
 
+        sampleFrame_ = new QFrame(this);
+        sampleFrame_->setFrameShape(QFrame::Box);
+        sample_ = new SampleView(sampleFrame_, edited);
         // The controls keep their place; the sample takes what the dialog grows by.
         const QSize initial = size();
         setMinimumSize(initial);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        placeSample();
+        if (document) {
+            sample_->setDocument(document);
+            sample_->ensureLineVisible(document->currentLine(), true);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        DialogFrame::resizeEvent(event);
+        placeSample();
     }
 
 private:
@@ -165,7 +199,19 @@ private:
         setCurrentColour(rgb(chosen.red(), chosen.green(), chosen.blue()));
     }
 
-    void repaintSample() {}
+    void repaintSample() { sample_->repaintPanes(); }
+
+    /// Below the colour controls' frame, as far from it and from the edges as the frame is from
+    /// the left edge.
+    void placeSample() {
+        if (!sampleFrame_)
+            return;
+        const int margin = frame_->geometry().left();
+        const int top = frame_->geometry().bottom() + 1 + margin;
+        sampleFrame_->setGeometry(margin, top, width() - 2 * margin, height() - top - margin);
+        const int border = sampleFrame_->frameWidth();
+        sample_->setGeometry(sampleFrame_->rect().adjusted(border, border, -border, -border));
+    }
 
     ViewStyle& style_;
     QFrame* frame_;
@@ -176,14 +222,48 @@ private:
     std::array<ColourSwatch*, kFixedCount> fixed_{};
     ColourSwatch* custom_;
     std::array<QLabel*, 3> components_{};
+    QFrame* sampleFrame_ = nullptr;
+    SampleView* sample_ = nullptr;
 };
 
 } // namespace
 
-bool runTextColors(QWidget* owner, ViewStyle& edited, DocumentView*, const Profile& profile) {
+bool runTextColors(QWidget* owner, ViewStyle& edited, DocumentView* document, const Profile& profile) {
     edited.loadColors(profile);
-    TextColorsDialog dialog(owner, edited);
+    // The caller's document is seen through a view of the dialog's own, so that the sample's
+    // scrolling and current line leave the caller's view as it was.
+    std::unique_ptr<DocumentView> ownView;
+    std::unique_ptr<SampleDocument> sample;
+    DocumentView* shown = nullptr;
+    if (document) {
+        ownView = std::make_unique<DocumentView>(document->document());
+        shown = ownView.get();
+    } else {
+        sample = std::make_unique<SampleDocument>();
+        shown = sample->view();
+    }
+    TextColorsDialog dialog(owner, edited, shown);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void chooseTextColours(QWidget* owner, DocumentView* shown, Profile& profile) {
+    const SharedViewStyle holder;
+    ViewStyle& shared = holder.viewStyle();
+    ViewStyle edited = shared;
+    const bool sampled = shown && shown->document().file() && shown->document().file()->lineCount() > 0 &&
+                         shown->document().blocks();
+    if (!runTextColors(owner, edited, sampled ? shown : nullptr, profile))
+        return;
+    reportProfileWrite(edited.saveColors(profile), profile.profileName(), owner);
+    shared.loadColors(profile);
+    notifyViews(kRefreshMeasure | kRefreshRelayout | kRefreshAll);
+}
+
+void installTextColorsCommand(CommandRegistry& registry) {
+    registry.add(command::TextColors, {.run = [](const CommandContext& context) {
+                                           if (context.view)
+                                               chooseTextColours(context.frame, context.view->shownView());
+                                       }});
 }
 
 } // namespace znl
