@@ -261,5 +261,16 @@ TEST_F(DocumentWindowTest, MenuStatesFollowTheDocument) {
     check("selected", {{Copy, true}});
 }
 
+TEST_F(DocumentWindowTest, AltEIsEditLineAndTheCommandWinsOverTheEditMenu) {
+    MainFrame& frame = startLater();
+    int edits = 0;
+    testing::ScopedHandler editLine(EditLine, {.run = [&edits](const CommandContext&) { ++edits; }});
+    ASSERT_TRUE(frame.openDocument(write("e.c", "edit me\n"), 0, true));
+    frame.refreshMenus();
+    QTest::keyClick(&active(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu stays closed";
+}
+
 } // namespace
 } // namespace znl

@@ -194,10 +194,30 @@ TEST_F(FrameTest, ContextMenusAreCopiesOfMenuItems) {
     EXPECT_EQ(text, "Open...\tCtrl+O") << "the copy loses its first '&'";
 }
 
-TEST_F(FrameTest, AltEIsEditLineNotTheEditMenu) {
+TEST_F(FrameTest, ShutdownChecksAndWindowsDecideTogether) {
     MainFrame& frame = startFrame();
-    QTest::keyClick(&frame, Qt::Key_E, Qt::AltModifier);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    bool mayClose = false;
+    frame.addShutdownCheck([&mayClose] { return mayClose; });
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(frame.documentWindows().size(), 1u) << "a refusing check comes before the windows";
+    mayClose = true;
+    EXPECT_TRUE(frame.close());
+}
+
+TEST_F(FrameTest, TheFrameRectangleIsSavedAndComesBack) {
+    profile().writeVersion();
+    {
+        MainFrame& frame = startFrame();
+        frame.setGeometry(60, 50, 640, 480);
+        ASSERT_TRUE(frame.close());
+    }
+    const auto saved = profile().loadFrameRect();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 640);
+    EXPECT_EQ(saved->height, 480);
+    frame.reset();
+    MainFrame& again = startFrame();
+    EXPECT_EQ(again.geometry().size(), QSize(640, 480));
 }
 
 } // namespace

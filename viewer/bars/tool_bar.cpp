@@ -24,6 +24,8 @@ constexpr int kMaxTabSize = 20;
 
 ToolBar::ToolBar(ToolBarActions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
     setObjectName("Zanola::ToolBar");
+    // A narrow frame cuts the bar off on the right rather than being held wide by it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     showTabs_ = addSwitch("203", "Show Tabs", command::ShowTabs);

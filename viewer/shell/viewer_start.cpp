@@ -1,6 +1,7 @@
 // Start-up: the library checks, the command line, the application object and the frame.
 #include "viewer/shell/viewer_start.h"
 
+#include "platform/core/console_ui.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/open_file_request.h"
 #include "platform/core/paths.h"
@@ -127,6 +128,11 @@ int runViewer(int argc, char** argv) {
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName("zanola");
     QtUi qtUi;
+    // A picture is taken without anyone to answer boxes: they go to standard error instead.
+    ConsoleUi console;
+    std::optional<ScopedUi> unattended;
+    if (!commandLine.screenshot.empty())
+        unattended.emplace(console);
     if (const std::string refusal = libraryRefusal(); !refusal.empty()) {
         showError(refusal);
         return -1;

@@ -1,0 +1,113 @@
+// Cold start of `zanola FILE` to its first painted frame, and the round trip of an open-file
+// request to a running viewer. Figures only; nothing is asserted.
+//
+// The start is timed as `zanola --screenshot OUT.png FILE` on Qt's offscreen platform: process
+// start, libraries, profile, loading the file, laying out and painting the frame once, then
+// writing the picture (a few milliseconds of PNG encoding are included).
+#include "platform/core/open_file_request.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 7;
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+pid_t spawn(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::vector<std::string> copies(arguments);
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return child;
+}
+
+int waitFor(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Milliseconds of one `zanola --screenshot` run on `file`, or -1 when it failed.
+double coldStart(const std::string& file, const std::string& picture) {
+    const auto begin = Clock::now();
+    const pid_t child = spawn({ZANOLA_PROGRAM, "--screenshot", picture, file});
+    if (child < 0 || waitFor(child) != 0)
+        return -1;
+    return milliseconds(Clock::now() - begin);
+}
+
+} // namespace
+
+int main() {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("bench_viewer_" + std::to_string(getpid()));
+    std::filesystem::create_directories(work / "run");
+    ::chmod((work / "run").c_str(), 0700);
+    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    const std::string large = (work / "large.c").string();
+    {
+        std::ofstream out(large);
+        for (int i = 1; i <= 65000; ++i)
+            out << (i % 50 == 1 ? "#if defined(FEATURE_" : "    int value_") << i << (i % 50 == 1 ? ")\n" : " = 0; /* line */\n");
+    }
+    const std::string picture = (work / "frame.png").string();
+    coldStart("/usr/include/stdio.h", picture); // the first run writes the profile and fills caches
+
+    std::printf("%-40s %10s\n", "cold start to the first frame", "median ms");
+    for (const std::string& file : {std::string("/usr/include/stdio.h"), large}) {
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run)
+            times.push_back(coldStart(file, picture));
+        std::printf("%-40s %10.1f\n", std::filesystem::path(file).filename().c_str(), median(times));
+    }
+
+    const pid_t viewer = spawn({ZANOLA_PROGRAM});
+    std::string problem;
+    for (int i = 0; i < 500 && !std::filesystem::exists(work / "run" / "zanola" / znl::kViewerSocketName); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<double> first;
+    std::vector<double> again;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::string file = (work / ("request" + std::to_string(run) + ".c")).string();
+        std::ofstream(file) << "int a;\nint b;\nint c;\n";
+        auto begin = Clock::now();
+        znl::sendOpenFileRequest(file, 2, std::chrono::seconds(20), &problem);
+        first.push_back(milliseconds(Clock::now() - begin));
+        begin = Clock::now();
+        znl::sendOpenFileRequest(file, 3, std::chrono::seconds(20), &problem);
+        again.push_back(milliseconds(Clock::now() - begin));
+    }
+    kill(viewer, SIGTERM);
+    waitFor(viewer);
+    std::printf("%-40s %10.2f\n", "request round trip, a new file", median(first));
+    std::printf("%-40s %10.2f\n", "request round trip, an open file", median(again));
+    std::filesystem::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Smoke test of the real program on an X server (run under xvfb-run): a first viewer starts, a
+# second `zanola FILE:LINE` hands its file over, and the first viewer's title names the file.
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+viewer=""
+cleanup() {
+  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null && wait "$viewer" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+printf 'int smoke;\nint more;\n' > "$work/smoke.c"
+
+"$program" 2>"$work/viewer.log" &
+viewer=$!
+for _ in $(seq 300); do
+  [ -S "$XDG_RUNTIME_DIR/zanola/Zanola:MAINFRAME" ] && break
+  sleep 0.1
+done
+"$program" "$work/smoke.c:2"
+for _ in $(seq 300); do
+  if xwininfo -root -tree | grep -q 'Zanola - \[<1> .*smoke\.c\]'; then
+    exit 0
+  fi
+  sleep 0.1
+done
+echo "no viewer window titled with smoke.c; windows:" >&2
+xwininfo -root -tree | grep -i zanola >&2 || true
+cat "$work/viewer.log" >&2
+exit 1
