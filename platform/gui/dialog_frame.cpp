@@ -118,6 +118,15 @@ void DialogFrame::addOkCancel(int okLeft, int okTop, int cancelLeft, int cancelT
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+std::optional<int> DialogFrame::unsignedNumber(const QLineEdit& edit) {
+    const QString text = edit.text().trimmed();
+    bool isNumber = false;
+    const uint number = text.toUInt(&isNumber);
+    if (!isNumber || text.startsWith(u'+') || number > 65535)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
 void DialogFrame::selectForCorrection(QLineEdit& edit) {
     edit.selectAll();
     edit.setFocus(Qt::OtherFocusReason);

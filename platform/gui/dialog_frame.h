@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -49,6 +50,8 @@ protected:
     void addOkCancel(int okLeft, int cancelLeft, int top) { addOkCancel(okLeft, top, cancelLeft, top); }
     void addOkCancel(int okLeft, int okTop, int cancelLeft, int cancelTop);
 
+    /// The edit's text as a 16-bit unsigned number (blanks around it allowed, no sign), or none.
+    static std::optional<int> unsignedNumber(const QLineEdit& edit);
     /// Gives `edit` the focus with its whole text selected, for the user to correct it.
     static void selectForCorrection(QLineEdit& edit);
 

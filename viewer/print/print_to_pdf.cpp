@@ -46,11 +46,9 @@ bool printFileToPdf(const std::string& path, const std::string& out, const Profi
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(toQString(out));
-    // The margins are the page set-up's, measured from the edge of the sheet.
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setPageOrientation(profile.orientation() == kLandscape ? QPageLayout::Landscape
                                                                    : QPageLayout::Portrait);
+    prepareSheets(printer);
     const std::unique_ptr<PrintDevice> device = makePrinterDevice(printer);
     const PrintedView shown{profile.showLineNumberings(), profile.showBlockNestings()};
     return printDocument(*use.document, shown, *device, nullptr, profile);

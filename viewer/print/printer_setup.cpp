@@ -29,7 +29,7 @@ bool PrinterSetup::save(Profile& profile) const {
 void applyPrinterSetup(QPrinter& printer, const PrinterSetup& setup) {
     const QPrinterInfo named = QPrinterInfo::printerInfo(toQString(setup.printerName));
     const QPrinterInfo chosen = setup.printerName.empty() || named.isNull() ? QPrinterInfo::defaultPrinter() : named;
-    if (chosen.isNull()) {
+    if (setup.printerName == kPdfPrinterName || chosen.isNull()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
     } else {
         printer.setOutputFormat(QPrinter::NativeFormat);
@@ -38,10 +38,17 @@ void applyPrinterSetup(QPrinter& printer, const PrinterSetup& setup) {
     printer.setPageOrientation(setup.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+void prepareSheets(QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 PrinterSetup printerSetupOf(const QPrinter& printer) {
     PrinterSetup setup;
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        setup.printerName = fromQString(printer.printerName());
+    setup.printerName = printer.outputFormat() == QPrinter::NativeFormat ? fromQString(printer.printerName())
+                                                                          : kPdfPrinterName;
     setup.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
     return setup;
 }

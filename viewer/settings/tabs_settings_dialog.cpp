@@ -29,16 +29,6 @@ namespace {
 /// "65535" is the longest 16-bit unsigned number.
 constexpr int kSizeLength = 5;
 
-/// The edit's unsigned number, or none for a text that is not one.
-std::optional<int> unsignedNumber(const QLineEdit& edit) {
-    const QString text = edit.text().trimmed();
-    bool isNumber = false;
-    const uint number = text.toUInt(&isNumber);
-    if (!isNumber || text.startsWith(u'+') || number > 65535)
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
 class TabsSettingsDialog : public DialogFrame {
 public:
     TabsSettingsDialog(QWidget* owner, TabsSettings& settings)

@@ -2,6 +2,7 @@
 // commands adds its install call here (see command_registry.h).
 #include "viewer/shell/command_installers.h"
 
+#include "viewer/print/print_commands.h"
 #include "viewer/settings/settings_commands.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/viewer_start.h"
@@ -15,6 +16,7 @@ void installCommands(CommandRegistry& registry) {
     installSettingsCommands(registry, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
     installGrepCommands(registry);
     installTextColorsCommand(registry);
+    installPrintCommands(registry);
 }
 
 } // namespace znl
