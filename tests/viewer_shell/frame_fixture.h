@@ -5,7 +5,6 @@
 #include "tests/support/config_home.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
-#include "tests/viewer_shell/stand_in_display.h"
 #include "viewer/shell/command_registry.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
@@ -37,13 +36,7 @@ private:
 
 class FrameTest : public ::testing::Test {
 protected:
-    FrameTest()
-        : previousFactory_(DocumentWindow::setViewWindowFactory(
-              [](QWidget* parent) -> DocumentDisplay* { return new StandInDisplay(parent); })) {}
-    ~FrameTest() override {
-        frame.reset();
-        DocumentWindow::setViewWindowFactory(previousFactory_);
-    }
+    ~FrameTest() override { frame.reset(); }
 
     /// Starts the frame as the program does, with sample.txt in the home directory.
     MainFrame& startFrame(const ViewerCommandLine& commandLine = {}) {
@@ -85,7 +78,6 @@ protected:
         return items;
     }
 
-    ViewWindowFactory previousFactory_;
     TempDir home;
     TempDir config;
     ScopedConfigHome configHome{config.path()};

@@ -6,7 +6,7 @@ program="$1"
 work="$(mktemp -d)"
 viewer=""
 cleanup() {
-  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null && wait "$viewer" 2>/dev/null
+  if [ -n "$viewer" ]; then kill "$viewer" 2>/dev/null || true; wait "$viewer" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -18,7 +18,7 @@ namespace znl {
 
 namespace {
 constexpr int kGap = 6;
-constexpr int kButtonChars = 14; ///< a file button is as wide as this many average characters
+constexpr int kButtonChars = 20; ///< a file button is as wide as this many average characters
 constexpr int kPressMoves = 5;   ///< mouse moves with the button held before Duplicate starts
 } // namespace
 
@@ -162,7 +162,10 @@ void FileListBar::refreshTexts() {
     for (int i = 0; i < kButtons; ++i) {
         FileButton* button = buttons_[static_cast<std::size_t>(i)];
         const int file = first_ + i + 1;
-        button->setText(file <= files ? QString::fromStdString(owner_.barFileName(file)) : QString());
+        // A long name keeps its start and its end, as the title form of a path does.
+        const QString name = file <= files ? QString::fromStdString(owner_.barFileName(file)) : QString();
+        button->setText(button->fontMetrics().elidedText(name, Qt::ElideMiddle, button->width() - 12));
+        button->setToolTip(name);
         button->setEnabled(file <= files);
         button->setChecked(i == active_);
         button->update();

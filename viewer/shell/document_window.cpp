@@ -6,6 +6,7 @@
 #include "viewer/bars/icons.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
+#include "viewer/views/view_window.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/dropped_files.h"
 #include "viewer/shell/main_frame.h"
@@ -25,17 +26,7 @@ namespace {
 /// The open-pending message of the symbol browser, handled after the browser's own events.
 const QEvent::Type kPendingTargetEvent = static_cast<QEvent::Type>(QEvent::User + 999);
 
-ViewWindowFactory& viewWindowFactory() {
-    static ViewWindowFactory factory;
-    return factory;
-}
-
 } // namespace
-
-ViewWindowFactory DocumentWindow::setViewWindowFactory(ViewWindowFactory factory) {
-    std::swap(viewWindowFactory(), factory);
-    return factory;
-}
 
 DocumentWindow::DocumentWindow(MainFrame& frame, int number)
     : frame_(frame), number_(number), fileListBarShown_(profile().showFileListBar()) {
@@ -91,21 +82,18 @@ void DocumentWindow::currentFileChanged() {
 }
 
 DocumentDisplay* DocumentWindow::createViewWindow() {
-    const ViewWindowFactory& factory = viewWindowFactory();
-    DocumentDisplay* display = factory ? factory(widget()) : nullptr;
-    if (auto* view = dynamic_cast<QWidget*>(display)) {
-        view->hide();
-        layout_->insertWidget(1, view, 1);
-    }
-    return display;
+    // The view knows this window (its minimised state); it lives below the file list bar.
+    auto* view = new ViewWindow(this);
+    view->setActiveQuery([this] { return frame_.activeWindow() == this; });
+    view->hide();
+    layout_->insertWidget(1, view, 1);
+    layout_->setStretch(2, 0); // the view takes the room the empty window left to its spacer
+    return view;
 }
 
-void DocumentWindow::destroyViewWindow(DocumentDisplay* window) {
-    if (auto* view = dynamic_cast<QWidget*>(window))
-        delete view;
-    else
-        delete window;
-}
+void DocumentWindow::destroyViewWindow(DocumentDisplay* window) { delete static_cast<ViewWindow*>(window); }
+
+ViewWindow* DocumentWindow::viewWindow() const { return static_cast<ViewWindow*>(files_.viewWindow()); }
 
 void DocumentWindow::setFileListBar(bool shown) {
     fileListBarShown_ = shown;

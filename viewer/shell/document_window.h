@@ -19,6 +19,7 @@ namespace znl {
 class DocumentDisplay;
 class DocumentWindow;
 class MainFrame;
+class ViewWindow;
 class WindowDocumentView;
 struct AboutFacts;
 struct MenuFacts;
@@ -30,9 +31,6 @@ inline constexpr const char* kBusyCloseNote =
 inline constexpr const char* kSaveModifiedQuestion = "The file (%s) is modified.\nSave it now?";
 inline constexpr const char* kReopenModifiedQuestion = "The current file (%s) is modified.\nSave it as some other file?";
 inline constexpr const char* kCloseAllFilesQuestion = "Close all files of this window?";
-
-/// Makes the view window of a document window inside `parent`: a widget that is the display.
-using ViewWindowFactory = std::function<DocumentDisplay*(QWidget* parent)>;
 
 /// Where the symbol browser asks a window to go once the browser has closed.
 struct PendingTarget {
@@ -51,9 +49,6 @@ public:
     /// `ShowFileListBar` says.
     DocumentWindow(MainFrame& frame, int number);
     ~DocumentWindow() override;
-
-    /// How view windows are made (the program's view window unless a test installs another).
-    static ViewWindowFactory setViewWindowFactory(ViewWindowFactory factory);
 
     int number() const { return number_; }
     /// Opens `path` into this window (with "": the Open dialog) and goes to text line `line`
@@ -84,7 +79,7 @@ public:
     /// The current file, or null.
     WindowDocumentView* currentFile() const { return files_.current(); }
     /// The view window, or null before the first file.
-    DocumentDisplay* viewWindow() const { return files_.viewWindow(); }
+    ViewWindow* viewWindow() const;
     bool holdsFile(const std::string& path) const { return files_.find(path) != 0; }
     /// Asks every file's document to compact its line store; false when one could not.
     bool compactFiles() { return files_.compactAll(); }

@@ -11,6 +11,7 @@
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/commands.h"
+#include "viewer/views/view_window.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
 #include "viewer/shell/menu_states.h"
@@ -108,6 +109,10 @@ bool DocumentWindow::runCommand(int number) {
         if (loaded)
             file->freePreprocessInfo();
         return true;
+    case TextFont:
+        if (ViewWindow* view = viewWindow())
+            view->chooseFont();
+        return true;
     case Files:
         if (files_.count() > 1) {
             std::vector<std::string> names;
@@ -155,8 +160,18 @@ void DocumentWindow::toggleViewOption(int number) {
     Profile& settings = profile();
     switch (number) {
     case command::FileListBar: toggleFileListBar(); break;
-    case LineNumberings: settings.setShowLineNumberings(!settings.showLineNumberings()); break;
-    case BlockNestings: settings.setShowBlockNestings(!settings.showBlockNestings()); break;
+    case LineNumberings:
+        if (ViewWindow* view = viewWindow())
+            view->toggleLineNumbers();
+        else
+            settings.setShowLineNumberings(!settings.showLineNumberings());
+        break;
+    case BlockNestings:
+        if (ViewWindow* view = viewWindow())
+            view->toggleNestings();
+        else
+            settings.setShowBlockNestings(!settings.showBlockNestings());
+        break;
     case HighlightComments:
         if (document)
             file->setHighlightComments(!document->highlightComments());
@@ -214,6 +229,11 @@ void DocumentWindow::describe(MenuFacts& facts) const {
     facts.showTabs = settings.showTabs();
     facts.showComplete = settings.showComplete();
     facts.editingAllowed = settings.allowEdit();
+    if (const ViewWindow* view = viewWindow()) {
+        facts.lineNumberings = view->showLineNumbers();
+        facts.blockNestings = view->showNestings();
+        facts.editingAllowed = view->allowEdit();
+    }
     WindowDocumentView* file = currentFile();
     if (!file)
         return;

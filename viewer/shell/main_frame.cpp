@@ -11,6 +11,7 @@
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_menu.h"
 #include "viewer/shell/open_file_listener.h"
+#include "viewer/views/view_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -164,8 +165,10 @@ DocumentWindow* MainFrame::createDocumentWindow(bool maximized) {
     connect(window, &QObject::destroyed, this, [this, window] {
         if (destroying_)
             return;
-        if (active_ == window)
+        if (active_ == window) {
+            active_ = nullptr; // gone: nothing of it may be repainted
             setActiveWindow(nullptr);
+        }
         markMenusStale();
         updateTitle();
     });
@@ -184,7 +187,13 @@ std::vector<DocumentWindow*> MainFrame::documentWindows() const {
 void MainFrame::setActiveWindow(DocumentWindow* window) {
     if (destroying_)
         return;
+    // The selection, the blocked colours and the current-line box show in the active view only.
+    DocumentWindow* previous = active_;
     active_ = window;
+    if (previous != window)
+        for (DocumentWindow* changed : {previous, window})
+            if (ViewWindow* view = changed ? changed->viewWindow() : nullptr)
+                view->repaintAll();
     markMenusStale();
     updateTitle();
 }

@@ -26,7 +26,7 @@ bool shellHandles(int number) {
     case FreePreprocessInfo: case SetDirectory: case DiveInto: case Files: case command::FileListBar:
     case command::ToolBar: case SearchBar: case LineNumberings: case BlockNestings: case HighlightComments:
     case ShowTabs: case ShowComplete: case NewWindow: case Cascade: case TileHorizontal:
-    case TileVertical: case ArrangeIcons: case CloseAllWindows: case About:
+    case TileVertical: case ArrangeIcons: case CloseAllWindows: case About: case TextFont:
         return true;
     default:
         return false;
