@@ -43,6 +43,10 @@ TEST(CommandLine, CutsArgumentsIntoFileLineAndInit) {
         {{"--screenshot"}, Action::Refuse, "", 0, std::nullopt},
         {{"--screenshot", "shot.jpg", "x.c"}, Action::Refuse, "", 0, std::nullopt},
         {{"--screenshot", "shot.png", "x.c"}, Action::Run, "x.c", 0, std::nullopt},
+        {{"--print-pdf", "out.pdf", "x.c"}, Action::Run, "x.c", 0, std::nullopt},
+        {{"x.c", "--print-pdf", "out.pdf"}, Action::Run, "x.c", 0, std::nullopt},
+        {{"--print-pdf", "out.pdf"}, Action::Refuse, "", 0, std::nullopt}, // nothing to print
+        {{"x.c", "--print-pdf"}, Action::Refuse, "", 0, std::nullopt},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -62,6 +66,18 @@ TEST(CommandLine, CutsArgumentsIntoFileLineAndInit) {
         EXPECT_EQ(result.line, c.line);
         EXPECT_EQ(result.init, c.init);
     }
+}
+
+TEST(CommandLine, PrintPdfTakesTheOutputFileAndNeedsAFileToPrint) {
+    const auto parse = [](std::vector<std::string> arguments) {
+        return parseCommandLine(arguments, [](const std::string&) { return false; });
+    };
+    const ViewerCommandLine printing = parse({"%my.znl", "--print-pdf", "out.pdf", "x.c"});
+    EXPECT_EQ(printing.action, Action::Run);
+    EXPECT_EQ(printing.printPdf, "out.pdf");
+    EXPECT_EQ(printing.file, "x.c");
+    EXPECT_EQ(printing.init, "my.znl");
+    EXPECT_EQ(parse({"x.c"}).printPdf, "");
 }
 
 } // namespace

@@ -39,10 +39,16 @@ ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
     bool initMarked = false; // a lone '%' marks the next token
     std::optional<std::uint16_t> pendingLine;
     bool screenshotNext = false;
+    bool printPdfNext = false;
     for (const std::string& token : arguments) {
         if (screenshotNext) {
             screenshotNext = false;
             result.screenshot = token;
+            continue;
+        }
+        if (printPdfNext) {
+            printPdfNext = false;
+            result.printPdf = token;
             continue;
         }
         if (initMarked) {
@@ -65,6 +71,10 @@ ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
         }
         if (options && token == "--screenshot") {
             screenshotNext = true;
+            continue;
+        }
+        if (options && token == "--print-pdf") {
+            printPdfNext = true;
             continue;
         }
         if (options && token.starts_with("--"))
@@ -101,6 +111,8 @@ ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
     }
     if (screenshotNext || (!result.screenshot.empty() && !result.screenshot.ends_with(".png")))
         return refuse("--screenshot must be followed by a file name ending in .png");
+    if (printPdfNext || (!result.printPdf.empty() && result.file.empty()))
+        return refuse("--print-pdf must be followed by the PDF file to write and the FILE to print");
     if (initMarked)
         return refuse("'%' must be followed by a directory or a profile file");
     if (pendingLine && result.file.empty())
@@ -118,6 +130,7 @@ std::string usageText() {
            "  %DIRECTORY/       use DIRECTORY as the home directory (sample.txt, help)\n"
            "  %PROFILE          keep the settings in the profile file PROFILE\n"
            "  --screenshot PNG  write a picture of the viewer to PNG and end\n"
+           "  --print-pdf OUT FILE  print FILE to the PDF file OUT with the profile's settings and end\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

@@ -20,6 +20,8 @@ struct ViewerCommandLine {
     std::optional<std::string> init;
     /// "--screenshot PNG": write a picture of the started viewer to PNG and end.
     std::string screenshot;
+    /// "--print-pdf OUT FILE": print FILE to the PDF file OUT without a window and end.
+    std::string printPdf;
     /// Why the command line was refused, for `Refuse`.
     std::string message;
 };
@@ -29,8 +31,9 @@ struct ViewerCommandLine {
 /// A token beginning with '%' marks the init argument: the rest of the token, or the next token
 /// when the '%' stands alone ("% conf.znl"). "+LINE FILE" opens FILE at LINE, as editors do, and
 /// "FILE:LINE" does the same when no file of that whole name exists (`exists` answers that).
-/// "--help" and "--version" ask for those texts, "--screenshot PNG" for a picture; "--" ends the options; any other token starting
-/// with "--", and a line outside 1..65535, refuse the command line with a message.
+/// "--help" and "--version" ask for those texts, "--screenshot PNG" for a picture, "--print-pdf OUT"
+/// for FILE printed to OUT (a FILE is then required); "--" ends the options; any other token
+/// starting with "--", and a line outside 1..65535, refuse the command line with a message.
 ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
                                    const std::function<bool(const std::string&)>& exists);
 

@@ -8,6 +8,8 @@
 #include "platform/gui/qt_ui.h"
 #include "predefines/predefines.h"
 #include "regex/library.h"
+#include "settings/profile.h"
+#include "viewer/print/print_to_pdf.h"
 #include "viewer/shell/command_installers.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/main_frame.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -73,6 +76,26 @@ std::optional<int> handOver(const ViewerCommandLine& commandLine) {
     return 1;
 }
 
+/// "--print-pdf OUT FILE": no window and no listening socket; boxes go to standard error.
+int printFromCommandLine(int argc, char** argv, const ViewerCommandLine& commandLine) {
+    // Scripts print without a display; the offscreen platform has the same fonts.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    if (const std::string refusal = libraryRefusal(); !refusal.empty()) {
+        showError(refusal);
+        return -1;
+    }
+    if (commandLine.init && !commandLine.init->ends_with('/')) {
+        const auto full = fullPath(*commandLine.init);
+        if (!full || !profile().switchTo(*full)) {
+            std::fprintf(stderr, "zanola: cannot use the profile file %s\n", commandLine.init->c_str());
+            return 1;
+        }
+    }
+    return printFileToPdf(commandLine.file, commandLine.printPdf) ? 0 : 1;
+}
+
 } // namespace
 
 std::string libraryRefusal() {
@@ -100,6 +123,8 @@ int runViewer(int argc, char** argv) {
     case ViewerCommandLine::Action::Refuse: std::fprintf(stderr, "zanola: %s\n", commandLine.message.c_str()); return 2;
     case ViewerCommandLine::Action::Run: break;
     }
+    if (!commandLine.printPdf.empty())
+        return printFromCommandLine(argc, argv, commandLine);
 
     // One viewer listens for the files that later `zanola FILE` commands hand over. A second
     // viewer is started only without a file, or with an init argument of its own.
