@@ -27,6 +27,19 @@ void requireMatchInside(const REGULAR_EXPRESSION& re, const char* line, std::siz
         require(inside(line, length, re.spans[k].start, re.spans[k].length), "a subexpression lies in the line");
 }
 
+/// The matcher remembers failed (atom, position) pairs, so a search costs at most the atoms that
+/// may repeat times the line's length; beyond this product an input measures only the machine
+/// (a 20,000-atom pattern on a 10,000-character line takes a third of a second, forty times that
+/// under the sanitizers).
+constexpr std::size_t kMaxSearchStates = std::size_t{1} << 22;
+
+std::size_t repeatingAtoms(const RE_ATOM* atoms) {
+    std::size_t count = 0;
+    for (const RE_ATOM* atom = atoms; atom; atom = atom->next)
+        count += atom->max > atom->min;
+    return count;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(re.errorMessage != nullptr, "a pattern that does not compile says why");
         return 0;
     }
+    if (repeatingAtoms(re.atoms) * (line.size() + 1) > kMaxSearchStates)
+        return 0;
     re.caseSensitive = (flags & 2) ? 0 : 1;
     re.shortestMatch = (flags & 4) ? 1 : 0;
     const std::uint16_t start = static_cast<std::uint16_t>(from % (line.size() + 2));

@@ -1,5 +1,5 @@
-// Files of any bytes loaded and saved: a file that loads saves to bytes that load to the same lines
-// and save to the same bytes again, and a file whose lines all end alike and fit saves byte for byte.
+// Files of any bytes loaded and saved: a file that loads saves to bytes that load to the same lines,
+// saving settles after one more save, and a file whose lines all end alike and fit saves byte for byte.
 #include "tests/fuzz/support/answering_ui.h"
 #include "tests/fuzz/support/fuzz_input.h"
 #include "tests/fuzz/support/scratch.h"
@@ -57,9 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (keptAsLines(bytes))
         require(saved == bytes, "an unedited file saves byte for byte");
 
+    // Saved bytes load to the same lines, and saving again changes nothing more. (It may change
+    // the line ends once: a first line whose text ends in CR is saved with CR LF after it, and a
+    // file whose first line end reads as CR LF is saved with CR LF.)
     TEXT_FILE again(8);
     require(succeeded(again.open(path)), "a saved file loads");
     require(linesOf(again) == linesOf(file), "a saved file loads to the same lines");
-    require(again.save() == kDone && testing::TempDir::read(path) == saved, "a second save writes the same bytes");
+    require(again.save() == kDone, "a saved file saves");
+    const std::string savedAgain = testing::TempDir::read(path);
+    TEXT_FILE third(8);
+    require(succeeded(third.open(path)) && linesOf(third) == linesOf(file), "it keeps its lines");
+    require(third.save() == kDone && testing::TempDir::read(path) == savedAgain, "saving again changes nothing");
     return 0;
 }
