@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,7 @@ private:
         }
 
         std::uint16_t searchStarting() override {
+            host_.lastSliceEnd_ = std::chrono::steady_clock::now();
             host_.frame_.addIdleWork([host = QPointer<GrepHost>(&host_)] { return host && host->slice(); });
             return grep::kRunBySlices;
         }
@@ -109,11 +111,15 @@ private:
         if (!window_ || !engine_.REGIsWorking(window_->session()))
             return false;
         grep::Session* session = window_->session();
-        const auto end = std::chrono::steady_clock::now() + kGrepIdleBudget;
+        const auto begin = std::chrono::steady_clock::now();
+        const auto events = begin - lastSliceEnd_; // what the event loop took since the last tick
+        const auto end = begin + std::clamp<std::chrono::steady_clock::duration>(4 * events, kGrepIdleBudget,
+                                                                                  kGrepIdleBudgetLimit);
         do {
             for (int i = 0; i < 32 && engine_.REGIsWorking(session); ++i)
                 engine_.REGTimeSlice(session);
         } while (engine_.REGIsWorking(session) && std::chrono::steady_clock::now() < end);
+        lastSliceEnd_ = std::chrono::steady_clock::now();
         return engine_.REGIsWorking(session) != 0;
     }
 
@@ -151,6 +157,7 @@ private:
     GrepEngineBinding engine_;
     std::unique_ptr<Window> window_;
     std::vector<std::unique_ptr<Window>> closing_;
+    std::chrono::steady_clock::time_point lastSliceEnd_;
 };
 
 } // namespace
