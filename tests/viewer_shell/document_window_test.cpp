@@ -4,6 +4,7 @@
 #include "tests/support/gui/modal_driver.h"
 #include "tests/viewer_shell/frame_fixture.h"
 #include "platform/gui/file_dialogs.h"
+#include "preprocess/symbol_table.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "platform/core/paths.h"
 #include "viewer/shell/commands.h"
@@ -259,6 +260,44 @@ TEST_F(DocumentWindowTest, MenuStatesFollowTheDocument) {
     EXPECT_EQ(profile().showComplete(), !complete) << "the toggle writes the default";
     frame.runCommand(SelectAll);
     check("selected", {{Copy, true}});
+}
+
+TEST_F(DocumentWindowTest, TheTextPaneMenuLooksUpAndDivesIntoTheIncludedDefinition) {
+    profile().setProcessBackgroundInitially(false);
+    profile().setProcessIncludedFiles(true);
+    MainFrame& frame = startLater();
+    write("inc.h", "/* included */\n\n#define FROM_HEADER 2\n");
+    const std::string main = write("main.c", "#define LOCAL 1\n#include \"inc.h\"\nint x = LOCAL;\n");
+    profile().setWorkingDirectory(files.path());
+    ASSERT_TRUE(frame.openDocument(main, 0, true));
+    WindowDocumentView& file = *active().currentFile();
+    ASSERT_TRUE(file.preprocess(nullptr));
+    file.goToLine(3, DocumentView::kCaretOnly);
+    file.extendSelection(3, 10); // the caret on LOCAL
+    const auto texts = [&] {
+        std::vector<std::string> items;
+        QTimer::singleShot(0, [&items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (const int n = action->data().toInt(); n == SearchWord || n == LookupSymbol || n == DiveInto)
+                    items.push_back(action->text().toStdString());
+            menu->close();
+        });
+        frame.showContextMenu(QPoint(20, 20), ContextMenuKind::TextPane);
+        return items;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Search LOCAL", "Lookup LOCAL At Line 3"}));
+    file.clearSelection();
+    file.goToLine(2, DocumentView::kCaretOnly);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Lookup At Line 2", "Dive Into FROM_HEADER"}));
+    frame.runCommand(DiveInto);
+    ASSERT_EQ(active().fileCount(), 2);
+    WindowDocumentView& header = *active().currentFile();
+    EXPECT_EQ(header.document().file()->path(), files.file("inc.h"));
+    EXPECT_EQ(header.currentLine(), 3);
+    ASSERT_NE(header.document().symbols(), nullptr) << "the header is preprocessed where it was included";
+    EXPECT_TRUE(header.document().symbols()->isDefined("LOCAL", 1));
 }
 
 TEST_F(DocumentWindowTest, AltEIsEditLineAndTheCommandWinsOverTheEditMenu) {

@@ -1,4 +1,7 @@
 // The right-button menus: copies of main-menu items, whose commands route like menu commands.
+#include "preprocess/symbol.h"
+#include "preprocess/symbol_table.h"
+#include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
@@ -87,11 +90,27 @@ void MainFrame::showContextMenu(QPoint screenPoint, ContextMenuKind kind) {
 namespace znl {
 
 void MainFrame::addTextPaneItems(QMenu& menu) {
+    WindowDocumentView& file = *active_->currentFile();
     const std::string word = active_->wordAtCaret();
-    if (word.empty())
+    file.use();
+    const SYMBOL_TABLE* symbols = file.document().symbols();
+    if (word.empty() && !symbols)
         return;
     menu.addSeparator();
-    addCopyOf(menu, command::SearchWord, QStringLiteral("Search %1").arg(QString::fromStdString(word)));
+    if (!word.empty())
+        addCopyOf(menu, command::SearchWord, QStringLiteral("Search %1").arg(QString::fromStdString(word)));
+    if (!symbols)
+        return;
+    const std::uint16_t line = active_->textLine(file.currentLine());
+    const QString lookup = !word.empty() && symbols->findInForce(word.c_str(), line)
+                               ? QStringLiteral("Lookup %1 At Line %2").arg(QString::fromStdString(word)).arg(line)
+                               : QStringLiteral("Lookup At Line %1").arg(line);
+    addCopyOf(menu, command::LookupSymbol, lookup);
+    setDiveTarget(symbolDefinedAt(*symbols, line));
+    if (diveTarget_) {
+        menu.addSeparator();
+        addCopyOf(menu, command::DiveInto, QStringLiteral("Dive Into %1").arg(QString::fromUtf8(diveTarget_->name)));
+    }
 }
 
 } // namespace znl

@@ -23,6 +23,7 @@ class ViewWindow;
 class WindowDocumentView;
 struct AboutFacts;
 struct MenuFacts;
+struct SYMBOL;
 
 inline constexpr const char* kDocumentWindowName = "Zanola:MAIN";
 
@@ -70,6 +71,12 @@ public:
     /// "" runs the Save dialog.
     bool saveFileAs(const std::string& path);
     bool saveCopy(const std::string& path);
+
+    /// Opens the file where `symbol` (of the current file's symbol list) is defined and goes to its
+    /// line; an included file opened so is preprocessed in the context it was included in.
+    void diveInto(const SYMBOL& symbol);
+    /// The text line of shown line `line` (its real line while excluded lines are left out).
+    std::uint16_t textLine(std::uint16_t line) const;
 
     /// Stores `target` and handles it once the current events are done (the browser has closed).
     void postPendingTarget(PendingTarget target);

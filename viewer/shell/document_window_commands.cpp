@@ -2,7 +2,9 @@
 // and the about box, and the symbol browser's pending target.
 #include "platform/core/message_boxes.h"
 #include "preprocess/blocks.h"
+#include "preprocess/file_list.h"
 #include "preprocess/source_file.h"
+#include "preprocess/symbol.h"
 #include "preprocess/visible_map.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
@@ -275,6 +277,40 @@ void DocumentWindow::describe(AboutFacts& facts) const {
         facts.runFlags = symbols->options();
         facts.symbolCount = symbols->count();
     }
+}
+
+// ---- Definitions ----
+
+std::uint16_t DocumentWindow::textLine(std::uint16_t line) const {
+    const WindowDocumentView* file = currentFile();
+    const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
+    if (!source || !source->showsIncludedOnly())
+        return line;
+    return source->realLineOf(line);
+}
+
+void DocumentWindow::diveInto(const SYMBOL& symbol) {
+    WindowDocumentView* file = currentFile();
+    if (!file || !symbol.definedAt.isSet() || !symbol.definedAt.fileChain)
+        return;
+    const POSITION& place = symbol.definedAt;
+    const CHAIN& files = *place.fileChain;
+    if (files.count == 0 || place.lineChain->count == 0) {
+        // Defined in this very document.
+        file->goToLine(shownLine(place.line), DocumentView::kCentre);
+        return;
+    }
+    const char* path = FileList::path(files[static_cast<std::uint16_t>(files.count - 1)]);
+    const SYMBOL_TABLE* includer = file->document().symbols();
+    if (!path || !openFile(path, 0, false))
+        return;
+    WindowDocumentView* opened = currentFile();
+    if (includer && opened != file && !opened->document().symbols()) {
+        const IncludeContext context = includer->includeContextOf(place, 0);
+        if (context)
+            opened->preprocess(&context);
+    }
+    opened->goToLine(shownLine(place.line), DocumentView::kCentre);
 }
 
 // ---- The symbol browser's pending target ----

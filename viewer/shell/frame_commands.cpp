@@ -4,6 +4,8 @@
 #include "platform/gui/file_dialogs.h"
 #include "predefines/predefines.h"
 #include "preprocess/background_control.h"
+#include "preprocess/symbol.h"
+#include "preprocess/symbol_table.h"
 #include "settings/profile.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/tool_bar.h"
@@ -14,6 +16,7 @@
 
 #include <QMdiArea>
 
+#include <cstring>
 #include <unistd.h>
 
 namespace znl {
@@ -56,8 +59,33 @@ void MainFrame::runFrameCommand(int number) {
                 break;
         break;
     case About: showAbout(); break;
+    case DiveInto:
+        if (active_ && diveTarget_) {
+            SYMBOL* target = diveTarget_->retain();
+            setDiveTarget(nullptr);
+            active_->diveInto(*target);
+            SYMBOL::release(target);
+        }
+        break;
     default: break;
     }
+}
+
+void MainFrame::setDiveTarget(SYMBOL* symbol) {
+    if (symbol)
+        symbol->retain();
+    SYMBOL::release(diveTarget_);
+    diveTarget_ = symbol;
+}
+
+SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line) {
+    SYMBOL_TABLE::Iterator entries;
+    while (SYMBOL* symbol = table.next(entries))
+        if (symbol->definedAt.isSet() && symbol->definedAt.line != 0 && symbol->name && *symbol->name &&
+            std::strcmp(symbol->name, kIncludeMarkerName) != 0 &&
+            table.topLevelLine(symbol->definedAt, PositionKind::Definition) == line)
+            return symbol;
+    return nullptr;
 }
 
 void MainFrame::toggleViewOption(int number) {

@@ -87,6 +87,7 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
 
 MainFrame::~MainFrame() {
     qApp->removeEventFilter(this);
+    setDiveTarget(nullptr);
     saveFrameState();
     // The windows go first, while the frame is whole; none reports back to it any more.
     destroying_ = true;

@@ -25,6 +25,11 @@ namespace znl {
 class DocumentWindow;
 class OpenFileListener;
 class OpenFileServer;
+struct SYMBOL;
+class SYMBOL_TABLE;
+
+/// The symbol of `table` defined at top-level line `line` with a place in a file, or null.
+SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line);
 class MainMenu;
 class ToolBar;
 
@@ -127,6 +132,8 @@ private:
     /// Appends the text-pane items of the active window to a context menu.
     void addTextPaneItems(QMenu& menu);
     QAction* addCopyOf(QMenu& menu, int number, const QString& text = {});
+    /// Holds a reference to `symbol` (null: none) as the target of Dive Into, dropping the last one.
+    void setDiveTarget(SYMBOL* symbol);
     bool mayClose();
     void applyInitArgument(const std::string& init);
 
@@ -145,6 +152,7 @@ private:
     bool destroying_ = false;
     bool toolBarShown_ = true;
     bool searchBarShown_ = true;
+    SYMBOL* diveTarget_ = nullptr; ///< a reference of the frame's own
     FrameRunner runner_{[this] { markMenusStale(); }};
     DocumentRunner* previousRunner_ = nullptr;
     OpenFileListener* listener_ = nullptr;
