@@ -3,6 +3,7 @@
 #include "tests/views/view_window_fixture.h"
 
 #include "tests/support/gui/modal_driver.h"
+#include "viewer/shell/frame_services.h"
 
 #include <QFontDialog>
 #include <QScrollBar>
@@ -262,6 +263,53 @@ TEST_F(ViewWindowTest, PaintingDuringABackgroundRunAndAfterItUsesLiveData) {
     file->freePreprocessInfo();
     window.repaint();
     EXPECT_EQ(file->document().blocks(), nullptr);
+}
+
+} // namespace
+} // namespace znl
+
+namespace znl {
+namespace {
+
+/// Records the context menus a view asks the frame for.
+class RecordingFrame : public FrameServices {
+public:
+    RecordingFrame() { setMainFrame(this); }
+    ~RecordingFrame() override { setMainFrame(nullptr); }
+    bool openDocument(const std::string&, std::uint16_t, bool) override { return false; }
+    void markMenusStale() override { ++staleMenus; }
+    void showContextMenu(QPoint screenPoint, ContextMenuKind kind) override {
+        menus.push_back(screenPoint);
+        kinds.push_back(kind);
+    }
+    void yield() override {}
+    void lowMemoryCheck() override {}
+    bool newDocumentWindow() override { return false; }
+    QWidget* frameWindow() override { return nullptr; }
+    void addIdleWork(std::function<bool()>) override {}
+    void addShutdownCheck(std::function<bool()>) override {}
+
+    std::vector<QPoint> menus;
+    std::vector<ContextMenuKind> kinds;
+    int staleMenus = 0;
+};
+
+TEST_F(ViewWindowTest, PanesSitSideBySideAndTheBarChoicesBecomeTheDefaults) {
+    RecordingFrame frame;
+    show("int a;\n");
+    EXPECT_EQ(view().nestingBarWidth(), 0) << "no blocks: no nesting bar";
+    EXPECT_EQ(pane().x(), view().lineNumBarWidth());
+    view().toggleLineNumbers();
+    view().toggleNestings();
+    EXPECT_EQ(pane().x(), view().pixelsPerInchX() * 3 / 16) << "both bars off: a margin of 3/16 inch";
+    EXPECT_FALSE(profile().showLineNumberings());
+    EXPECT_FALSE(profile().showBlockNestings());
+    EXPECT_EQ(frame.staleMenus, 2);
+
+    QTest::mouseClick(pane().viewport(), Qt::RightButton, {}, QPoint(30, 5));
+    QTest::mouseClick(&view().lineNumBar(), Qt::RightButton, {}, QPoint(2, 5));
+    ASSERT_EQ(frame.kinds, std::vector<ContextMenuKind>(2, ContextMenuKind::TextPane));
+    EXPECT_EQ(frame.menus[0], pane().viewport()->mapToGlobal(QPoint(30, 5)));
 }
 
 } // namespace
