@@ -4,6 +4,7 @@
 
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
+#include "preprocess/full_mode.h"
 #include "preprocess/run_questions.h"
 #include "preprocess/symbol_table.h"
 
@@ -12,19 +13,6 @@ namespace znl {
 namespace {
 
 using enum DirectiveKind;
-
-bool hasCondition(const DIRECTIVE& directive) {
-    switch (directive.kind) {
-    case DIR_IF:
-    case DIR_ELIF:
-        return directive.operand.expression != nullptr;
-    case DIR_IFDEF:
-    case DIR_IFNDEF:
-        return directive.operand.name != nullptr && directive.operand.name->name != nullptr;
-    default:
-        return false;
-    }
-}
 
 /// What a group directive does to the innermost level.
 enum class Step : std::uint8_t {
@@ -58,6 +46,31 @@ constexpr Transition kTransitions[4][4] = {
 
 } // namespace
 
+bool CONDITION_STACK::hasCondition(const DIRECTIVE& directive) const {
+    switch (directive.kind) {
+    case DIR_IF:
+    case DIR_ELIF:
+        return full_ ? directive.condition != nullptr : directive.operand.expression != nullptr;
+    case DIR_IFDEF:
+    case DIR_IFNDEF:
+        return directive.operand.name != nullptr && directive.operand.name->name != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool CONDITION_STACK::skipped(const DIRECTIVE& directive) const {
+    switch (directive.kind) {
+    case DIR_ELIF: // evaluated only while the group still searches
+        return depth_ > 0 && top().state != LevelState::SEARCHING && top().state != LevelState::UNDECIDED;
+    case DIR_ELSE:
+    case DIR_ENDIF:
+        return depth_ > 0 && levels_[depth_ - 1].state < LevelState::ACTIVE;
+    default:
+        return !currentLevelIncludes();
+    }
+}
+
 CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem,
                                  const char* fileName, std::uint16_t lineCount, IncludeProcessor* includes,
                                  RunQuestions& questions)
@@ -70,7 +83,8 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint16_t lastLine) {
     physicalLine_ = directive.firstLine;
     attributedLine_ = directive.line;
-    if (directive.error != PreprocessError::None && !askToGoOn(directive.error, quoted(directive)))
+    if (directive.error != PreprocessError::None && !(full_ && skipped(directive)) &&
+        !askToGoOn(directive.error, quoted(directive)))
         return LineDecision{false, currentLevelIncludes()};
 
     bool goOn = true;
@@ -219,10 +233,19 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     default:
         break;
     }
-    std::int32_t value = 0;
-    if (znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.operand.expression, false, &value))
-        return value != 0 ? Condition::True : Condition::False;
-    switch (questions_.notEvaluable(place(), quoted(directive))) {
+    EvaluationAnswer answer;
+    if (full_) {
+        const FullConditionResult result = full_->evaluate(directive.condition, symbols_, attributedLine_, physicalLine_);
+        if (result.evaluated)
+            return result.isTrue() ? Condition::True : Condition::False;
+        answer = questions_.notEvaluable(place(), quoted(directive), result.error);
+    } else {
+        std::int32_t value = 0;
+        if (znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.operand.expression, false, &value))
+            return value != 0 ? Condition::True : Condition::False;
+        answer = questions_.notEvaluable(place(), quoted(directive));
+    }
+    switch (answer) {
     case EvaluationAnswer::True:
         return Condition::True;
     case EvaluationAnswer::False:

@@ -8,6 +8,7 @@
 
 namespace znl {
 
+class FullMode;
 class RunQuestions;
 class SYMBOL_TABLE;
 struct DIRECTIVE;
@@ -60,6 +61,10 @@ public:
     /// carries out its action. Reports directive errors and asks the user where needed.
     LineDecision processDirective(const DIRECTIVE& directive, std::uint16_t lastLine);
 
+    /// Reads conditions as today's compilers do (null: the classic evaluator), and reads a
+    /// directive in a skipped group only for its nesting: its errors are not reported.
+    void useFullMode(FullMode* full) { full_ = full; }
+
     std::uint16_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
     LevelState state(std::uint16_t level) const { return levels_[level].state; }
@@ -76,6 +81,7 @@ private:
     enum class GroupDirective : std::uint8_t { If, Elif, Else, Endif };
 
     Level& top() { return levels_[depth_]; }
+    const Level& top() const { return levels_[depth_]; }
     bool currentLevelIncludes() const { return levels_[depth_].state >= LevelState::ACTIVE; }
     /// `#if`, `#ifdef`, `#ifndef`, `#elif`, `#else`, `#endif` by the transition table; false
     /// when the user aborted an evaluation.
@@ -91,6 +97,9 @@ private:
     /// Tells `error` and stops the file.
     void refuse(PreprocessError error);
     bool askToGoOn(PreprocessError error, const char* directiveText);
+    bool hasCondition(const DIRECTIVE& directive) const;
+    /// Whether the directive lies where a compiler reads it only for the nesting of groups.
+    bool skipped(const DIRECTIVE& directive) const;
 
     SYMBOL_TABLE& symbols_;
     bool stopped_ = false;
@@ -104,6 +113,7 @@ private:
     bool includeSystem_;
     IncludeProcessor* includes_;
     RunQuestions& questions_;
+    FullMode* full_ = nullptr;
 };
 
 } // namespace znl

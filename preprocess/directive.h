@@ -48,6 +48,8 @@ struct DIRECTIVE {
             std::uint16_t openCount;  ///< `{` still open at the end of the line
         } braces;                     ///< DIR_TEXT
     } operand{};
+    /// Full mode, DIR_IF and DIR_ELIF: the condition's text (in `text`), for the full evaluator.
+    const char* condition = nullptr;
     PreprocessError error = PreprocessError::None;
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).

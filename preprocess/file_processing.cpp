@@ -32,7 +32,9 @@ public:
           stack_(symbols, (flags & kProcessUserIncludes) != 0, (flags & kProcessSystemIncludes) != 0, path_.c_str(),
                  lineCount_, &run.includes(), run.questions()),
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
-          control_(run.backgroundControl()) {}
+          control_(run.backgroundControl()) {
+        stack_.useFullMode(run.fullMode());
+    }
 
     /// Processes every logical line; a result code.
     int run();
@@ -176,6 +178,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     file.busy = 1;
     int code = kOutOfMemory;
     if (SOURCE_SCANNER* scanner = createScanner(blocks != nullptr)) {
+        scanner->fullMode = run.fullMode() != nullptr;
         NestingScope nesting(run);
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         code = processor.run();

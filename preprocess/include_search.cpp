@@ -89,4 +89,14 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, RunQuestions& 
     return kCannotOpen;
 }
 
+bool IncludeSearch::finds(const std::string& name) const {
+    struct stat info {};
+    if (!name.empty() && name.front() == '/')
+        return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    for (const std::string& directory : directories_)
+        if (::stat(joinPath(directory, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return true;
+    return false;
+}
+
 } // namespace znl

@@ -28,6 +28,9 @@ public:
     /// could be searched.
     int load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const;
 
+    /// Whether `name` is a file in one of the directories (`__has_include`).
+    bool finds(const std::string& name) const;
+
 private:
     std::vector<std::string> directories_;
 };

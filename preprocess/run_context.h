@@ -4,9 +4,11 @@
 #pragma once
 
 #include "preprocess/file_processing.h"
+#include "preprocess/full_mode.h"
 #include "preprocess/include_search.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace znl {
 
@@ -19,8 +21,7 @@ public:
     /// `settings`, `questions` and `control` must outlive the context. Without a control the run
     /// works in the foreground and never yields; the include search starts empty (`build` it for
     /// a run that processes included files).
-    RunContext(const RunSettings& settings, RunQuestions& questions, BACKGROUND_CONTROL* control = nullptr)
-        : settings_(settings), questions_(questions), control_(control) {}
+    RunContext(const RunSettings& settings, RunQuestions& questions, BACKGROUND_CONTROL* control = nullptr);
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
@@ -33,11 +34,27 @@ public:
     /// Carries out the `#include`s of every file of the run.
     IncludedFiles& includes() { return includes_; }
 
+    /// The full-mode conditions of the run; null in classic mode.
+    FullMode* fullMode() { return full_.get(); }
+    /// The installed compiler's answers to `__has_attribute` and its kin (null: all 0); must
+    /// outlive the run. `__has_include` is answered by the include search.
+    void setCompilerQuestions(ConditionQuestions* compiler) { answers_.compiler = compiler; }
+
     /// Files being processed right now, on the include path of the current line.
     std::uint16_t filesInProgress() const { return filesInProgress_; }
 
 private:
     friend class NestingScope;
+
+    /// `__has_include` from the run's include search, the rest from the compiler.
+    struct Answers : ConditionQuestions {
+        explicit Answers(const RunContext& run) : run(run) {}
+        bool hasInclude(std::string_view name, bool angled, bool next) override;
+        std::intmax_t has(HasQuestion question, std::string_view name) override;
+        bool offers(HasQuestion question) const override;
+        const RunContext& run;
+        ConditionQuestions* compiler = nullptr;
+    };
 
     const RunSettings& settings_;
     RunQuestions& questions_;
@@ -45,6 +62,8 @@ private:
     IncludeSearch search_;
     IncludedFiles includes_{*this};
     std::uint16_t filesInProgress_ = 0;
+    Answers answers_{*this};
+    std::unique_ptr<FullMode> full_;
 };
 
 } // namespace znl

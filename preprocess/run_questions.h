@@ -40,6 +40,12 @@ public:
     virtual bool ignoreDirectiveError(const LinePlace& place, PreprocessError error, const char* directiveText) = 0;
     /// The condition of `#if`/`#elif` cannot be evaluated.
     virtual EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText) = 0;
+    /// The same for a full-mode condition, with the compiler-style reason (`division by zero in
+    /// #if`); by default the question above.
+    virtual EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText, const std::string& reason) {
+        (void)reason;
+        return notEvaluable(place, directiveText);
+    }
     /// A group cannot be followed (`NestedIfTooDeep`, `UnexpectedElif`, `UnexpectedElse`) or a
     /// definition not entered (`DefineFailed`): the file stops after this note.
     virtual void directiveRefused(const LinePlace& place, PreprocessError error) = 0;

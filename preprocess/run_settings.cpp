@@ -21,6 +21,8 @@ RunSettings RunSettings::fromProfile() {
     run.processBackgroundInitially = settings.processBackgroundInitially();
     run.workingDirectory = settings.workingDirectory();
     run.includeDirectories = settings.includeDirectories();
+    run.installedCompiler = settings.installedCompiler();
+    run.expressionMode = run.installedCompiler.empty() ? ExpressionMode::Classic : ExpressionMode::Full;
     return run;
 }
 

@@ -8,6 +8,15 @@
 
 namespace znl {
 
+/// How a run reads the conditions of `#if` and `#elif`.
+enum class ExpressionMode : std::uint8_t {
+    /// The evaluator of the 16-bit compilers of the predefines library's systems: 32-bit
+    /// arithmetic, object-like macros only. Their headers were written for it.
+    Classic,
+    /// As today's compilers read them (preprocess/full_condition.h), for an installed compiler.
+    Full,
+};
+
 /// A run takes its settings once, at its start, so that a setting changed while a run goes on in
 /// the background applies to the next run; nothing of a run reads the profile after that.
 ///
@@ -34,6 +43,13 @@ struct RunSettings {
     std::string workingDirectory;
     /// Include directories separated by ';' (preprocess/include_search.h).
     std::string includeDirectories;
+    /// An installed compiler's command (`cc`, `clang++ -std=c++20`) whose macros, search list and
+    /// answers the run takes; empty: the predefines library's compiler system.
+    std::string installedCompiler;
+    /// Full with an installed compiler, classic otherwise; a caller may choose either.
+    ExpressionMode expressionMode = ExpressionMode::Classic;
+    /// The files are C++ (full mode: `true`, `and`, digit separators, raw strings).
+    bool cplusplus = false;
 
     /// The settings of the profile file in use.
     static RunSettings fromProfile();

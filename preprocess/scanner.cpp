@@ -61,6 +61,8 @@ void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char
             return;
         text = comment.end;
         scanner.inComment = 0;
+        if (scanner.fullMode)
+            append(scanner, " ", 1);
     }
     while (*text) {
         if (!findComment(text, false, &comment)) {
@@ -72,6 +74,10 @@ void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char
             scanner.inComment = 1;
             return;
         }
+        // A compiler reads a comment as one blank: `defined/**/X` is `defined X`. The room for it
+        // is there, since the comment itself was longer.
+        if (scanner.fullMode && *comment.end)
+            append(scanner, " ", 1);
         text = comment.end; // a line comment's end is the end of the text
     }
 }
@@ -153,11 +159,17 @@ const char* parseParameters(ParseError& error, SYMBOL& macro, const char* cursor
         return nullptr;
     }
     for (;;) {
-        const char* end = identifierEnd(cursor);
+        // A variadic macro keeps its `...` (or GNU's `name...`) as the last parameter: a C99 header
+        // must not stop a run, and the full evaluator expands it.
+        const bool unnamed = std::strncmp(cursor, "...", 3) == 0;
+        const char* end = unnamed ? cursor : identifierEnd(cursor);
         if (!end) {
             error.report(PreprocessError::ExpectingSymbol, cursor);
             return nullptr;
         }
+        const bool variadic = std::strncmp(end, "...", 3) == 0;
+        if (variadic)
+            end += 3;
         if (!macro.addParameter(cursor, static_cast<std::size_t>(end - cursor))) {
             error.report(PreprocessError::OutOfMemory, nullptr);
             return nullptr;
@@ -165,6 +177,10 @@ const char* parseParameters(ParseError& error, SYMBOL& macro, const char* cursor
         cursor = skipBlanks(end);
         if (*cursor == ')')
             return cursor + 1;
+        if (variadic) {
+            error.report(PreprocessError::ExpectingCommaOrParenthesis, cursor);
+            return nullptr;
+        }
         if (*cursor != ',') {
             error.report(PreprocessError::ExpectingCommaOrParenthesis, cursor);
             return nullptr;
@@ -222,7 +238,11 @@ const char* parseDefine(ParseError& error, DIRECTIVE& directive, const char* cur
     return cursor + std::strlen(cursor);
 }
 
-const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* cursor) {
+const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
+    if (fullMode) {
+        directive.condition = cursor;
+        return cursor + std::strlen(cursor);
+    }
     directive.operand.expression = parseExpression(&cursor, error);
     if (!directive.operand.expression)
         error.report(PreprocessError::ExpectingExpression, skipBlanks(cursor));
@@ -243,7 +263,7 @@ constexpr Keyword kKeywords[] = {
 };
 
 /// The directive after the `#` and its blanks; the position after its operand.
-const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor) {
+const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
     for (const Keyword& keyword : kKeywords) {
         const char* after = matchKeyword(cursor, keyword.text);
         if (!after)
@@ -261,7 +281,7 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
             return after;
         case DIR_IF:
         case DIR_ELIF:
-            return parseCondition(error, directive, after);
+            return parseCondition(error, directive, after, fullMode);
         default: // `#else`, `#endif`
             return after;
         }
@@ -286,9 +306,12 @@ void countBraces(DIRECTIVE& directive, const char* text) {
     directive.operand.braces.openCount = openCount;
 }
 
-void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces) {
+void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode) {
     const char* cursor = skipBlanks(directive.text);
-    if (*cursor != '#') {
+    const bool digraph = fullMode && cursor[0] == '%' && cursor[1] == ':';
+    if (digraph)
+        ++cursor; // `%:` is `#`
+    if (*cursor != '#' && !digraph) {
         directive.kind = DIR_TEXT;
         if (withBraces)
             countBraces(directive, cursor);
@@ -299,7 +322,7 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces) {
         directive.kind = DIR_OTHER;
         return;
     }
-    cursor = parseDirective(error, directive, cursor);
+    cursor = parseDirective(error, directive, cursor, fullMode);
     if (directive.kind != DIR_OTHER && !error.failed()) {
         cursor = skipBlanks(cursor);
         if (*cursor == ')')
@@ -344,6 +367,9 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
         scanner.line = attributedLine;
         scanner.length = 0;
     }
+    // A UTF-8 byte-order mark is no part of the text: `#include` after it is still a directive.
+    if (physicalLine == 1 && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
+        text += 3;
     const char* end = text + std::strlen(text);
     // The line can only shrink on its way in: room for all of it, the line feed and the NUL.
     if (!reserve(scanner, scanner.length + static_cast<std::size_t>(end - text) + 2)) {
@@ -374,7 +400,7 @@ DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
     directive->firstLine = scanner.firstLine;
     directive->line = scanner.line;
     if (directive->text)
-        parseText(error, *directive, scanner.countBraces);
+        parseText(error, *directive, scanner.countBraces, scanner.fullMode);
     else
         error.report(PreprocessError::OutOfMemory, nullptr);
     markError(error, *directive, length);

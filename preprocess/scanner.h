@@ -21,6 +21,9 @@ struct SOURCE_SCANNER {
     std::uint16_t inComment = 0; ///< the text so far ends inside a block comment
     std::uint16_t continued = 0; ///< the logical line goes on with the next physical line
     std::uint16_t countBraces = 0;
+    /// Lines are read as today's compilers read them (full mode): a comment leaves a blank, `%:`
+    /// is `#`, and the condition of `#if`/`#elif` is kept as text for the full evaluator.
+    std::uint16_t fullMode = 0;
     std::size_t length = 0;   ///< of `text`
     /// The storage of `text`, kept from one logical line to the next so that it grows only for
     /// the longest; `text` is `buffer` while a logical line is assembled.

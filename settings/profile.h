@@ -208,6 +208,13 @@ public:
     bool setUserDefines(const std::string& value);
     std::string userUndefines() const;
     bool setUserUndefines(const std::string& value);
+    /// A compiler command whose predefined macros and search list a run takes; empty: the
+    /// predefines library's compiler system.
+    std::string installedCompiler() const;
+    bool setInstalledCompiler(const std::string& value);
+    /// Take a file's entry of a compile_commands.json found near it.
+    bool useCompileCommands() const;
+    bool setUseCompileCommands(bool value);
 
     // ---- FONT ----
 

@@ -121,6 +121,8 @@ ZNL_PROFILE_TEXT(preincludeFile, setPreincludeFile, kPreincludeFile)
 ZNL_PROFILE_TEXT(includeDirectories, setIncludeDirectories, kIncludeDirectories)
 ZNL_PROFILE_TEXT(userDefines, setUserDefines, kUserDefines)
 ZNL_PROFILE_TEXT(userUndefines, setUserUndefines, kUserUndefines)
+ZNL_PROFILE_TEXT(installedCompiler, setInstalledCompiler, kInstalledCompiler)
+ZNL_PROFILE_BOOL(useCompileCommands, setUseCompileCommands, kUseCompileCommands)
 
 // FONT
 ZNL_PROFILE_BOOL(fontDataSet, setFontDataSet, kFontDataSet)

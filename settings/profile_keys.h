@@ -64,6 +64,8 @@ inline constexpr TextKey kPreincludeFile{kProcess, "PreincludeFile", Profile::kP
 inline constexpr TextKey kIncludeDirectories{kProcess, "IncludeDirectories", Profile::kPathLimit};
 inline constexpr TextKey kUserDefines{kProcess, "UserDefines", Profile::kDefinesLimit};
 inline constexpr TextKey kUserUndefines{kProcess, "UserUndefines", Profile::kDefinesLimit};
+inline constexpr TextKey kInstalledCompiler{kProcess, "InstalledCompiler", Profile::kDefinesLimit};
+inline constexpr BoolKey kUseCompileCommands{kProcess, "UseCompileCommands", true};
 
 // FONT
 inline constexpr BoolKey kFontDataSet{kFont, "FontDataSet", false};

@@ -18,6 +18,11 @@ Settings (each overrides what --profile gives):
                          compiler CC (a command, split into words like a shell does, without a
                          shell), as 'CC -dM -E -v -' prints them; the answer is kept in
                          ~/.cache/zanola until the compiler or its directories change
+  --expressions=full|classic
+                         read #if and #elif as today's compilers do (macros with arguments,
+                         intmax_t arithmetic, every operator) or as the compiler systems of
+                         --compiler did (default full with --from-compiler, else classic)
+  -x c|c++               the language of FILE for full expressions (default: by its ending)
   --working-directory DIR
                          the first include directory and the base of relative ones
                          (default: the profile's, else the directory of FILE)

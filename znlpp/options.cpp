@@ -131,6 +131,24 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
              options.onError = static_cast<ErrorPolicy>(chosen);
              return true;
          }},
+        {"--expressions", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             static constexpr std::string_view words[] = {"classic", "full"};
+             int chosen = 0;
+             if (!setPolicy("--expressions", value, words, chosen, problem))
+                 return false;
+             options.expressions = chosen == 0 ? ExpressionMode::Classic : ExpressionMode::Full;
+             return true;
+         }},
+        {"-x", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             if (value != "c" && value != "c++") {
+                 problem = "-x '" + value + "': expected c or c++";
+                 return false;
+             }
+             options.cplusplus = value == "c++";
+             return true;
+         }},
         {"--states", false, form(OutputForm::States, "--states")},
         {"--visible", false, form(OutputForm::Visible, "--visible")},
         {"--symbols", false, form(OutputForm::Symbols, "--symbols")},

@@ -1,6 +1,8 @@
 // The command line of znlpp: what to process, under which settings, and how to print the result.
 #pragma once
 
+#include "preprocess/run_settings.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ struct Options {
     std::optional<std::string> profile;
     std::optional<std::string> outputFile;
     /// Set only when the option was given, so that a profile's own value stays otherwise.
+    /// `--expressions`: full or classic conditions; by default full with `--from-compiler`.
+    std::optional<ExpressionMode> expressions;
+    /// `-x c` or `-x c++`; by default the file's ending tells (`.cpp`, `.hpp`, …).
+    std::optional<bool> cplusplus;
     bool includeFiles = false;
     bool systemIncludeFiles = false;
     UnknownPolicy unknown = UnknownPolicy::Abort;

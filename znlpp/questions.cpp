@@ -1,6 +1,8 @@
 // Answering the questions of a run by their kind, and the one question of loading.
 #include "znlpp/questions.h"
 
+#include <cstdio>
+
 namespace znl::pp {
 
 // Each question still shows its box, so that standard error tells what was asked; the console's
@@ -20,6 +22,12 @@ EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, cons
     case UnknownPolicy::Abort: break;
     }
     return EvaluationAnswer::Abort;
+}
+
+EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, const char* directiveText,
+                                                   const std::string& reason) {
+    std::fprintf(stderr, "%s:%u: error: %s\n", place.fileName, unsigned{place.physicalLine}, reason.c_str());
+    return notEvaluable(place, directiveText);
 }
 
 bool CommandLineQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) {

@@ -17,6 +17,8 @@ public:
 
     bool ignoreDirectiveError(const LinePlace& place, PreprocessError error, const char* directiveText) override;
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText) override;
+    /// Writes the reason as a compiler does (`FILE:LINE: error: text`) before the question.
+    EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText, const std::string& reason) override;
     bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) override;
     bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
     bool ignoreIncludeNotLoaded(const char* fileName) override;

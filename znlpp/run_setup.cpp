@@ -16,6 +16,15 @@ namespace {
 /// working directory of the run.
 std::string absolute(const std::string& path) { return fullPath(path).value_or(path); }
 
+/// Whether the file's ending names C++ source (a `.h` is C unless `-x c++` says otherwise).
+bool isCppFile(const std::string& file) {
+    static constexpr std::string_view endings[] = {".cc", ".cpp", ".cxx", ".c++", ".C", ".hh", ".hpp", ".hxx", ".h++", ".ipp", ".tcc"};
+    for (const std::string_view ending : endings)
+        if (file.size() > ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    return false;
+}
+
 /// `list` with `items` appended, all separated by ';'.
 std::string joined(std::string list, const std::vector<std::string>& items) {
     for (const std::string& item : items) {
@@ -97,6 +106,9 @@ SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, Ru
         settings.doPreincludeFile = true;
         settings.preincludeFile = absolute(*options.preinclude);
     }
+    // An installed compiler is one of today's; the predefines library's systems are not.
+    settings.expressionMode = options.expressions.value_or(options.fromCompiler ? ExpressionMode::Full : ExpressionMode::Classic);
+    settings.cplusplus = options.cplusplus.value_or(isCppFile(options.file));
     settings.processIncludedFiles = settings.processIncludedFiles || options.includeFiles;
     settings.processSystemIncludedFiles = settings.processSystemIncludedFiles || options.systemIncludeFiles;
     // Nobody can steer a background run from a terminal, and --symbols needs the table.

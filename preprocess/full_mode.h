@@ -1,0 +1,31 @@
+// What the full-mode conditions of one run share: the language, the macros' tokens and the
+// compiler's answers.
+#pragma once
+
+#include "preprocess/full_condition.h"
+#include "preprocess/symbol_macros.h"
+
+#include <cstdint>
+
+namespace znl {
+
+class SYMBOL_TABLE;
+
+class FullMode {
+public:
+    /// `questions` (null: every `__has_…` is 0) must outlive the object.
+    FullMode(LexLanguage language, ConditionQuestions* questions);
+
+    LexLanguage language() const { return options_.language; }
+
+    /// The condition `text` (after `#if` or `#elif`) with the definitions of `symbols` in force at
+    /// top-level line `line`; `physicalLine` is the directive's own line, for `__LINE__`.
+    FullConditionResult evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
+                                 std::uint16_t physicalLine);
+
+private:
+    FullConditionOptions options_;
+    SymbolMacros macros_;
+};
+
+} // namespace znl

@@ -1,0 +1,49 @@
+// Macro definitions read from the symbols of a run's table.
+#include "preprocess/symbol_macros.h"
+
+#include "preprocess/symbol.h"
+#include "preprocess/symbol_table.h"
+
+#include <string>
+
+namespace znl {
+
+void SymbolMacros::lookAt(const SYMBOL_TABLE* symbols, std::uint16_t line, std::uint16_t physicalLine) {
+    symbols_ = symbols;
+    line_ = line;
+    lineMacro_.body = tokenizeLine(std::to_string(physicalLine));
+}
+
+const MacroDefinition* SymbolMacros::find(std::string_view name) const {
+    const std::string key(name);
+    const SYMBOL* symbol = symbols_ ? symbols_->findInForce(key.c_str(), line_) : nullptr;
+    if (symbol)
+        return definitionOf(*symbol);
+    return name == "__LINE__" ? &lineMacro_ : nullptr;
+}
+
+const MacroDefinition* SymbolMacros::definitionOf(const SYMBOL& symbol) const {
+    auto [entry, fresh] = definitions_.try_emplace(&symbol);
+    if (fresh) {
+        // The definition as the `#define` wrote it: the scanner keeps the name, the parameters and
+        // the text after them.
+        std::string text = symbol.name;
+        if (symbol.parameters) {
+            text += '(';
+            for (std::uint16_t i = 0; i < symbol.parameters->count(); ++i) {
+                if (i > 0)
+                    text += ',';
+                text += (*symbol.parameters)[i]->name;
+            }
+            text += ')';
+        }
+        text += ' ';
+        if (symbol.definitionText)
+            text += symbol.definitionText;
+        DefineReading reading = readDefine(text, language_);
+        entry->second = std::move(reading.definition);
+    }
+    return entry->second ? &*entry->second : nullptr;
+}
+
+} // namespace znl
