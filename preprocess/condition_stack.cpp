@@ -8,6 +8,8 @@
 #include "preprocess/run_questions.h"
 #include "preprocess/symbol_table.h"
 
+#include <string>
+
 namespace znl {
 
 namespace {
@@ -114,6 +116,8 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
         break;
     default:
         included = currentLevelIncludes();
+        if (included && directive.pragmaOnce && includes_ && !symbols_.isCopyForIncludedFile())
+            includes_->markOnce(fileName_);
         break;
     }
     if (stopped_)
@@ -213,6 +217,8 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
         return true;
     case DIR_INCLUDE_USER:
     case DIR_INCLUDE_SYSTEM: {
+        if (full_)
+            return includeAsCompilers(directive);
         const bool wanted = directive.kind == DIR_INCLUDE_USER ? includeUser_ : includeSystem_;
         if (!wanted || !directive.operand.fileName || !includes_)
             return true;
@@ -254,6 +260,26 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
         break;
     }
     return Condition::Abort;
+}
+
+bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
+    std::string name;
+    bool angled = directive.kind == DIR_INCLUDE_SYSTEM;
+    if (directive.computedInclude) {
+        std::string problem;
+        if (!full_->includeName(directive.computedInclude, symbols_, attributedLine_, physicalLine_, &name, &angled,
+                                &problem))
+            return questions_.notEvaluable(place(), quoted(directive), problem) != EvaluationAnswer::Abort;
+    } else if (directive.operand.fileName) {
+        name = directive.operand.fileName;
+    } else {
+        return true;
+    }
+    if (!(angled ? includeSystem_ : includeUser_) || !includes_)
+        return true;
+    const LinePlace line = place();
+    const IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    return includes_->processInclude(request, symbols_, attributedLine_, includeUser_, includeSystem_);
 }
 
 const char* CONDITION_STACK::quoted(const DIRECTIVE& directive) {

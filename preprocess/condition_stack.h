@@ -22,6 +22,15 @@ enum class LevelState : std::uint8_t {
     UNDECIDED, ///< the condition could not be read: every branch shows as included
 };
 
+/// An `#include` as full mode reads it.
+struct IncludeRequest {
+    const char* name;
+    bool angled;              ///< `<name>`: not looked for beside the including file
+    bool next;                ///< `#include_next`
+    const char* includer;     ///< the including file's full path
+    const LinePlace* place;   ///< the line of the `#include`, for messages
+};
+
 /// Carries out an `#include` on an included line.
 class IncludeProcessor {
 public:
@@ -29,6 +38,13 @@ public:
     /// with the including file.
     virtual bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
                                 bool includeUser, bool includeSystem) = 0;
+    /// The same in full mode, searched as compilers search; by default as above.
+    virtual bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                                bool includeUser, bool includeSystem) {
+        return processInclude(request.name, symbols, attributedLine, includeUser, includeSystem);
+    }
+    /// `#pragma once` in `path` (full mode): the file is not included again.
+    virtual void markOnce(const char* path) { (void)path; }
 
 protected:
     ~IncludeProcessor() = default;
@@ -90,6 +106,8 @@ private:
     bool unexpected(GroupDirective group, bool& included);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
+    /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
+    bool includeAsCompilers(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);
     /// The shown text for reports that quote the directive.
     static const char* quoted(const DIRECTIVE& directive);

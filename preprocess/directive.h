@@ -50,6 +50,13 @@ struct DIRECTIVE {
     } operand{};
     /// Full mode, DIR_IF and DIR_ELIF: the condition's text (in `text`), for the full evaluator.
     const char* condition = nullptr;
+    /// Full mode: `#include MACRO`, the text to expand into the file name (kind DIR_INCLUDE_USER
+    /// until the expansion tells).
+    const char* computedInclude = nullptr;
+    /// Full mode: `#include_next`, which goes on searching after the including file's directory.
+    bool includeNext = false;
+    /// Full mode: `#pragma once`.
+    bool pragmaOnce = false;
     PreprocessError error = PreprocessError::None;
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).

@@ -2,6 +2,7 @@
 // braces and background control, and the processing of included files.
 #include "preprocess/file_processing.h"
 
+#include "platform/core/paths.h"
 #include "preprocess/background_control.h"
 #include "preprocess/blocks.h"
 #include "preprocess/run_context.h"
@@ -208,12 +209,63 @@ bool IncludedFiles::processInclude(const char* fileName, SYMBOL_TABLE& symbols, 
         return true;
     if (loaded != kDone)
         return questions.ignoreIncludeNotLoaded(fileName);
+    return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
+}
+
+bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                                   bool includeUser, bool includeSystem) {
+    RunQuestions& questions = run_.questions();
+    if (run_.filesInProgress() >= kMaxNestedFiles)
+        return questions.ignoreIncludesTooDeep(unsigned{run_.filesInProgress()} + 1u, request.name);
+    SOURCE_FILE file(kIncludedFileTabSize, true);
+    std::vector<std::string> searched;
+    int loaded = kCannotOpen;
+    const std::string name = request.name;
+    if (!request.angled && !request.next && !name.empty() && name.front() != '/') {
+        std::string beside(directoryPart(request.includer));
+        dropTrailingSeparator(beside);
+        if (beside.empty())
+            beside = "/";
+        searched.push_back(beside);
+        const std::string path = joinPath(beside, name);
+        if (path.size() < kMaxPath)
+            loaded = file.open(path);
+    }
+    std::size_t found = 0;
+    bool fromSearch = false;
+    if (loaded == kCannotOpen) {
+        std::size_t first = 0;
+        if (request.next) {
+            const auto includer = foundIn_.find(request.includer);
+            first = includer == foundIn_.end() ? 0 : includer->second + 1;
+        }
+        loaded = run_.includeSearch().load(file, name, first, &found, &searched, questions);
+        fromSearch = loaded != kCannotOpen;
+    }
+    if (loaded == kFileEmpty)
+        return true;
+    if (loaded == kCannotOpen)
+        return questions.ignoreIncludeNotFound(*request.place, request.name, searched);
+    if (loaded != kDone)
+        return questions.ignoreIncludeNotLoaded(request.name);
+    const std::string path = file.fullPathName();
+    if (once_.count(path))
+        return true;
+    if (fromSearch)
+        foundIn_[path] = found;
+    else
+        foundIn_.erase(path);
+    return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
+}
+
+bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                                  bool includeUser, bool includeSystem) {
     file.included = 1;
     file.includeLine = attributedLine;
     const std::uint16_t flags = static_cast<std::uint16_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));
     const int code = processFile(run_, file, symbols, flags, nullptr);
-    questions.result(code, file.fullPathName());
+    run_.questions().result(code, file.fullPathName());
     return code == kDone;
 }
 

@@ -4,6 +4,9 @@
 #include "preprocess/condition_stack.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace znl {
 
@@ -44,9 +47,21 @@ public:
 
     bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
                         bool includeSystem) override;
+    /// Full mode: a quoted name beside the including file first, then the run's directories;
+    /// `#include_next` after the directory the including file came from; a file that said
+    /// `#pragma once` is not processed again.
+    bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+                        bool includeUser, bool includeSystem) override;
+    void markOnce(const char* path) override { once_.insert(path); }
 
 private:
+    bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
+                       bool includeSystem);
+
     RunContext& run_;
+    std::unordered_set<std::string> once_;
+    /// The index of the include directory each included file came from, for `#include_next`.
+    std::unordered_map<std::string, std::size_t> foundIn_;
 };
 
 } // namespace znl

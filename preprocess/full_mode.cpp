@@ -14,4 +14,28 @@ FullConditionResult FullMode::evaluate(const char* text, const SYMBOL_TABLE& sym
     return evaluateFullCondition(text, macros_, options_);
 }
 
+bool FullMode::includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
+                           std::uint16_t physicalLine, std::string* name, bool* angled, std::string* problem) {
+    macros_.lookAt(&symbols, line, physicalLine);
+    MacroExpander expander(macros_, tokenizeLine(text, options_.language), options_.language, options_.tokenBudget);
+    PpTokens tokens;
+    if (!expander.expandAll(&tokens)) {
+        *problem = expander.error();
+        return false;
+    }
+    if (tokens.size() == 1 && tokens[0].kind == PpTokenKind::StringLiteral && tokens[0].text.front() == '"') {
+        *name = tokens[0].text.substr(1, tokens[0].text.size() - 2);
+        *angled = false;
+        return true;
+    }
+    if (tokens.size() >= 3 && tokens.front().is("<") && tokens.back().is(">")) {
+        // The name is spelled from the tokens between the brackets, as gcc spells it.
+        *name = spellTokens(tokens, 1, tokens.size() - 1);
+        *angled = true;
+        return true;
+    }
+    *problem = "#include expects \"FILENAME\" or <FILENAME>";
+    return false;
+}
+
 } // namespace znl

@@ -7,6 +7,7 @@
 #include "text/result_codes.h"
 #include "text/text_file.h"
 
+#include <algorithm>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,20 +72,31 @@ void IncludeSearch::build(const RunSettings& settings, RunQuestions& questions) 
 }
 
 int IncludeSearch::load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const {
+    std::size_t found = 0;
+    return load(file, name, 0, &found, nullptr, questions);
+}
+
+int IncludeSearch::load(TEXT_FILE& file, const std::string& name, std::size_t first, std::size_t* found,
+                        std::vector<std::string>* searched, RunQuestions& questions) const {
     bool anySearched = false;
-    for (const std::string& directory : directories_) {
+    for (std::size_t index = first; index < directories_.size(); ++index) {
+        const std::string& directory = directories_[index];
         if (!searchable(directory))
             continue;
         anySearched = true;
+        if (searched && std::find(searched->begin(), searched->end(), directory) == searched->end())
+            searched->push_back(directory);
         // As with a current directory, an absolute name is opened as it stands.
         const std::string path = !name.empty() && name.front() == '/' ? name : joinPath(directory, name);
         if (path.size() >= kMaxPath)
             continue;
         const int code = file.open(path);
-        if (code != kCannotOpen)
+        if (code != kCannotOpen) {
+            *found = index;
             return code;
+        }
     }
-    if (!anySearched)
+    if (!anySearched && first == 0)
         questions.noValidIncludeDirectory();
     return kCannotOpen;
 }

@@ -1,6 +1,7 @@
 // The directories searched for included files during a full run, and the search itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     /// name. Tells "No valid include directory specified." and gives code 2 when no directory
     /// could be searched.
     int load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const;
+    /// The same from the directory at index `first` on (`#include_next`); `*found` is the index
+    /// of the directory the file came from, and every directory tried is added to `*searched`.
+    int load(TEXT_FILE& file, const std::string& name, std::size_t first, std::size_t* found,
+             std::vector<std::string>* searched, RunQuestions& questions) const;
 
     /// Whether `name` is a file in one of the directories (`__has_include`).
     bool finds(const std::string& name) const;

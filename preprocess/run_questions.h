@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace znl {
 
@@ -57,6 +58,14 @@ public:
     virtual bool ignoreIncludesTooDeep(unsigned files, const char* fileName) = 0;
     /// An included file could not be loaded.
     virtual bool ignoreIncludeNotLoaded(const char* fileName) = 0;
+    /// Full mode: `fileName`, included at `includer`, is in none of `searched`; by default the
+    /// question above.
+    virtual bool ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
+                                       const std::vector<std::string>& searched) {
+        (void)includer;
+        (void)searched;
+        return ignoreIncludeNotLoaded(fileName);
+    }
     /// The file ends inside a logical line (a continuation or a block comment); it stops.
     virtual void unfinishedLogicalLine(const char* fileName) = 0;
 

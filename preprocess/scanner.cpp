@@ -120,8 +120,13 @@ NAME_RECORD* readName(ParseError& error, const char** cursor) {
 
 /// `#include "file"` or `#include <file>`: the kind by the delimiter, the file name between it
 /// and its closing partner.
-const char* parseInclude(ParseError& error, DIRECTIVE& directive, const char* cursor) {
+const char* parseInclude(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
     cursor = skipBlanks(cursor);
+    if (fullMode && *cursor && *cursor != '"' && *cursor != '<') {
+        directive.kind = DIR_INCLUDE_USER;
+        directive.computedInclude = cursor;
+        return cursor + std::strlen(cursor);
+    }
     char close;
     if (*cursor == '"') {
         directive.kind = DIR_INCLUDE_USER;
@@ -264,6 +269,17 @@ constexpr Keyword kKeywords[] = {
 
 /// The directive after the `#` and its blanks; the position after its operand.
 const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
+    if (fullMode) {
+        if (const char* after = matchKeyword(cursor, "include_next")) {
+            directive.includeNext = true;
+            return parseInclude(error, directive, after, fullMode);
+        }
+        if (const char* after = matchKeyword(cursor, "pragma")) {
+            directive.kind = DIR_OTHER;
+            directive.pragmaOnce = matchKeyword(skipBlanks(after), "once") != nullptr;
+            return cursor;
+        }
+    }
     for (const Keyword& keyword : kKeywords) {
         const char* after = matchKeyword(cursor, keyword.text);
         if (!after)
@@ -271,7 +287,7 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
         directive.kind = keyword.kind;
         switch (keyword.kind) {
         case DIR_INCLUDE_USER:
-            return parseInclude(error, directive, after);
+            return parseInclude(error, directive, after, fullMode);
         case DIR_DEFINE:
             return parseDefine(error, directive, after);
         case DIR_IFDEF:

@@ -45,6 +45,16 @@ bool CommandLineQuestions::ignoreIncludeNotLoaded(const char* fileName) {
     return goOn();
 }
 
+bool CommandLineQuestions::ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
+                                                 const std::vector<std::string>& searched) {
+    std::string places;
+    for (const std::string& directory : searched)
+        places += (places.empty() ? "" : ", ") + directory;
+    std::fprintf(stderr, "%s:%u: error: %s: no such file in %s\n", includer.fileName, unsigned{includer.physicalLine},
+                 fileName, places.empty() ? "no directory" : places.c_str());
+    return ignoreIncludeNotLoaded(fileName);
+}
+
 ConsoleUi::Answerer loadAnswererFor(ErrorPolicy onError) {
     return [onError](const MessageBoxRequest& request) {
         if (request.buttons == BoxButtons::YesNo)

@@ -22,6 +22,9 @@ public:
     bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) override;
     bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
     bool ignoreIncludeNotLoaded(const char* fileName) override;
+    /// Writes where the file was looked for (`FILE:LINE: error: …`) before the question.
+    bool ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
+                               const std::vector<std::string>& searched) override;
 
 private:
     bool goOn() const { return onError_ == ErrorPolicy::Continue; }

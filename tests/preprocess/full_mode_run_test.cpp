@@ -69,3 +69,77 @@ TEST_F(FullModeRun, HasIncludeAsksTheIncludeSearch) {
 
 } // namespace
 } // namespace znl
+
+namespace znl {
+namespace {
+
+class FullModeIncludes : public testing::ProcessingTest {
+protected:
+    /// Processes `main` from the tree in full mode with `directories` (relative to the tree) as
+    /// the include directories; the states of main.c.
+    std::string run(const char* main, std::initializer_list<const char*> directories) {
+        settings.expressionMode = ExpressionMode::Full;
+        settings.workingDirectory = dir.file("work");
+        write("work/.keep", "");
+        settings.includeDirectories.clear();
+        for (const char* directory : directories)
+            settings.includeDirectories += dir.file(directory) + ";";
+        startRun();
+        EXPECT_EQ(process(write("src/main.c", main)), 0);
+        return lineStates(*file);
+    }
+};
+
+TEST_F(FullModeIncludes, AQuotedIncludeIsFoundBesideTheIncluderFirst) {
+    write("src/a.h", "#define FROM 1\n");
+    write("inc/a.h", "#define FROM 2\n");
+    write("inc/b.h", "#include \"a.h\"\n");
+    EXPECT_EQ(run("#include \"a.h\"\n#if FROM == 1\nyes\n#endif\n", {"inc"}), "I.I.");
+    // b.h lies in inc/, so its "a.h" is inc/a.h; an angled include never looks beside.
+    EXPECT_EQ(run("#include <b.h>\n#if FROM == 2\nyes\n#endif\n", {"inc"}), "I.I.");
+    EXPECT_EQ(run("#include <a.h>\n#if FROM == 2\nyes\n#endif\n", {"inc"}), "I.I.");
+}
+
+TEST_F(FullModeIncludes, IncludeNextGoesOnAfterTheIncludersDirectory) {
+    write("first/n.h", "#define N 1\n#include_next <n.h>\n");
+    write("second/n.h", "#define M 2\n");
+    EXPECT_EQ(run("#include <n.h>\n#if N == 1 && M == 2\nyes\n#endif\n", {"first", "second"}), "I.I.");
+}
+
+TEST_F(FullModeIncludes, AMacroGivesTheFileName) {
+    write("inc/c.h", "#define C 3\n");
+    EXPECT_EQ(run("#define HEADER \"c.h\"\n#include HEADER\n#if C == 3\nyes\n#endif\n", {"inc"}), "II.I.");
+    EXPECT_EQ(run("#define HEADER <c.h>\n#include HEADER\n#if C == 3\nyes\n#endif\n", {"inc"}), "II.I.");
+}
+
+TEST_F(FullModeIncludes, PragmaOnceIncludesAFileOnce) {
+    write("inc/o.h", "#pragma once\n#ifdef ONCE\n#define TWICE\n#endif\n#define ONCE\n");
+    EXPECT_EQ(run("#include \"o.h\"\n#include <o.h>\n#ifdef TWICE\nno\n#endif\n#ifdef ONCE\nyes\n#endif\n", {"inc"}),
+              "II....I.");
+}
+
+TEST_F(FullModeIncludes, AMissingIncludeSaysWhatWasSearched) {
+    class Recording : public UiRunQuestions {
+    public:
+        bool ignoreIncludeNotFound(const LinePlace& includer, const char* name,
+                                   const std::vector<std::string>& searched) override {
+            text = std::string(includer.fileName) + ":" + std::to_string(includer.physicalLine) + " " + name;
+            for (const std::string& directory : searched)
+                text += " " + directory;
+            return true;
+        }
+        std::string text;
+    } questions;
+    settings.expressionMode = ExpressionMode::Full;
+    settings.workingDirectory = dir.file("inc");
+    write("inc/.keep", "");
+    context.reset();
+    context.emplace(settings, questions);
+    context->includeSearch().build(settings, questions);
+    const std::string main = write("src/main.c", "\n#include \"missing.h\"\nafter\n");
+    EXPECT_EQ(process(main), 0);
+    EXPECT_EQ(questions.text, main + ":2 missing.h " + dir.file("src") + " " + dir.file("inc"));
+}
+
+} // namespace
+} // namespace znl

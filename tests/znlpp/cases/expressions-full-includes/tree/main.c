@@ -1,0 +1,5 @@
+#include "beside.h"
+#include "missing.h"
+#if BESIDE
+beside the includer
+#endif
