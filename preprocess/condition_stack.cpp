@@ -233,9 +233,11 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
 CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive) {
     switch (directive.kind) {
     case DIR_IFDEF:
-        return symbols_.isDefined(directive.operand.name->name, attributedLine_) ? Condition::True : Condition::False;
-    case DIR_IFNDEF:
-        return symbols_.isDefined(directive.operand.name->name, attributedLine_) ? Condition::False : Condition::True;
+    case DIR_IFNDEF: {
+        const char* name = directive.operand.name->name;
+        const bool defined = full_ ? full_->isDefined(name, symbols_, attributedLine_) : symbols_.isDefined(name, attributedLine_);
+        return defined == (directive.kind == DIR_IFDEF) ? Condition::True : Condition::False;
+    }
     default:
         break;
     }

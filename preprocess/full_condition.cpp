@@ -85,6 +85,10 @@ Value shift(Value left, Value count, bool toLeft) {
     return left;
 }
 
+bool operatorOffered(HasQuestion question, const ConditionQuestions* questions) {
+    return questions ? questions->offers(question) : question != HasQuestion::Feature && question != HasQuestion::Extension;
+}
+
 class ConditionParser {
 public:
     ConditionParser(std::string_view text, const MacroLookup& macros, const FullConditionOptions& options)
@@ -341,18 +345,8 @@ private:
         return true;
     }
 
-    bool offers(HasQuestion question) const {
-        return options_.questions ? options_.questions->offers(question)
-                                  : question != HasQuestion::Feature && question != HasQuestion::Extension;
-    }
+    bool offers(HasQuestion question) const { return operatorOffered(question, options_.questions); }
 
-    /// Names that are defined without a `#define`: the operators a compiler offers.
-    bool builtinDefined(std::string_view name) const {
-        if (name == "__has_include" || name == "__has_include_next")
-            return true;
-        const HasOperator* has = hasOperator(name);
-        return has && offers(has->question);
-    }
 
     // The operand of `defined` is read unexpanded, also when the `defined` came out of a macro.
     bool parseDefined(Value* value) {
@@ -362,7 +356,7 @@ private:
             advance(false);
         if (atEnd_ || token_.kind != PpTokenKind::Identifier)
             return fail("operator \"defined\" requires an identifier");
-        *value = truth(macros_.find(token_.text) != nullptr || builtinDefined(token_.text));
+        *value = truth(macros_.find(token_.text) != nullptr || isBuiltinMacro(token_.text, options_.questions));
         if (parenthesised) {
             advance(false);
             if (!expect(")", "missing ')' after \"defined\""))
@@ -436,6 +430,17 @@ private:
 };
 
 } // namespace
+
+bool isBuiltinMacro(std::string_view name, const ConditionQuestions* questions) {
+    static constexpr std::string_view kSpecial[] = {"__has_include", "__has_include_next", "__LINE__", "__FILE__",
+                                                    "__COUNTER__", "__INCLUDE_LEVEL__", "__BASE_FILE__",
+                                                    "__DATE__", "__TIME__", "__TIMESTAMP__"};
+    for (const std::string_view special : kSpecial)
+        if (name == special)
+            return true;
+    const HasOperator* has = hasOperator(name);
+    return has && operatorOffered(has->question, questions);
+}
 
 FullConditionResult evaluateFullCondition(std::string_view text, const MacroLookup& macros,
                                           const FullConditionOptions& options) {

@@ -50,6 +50,10 @@ struct FullConditionResult {
     std::intmax_t signedValue() const { return static_cast<std::intmax_t>(bits); }
 };
 
+/// Whether `name` is defined without a `#define`, as compilers define their operators and special
+/// macros: `#ifdef __has_include` holds, `#ifdef __has_feature` only where the compiler offers it.
+bool isBuiltinMacro(std::string_view name, const ConditionQuestions* questions);
+
 /// Evaluates the text after `#if` (a logical line without comments) with `macros`. This is the one
 /// entry point of full-mode conditions: runs, tests and fuzz harnesses call it alike.
 ///

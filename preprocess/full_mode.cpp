@@ -1,6 +1,8 @@
 // Full-mode conditions of a run, evaluated over its symbol table.
 #include "preprocess/full_mode.h"
 
+#include "preprocess/symbol_table.h"
+
 namespace znl {
 
 FullMode::FullMode(LexLanguage language, ConditionQuestions* questions) : macros_(language) {
@@ -12,6 +14,10 @@ FullConditionResult FullMode::evaluate(const char* text, const SYMBOL_TABLE& sym
                                        std::uint16_t physicalLine) {
     macros_.lookAt(&symbols, line, physicalLine);
     return evaluateFullCondition(text, macros_, options_);
+}
+
+bool FullMode::isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint16_t line) const {
+    return symbols.isDefined(name, line) || isBuiltinMacro(name, options_.questions);
 }
 
 bool FullMode::includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,

@@ -23,6 +23,9 @@ public:
     FullConditionResult evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
                                  std::uint16_t physicalLine);
 
+    /// `#ifdef name`: defined in `symbols` at `line`, or one of the compiler's own macros.
+    bool isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint16_t line) const;
+
     /// `#include MACRO`: the expansion of `text` as a `"name"` or `<name>`; false with `*problem`.
     bool includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line, std::uint16_t physicalLine,
                      std::string* name, bool* angled, std::string* problem);

@@ -91,11 +91,25 @@ void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts) {
     readSearchList(output.standardError, facts);
 }
 
-bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem) {
+bool isCppDriver(const std::string& command) {
     const auto words = splitCommandWords(command);
+    if (!words || words->empty())
+        return false;
+    const std::string& program = words->front();
+    const std::size_t slash = program.rfind('/');
+    return program.find("++", slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
+bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus) {
+    auto words = splitCommandWords(command);
     if (!words || words->empty()) {
         problem = "'" + command + "': no command, or an unclosed quote or a backslash at its end";
         return false;
+    }
+    // Asked about C, a C++ driver answers with C's macros and without the C++ library's headers.
+    if (cplusplus || isCppDriver(command)) {
+        words->push_back("-x");
+        words->push_back("c++");
     }
     // One run prints both: the macros of -dM on standard output, the search list of -v on standard
     // error. Starting a compiler costs as much as preprocessing a large file, so it runs once.

@@ -33,6 +33,11 @@ void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts);
 /// standard error, the directories between "search starts here:" and "End of search list.". A function-like
 /// macro becomes its name alone: the define string has no parameters, and `#ifdef` and `defined`
 /// still see it. False with `problem` set when a run fails or prints nothing usable.
-bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem);
+/// With `cplusplus` (or a C++ driver, a command whose program name holds "++") the compiler is
+/// asked about C++ (`-x c++`), whose macros and search list differ from C's.
+bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
+
+/// Whether `command`'s program is a C++ driver (`g++`, `clang++`, `x86_64-linux-gnu-g++-12`).
+bool isCppDriver(const std::string& command);
 
 } // namespace znl::pp

@@ -49,7 +49,7 @@ int preprocess(const Options& options) {
         return fail(problem);
 
     CompilerFacts compiler;
-    if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem))
+    if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem, readsCplusplus(options)))
         return fail("--from-compiler: " + problem);
     for (const LeftOutMacro& macro : compiler.leftOut)
         std::fprintf(stderr, "znlpp: --from-compiler: %s left out: %s\n", macro.name.c_str(), macro.reason);

@@ -92,6 +92,10 @@ SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
 
 } // namespace
 
+bool readsCplusplus(const Options& options) {
+    return options.cplusplus.value_or(isCppFile(options.file) || (options.fromCompiler && isCppDriver(*options.fromCompiler)));
+}
+
 SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, RunSettings& settings,
                        std::string& problem) {
     if (const SetupResult result = writeIncludeSearch(options, compiler, problem); result != SetupResult::Ready)
@@ -108,7 +112,7 @@ SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, Ru
     }
     // An installed compiler is one of today's; the predefines library's systems are not.
     settings.expressionMode = options.expressions.value_or(options.fromCompiler ? ExpressionMode::Full : ExpressionMode::Classic);
-    settings.cplusplus = options.cplusplus.value_or(isCppFile(options.file));
+    settings.cplusplus = readsCplusplus(options);
     settings.processIncludedFiles = settings.processIncludedFiles || options.includeFiles;
     settings.processSystemIncludedFiles = settings.processSystemIncludedFiles || options.systemIncludeFiles;
     // Nobody can steer a background run from a terminal, and --symbols needs the table.

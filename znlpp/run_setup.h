@@ -19,6 +19,9 @@ enum class SetupResult { Ready = 0, Failed = 1, UsageError = 2 };
 /// options on top: defines and undefines appended to the profile's, of any length; a foreground
 /// run that keeps its symbol table. Relative paths of the command line are taken from the current
 /// directory. `problem` is set unless the result is `Ready`.
+/// Whether the run reads C++: `-x c++`, else a C++ file ending or a C++ driver of `--from-compiler`.
+bool readsCplusplus(const Options& options);
+
 SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, RunSettings& settings,
                        std::string& problem);
 
