@@ -36,7 +36,7 @@ void PagePrinter::printHeader() {
     const QColor previousColor = dc_.setTextColor(Qt::black);
     const Pen previousPen = dc_.selectPen(Pen{Qt::black, 1});
     dc_.drawText(0, rowOffset_, toQString(format("Page %d", pageNumber_)));
-    dc_.drawText(layout_.pageWidth, rowOffset_, fromWindows1252(title_), TextAlign::Right);
+    dc_.drawText(layout_.pageWidth, rowOffset_, toQString(title_), TextAlign::Right);
     const int rule = rowOffset_ - lineHeight_ - 1;
     dc_.moveTo(0, rule);
     dc_.lineTo(layout_.pageWidth, rule);

@@ -2,8 +2,8 @@
 #include "viewer/print/print_device.h"
 
 #include "platform/gui/device_context.h"
+#include "platform/gui/qt_text.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -39,7 +39,7 @@ public:
     bool colorDevice() const override { return printer_.colorMode() == QPrinter::Color; }
 
     bool startDocument(const std::string& title) override {
-        printer_.setDocName(QString::fromStdString(title));
+        printer_.setDocName(toQString(title));
         if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
             // Written under a temporary name in the same directory, renamed at the end.
             target_ = printer_.outputFileName();
@@ -91,12 +91,12 @@ private:
         if (!temporary_)
             return true;
         struct stat existing {};
-        const mode_t mode = ::stat(target_.toLocal8Bit().constData(), &existing) == 0
+        const mode_t mode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0
                                 ? existing.st_mode & 07777
                                 : newFileMode();
-        const QByteArray from = temporary_->fileName().toLocal8Bit();
+        const QByteArray from = QFile::encodeName(temporary_->fileName());
         if (::chmod(from.constData(), mode) != 0 ||
-            std::rename(from.constData(), target_.toLocal8Bit().constData()) != 0)
+            std::rename(from.constData(), QFile::encodeName(target_).constData()) != 0)
             return false;
         temporary_->setAutoRemove(false);
         temporary_.reset();

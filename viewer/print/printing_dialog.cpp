@@ -37,7 +37,7 @@ PrintingDialog::PrintingDialog(std::vector<QWidget*> disabledWhilePrinting)
 PrintingDialog::~PrintingDialog() { enableWindows(true); }
 
 void PrintingDialog::begin(const std::string& documentName) {
-    name_->setText(fromWindows1252(documentName));
+    name_->setText(toQString(documentName));
     update(1, 0);
     enableWindows(false);
     show();
