@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -128,6 +131,26 @@ TEST_F(SetupDialogsTest, PrinterSetupOffersPdfKeepsTheOrientationAndOpensTheLayo
         });
     ASSERT_TRUE(choosePrinter(nullptr, setup, profile, nullptr));
     EXPECT_EQ(setup, (PrinterSetup{kPdfPrinterName, kLandscape}));
+}
+
+TEST_F(SetupDialogsTest, ThePrinterSetupLivesInTheProfileAndFallsBackToPdfWithoutThatPrinter) {
+    EXPECT_EQ(PrinterSetup::fromProfile(profile), (PrinterSetup{"", kPortrait}));
+    ASSERT_TRUE((PrinterSetup{"no-such-printer", kLandscape}).save(profile));
+    EXPECT_EQ(stored("PRINT", "PrinterDeviceName"), "no-such-printer");
+    EXPECT_EQ(stored("PRINT", "Orientation"), "2");
+    const PrinterSetup loaded = PrinterSetup::fromProfile(profile);
+    EXPECT_EQ(loaded, (PrinterSetup{"no-such-printer", kLandscape}));
+    QPrinter printer;
+    applyPrinterSetup(printer, PrinterSetup{kPdfPrinterName, kLandscape});
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printerSetupOf(printer), (PrinterSetup{kPdfPrinterName, kLandscape}));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        applyPrinterSetup(printer, loaded); // a printer that is gone, and no other
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    }
+    EXPECT_FALSE((PrinterSetup{std::string(200, 'p'), kPortrait}).save(profile)); // too long: nothing written
+    EXPECT_EQ(stored("PRINT", "PrinterDeviceName"), "no-such-printer");
 }
 
 } // namespace
