@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cstdlib>
+
 namespace znl {
 namespace {
 
@@ -71,6 +73,8 @@ TEST_F(PaintTest, ANestingBarClickPaintsTheBlockInTheBlockedColours) {
     QWidget& bar = view().nestingBar();
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(1, cell(8, 1).center().y()));
     settle();
+    if (const char* saveTo = std::getenv("ZNL_SAVE_GRABS"))
+        window.grab().save(QString(saveTo) + "/blocked_view.png");
     const QImage text = grabText();
     EXPECT_TRUE(shows(text, cell(8, 3), styleColor(C::BlockedNormalText)));
     EXPECT_FALSE(shows(text, cell(8, 3), styleColor(C::NormalText)));

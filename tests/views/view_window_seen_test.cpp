@@ -29,6 +29,7 @@ TEST_F(ViewWindowTest, StdioShowsItsIncludedAndHiddenLines) {
     window.show();
     runner.settings.processIncludedFiles = true;
     runner.settings.processSystemIncludedFiles = true;
+    runner.settings.expressionMode = ExpressionMode::Full;
     runner.settings.includeDirectories = "/usr/include;/usr/include/x86_64-linux-gnu;/usr/lib/gcc/x86_64-linux-gnu/12/include";
     ASSERT_TRUE(file->preprocess(nullptr));
     file->setHighlightComments(true);
@@ -43,6 +44,7 @@ TEST_F(ViewWindowTest, StdioShowsItsIncludedAndHiddenLines) {
     EXPECT_GT(pixelsIn(text, styleColor(ViewStyle::Color::CommentText)), 100) << "its licence comment";
     EXPECT_GT(pixelsIn(grabNumbers(), styleColor(ViewStyle::Color::NormalLineNumber)), 100);
     EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
+    EXPECT_EQ(runner.questions, 0) << "full mode reads the C library's conditions";
 }
 
 } // namespace
