@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace znl::launcher {
@@ -160,6 +164,49 @@ TEST_F(FileOpenerTest, AViewerThatCannotStartOrDoesNotAnswerIsReportedAndTheLaun
     EXPECT_EQ(ui.shownTexts(), std::vector<std::string>(2, "Zanola: Zanola not responding!"));
     EXPECT_EQ(raised, 2) << "the grep dialog comes to the top before each box";
 }
+
+#ifdef ZNL_VIEWER_PROGRAM
+/// The processes running `program` whose environment names `runtimeDirectory`.
+std::vector<pid_t> processesOf(const std::string& program, const std::string& runtimeDirectory) {
+    std::vector<pid_t> found;
+    const std::string variable = "XDG_RUNTIME_DIR=" + runtimeDirectory;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path() / "exe", error) != program)
+            continue;
+        std::ifstream environment(entry.path() / "environ", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(environment)), std::istreambuf_iterator<char>());
+        if (bytes.find(variable + '\0') != std::string::npos)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+TEST_F(FileOpenerTest, TheRealViewerIsStartedOnceAndTakesEveryFile) {
+    const std::string file = dir.write("src/a b.c", "int a;\nint b;\n");
+    const std::string program = std::filesystem::canonical(ZNL_VIEWER_PROGRAM).string();
+    {
+        FileOpener opener = openerFor(program);
+        opener.open(file, 2);
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
+    const std::vector<pid_t> viewers = processesOf(program, dir.path());
+    EXPECT_EQ(viewers.size(), 1u);
+    // The running viewer takes the next file: nothing else could be started.
+    FileOpener opener = openerFor("/nonexistent/zanola");
+    opener.open(file, 1);
+    opener.open(dir.write("src/c.c", "int c;\n"), 0);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
+    EXPECT_EQ(processesOf(program, dir.path()), viewers);
+    for (const pid_t viewer : viewers) {
+        ::kill(viewer, SIGTERM);
+        ::waitpid(viewer, nullptr, 0);
+    }
+}
+#endif
 
 } // namespace
 } // namespace znl::launcher
