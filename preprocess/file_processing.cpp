@@ -33,7 +33,7 @@ public:
           stack_(symbols, (flags & kProcessUserIncludes) != 0, (flags & kProcessSystemIncludes) != 0, path_.c_str(),
                  lineCount_, &run.includes(), run.questions()),
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
-          control_(run.backgroundControl()) {
+          control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr) {
         stack_.useFullMode(run.fullMode());
     }
 
@@ -63,9 +63,42 @@ private:
     VisibleMapBuilder builder_;
     RunQuestions& questions_;
     BACKGROUND_CONTROL* control_;
+    /// Follows whether the whole file is one `#ifndef GUARD` group (full mode).
+    void watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore);
+
     /// The lines of the `{` still open, innermost last.
     TypedItemArray<std::uint16_t> openBraces_{10, 10};
+    IncludedFiles* guards_;
+    /// Looking for the first line, inside the guard's group, after its `#endif`, not guarded.
+    enum class Guard : std::uint8_t { First, Inside, After, None } guard_ = Guard::First;
+    std::string guardName_;
 };
+
+void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore) {
+    const bool blank = directive.kind == DIR_TEXT && !*skipBlanks(directive.text ? directive.text : "");
+    if (blank || guard_ == Guard::None)
+        return;
+    switch (guard_) {
+    case Guard::First:
+        if (directive.kind == DIR_IFNDEF && directive.operand.name && directive.operand.name->name && depthBefore == 0) {
+            guardName_ = directive.operand.name->name;
+            guard_ = Guard::Inside;
+        } else {
+            guard_ = Guard::None;
+        }
+        break;
+    case Guard::Inside:
+        // An #else of the guard's own group would be read when the guard is defined.
+        if ((directive.kind == DIR_ELSE || directive.kind == DIR_ELIF) && depthBefore == 1)
+            guard_ = Guard::None;
+        else if (stack_.depth() == 0)
+            guard_ = Guard::After;
+        break;
+    default: // anything after the guard's #endif
+        guard_ = Guard::None;
+        break;
+    }
+}
 
 int FileProcessor::run() {
     for (std::uint32_t first = 1; first <= lineCount_;) {
@@ -77,6 +110,8 @@ int FileProcessor::run() {
             return code;
         first = last + 1u;
     }
+    if (guards_ && guard_ == Guard::After)
+        guards_->noteGuard(path_, guardName_);
     return closeOpenBlocks();
 }
 
@@ -89,7 +124,10 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
     DIRECTIVE* directive = parseLogicalLine(scanner_);
     if (!directive)
         return kOutOfMemory;
+    const std::uint16_t depthBefore = stack_.depth();
     const LineDecision decision = stack_.processDirective(*directive, last);
+    if (guards_)
+        watchGuard(*directive, depthBefore);
     if (decision.goOn && blocks_ && decision.included && directive->kind == DIR_TEXT)
         code = recordBraces(*directive, first, last);
     destroyDirective(directive);
@@ -217,30 +255,44 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     RunQuestions& questions = run_.questions();
     if (run_.filesInProgress() >= kMaxNestedFiles)
         return questions.ignoreIncludesTooDeep(unsigned{run_.filesInProgress()} + 1u, request.name);
-    SOURCE_FILE file(kIncludedFileTabSize, true);
-    std::vector<std::string> searched;
-    int loaded = kCannotOpen;
     const std::string name = request.name;
-    if (!request.angled && !request.next && !name.empty() && name.front() != '/') {
-        std::string beside(directoryPart(request.includer));
-        dropTrailingSeparator(beside);
-        if (beside.empty())
-            beside = "/";
-        searched.push_back(beside);
-        const std::string path = joinPath(beside, name);
+    const bool beside = !request.angled && !request.next && !name.empty() && name.front() != '/';
+    std::string besideDirectory;
+    if (beside) {
+        besideDirectory = directoryPart(request.includer);
+        dropTrailingSeparator(besideDirectory);
+        if (besideDirectory.empty())
+            besideDirectory = "/";
+    }
+    std::size_t first = 0;
+    if (request.next) {
+        const auto includer = foundIn_.find(request.includer);
+        first = includer == foundIn_.end() ? 0 : includer->second + 1;
+    }
+    const std::string key = besideDirectory + '\n' + std::to_string(first) + '\n' + name;
+    SOURCE_FILE file(kIncludedFileTabSize, true);
+    int loaded = kCannotOpen;
+    const auto known = found_.find(key);
+    if (known != found_.end()) {
+        const Found& where = known->second;
+        if (once_.count(where.path))
+            return true;
+        const auto guard = guards_.find(where.path);
+        if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
+            return true;
+        loaded = file.open(where.path);
+    }
+    Found where{{}, 0, false};
+    std::vector<std::string> searched;
+    if (loaded == kCannotOpen && beside) {
+        searched.push_back(besideDirectory);
+        const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
             loaded = file.open(path);
     }
-    std::size_t found = 0;
-    bool fromSearch = false;
     if (loaded == kCannotOpen) {
-        std::size_t first = 0;
-        if (request.next) {
-            const auto includer = foundIn_.find(request.includer);
-            first = includer == foundIn_.end() ? 0 : includer->second + 1;
-        }
-        loaded = run_.includeSearch().load(file, name, first, &found, &searched, questions);
-        fromSearch = loaded != kCannotOpen;
+        loaded = run_.includeSearch().load(file, name, first, &where.index, &searched, questions);
+        where.fromSearch = loaded != kCannotOpen;
     }
     if (loaded == kFileEmpty)
         return true;
@@ -248,13 +300,21 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         return questions.ignoreIncludeNotFound(*request.place, request.name, searched);
     if (loaded != kDone)
         return questions.ignoreIncludeNotLoaded(request.name);
-    const std::string path = file.fullPathName();
-    if (once_.count(path))
-        return true;
-    if (fromSearch)
-        foundIn_[path] = found;
+    where.path = file.fullPathName();
+    if (known == found_.end())
+        found_.emplace(key, where);
     else
-        foundIn_.erase(path);
+        where = known->second;
+    if (once_.count(where.path))
+        return true;
+    // Found under another name before (`"qatomic.h"` beside, `<QtCore/qatomic.h>` elsewhere).
+    if (const auto guard = guards_.find(where.path);
+        guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
+        return true;
+    if (where.fromSearch)
+        foundIn_[where.path] = where.index;
+    else
+        foundIn_.erase(where.path);
     return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
 }
 

@@ -53,6 +53,9 @@ public:
     bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
                         bool includeUser, bool includeSystem) override;
     void markOnce(const char* path) override { once_.insert(path); }
+    /// Full mode: `path` is wrapped whole in `#ifndef guard` … `#endif`; while `guard` is
+    /// defined, including it again changes nothing, so it is neither opened nor read.
+    void noteGuard(const std::string& path, const std::string& guard) { guards_[path] = guard; }
 
 private:
     bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
@@ -62,6 +65,15 @@ private:
     std::unordered_set<std::string> once_;
     /// The index of the include directory each included file came from, for `#include_next`.
     std::unordered_map<std::string, std::size_t> foundIn_;
+    std::unordered_map<std::string, std::string> guards_;
+    /// Where a name was found, by where the search began: most headers are included many times,
+    /// and a search costs a failed open per directory before the one that holds the file.
+    struct Found {
+        std::string path;
+        std::size_t index;
+        bool fromSearch;
+    };
+    std::unordered_map<std::string, Found> found_;
 };
 
 } // namespace znl

@@ -81,7 +81,11 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, std::size_t fi
     bool anySearched = false;
     for (std::size_t index = first; index < directories_.size(); ++index) {
         const std::string& directory = directories_[index];
-        if (!searchable(directory))
+        if (searchable_.size() != directories_.size())
+            searchable_.assign(directories_.size(), -1);
+        if (searchable_[index] < 0)
+            searchable_[index] = searchable(directory) ? 1 : 0;
+        if (!searchable_[index])
             continue;
         anySearched = true;
         if (searched && std::find(searched->begin(), searched->end(), directory) == searched->end())

@@ -38,6 +38,9 @@ public:
 
 private:
     std::vector<std::string> directories_;
+    /// Whether each directory can be searched, asked once per run: a run of today's headers
+    /// searches thousands of times, and the directories do not change while it runs.
+    mutable std::vector<signed char> searchable_;
 };
 
 } // namespace znl

@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Times `znlpp --visible` beside gcc -E -P, mcpp -P and unifdef on the same inputs, one table.
+"""Times `znlpp --visible` (classic and full expressions) beside gcc -E -P, clang -E, mcpp -P and
+unifdef on the same inputs, one table, with how far each znlpp run agrees with gcc.
 
 Inputs, generated afresh in a temporary directory on every run:
-  flat   a 60,000-line C file with 3,000 conditional groups nested up to 6 deep
-  tree   the same file including a tree of 50 guarded headers (#include "...")
-  stdio  /usr/include/stdio.h with its system includes
+  flat    a 60,000-line C file with 3,000 conditional groups nested up to 6 deep
+  tree    the same file including a tree of 50 guarded headers (#include "...")
+  stdio   /usr/include/stdio.h with its system includes
+  vector  libstdc++'s <vector> as C++ with its system includes
+  qt      Qt's QtCore/qstring.h as C++ with its system includes
 Each tool runs once to warm the caches, then --runs times; the table gives the median wall time,
 the peak resident memory (as /usr/bin/time reports it: the largest process of the run) and the time as a multiple of znlpp's (above 1: znlpp is faster).
+"gcc %" is the share of the input file's logical lines outside directives whose state (included
+or excluded) znlpp gives as gcc does: gcc -E -P reads a copy of the file with a marker line after
+each such line, and a marker it prints is an included line. Speed is only comparable where the
+answer is the same.
 unifdef follows no includes and knows no #define of the file: it is there as the speed of a
 single pass over the text. Installs mcpp and unifdef with apt-get when they are missing (as root;
 otherwise prints the command and leaves them out). Asserts nothing.
@@ -17,6 +24,7 @@ usage: bench/znlpp/compare.py [--znlpp build/bin/znlpp] [--runs 7] [--keep DIR]
 import argparse
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
@@ -205,6 +213,12 @@ def gcc_search_list():
     return [line.strip() for line in lines[start:end]]
 
 
+def gcc_major():
+    """gcc's major version, which names libstdc++'s header directory."""
+    run = subprocess.run(["gcc", "-dumpversion"], capture_output=True, text=True)
+    return run.stdout.strip().split(".")[0] or "12"
+
+
 def measure(command, cwd, runs):
     """Median seconds, peak KiB, exit status and output lines of `command` over `runs` runs.
 
@@ -240,6 +254,78 @@ def why_stopped(command, cwd):
     return "stopped: " + " ".join(line.strip() for line in lines[first:first + 2])
 
 
+# ---- agreement with gcc ----
+
+def marked_lines(lines):
+    """The last physical lines of the logical lines outside directives and comments, 1-based."""
+    marks = []
+    in_comment = False
+    continued = False
+    directive = False
+    for number, line in enumerate(lines, 1):
+        if not continued and not in_comment:
+            directive = line.lstrip().startswith("#") or line.lstrip().startswith("%:")
+        i = 0
+        quote = None
+        while i < len(line):
+            c = line[i]
+            if in_comment:
+                if line.startswith("*/", i):
+                    in_comment = False
+                    i += 1
+            elif quote:
+                if c == "\\":
+                    i += 1
+                elif c == quote:
+                    quote = None
+            elif c in "\"'":
+                quote = c
+            elif line.startswith("//", i):
+                break
+            elif line.startswith("/*", i):
+                in_comment = True
+                i += 1
+            i += 1
+        continued = line.rstrip().endswith("\\")
+        if not continued and not in_comment and not directive:
+            marks.append(number)
+    return marks
+
+
+def gcc_agreement(znlpp_command, gcc_command, main, cwd):
+    """The share of marked lines of `main` whose znlpp state is gcc's, as a percentage."""
+    main = os.path.join(cwd, main)
+    with open(main, errors="replace") as source:
+        lines = source.read().split("\n")
+    marks = marked_lines(lines)
+    if not marks:
+        return None
+    states = {}
+    run = subprocess.run(znlpp_command[:1] + ["--states"] + [a for a in znlpp_command[1:] if a != "--visible"],
+                         cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, text=True, errors="replace")
+    for row in run.stdout.splitlines():
+        parts = row.split("\t", 2)
+        if len(parts) >= 2 and parts[0].isdigit():
+            states[int(parts[0])] = parts[1] == "+"
+    if not states:
+        return 0.0
+    wanted = set(marks)
+    with tempfile.TemporaryDirectory() as copy_dir:
+        copy = os.path.join(copy_dir, os.path.basename(main))
+        with open(copy, "w") as out:
+            for number, line in enumerate(lines, 1):
+                out.write(line + "\n")
+                if number in wanted:
+                    out.write("__znl_mark_%d\n" % number)
+        # The copy's quoted includes are found where the original's are.
+        command = gcc_command[:-1] + ["-iquote", os.path.dirname(os.path.abspath(main)), copy]
+        printed = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                 errors="replace").stdout
+    seen = set(int(n) for n in re.findall(r"__znl_mark_(\d+)", printed))
+    agree = sum(1 for n in marks if states.get(n, False) == (n in seen))
+    return 100.0 * agree / len(marks)
+
+
 # ---- the table ----
 
 def main():
@@ -263,42 +349,76 @@ def main():
         stdio = "/usr/include/stdio.h"
         gcc_dirs = gcc_search_list()
         policy = ["--unknown=false", "--on-error=continue"]
+        classic = ["--expressions=classic"]
+        full = ["--expressions=full"]
+        vector = "/usr/include/c++/%s/vector" % gcc_major()
+        qt_dir = "/usr/include/x86_64-linux-gnu/qt6"
+        qstring = os.path.join(qt_dir, "QtCore", "qstring.h")
+        system = ["--system-include-files", "--include-files"]
         inputs = [
-            ("flat: %d lines, %d groups" % (MAIN_LINES, flat_groups), work, [
-                ("znlpp --visible", [znlpp, "--visible"] + policy + ["flat.c"]),
+            ("flat: %d lines, %d groups" % (MAIN_LINES, flat_groups), work, "flat.c", [
+                ("znlpp classic", [znlpp, "--visible"] + classic + policy + ["flat.c"]),
+                ("znlpp full", [znlpp, "--visible"] + full + policy + ["flat.c"]),
                 ("gcc -E -P", ["gcc", "-E", "-P", "flat.c"]),
+                ("clang -E", ["clang", "-E", "flat.c"]),
                 ("mcpp -P", ["mcpp", "-P", "flat.c"]),
                 ("unifdef", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "flat.c"]),
             ]),
-            ("tree: %d lines, %d groups, %d headers" % (MAIN_LINES, tree_groups, HEADERS), tree, [
-                ("znlpp --visible", [znlpp, "--visible", "--include-files"] + policy + ["main.c"]),
+            ("tree: %d lines, %d groups, %d headers" % (MAIN_LINES, tree_groups, HEADERS), tree, "main.c", [
+                ("znlpp classic", [znlpp, "--visible", "--include-files"] + classic + policy + ["main.c"]),
+                ("znlpp full", [znlpp, "--visible", "--include-files"] + full + policy + ["main.c"]),
                 ("gcc -E -P", ["gcc", "-E", "-P", "main.c"]),
+                ("clang -E", ["clang", "-E", "main.c"]),
                 ("mcpp -P", ["mcpp", "-P", "main.c"]),
                 ("unifdef (main.c only)", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "main.c"]),
             ]),
-            ("stdio: %s with system includes" % stdio, work, [
-                ("znlpp --visible", [znlpp, "--visible", "--system-include-files", "--from-compiler", "gcc"]
-                 + policy + [stdio]),
+            ("stdio: %s with system includes" % stdio, work, stdio, [
+                ("znlpp classic", [znlpp, "--visible", "--from-compiler", "gcc"] + system + classic + policy + [stdio]),
+                ("znlpp full", [znlpp, "--visible", "--from-compiler", "gcc"] + system + full + policy + [stdio]),
                 ("gcc -E -P", ["gcc", "-E", "-P", stdio]),
+                ("clang -E", ["clang", "-E", stdio]),
                 ("mcpp -P", ["mcpp", "-P"] + [a for d in gcc_dirs for a in ("-I", d)] + [stdio]),
                 ("unifdef (stdio.h only)", ["unifdef", "-D__GNUC__=12", "-D__x86_64__", stdio]),
             ]),
+            ("vector: %s as C++" % vector, work, vector, [
+                ("znlpp classic", [znlpp, "--visible", "--from-compiler", "g++"] + system + classic + policy + [vector]),
+                ("znlpp full", [znlpp, "--visible", "--from-compiler", "g++"] + system + full + policy + [vector]),
+                ("gcc -E -P", ["g++", "-E", "-P", "-x", "c++", vector]),
+                ("clang -E", ["clang++", "-E", "-x", "c++", vector]),
+            ]),
+            ("qt: %s as C++" % qstring, work, qstring, [
+                ("znlpp classic", [znlpp, "--visible", "--from-compiler", "g++", "-I", qt_dir] + system + classic
+                 + policy + [qstring]),
+                ("znlpp full", [znlpp, "--visible", "--from-compiler", "g++", "-I", qt_dir] + system + full + policy
+                 + [qstring]),
+                ("gcc -E -P", ["g++", "-E", "-P", "-x", "c++", "-I", qt_dir, qstring]),
+                ("clang -E", ["clang++", "-E", "-x", "c++", "-I", qt_dir, qstring]),
+            ]),
         ]
 
-        header = "%-22s %10s %10s %10s %8s %10s" % ("tool", "median ms", "peak MiB", "× znlpp", "exit", "lines out")
+        header = "%-22s %10s %10s %10s %8s %10s %7s" % ("tool", "median ms", "peak MiB", "× znlpp", "exit",
+                                                        "lines out", "gcc %")
         print(header, flush=True)
         print("-" * len(header))
-        for title, cwd, tools in inputs:
+        for title, cwd, main_file, tools in inputs:
+            if not os.path.exists(os.path.join(cwd, main_file)):
+                print("%s: missing" % title)
+                continue
             print(title)
             base = None
+            gcc_command = next(command for label, command in tools if label == "gcc -E -P")
             for label, command in tools:
-                if not have.get(command[0], True):
+                if not have.get(command[0], True) or not shutil.which(command[0]):
                     print("  %-20s %10s" % (label, "missing"))
                     continue
                 seconds, peak_kib, status, lines = measure(command, cwd, args.runs)
                 base = base or seconds
-                print("  %-20s %10.1f %10.1f %10.2f %8d %10d" % (label, seconds * 1000, peak_kib / 1024,
-                                                              seconds / base, status, lines))
+                agreement = ""
+                if command[0] == znlpp:
+                    share = gcc_agreement(command, gcc_command, main_file, cwd)
+                    agreement = "-" if share is None else "%.2f" % share
+                print("  %-20s %10.1f %10.1f %10.2f %8d %10d %7s" % (label, seconds * 1000, peak_kib / 1024,
+                                                                  seconds / base, status, lines, agreement))
                 if command[0] == znlpp and status != 0:
                     print("  %-20s %s" % ("", why_stopped(command, cwd)))
     finally:

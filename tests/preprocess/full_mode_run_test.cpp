@@ -118,6 +118,16 @@ TEST_F(FullModeIncludes, PragmaOnceIncludesAFileOnce) {
               "II....I.");
 }
 
+TEST_F(FullModeIncludes, AGuardedHeaderIsSkippedOnlyWhileItsGuardIsDefined) {
+    write("inc/g.h", "// guarded\n#ifndef G\n#define G\n#ifdef SEEN\n#define TWICE\n#endif\n#define SEEN\n#endif\n\n");
+    write("inc/e.h", "#ifndef E\n#define E\n#else\n#define AGAIN\n#endif\n");
+    EXPECT_EQ(run("#include <g.h>\n#include \"../inc/g.h\"\n#ifdef TWICE\nno\n#endif\n"
+                  "#undef G\n#include <g.h>\n#ifdef TWICE\nyes\n#endif\n",
+                  {"inc"}),
+              "II...II.I.");
+    EXPECT_EQ(run("#include <e.h>\n#include <e.h>\n#ifdef AGAIN\nyes\n#endif\n", {"inc"}), "II.I.");
+}
+
 TEST_F(FullModeIncludes, AMissingIncludeSaysWhatWasSearched) {
     class Recording : public UiRunQuestions {
     public:
