@@ -1,0 +1,151 @@
+// Full mode against gcc: the random cases of the conditional differential test, grown with
+// function-like macros, pasting, every operator and included files (a guarded one among them);
+// the markers full mode keeps must be the markers `gcc -E -P` prints.
+#include "conditional_generator.h"
+#include "preprocess/run_settings.h"
+#include "processing_fixture.h"
+#include "tests/preprocess/gcc_reference.h"
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace znl {
+namespace {
+
+constexpr unsigned kCasesPerFile = 400;
+constexpr unsigned kFiles = 4;
+constexpr std::uint32_t kSeed = 20261223;
+constexpr unsigned kHeaders = 4;
+
+/// Defined once at the top of every file; the cases call them.
+const char kHelpers[] = "#define ADD(a, b) ((a) + (b))\n"
+                        "#define SEL(c, t, f) ((c) ? (t) : (f))\n"
+                        "#define CAT(a, b) a ## b\n"
+                        "#define HAS_F0 defined(F0)\n"
+                        "#define HAS_F1 defined F1\n"
+                        "#define HAS_F2 defined(F2)\n"
+                        "#define LIST(...) (__VA_ARGS__)\n"
+                        "#define TWICE(x) ((x) * 2)\n"
+                        "#define APPLY(f, x) f(x)\n";
+
+class FullModeGenerator : public testing::ConditionalGenerator {
+public:
+    using ConditionalGenerator::ConditionalGenerator;
+
+protected:
+    std::string primary() override {
+        std::string text = ConditionalGenerator::primary();
+        return inArguments_ && text.rfind("defined", 0) == 0 ? std::to_string(below(limits_.maxLiteral + 1)) : text;
+    }
+
+    void statement(std::string& text, unsigned depth, unsigned& nextMarker) override {
+        const unsigned pick = below(100);
+        if (pick < 6)
+            text += "#include \"h" + std::to_string(below(kHeaders)) + ".h\"\n";
+        else if (pick < 10)
+            text += "#include \"guarded.h\"\n";
+        else if (pick < 12)
+            text += "#undef GUARD_H\n";
+        else
+            ConditionalGenerator::statement(text, depth, nextMarker);
+    }
+
+    std::string expression(unsigned depth) override {
+        if (depth == 0 || chance(55))
+            return ConditionalGenerator::expression(depth);
+        // An argument is expanded before it is substituted, so a `defined Q1` there would read
+        // `defined (1)`, which compilers refuse: arguments hold no `defined`.
+        auto sub = [&] {
+            ++inArguments_;
+            std::string text = expression(depth - 1);
+            --inArguments_;
+            return text;
+        };
+        switch (below(16)) {
+        case 0: return "ADD(" + sub() + ", " + sub() + ")";
+        case 1: return "SEL(" + sub() + ", " + sub() + ", " + sub() + ")";
+        case 2: return "CAT(Q, " + std::to_string(below(limits_.valueNames)) + ")";
+        case 3: // `defined` made by an expansion, which an argument must not hold either
+            return inArguments_ ? valueName(below(limits_.valueNames)) : "HAS_F" + std::to_string(below(3));
+        case 4: return "LIST(" + sub() + ", " + sub() + ")";
+        case 5: return "APPLY(TWICE, " + sub() + ")";
+        case 6: return "(" + sub() + ") % ((" + sub() + ") | 1)";
+        case 7: return "(" + sub() + ") / ((" + sub() + ") | 1)";
+        case 8: return "(" + sub() + ") << ((" + sub() + ") & 7)";
+        case 9: return "(" + sub() + ") >> ((" + sub() + ") & 7)";
+        case 10: return "(" + sub() + ") & (" + sub() + ")";
+        case 11: return "(" + sub() + ") | (" + sub() + ")";
+        case 12: return "(" + sub() + ") ^ ~(" + sub() + ")";
+        case 13: return "(" + sub() + ") ? (" + sub() + ") : (" + sub() + ")";
+        case 14: return "(" + sub() + ") < " + std::to_string(below(10)) + "u";
+        default: return "-(" + sub() + ") > 0u";
+        }
+    }
+
+private:
+    unsigned inArguments_ = 0;
+};
+
+struct GeneratedFile {
+    std::string text;
+    unsigned markers = 0;
+};
+
+std::set<unsigned> markersIn(const std::vector<std::string>& lines) {
+    std::set<unsigned> markers;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            if (word.size() > 1 && word[0] == 'm')
+                markers.insert(static_cast<unsigned>(std::strtoul(word.c_str() + 1, nullptr, 10)));
+    }
+    return markers;
+}
+
+using FullModeDifferential = testing::ProcessingTest;
+
+TEST_F(FullModeDifferential, FullModeKeepsTheLinesGccKeeps) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    for (unsigned i = 0; i < kHeaders; ++i)
+        write("h" + std::to_string(i) + ".h", "#undef Q" + std::to_string(i) + "\n#define Q" + std::to_string(i) +
+                                                  " (" + std::to_string(i * 5 + 1) + ")\n");
+    // While GUARD_H is defined, including it again must change nothing, F0 included.
+    write("guarded.h", "#ifndef GUARD_H\n#define GUARD_H\n#define F0\n#endif\n");
+    settings.expressionMode = ExpressionMode::Full;
+    const char* chosen = std::getenv("ZNL_DIFFERENTIAL_SEED");
+    const std::uint32_t seed = chosen ? static_cast<std::uint32_t>(std::strtoul(chosen, nullptr, 10)) : kSeed;
+    for (unsigned n = 0; n < kFiles; ++n) {
+        SCOPED_TRACE("seed " + std::to_string(seed + n));
+        GeneratedFile generated;
+        generated.text = kHelpers;
+        FullModeGenerator generator(seed + n);
+        for (unsigned i = 0; i < kCasesPerFile; ++i)
+            generator.appendCase(generated.text, generated.markers);
+        const std::string path = write("case" + std::to_string(n) + ".c", generated.text);
+        startRun();
+        ASSERT_EQ(process(path, kProcessUserIncludes), 0);
+        EXPECT_TRUE(takeTexts().empty());
+
+        const testing::GccAnswer answer = testing::runGcc(path, false);
+        ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+        std::vector<std::string> ourLines;
+        const std::string states = testing::lineStates(*file);
+        for (std::uint16_t line = 1; line <= states.size(); ++line)
+            if (states[line - 1u] == 'I')
+                ourLines.emplace_back(file->realLineText(line));
+        const std::set<unsigned> ours = markersIn(ourLines);
+        const std::set<unsigned> reference = markersIn(answer.lines);
+        for (unsigned marker = 0; marker < generated.markers; ++marker) {
+            if (ours.count(marker) != reference.count(marker)) {
+                FAIL() << "m" << marker << " is " << (reference.count(marker) ? "kept by gcc only" : "kept by full mode only");
+            }
+        }
+        EXPECT_GT(reference.size(), generated.markers / 10);
+        EXPECT_LT(reference.size(), generated.markers * 9 / 10);
+    }
+}
+
+} // namespace
+} // namespace znl
