@@ -23,6 +23,11 @@ Settings (each overrides what --profile gives):
                          intmax_t arithmetic, every operator) or as the compiler systems of
                          --compiler did (default full with --from-compiler, else classic)
   -x c|c++               the language of FILE for full expressions (default: by its ending)
+  --compile-commands FILE, -p DIR
+                         take FILE's entry of a compilation database (DIR/compile_commands.json):
+                         its compiler as --from-compiler, -D and -U in order, -iquote, -I,
+                         -isystem, -idirafter, the first -include, -x and -std; a header without
+                         an entry takes that of a source file that includes it
   --working-directory DIR
                          the first include directory and the base of relative ones
                          (default: the profile's, else the directory of FILE)

@@ -6,6 +6,7 @@
 #include "preprocess/run.h"
 #include "text/result_codes.h"
 #include "znlpp/command_line_predefines.h"
+#include "znlpp/compile_entry.h"
 #include "znlpp/compiler_query.h"
 #include "znlpp/help.h"
 #include "znlpp/input_file.h"
@@ -41,13 +42,15 @@ std::string defineString(const std::vector<std::string>& entries) {
 }
 
 /// Everything after the command line was read; an exit status.
-int preprocess(const Options& options) {
+int preprocess(Options options) {
     std::string problem;
     if (const char* refusal = ZNLDEFCHECKCOMPATIBILITY(predefines::kLibraryVersion))
         return fail(refusal);
     if (!checkInputFile(options.file, problem))
         return fail(problem);
 
+    if (options.compileCommands && !applyCompileCommands(options, problem))
+        return fail(problem);
     CompilerFacts compiler;
     if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem, readsCplusplus(options)))
         return fail("--from-compiler: " + problem);

@@ -105,6 +105,12 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
         {"-o", true, text(&Options::outputFile)},
         {"--from-compiler", true, text(&Options::fromCompiler)},
         {"--working-directory", true, text(&Options::workingDirectory)},
+        {"--compile-commands", true, text(&Options::compileCommands)},
+        {"-p", true,
+         [](Options& options, const std::string& value, std::string&) {
+             options.compileCommands = value + "/compile_commands.json";
+             return true;
+         }},
         {"--preinclude", true, text(&Options::preinclude)},
         {"--compiler", true, text(&Options::compiler)},
         {"--compiler-file", true, text(&Options::compilerFile)},

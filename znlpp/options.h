@@ -29,6 +29,10 @@ struct Options {
     /// `--from-compiler`: the compiler's command, split into words later.
     std::optional<std::string> fromCompiler;
     std::optional<std::string> workingDirectory;
+    /// `--compile-commands FILE`, or `-p DIR` as DIR/compile_commands.json.
+    std::optional<std::string> compileCommands;
+    /// Searched after the compiler's directories (`-idirafter` of a compilation database entry).
+    std::vector<std::string> afterDirectories;
     std::optional<std::string> preinclude;
     std::optional<std::string> compiler;
     std::optional<std::string> compilerFile;

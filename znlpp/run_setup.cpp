@@ -57,6 +57,7 @@ SetupResult writeIncludeSearch(const Options& options, const CompilerFacts& comp
     for (const std::string& directory : options.includeDirectories)
         added.push_back(absolute(directory));
     added.insert(added.end(), compiler.includeDirectories.begin(), compiler.includeDirectories.end());
+    added.insert(added.end(), options.afterDirectories.begin(), options.afterDirectories.end());
     if (!added.empty() && !settings.setIncludeDirectories(joined(settings.includeDirectories(), added)))
         return usageError(problem, "the include directories take more than " +
                                        std::to_string(Profile::kPathLimit - 1) + " characters");
