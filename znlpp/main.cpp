@@ -57,7 +57,7 @@ int preprocess(Options options) {
     for (const LeftOutMacro& macro : compiler.leftOut)
         std::fprintf(stderr, "znlpp: --from-compiler: %s left out: %s\n", macro.name.c_str(), macro.reason);
 
-    ConsoleUi console(stderr, loadAnswererFor(options.onError));
+    TerminalUi console(stderr, loadAnswererFor(options.onError));
     ScopedUi installed(console);
 
     PrivateProfile privateProfile;

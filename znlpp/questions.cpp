@@ -1,6 +1,8 @@
 // Answering the questions of a run by their kind, and the one question of loading.
 #include "znlpp/questions.h"
 
+#include "znlpp/terminal_text.h"
+
 #include <cstdio>
 
 namespace znl::pp {
@@ -26,7 +28,8 @@ EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, cons
 
 EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, const char* directiveText,
                                                    const std::string& reason) {
-    std::fprintf(stderr, "%s:%u: error: %s\n", place.fileName, unsigned{place.physicalLine}, reason.c_str());
+    std::fprintf(stderr, "%s:%u: error: %s\n", terminalText(place.fileName).c_str(), unsigned{place.physicalLine},
+                 terminalText(reason).c_str());
     return notEvaluable(place, directiveText);
 }
 
@@ -50,9 +53,17 @@ bool CommandLineQuestions::ignoreIncludeNotFound(const LinePlace& includer, cons
     std::string places;
     for (const std::string& directory : searched)
         places += (places.empty() ? "" : ", ") + directory;
-    std::fprintf(stderr, "%s:%u: error: %s: no such file in %s\n", includer.fileName, unsigned{includer.physicalLine},
-                 fileName, places.empty() ? "no directory" : places.c_str());
+    std::fprintf(stderr, "%s:%u: error: %s: no such file in %s\n", terminalText(includer.fileName).c_str(),
+                 unsigned{includer.physicalLine}, terminalText(fileName).c_str(),
+                 places.empty() ? "no directory" : terminalText(places).c_str());
     return ignoreIncludeNotLoaded(fileName);
+}
+
+BoxAnswer TerminalUi::messageBox(const MessageBoxRequest& request) {
+    MessageBoxRequest shown = request;
+    shown.caption = terminalText(request.caption);
+    shown.text = terminalText(request.text);
+    return ConsoleUi::messageBox(shown);
 }
 
 ConsoleUi::Answerer loadAnswererFor(ErrorPolicy onError) {

@@ -33,6 +33,13 @@ private:
     ErrorPolicy onError_;
 };
 
+/// The console's boxes with their texts in UTF-8 (the engine's are Windows-1252).
+class TerminalUi final : public ConsoleUi {
+public:
+    using ConsoleUi::ConsoleUi;
+    BoxAnswer messageBox(const MessageBoxRequest& request) override;
+};
+
 /// The one question outside a run, whether to wrap the over-long lines of the input file (a
 /// Yes/No box of loading): `--on-error` answers it. Every other box keeps its default answer.
 ConsoleUi::Answerer loadAnswererFor(ErrorPolicy onError);
