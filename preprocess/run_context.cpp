@@ -7,6 +7,7 @@ namespace znl {
 
 RunContext::RunContext(const RunSettings& settings, RunQuestions& questions, BACKGROUND_CONTROL* control)
     : settings_(settings), questions_(questions), control_(control) {
+    answers_.compiler = settings.compilerAnswers;
     if (settings.expressionMode == ExpressionMode::Full)
         full_ = std::make_unique<FullMode>(LexLanguage{settings.cplusplus}, &answers_);
 }

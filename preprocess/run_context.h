@@ -36,9 +36,6 @@ public:
 
     /// The full-mode conditions of the run; null in classic mode.
     FullMode* fullMode() { return full_.get(); }
-    /// The installed compiler's answers to `__has_attribute` and its kin (null: all 0); must
-    /// outlive the run. `__has_include` is answered by the include search.
-    void setCompilerQuestions(ConditionQuestions* compiler) { answers_.compiler = compiler; }
 
     /// Files being processed right now, on the include path of the current line.
     std::uint16_t filesInProgress() const { return filesInProgress_; }

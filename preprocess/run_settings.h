@@ -8,6 +8,8 @@
 
 namespace znl {
 
+class ConditionQuestions;
+
 /// How a run reads the conditions of `#if` and `#elif`.
 enum class ExpressionMode : std::uint8_t {
     /// The evaluator of the 16-bit compilers of the predefines library's systems: 32-bit
@@ -50,6 +52,9 @@ struct RunSettings {
     ExpressionMode expressionMode = ExpressionMode::Classic;
     /// The files are C++ (full mode: `true`, `and`, digit separators, raw strings).
     bool cplusplus = false;
+    /// Full mode: the installed compiler's answers to `__has_attribute` and its kin (null: all
+    /// 0); must outlive the run. `__has_include` is answered by the include search.
+    ConditionQuestions* compilerAnswers = nullptr;
 
     /// The settings of the profile file in use.
     static RunSettings fromProfile();

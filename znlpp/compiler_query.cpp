@@ -111,6 +111,7 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
         words->push_back("-x");
         words->push_back("c++");
     }
+    facts.command = *words;
     // One run prints both: the macros of -dM on standard output, the search list of -v on standard
     // error. Starting a compiler costs as much as preprocessing a large file, so it runs once.
     // The answer of the same compiler file with the same command is kept between runs.

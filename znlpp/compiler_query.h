@@ -22,6 +22,8 @@ struct CompilerFacts {
     /// Macros the define string cannot carry: a value with ';' outside literals, an unclosed quote
     /// or a NUL byte, or a name that starts with a digit.
     std::vector<LeftOutMacro> leftOut;
+    /// The words of the command as it was asked (with `-x c++` for C++), to ask it more.
+    std::vector<std::string> command;
 };
 
 /// Adds what a compiler's `-dM -E -v -` output tells to `facts`; entries that would break the

@@ -7,6 +7,7 @@
 #include "text/result_codes.h"
 #include "znlpp/command_line_predefines.h"
 #include "znlpp/compile_entry.h"
+#include "znlpp/compiler_answers.h"
 #include "znlpp/compiler_query.h"
 #include "znlpp/help.h"
 #include "znlpp/input_file.h"
@@ -73,6 +74,10 @@ int preprocess(Options options) {
         std::fprintf(stderr, "znlpp: %s\n%s\n", problem.c_str(), kUsageLine);
         return kUsageError;
     }
+
+    CompilerAnswers answers(compiler.command);
+    if (options.fromCompiler)
+        settings.compilerAnswers = &answers;
 
     PROCESSED_DOCUMENT document;
     CommandLinePredefines predefines(defineString(compiler.defineEntries));
