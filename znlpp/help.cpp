@@ -14,6 +14,10 @@ Settings (each overrides what --profile gives):
   -U NAME, -UNAME        add NAME to the user undefine string
   -I DIR, -IDIR          search DIR for included files, after the working directory and the
                          profile's directories, in the order given
+  -iquote DIR, -isystem DIR
+                         search DIR as -I does
+  -idirafter DIR         search DIR after the compiler's directories
+  -include FILE          the same as --preinclude FILE
   --from-compiler CC     take the predefined macros and the system include directories of the
                          compiler CC (a command, split into words like a shell does, without a
                          shell), as 'CC -dM -E -v -' prints them; the answer is kept in
@@ -57,6 +61,7 @@ Output (one form):
   --json                 all of the above as one JSON document (schema in znlpp/README.md)
   -o FILE                write the output to FILE (replaced whole, only after a successful run)
   --help                 print this text
+  --version              print the version
 
 Exit status: 0 the run succeeded, 1 it stopped or failed (the message was written),
 2 usage error.

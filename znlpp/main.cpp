@@ -107,5 +107,9 @@ int main(int argc, char** argv) {
         std::fputs(kHelpText, stdout);
         return kSucceeded;
     }
+    if (options.version) {
+        std::printf("znlpp (Zanola) %u.%02x\n", predefines::kLibraryVersion >> 8, predefines::kLibraryVersion & 0xFF);
+        return kSucceeded;
+    }
     return preprocess(options);
 }

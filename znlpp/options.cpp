@@ -62,6 +62,18 @@ bool setPolicy(std::string_view option, const std::string& value, std::span<cons
     return false;
 }
 
+/// Appends a directory to `list`. The directories reach the run as one list separated by ';'.
+Setter directory(std::vector<std::string> Options::*list, const char* option) {
+    return [list, option](Options& options, const std::string& value, std::string& problem) {
+        if (value.empty() || value.find(';') != std::string::npos) {
+            problem = std::string(option) + " '" + value + "': expected a directory name without ';'";
+            return false;
+        }
+        (options.*list).push_back(value);
+        return true;
+    };
+}
+
 Setter text(std::optional<std::string> Options::*field) {
     return [field](Options& options, const std::string& value, std::string&) {
         options.*field = value;
@@ -92,17 +104,16 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
              options.undefines.push_back(value);
              return true;
          }},
-        {"-I", true,
-         [](Options& options, const std::string& value, std::string& problem) {
-             // The directories reach the run as one list separated by ';'.
-             if (value.empty() || value.find(';') != std::string::npos) {
-                 problem = "-I '" + value + "': expected a directory name without ';'";
-                 return false;
-             }
-             options.includeDirectories.push_back(value);
-             return true;
-         }},
+        {"-I", true, directory(&Options::includeDirectories, "-I")},
         {"-o", true, text(&Options::outputFile)},
+        // gcc's spellings of the include search: all of them are searched in the order given,
+        // -idirafter after the compiler's directories; -include is the preinclude file.
+        {"-iquote", true, directory(&Options::includeDirectories, "-iquote")},
+        {"-isystem", true, directory(&Options::includeDirectories, "-isystem")},
+        {"-idirafter", true, directory(&Options::afterDirectories, "-idirafter")},
+        {"-include", true, text(&Options::preinclude)},
+        {"--version", false,
+         [](Options& options, const std::string&, std::string&) { return options.version = true; }},
         {"--from-compiler", true, text(&Options::fromCompiler)},
         {"--working-directory", true, text(&Options::workingDirectory)},
         {"--compile-commands", true, text(&Options::compileCommands)},
@@ -181,6 +192,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.help = true;
             return true;
         }
+        if (std::string_view(argv[i]) == "--version") {
+            options.version = true;
+            return true;
+        }
         if (std::string_view(argv[i]) == "--")
             break;
     }
@@ -200,8 +215,13 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             continue;
         }
         const bool isLong = word.starts_with("--");
-        // Long options take "--name=value" or "--name value"; short ones "-Xvalue" or "-X value".
-        const std::size_t nameEnd = isLong ? word.find('=') : 2;
+        // Long options take "--name=value" or "--name value"; short ones "-Xvalue" or "-X value",
+        // where the longest name that starts the word is the option (`-isystemDIR`, `-IDIR`).
+        std::size_t nameEnd = isLong ? word.find('=') : 2;
+        if (!isLong)
+            for (const OptionSpec& candidate : table)
+                if (!candidate.name.starts_with("--") && word.starts_with(candidate.name) && candidate.name.size() > nameEnd)
+                    nameEnd = candidate.name.size();
         const std::string name = word.substr(0, nameEnd);
         const OptionSpec* known = nullptr;
         for (const OptionSpec& candidate : table)

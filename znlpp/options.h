@@ -49,6 +49,7 @@ struct Options {
     ErrorPolicy onError = ErrorPolicy::Stop;
     OutputForm form = OutputForm::States;
     bool help = false;
+    bool version = false;
 };
 
 /// Reads `argv[1]` … `argv[argc - 1]`. False with `problem` set (one line, no program name) for a
