@@ -9,7 +9,7 @@ namespace znl {
 namespace {
 
 /// Parentheses and operands nest at most this deep; a deeper line fails instead of the stack.
-constexpr unsigned kMaxDepth = 512;
+constexpr unsigned kMaxDepth = 256;
 
 struct Value {
     std::uint64_t bits = 0;

@@ -6,7 +6,7 @@ namespace {
 
 /// Argument expansions nest as deeply as the parentheses of the line; past this the line fails
 /// rather than the stack.
-constexpr unsigned kMaxNesting = 256;
+constexpr unsigned kMaxNesting = 128;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

@@ -270,7 +270,7 @@ TEST(FullCondition, DeepNestingFailsWithAMessage) {
     };
     const std::string deep(100000, '(');
     const Case cases[] = {
-        {std::string(200, '(') + "1" + std::string(200, ')'), true},
+        {std::string(100, '(') + "1" + std::string(100, ')'), true},
         {deep + "1" + std::string(100000, ')'), false},
         {[] { std::string s; for (int i = 0; i < 100000; ++i) s += "- "; return s + "1"; }(), false},
         {[] { std::string s; for (int i = 0; i < 300; ++i) s += "ID("; return s + "1" + std::string(300, ')'); }(), false},
