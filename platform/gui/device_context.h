@@ -154,6 +154,9 @@ public:
     void drawText(int x, int y, const QString& text, TextAlign align = TextAlign::Left);
     /// The metrics of the selected font.
     TextMetrics textMetrics() const;
+    /// The selected font as a QFont sized for the device under the current mapping, for a
+    /// widget that shows text in the same size as the painting does.
+    QFont deviceFont() const;
     /// The width and height of `text` in the selected font, in logical units.
     QSize textExtent(const QString& text) const;
 
@@ -187,8 +190,6 @@ private:
     };
 
     void fontChanged() { cachedFontValid_ = false; }
-    /// The selected font as a QFont sized for the device under the current mapping.
-    QFont deviceFont() const;
     void fillDeviceRect(const QRect& rect, const QColor& color);
     void fillDeviceHatch(const QRect& rect, const QColor& color);
     /// The selected pen's width in device pixels, at least 1.

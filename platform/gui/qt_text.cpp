@@ -24,4 +24,23 @@ QString fromWindows1252(std::string_view bytes) {
     return text;
 }
 
+std::optional<std::string> toWindows1252(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            bytes.push_back(static_cast<char>(code));
+            continue;
+        }
+        std::size_t high = 0;
+        while (high < kHighControls.size() && kHighControls[high] != code)
+            ++high;
+        if (high == kHighControls.size())
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(0x80 + high));
+    }
+    return bytes;
+}
+
 } // namespace znl

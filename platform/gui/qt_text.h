@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,7 @@ inline std::string fromQString(const QString& text) { return QFile::encodeName(t
 /// Document text is shown in Windows-1252 (file contents are bytes, never transcoded): each byte
 /// is one character; the five bytes that code page leaves undefined keep their C1 code points.
 ZNL_GUI_API QString fromWindows1252(std::string_view bytes);
+/// The bytes of `text` in Windows-1252, or none when a character has no byte there.
+ZNL_GUI_API std::optional<std::string> toWindows1252(const QString& text);
 
 } // namespace znl

@@ -1,7 +1,11 @@
 // The main frame: start-up, titles, command routing, menus, idle work and the bars.
 #include "tests/viewer_shell/frame_fixture.h"
 #include "viewer/shell/commands.h"
+#include "text/text_file.h"
+#include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/document_window.h"
+#include "viewer/views/line_editor.h"
+#include "viewer/views/view_window.h"
 
 #include <QMdiArea>
 #include <QMenuBar>
@@ -218,6 +222,32 @@ TEST_F(FrameTest, TheFrameRectangleIsSavedAndComesBack) {
     frame.reset();
     MainFrame& again = startFrame();
     EXPECT_EQ(again.geometry().size(), QSize(640, 480));
+}
+
+TEST_F(FrameTest, EveryCommandWritesAnEditedLineBackFirstAndWaitsWhileItIsRefused) {
+    MainFrame& frame = startFrame();
+    DocumentWindow* first = frame.activeWindow();
+    ASSERT_NE(first, nullptr);
+    ViewWindowBase* view = first->viewWindow();
+    ASSERT_NE(view, nullptr);
+    LineEditor& editor = LineEditor::of(*view);
+    editor.openAt(1, 0);
+    ASSERT_TRUE(editor.isOpen());
+    editor.setText(QString(65280, u'y'));
+    editor.setModified(true);
+    frame.runCommand(NewWindow);
+    settle();
+    EXPECT_EQ(frame.documentWindows().size(), 1u) << "the command waits for the line";
+    EXPECT_EQ(ui.takeBoxes().size(), 1u);
+    EXPECT_TRUE(editor.isOpen());
+
+    editor.setText(QStringLiteral("edited"));
+    editor.setModified(true);
+    frame.runCommand(NewWindow);
+    settle();
+    EXPECT_EQ(frame.documentWindows().size(), 2u);
+    EXPECT_FALSE(editor.isOpen());
+    EXPECT_EQ(std::string(first->currentFile()->document().file()->lineText(1)), "edited");
 }
 
 } // namespace

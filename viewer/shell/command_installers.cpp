@@ -6,6 +6,7 @@
 #include "viewer/settings/settings_commands.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/viewer_start.h"
+#include "viewer/views/line_editor.h"
 #include "viewer/views/text_colors_dialog.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ void installCommands(CommandRegistry& registry) {
     installGrepCommands(registry);
     installTextColorsCommand(registry);
     installPrintCommands(registry);
+    installLineEditorCommands(registry);
 }
 
 } // namespace znl

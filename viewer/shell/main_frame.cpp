@@ -11,6 +11,7 @@
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_menu.h"
 #include "viewer/shell/open_file_listener.h"
+#include "viewer/views/line_editor.h"
 #include "viewer/views/view_window.h"
 
 #include <QApplication>
@@ -232,6 +233,10 @@ CommandContext MainFrame::commandContext() const {
 }
 
 void MainFrame::runCommand(int number) {
+    // An edited line is written back first, so that it lands on its own line and document
+    // whatever the command does; one the document refuses stays in its editor, and nothing runs.
+    if (!LineEditor::commitAll())
+        return;
     if (number >= command::RecentFirst && number <= command::RecentLast) {
         openRecent(number - command::RecentFirst);
         return;
