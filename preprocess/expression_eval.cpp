@@ -63,6 +63,12 @@ bool applyBinary(std::uint16_t op, std::int32_t left, std::int32_t right, std::i
     }
 }
 
+/// A number no earlier evaluation of the process had: the mark of the body values it finds.
+std::uint64_t newEvaluationNumber() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 class Evaluator {
 public:
     Evaluator(const EvaluationContext& context, bool defineTime) : context_(context), defineTime_(defineTime) {}
@@ -147,9 +153,19 @@ private:
         }
         bool done = false;
         if (symbol->kind() == kExpressionValue) {
+            // The definitions in force stay the same during one evaluation, and a body that fails
+            // ends it, so a value found once holds for every later use of the name.
+            if (symbol->evaluation == number_) {
+                *value = symbol->evaluatedValue;
+                return true;
+            }
             symbol->valueKind |= kBeingEvaluated;
             done = evaluate(symbol->value.expression, value);
             symbol->valueKind &= ~kBeingEvaluated;
+            if (done) {
+                symbol->evaluation = number_;
+                symbol->evaluatedValue = *value;
+            }
         }
         if (!done && symbol->kind() == kNoValue && !symbol->definitionText) {
             *value = 1; // `#define NAME` with nothing after it
@@ -160,6 +176,7 @@ private:
 
     const EvaluationContext& context_;
     const bool defineTime_;
+    const std::uint64_t number_ = newEvaluationNumber();
     unsigned depth_ = 0;
 };
 

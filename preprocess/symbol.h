@@ -55,6 +55,11 @@ struct SYMBOL {
     /// The text after the name (and parameter list) of the `#define`, or null when it was empty.
     char* definitionText = nullptr;
     std::uint32_t references = 1;
+    /// The value of the body as the evaluation numbered `evaluation` found it (expression_eval.cpp):
+    /// within one condition a macro has one value however often it is used, so `#define A1 A0 + A0`
+    /// … `#define A40 A39 + A39` costs one evaluation of each body, not 2^40.
+    std::uint64_t evaluation = 0;
+    std::int32_t evaluatedValue = 0;
 
     /// A symbol named by the `length` bytes at `name`, with one reference and no value; null when
     /// memory is exhausted.

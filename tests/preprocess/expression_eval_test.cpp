@@ -214,5 +214,26 @@ TEST(ExpressionEval, AChainOfMacrosTooLongToExpandFailsInsteadOfExhaustingTheSta
     symbols->leaveFile("/src/chain.c");
 }
 
+TEST(ExpressionEval, AMacroUsedTwiceInABodyIsEvaluatedOncePerCondition) {
+    // A(n) is A(n-1) + A(n-1): evaluating each use anew doubled the work with every level, so
+    // `#if A40` would never have ended.
+    TableHolder symbols(SYMBOL_TABLE::create(0, 0));
+    ASSERT_TRUE(symbols->enterFile("/src/doubling.c"));
+    define(*symbols, 1, "A0", "1");
+    for (int i = 1; i <= 40; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        const std::string previous = "A" + std::to_string(i - 1);
+        define(*symbols, 1, name.c_str(), (previous + " + " + previous).c_str());
+    }
+    EXPECT_EQ(valueOf("A30 / A29", symbols.table, 2), 2);
+    EXPECT_EQ(valueOf("A31", symbols.table, 2), INT32_MIN);
+    EXPECT_EQ(valueOf("A40", symbols.table, 2), 0);
+    // The value is the one of the definitions in force at the condition's line.
+    define(*symbols, 3, "A0", "2");
+    EXPECT_EQ(valueOf("A20 == 2097152", symbols.table, 4), 1);
+    EXPECT_EQ(valueOf("A20 == 1048576", symbols.table, 2), 1);
+    symbols->leaveFile("/src/doubling.c");
+}
+
 } // namespace
 } // namespace znl
