@@ -14,6 +14,7 @@
 #include "text/result_codes.h"
 
 #include <string>
+#include <utility>
 
 namespace znl {
 
@@ -191,11 +192,18 @@ bool FileProcessor::closeInnermostBlock(std::uint16_t lastLine) {
 
 } // namespace
 
-/// Keeps the run's count of files in progress for the lifetime of one file's processing.
+/// Keeps the run's files in progress for the lifetime of one file's processing.
 class NestingScope {
 public:
-    explicit NestingScope(RunContext& run) : run_(run) { ++run_.filesInProgress_; }
-    ~NestingScope() { --run_.filesInProgress_; }
+    NestingScope(RunContext& run, std::string path) : run_(run) {
+        ++run_.filesInProgress_;
+        run_.openFiles_.push_back(std::move(path));
+    }
+    ~NestingScope() {
+        run_.openFiles_.pop_back();
+        if (--run_.filesInProgress_ < run_.recursionSkippedFrom_)
+            run_.recursionSkippedFrom_ = 0;
+    }
     NestingScope(const NestingScope&) = delete;
     NestingScope& operator=(const NestingScope&) = delete;
 
@@ -218,7 +226,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     int code = kOutOfMemory;
     if (SOURCE_SCANNER* scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
-        NestingScope nesting(run);
+        NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         code = processor.run();
         destroyScanner(scanner);
@@ -240,7 +248,7 @@ bool IncludedFiles::processInclude(const char* fileName, SYMBOL_TABLE& symbols, 
                                    bool includeUser, bool includeSystem) {
     RunQuestions& questions = run_.questions();
     if (run_.filesInProgress() >= kMaxNestedFiles)
-        return questions.ignoreIncludesTooDeep(unsigned{run_.filesInProgress()} + 1u, fileName);
+        return run_.goOnAtNestingLimit(fileName);
     SOURCE_FILE file(kIncludedFileTabSize, true);
     const int loaded = run_.includeSearch().load(file, fileName, questions);
     if (loaded == kFileEmpty)
@@ -254,7 +262,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
                                    bool includeUser, bool includeSystem) {
     RunQuestions& questions = run_.questions();
     if (run_.filesInProgress() >= kMaxNestedFiles)
-        return questions.ignoreIncludesTooDeep(unsigned{run_.filesInProgress()} + 1u, request.name);
+        return run_.goOnAtNestingLimit(request.name);
     const std::string name = request.name;
     const bool beside = !request.angled && !request.next && !name.empty() && name.front() != '/';
     std::string besideDirectory;
@@ -320,6 +328,8 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
 
 bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
                                   bool includeUser, bool includeSystem) {
+    if (run_.skipsRecursion(file.fullPathName()))
+        return true;
     file.included = 1;
     file.includeLine = attributedLine;
     const std::uint16_t flags = static_cast<std::uint16_t>((includeUser ? kProcessUserIncludes : 0) |

@@ -1,7 +1,11 @@
-// The run context's own parts: full mode when the settings ask for it, and its answers.
+// The run context's own parts: full mode when the settings ask for it, its answers, and what the
+// run does at the nesting limit of included files.
 #include "preprocess/run_context.h"
 
+#include "preprocess/run_questions.h"
 #include "preprocess/run_settings.h"
+
+#include <algorithm>
 
 namespace znl {
 
@@ -22,6 +26,22 @@ std::intmax_t RunContext::Answers::has(HasQuestion question, std::string_view na
 
 bool RunContext::Answers::offers(HasQuestion question) const {
     return compiler ? compiler->offers(question) : ConditionQuestions::offers(question);
+}
+
+bool RunContext::goOnAtNestingLimit(const char* fileName) {
+    if (!goOnAtNestingLimit_ && !questions_.ignoreIncludesTooDeep(unsigned{filesInProgress_} + 1u, fileName))
+        return false;
+    goOnAtNestingLimit_ = true;
+    if (!openFiles_.empty()) {
+        const auto outermost = std::find(openFiles_.begin(), openFiles_.end(), openFiles_.back());
+        recursionSkippedFrom_ = static_cast<std::uint16_t>(outermost - openFiles_.begin() + 1);
+    }
+    return true;
+}
+
+bool RunContext::skipsRecursion(const std::string& path) const {
+    return recursionSkippedFrom_ != 0 && filesInProgress_ >= recursionSkippedFrom_ &&
+           std::find(openFiles_.begin(), openFiles_.end(), path) != openFiles_.end();
 }
 
 } // namespace znl

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace znl {
 
@@ -40,6 +42,17 @@ public:
     /// Files being processed right now, on the include path of the current line.
     std::uint16_t filesInProgress() const { return filesInProgress_; }
 
+    /// An `#include` of `fileName` would open one file more than `kMaxNestedFiles`: asks the
+    /// first time in the run whether to skip it and go on; true to go on. Going on skips every
+    /// later include at the limit without asking, and makes the rest of the branch cheap: until
+    /// the outermost open copy of the innermost file is finished, an include of a file that is
+    /// open already is skipped too, since it would only recurse to the limit again (a file that
+    /// includes itself twice would otherwise walk a binary tree 200 levels deep).
+    bool goOnAtNestingLimit(const char* fileName);
+    /// Whether an include of the file at `path` is to be skipped while the run goes back from
+    /// the nesting limit.
+    bool skipsRecursion(const std::string& path) const;
+
 private:
     friend class NestingScope;
 
@@ -61,6 +74,12 @@ private:
     std::uint16_t filesInProgress_ = 0;
     Answers answers_{*this};
     std::unique_ptr<FullMode> full_;
+    /// The full paths of the files in progress, outermost first.
+    std::vector<std::string> openFiles_;
+    bool goOnAtNestingLimit_ = false;
+    /// While nonzero, the depth (1: the top-level file) of the file whose end ends the skipping of
+    /// recursive includes.
+    std::uint16_t recursionSkippedFrom_ = 0;
 };
 
 } // namespace znl

@@ -154,9 +154,42 @@ TEST_F(Includes, AHeaderThatIncludesItselfWithoutAGuardStopsAtTheNestingLimit) {
                                "Include files nested too deep (201 files) at file loop.h.\nIgnore error and continue?"}));
     EXPECT_EQ(lineStates(*file), "II");
 
+    setUp("", dir.file("inc")); // a new run asks again
     ui.answerNo();
     EXPECT_EQ(process(main), kStopped);
     EXPECT_EQ(takeTexts().size(), 1u) << "the stop goes up every level without another box";
+}
+
+TEST_F(Includes, AHeaderThatIncludesItselfTwiceAsksOnceAndGoesBackAtOnce) {
+    // Skipping only the one include at the limit walked the binary tree of includes beneath it
+    // and asked at every leaf, until a list of the run filled and it said "Out of memory.".
+    write("inc/twice.h", joinLines({"#include \"twice.h\"", "#include \"twice.h\"", "int x;"}));
+    setUp("", dir.file("inc"));
+    const std::string main = write("main.c", joinLines({"#include \"twice.h\"", "#include \"twice.h\"", "a"}));
+    ui.answerYes();
+    ASSERT_EQ(process(main), 0);
+    EXPECT_EQ(takeTexts(), (std::vector<std::string>{
+                               "Include files nested too deep (201 files) at file twice.h.\nIgnore error and continue?"}));
+    EXPECT_EQ(lineStates(*file), "III");
+    EXPECT_EQ(table->count(), 2u * 199u) << "the include markers of one way down to the limit, twice";
+}
+
+TEST_F(Includes, TwentyThousandIncludesAndDefinitionsOfOneNameAreAllRecorded) {
+    // Include markers and the definitions of one name share one bucket each: a list with the byte
+    // limit of an ItemArray held about 8,188 of them and the run then said "Out of memory.".
+    write("inc/guarded.h", joinLines({"#ifndef GUARDED_H", "#define GUARDED_H", "#endif"}));
+    setUp("", dir.file("inc"));
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "#include \"guarded.h\"\n#define NAME " + std::to_string(i) + "\n";
+    ASSERT_EQ(process(write("main.c", text)), 0);
+    EXPECT_TRUE(takeTexts().empty());
+    EXPECT_EQ(table->count(), 1u + 20000u + 20000u);
+    const SYMBOL* last = table->findInForce("NAME", 40000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->definitionText, "19999");
+    EXPECT_TRUE(table->findIncludeAtLine(39999));
+    EXPECT_NE(table->nthDefinition("NAME", 19999), nullptr);
 }
 
 TEST_F(Includes, AnErrorInsideAnIncludedFileStopsTheIncludingFile) {
