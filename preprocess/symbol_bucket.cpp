@@ -1,6 +1,9 @@
 // Appending to a bucket and comparing names in it.
 #include "preprocess/symbol_bucket.h"
 
+#include "platform/core/memory.h"
+
+#include <cstdint>
 #include <cstring>
 
 namespace znl {
@@ -12,22 +15,55 @@ std::uint32_t SymbolBucket::nameHash(const char* name) {
     return hash;
 }
 
-bool SymbolBucket::append(SYMBOL* symbol, std::uint32_t hash) {
-    if (!hashes_.append(hash))
-        return false;
-    if (!entries_.append(symbol)) {
-        hashes_.removeAt(static_cast<std::uint16_t>(hashes_.count() - 1));
+SymbolBucket::~SymbolBucket() {
+    for (std::uint32_t i = 0; i < count_; ++i)
+        SYMBOL::release(entries_[i]);
+    release(entries_);
+    release(hashes_);
+}
+
+bool SymbolBucket::resize(std::uint32_t capacity) {
+    // Each array is replaced only once both have their room, so a failure changes nothing.
+    auto* entries = static_cast<SYMBOL**>(allocate(std::size_t{capacity} * sizeof(SYMBOL*)));
+    auto* hashes = static_cast<std::uint32_t*>(allocate(std::size_t{capacity} * sizeof(std::uint32_t)));
+    if (!entries || !hashes) {
+        release(entries);
+        release(hashes);
         return false;
     }
-    symbol->retain();
+    if (count_ > 0) {
+        std::memcpy(entries, entries_, std::size_t{count_} * sizeof(SYMBOL*));
+        std::memcpy(hashes, hashes_, std::size_t{count_} * sizeof(std::uint32_t));
+    }
+    release(entries_);
+    release(hashes_);
+    entries_ = entries;
+    hashes_ = hashes;
+    capacity_ = capacity;
+    return true;
+}
+
+bool SymbolBucket::append(SYMBOL* symbol, std::uint32_t hash) {
+    if (count_ == capacity_ && (count_ == UINT32_MAX || !resize(count_ < 16 ? 16 : count_ + count_ / 2)))
+        return false;
+    entries_[count_] = symbol->retain();
+    hashes_[count_] = hash;
+    ++count_;
     return true;
 }
 
 bool SymbolBucket::isNamed(const SYMBOL& symbol, const char* name) { return std::strcmp(symbol.name, name) == 0; }
 
 void SymbolBucket::shrink() {
-    entries_.shrinkToFit();
-    hashes_.shrinkToFit();
+    if (count_ == 0) {
+        release(entries_);
+        release(hashes_);
+        entries_ = nullptr;
+        hashes_ = nullptr;
+        capacity_ = 0;
+    } else if (count_ < capacity_) {
+        resize(count_); // keeps the larger room when memory is short
+    }
 }
 
 } // namespace znl

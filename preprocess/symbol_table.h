@@ -77,7 +77,7 @@ public:
     /// Walks every entry, bucket by bucket, each bucket in recording order; start from `{}`.
     struct Iterator {
         std::uint16_t bucket = 0;
-        std::uint16_t index = 0;
+        std::uint32_t index = 0;
     };
 
     /// An empty table of `size` buckets (0 gives `kDefaultSize`; the caller reads the setting

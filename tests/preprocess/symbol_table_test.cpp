@@ -431,19 +431,39 @@ TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
     table->leaveFile("/src/main.c");
 }
 
-TEST(SymbolTable, AFullBucketRefusesTheDefinition) {
+TEST(SymbolTable, ABucketThatCannotGrowRefusesTheDefinitionAndKeepsItsEntries) {
+    // A bucket has no room limit of its own: it holds more definitions of one name than an
+    // ItemArray's bytes could, and refuses one only when memory runs out.
     TableHolder table(SYMBOL_TABLE::create(0, 2));
-    const unsigned room = ItemArray::kMaxBytes / sizeof(SYMBOL*);
-    unsigned defined = 0;
-    for (; defined <= room; ++defined) {
+    const unsigned many = ItemArray::kMaxBytes / sizeof(SYMBOL*) + 100;
+    for (unsigned defined = 0; defined < many; ++defined) {
         SYMBOL* symbol = makeMacro("SAME");
-        const bool recorded = table->define(symbol, 0);
+        ASSERT_TRUE(table->define(symbol, 0)) << defined;
         SYMBOL::release(symbol);
-        if (!recorded)
-            break;
     }
-    EXPECT_EQ(defined, room);
-    EXPECT_EQ(table->count(), room);
+    EXPECT_EQ(table->count(), many);
+    // Fill the room the bucket has left, until the next entry needs it to grow.
+    SYMBOL* refused = nullptr;
+    bool recorded = true;
+    for (unsigned n = 0; n < many && recorded; ++n) {
+        SYMBOL* symbol = makeMacro("SAME");
+        {
+            allocation_faults::Scope faults;
+            allocation_faults::failFrom(1);
+            recorded = table->define(symbol, 0);
+        }
+        if (recorded)
+            SYMBOL::release(symbol);
+        else
+            refused = symbol;
+    }
+    EXPECT_FALSE(recorded);
+    const std::uint32_t entries = table->count();
+    EXPECT_NE(table->nthDefinition("SAME", static_cast<std::uint16_t>(many - 1)), nullptr);
+    ASSERT_NE(refused, nullptr);
+    ASSERT_TRUE(table->define(refused, 0)) << "with memory again it grows";
+    EXPECT_EQ(table->count(), entries + 1);
+    SYMBOL::release(refused);
 }
 
 } // namespace
