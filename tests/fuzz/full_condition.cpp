@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FullConditionOptions options;
     options.language.cplusplus = (flags & 1) != 0;
     options.charIsSigned = (flags & 2) == 0;
+    // The run's budget of 2^20 tokens takes 0.4 s to use up (forty times that under the
+    // sanitizers); a smaller one shows the same stop without measuring the machine.
+    options.tokenBudget = std::size_t{1} << 14;
 
     MacroTable macros;
     const std::size_t lastLine = text.rfind('\n');
