@@ -86,6 +86,13 @@ void readSearchList(std::string_view text, CompilerFacts& facts) {
 
 } // namespace
 
+std::string CompilerFacts::defineString() const {
+    std::string text;
+    for (const std::string& entry : defineEntries)
+        text += (text.empty() ? "" : ";") + entry;
+    return text;
+}
+
 void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts) {
     readMacroDefinitions(output.standardOutput, facts);
     readSearchList(output.standardError, facts);

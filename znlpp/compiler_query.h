@@ -24,6 +24,9 @@ struct CompilerFacts {
     std::vector<LeftOutMacro> leftOut;
     /// The words of the command as it was asked (with `-x c++` for C++), to ask it more.
     std::vector<std::string> command;
+
+    /// The define entries joined into one define string.
+    std::string defineString() const;
 };
 
 /// Adds what a compiler's `-dM -E -v -` output tells to `facts`; entries that would break the

@@ -35,13 +35,6 @@ int fail(const std::string& problem) {
     return kFailed;
 }
 
-std::string defineString(const std::vector<std::string>& entries) {
-    std::string text;
-    for (const std::string& entry : entries)
-        text += (text.empty() ? "" : ";") + entry;
-    return text;
-}
-
 /// Everything after the command line was read; an exit status.
 int preprocess(Options options) {
     std::string problem;
@@ -80,7 +73,7 @@ int preprocess(Options options) {
         settings.compilerAnswers = &answers;
 
     PROCESSED_DOCUMENT document;
-    CommandLinePredefines predefines(defineString(compiler.defineEntries));
+    CommandLinePredefines predefines(compiler.defineString());
     CommandLineQuestions questions(options.unknown, options.onError);
     // Both show their own message on failure.
     if (!document.open(options.file) || !runFull(document, settings, predefines, questions))

@@ -18,9 +18,7 @@ using znl::fuzz::require;
 namespace {
 
 void checkDefineString(const CompilerFacts& facts) {
-    std::string text;
-    for (const std::string& entry : facts.defineEntries)
-        text += (text.empty() ? "" : ";") + entry;
+    const std::string text = facts.defineString();
     SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
     if (!table)
         return;

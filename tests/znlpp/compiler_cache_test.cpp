@@ -126,14 +126,6 @@ TEST(CompilerCacheEntry, ReadsBackWhatWasKept) {
     EXPECT_FALSE(readCacheEntry(cacheEntry("cc [x]", output), "cc ["));
 }
 
-/// The define string that znlpp builds from the compiler's entries.
-std::string joined(const std::vector<std::string>& entries) {
-    std::string text;
-    for (const std::string& entry : entries)
-        text += (text.empty() ? "" : ";") + entry;
-    return text;
-}
-
 TEST(CompilerOutput, EntriesThatWouldBreakTheDefineStringAreLeftOutOneByOne) {
     const struct {
         std::string line;
@@ -154,7 +146,7 @@ TEST(CompilerOutput, EntriesThatWouldBreakTheDefineStringAreLeftOutOneByOne) {
 
         SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(enterDefineString(*table, joined(facts.defineEntries).c_str(), true), DefineStringResult::Entered);
+        EXPECT_EQ(enterDefineString(*table, facts.defineString().c_str(), true), DefineStringResult::Entered);
         EXPECT_TRUE(table->isDefined("AFTER", 1)) << c.line;
         EXPECT_EQ(table->count(), 2u) << c.line;
         SYMBOL_TABLE::destroy(table);
