@@ -27,16 +27,16 @@ void requireMatchInside(const REGULAR_EXPRESSION& re, const char* line, std::siz
         require(inside(line, length, re.spans[k].start, re.spans[k].length), "a subexpression lies in the line");
 }
 
-/// The matcher remembers failed (atom, position) pairs, so a search costs at most the atoms that
-/// may repeat times the line's length; beyond this product an input measures only the machine
-/// (a 20,000-atom pattern on a 10,000-character line takes a third of a second, forty times that
-/// under the sanitizers).
+/// A search tries each start position against the pattern's atoms, and remembers failed (atom,
+/// position) pairs, so it costs at most about the atoms times the line's length: 20,000 atoms on a
+/// 10,000-character line take a third of a second, forty times that under the sanitizers. Beyond
+/// this product an input measures only the machine.
 constexpr std::size_t kMaxSearchStates = std::size_t{1} << 22;
 
-std::size_t repeatingAtoms(const RE_ATOM* atoms) {
+std::size_t atomCount(const RE_ATOM* atoms) {
     std::size_t count = 0;
     for (const RE_ATOM* atom = atoms; atom; atom = atom->next)
-        count += atom->max > atom->min;
+        ++count;
     return count;
 }
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(re.errorMessage != nullptr, "a pattern that does not compile says why");
         return 0;
     }
-    if (repeatingAtoms(re.atoms) * (line.size() + 1) > kMaxSearchStates)
+    if (atomCount(re.atoms) * (line.size() + 1) > kMaxSearchStates)
         return 0;
     re.caseSensitive = (flags & 2) ? 0 : 1;
     re.shortestMatch = (flags & 4) ? 1 : 0;
