@@ -47,6 +47,21 @@ TEST_F(DocumentWindowTest, FirstRunOpensTheSampleOfTheHomeDirectory) {
     EXPECT_EQ(frame.windowTitle().toStdString(), "Zanola - [" + titleOf(1, home.file("sample.txt")) + "]");
 }
 
+TEST_F(DocumentWindowTest, AnInitDirectoryIsTheHomeOfTheFirstRunSample) {
+    const std::string other = files.write("elsewhere/sample.txt", "the other sample\n");
+    ViewerCommandLine commandLine;
+    commandLine.init = files.file("elsewhere/");
+    MainFrame& frame = startFrame(commandLine);
+    EXPECT_EQ(frame.homeDirectory(), files.file("elsewhere"));
+    EXPECT_EQ(title(), titleOf(1, other));
+    EXPECT_FALSE(profile().profilePath()) << "a directory opens no profile file";
+
+    this->frame.reset();
+    commandLine.init = files.file("missing/");
+    startFrame(commandLine);
+    EXPECT_EQ(ui.shownTexts().back(), "ERROR: Cannot access directory " + files.file("missing"));
+}
+
 TEST_F(DocumentWindowTest, CommandLineFileOpensAtItsLine) {
     const std::string path = write("lines.c", "one\ntwo\nthree\nfour\n");
     ViewerCommandLine commandLine;

@@ -45,7 +45,7 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     theFrame = this;
     setMainFrame(this);
     setLowMemoryHandler(&frameLowMemory);
-    previousRunner_ = setDocumentRunner(&runner_);
+    setDocumentRunner(&runner_);
 
     auto* centre = new QWidget(this);
     layout_ = new QVBoxLayout(centre);
@@ -93,10 +93,14 @@ MainFrame::~MainFrame() {
     // The windows go first, while the frame is whole; none reports back to it any more.
     destroying_ = true;
     delete centralWidget();
-    setLowMemoryHandler(nullptr);
-    setDocumentRunner(previousRunner_);
-    setMainFrame(nullptr);
-    theFrame = nullptr;
+    // Only what is still this frame's is taken back (tests may make a frame before the last goes).
+    if (DocumentRunner* current = setDocumentRunner(nullptr); current != &runner_)
+        setDocumentRunner(current);
+    if (theFrame == this) {
+        setLowMemoryHandler(nullptr);
+        setMainFrame(nullptr);
+        theFrame = nullptr;
+    }
 }
 
 // ---- Frame services ----

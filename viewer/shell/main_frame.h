@@ -154,7 +154,6 @@ private:
     bool searchBarShown_ = true;
     SYMBOL* diveTarget_ = nullptr; ///< a reference of the frame's own
     FrameRunner runner_{[this] { markMenusStale(); }};
-    DocumentRunner* previousRunner_ = nullptr;
     OpenFileListener* listener_ = nullptr;
     QTimer idleTimer_;
     std::vector<std::function<bool()>> idleWork_;
