@@ -203,17 +203,11 @@ bool DocumentWindow::mayClose() {
     return closeAllFiles();
 }
 
-void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFilePaths(event->mimeData()).empty())
-        event->acceptProposedAction();
-}
+void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) { acceptFileDrag(event); }
 
 void DocumentWindow::dropEvent(QDropEvent* event) {
-    const std::vector<std::string> paths = droppedFilePaths(event->mimeData());
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
-    dropFiles(paths);
+    if (const std::vector<std::string> paths = takeFileDrop(event); !paths.empty())
+        dropFiles(paths);
 }
 
 void DocumentWindow::dropFiles(const std::vector<std::string>& paths) {

@@ -85,6 +85,8 @@ public:
     const WindowFileList& files() const { return files_; }
     /// The current file, or null.
     WindowDocumentView* currentFile() const { return files_.current(); }
+    /// The current file when its document has a text, or null.
+    WindowDocumentView* loadedFile() const;
     /// The view window, or null before the first file.
     ViewWindow* viewWindow() const;
     bool holdsFile(const std::string& path) const { return files_.find(path) != 0; }

@@ -129,8 +129,8 @@ bool DocumentWindow::runCommand(int number) {
 }
 
 bool DocumentWindow::selectAll() {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return false;
     file->clearSelection();
     file->extendSelection(1, 1);
@@ -139,8 +139,8 @@ bool DocumentWindow::selectAll() {
 }
 
 bool DocumentWindow::joinLines() {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return false;
     SOURCE_FILE* source = file->document().sourceFile();
     const std::uint16_t line = file->currentLine();

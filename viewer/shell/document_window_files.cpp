@@ -41,6 +41,11 @@ std::optional<std::string> patternOf(std::string_view path) {
 
 } // namespace
 
+WindowDocumentView* DocumentWindow::loadedFile() const {
+    WindowDocumentView* file = currentFile();
+    return file && file->document().file() ? file : nullptr;
+}
+
 std::uint16_t DocumentWindow::shownLine(std::uint16_t line) const {
     const WindowDocumentView* file = currentFile();
     const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
@@ -103,8 +108,8 @@ bool DocumentWindow::addFileFrom(WindowDocumentView& source) {
 }
 
 bool DocumentWindow::closeCurrentFile() {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return true;
     TEXT_FILE& text = *file->document().file();
     if (!file->closable()) {
@@ -136,8 +141,8 @@ bool DocumentWindow::closeAllFiles() {
 }
 
 bool DocumentWindow::reopenFile() {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return true;
     TEXT_FILE& text = *file->document().file();
     if (text.modified()) {
@@ -158,8 +163,8 @@ bool DocumentWindow::reopenFile() {
 }
 
 bool DocumentWindow::saveFile() {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return true;
     if (!file->document().file()->path().empty())
         return file->save();
@@ -167,8 +172,8 @@ bool DocumentWindow::saveFile() {
 }
 
 bool DocumentWindow::saveFileAs(const std::string& given) {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return true;
     std::string path = given;
     if (path.empty()) {
@@ -181,8 +186,8 @@ bool DocumentWindow::saveFileAs(const std::string& given) {
 }
 
 bool DocumentWindow::saveCopy(const std::string& given) {
-    WindowDocumentView* file = currentFile();
-    if (!file || !file->document().file())
+    WindowDocumentView* file = loadedFile();
+    if (!file)
         return true;
     std::string path = given;
     if (path.empty()) {

@@ -1,6 +1,8 @@
 // Reading dropped file URLs.
 #include "viewer/shell/dropped_files.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -12,6 +14,18 @@ std::vector<std::string> droppedFilePaths(const QMimeData* data) {
         for (const QUrl& url : data->urls())
             if (url.isLocalFile())
                 paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+void acceptFileDrag(QDragEnterEvent* event) {
+    if (!droppedFilePaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+std::vector<std::string> takeFileDrop(QDropEvent* event) {
+    std::vector<std::string> paths = droppedFilePaths(event->mimeData());
+    if (!paths.empty())
+        event->acceptProposedAction();
     return paths;
 }
 

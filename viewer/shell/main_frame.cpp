@@ -300,17 +300,11 @@ void MainFrame::listenForRequests(std::unique_ptr<OpenFileServer> server) {
 
 // ---- Drops ----
 
-void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFilePaths(event->mimeData()).empty())
-        event->acceptProposedAction();
-}
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) { acceptFileDrag(event); }
 
 void MainFrame::dropEvent(QDropEvent* event) {
-    const std::vector<std::string> paths = droppedFilePaths(event->mimeData());
-    if (paths.empty())
-        return;
-    event->acceptProposedAction();
-    dropFiles(paths);
+    if (const std::vector<std::string> paths = takeFileDrop(event); !paths.empty())
+        dropFiles(paths);
 }
 
 void MainFrame::dropFiles(const std::vector<std::string>& paths) {
