@@ -320,6 +320,8 @@ void MainFrame::dropFiles(const std::vector<std::string>& paths) {
 // ---- Events ----
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (destroying_) // the client area may be half gone
+        return false;
     if (watched == client_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
