@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,6 +187,27 @@ std::vector<pid_t> processesOf(const std::string& program, const std::string& ru
     return found;
 }
 
+/// On an X server (the launcher's smoke test runs this program under xvfb-run with the xcb
+/// platform), whether a window title holding `text` shows up; elsewhere true.
+bool aWindowTitleShows(const std::string& text) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb")
+        return true;
+    for (int i = 0; i < 300; ++i) {
+        std::string windows;
+        if (std::FILE* out = ::popen("xwininfo -root -tree", "r")) {
+            char buffer[4096];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+                windows.append(buffer, got);
+            ::pclose(out);
+        }
+        if (windows.find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 TEST_F(FileOpenerTest, TheRealViewerIsStartedOnceAndTakesEveryFile) {
     const std::string file = dir.write("src/a b.c", "int a;\nint b;\n");
     const std::string program = std::filesystem::canonical(ZNL_VIEWER_PROGRAM).string();
@@ -193,6 +216,7 @@ TEST_F(FileOpenerTest, TheRealViewerIsStartedOnceAndTakesEveryFile) {
         opener.open(file, 2);
     }
     EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
+    EXPECT_TRUE(aWindowTitleShows("/a b.c]\"")) << "the viewer's title names the file";
     const std::vector<pid_t> viewers = processesOf(program, dir.path());
     EXPECT_EQ(viewers.size(), 1u);
     // The running viewer takes the next file: nothing else could be started.
@@ -200,6 +224,7 @@ TEST_F(FileOpenerTest, TheRealViewerIsStartedOnceAndTakesEveryFile) {
     opener.open(file, 1);
     opener.open(dir.write("src/c.c", "int c;\n"), 0);
     EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
+    EXPECT_TRUE(aWindowTitleShows("/c.c]\""));
     EXPECT_EQ(processesOf(program, dir.path()), viewers);
     for (const pid_t viewer : viewers) {
         ::kill(viewer, SIGTERM);

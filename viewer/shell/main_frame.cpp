@@ -88,6 +88,8 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
 
 MainFrame::~MainFrame() {
     qApp->removeEventFilter(this);
+    // The viewport's last events come while the MDI area is half destroyed: none may reach the filter.
+    client_->viewport()->removeEventFilter(this);
     setDiveTarget(nullptr);
     saveFrameState();
     // The windows go first, while the frame is whole; none reports back to it any more.
