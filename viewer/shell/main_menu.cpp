@@ -6,6 +6,7 @@
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
+#include "viewer/views/line_editor.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -117,6 +118,8 @@ void MainMenu::rebuildRecentFiles() {
 }
 
 void MainMenu::aboutToShow(int index) {
+    // A line being edited is written back first, so the states and the commands see it.
+    LineEditor::commitAll();
     frame_.refreshMenus();
     if (index == kFilePopup)
         rebuildRecentFiles();
