@@ -10,6 +10,7 @@
 #include "viewer/shell/commands.h"
 
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
 
@@ -90,6 +91,31 @@ TEST_F(DocumentWindowTest, AnEditShowsInTheTitleOfEveryWindowOfTheDocument) {
     EXPECT_EQ(first.windowTitle().toStdString(), titleOf(1, a, "*"));
     EXPECT_TRUE(second.addFileFrom(*first.currentFile())) << "the same document only becomes current";
     EXPECT_EQ(second.fileCount(), 1);
+}
+
+TEST_F(DocumentWindowTest, DuplicateDragsTheFileIntoTheWindowItIsDroppedOn) {
+    MainFrame& frame = startLater();
+    const std::string a = write("dup.c", "d\n");
+    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    DocumentWindow& source = active();
+    frame.runCommand(NewWindow);
+    DocumentWindow& target = active();
+    frame.runCommand(TileVertical);
+    frame.client()->setActiveSubWindow(&source);
+    settle();
+    frame.runCommand(Duplicate);
+    ASSERT_TRUE(source.duplicating());
+    const QPoint overTarget = source.mapFromGlobal(target.mapToGlobal(target.rect().center()));
+    QTest::mouseClick(&source, Qt::LeftButton, {}, overTarget);
+    EXPECT_FALSE(source.duplicating());
+    ASSERT_EQ(target.fileCount(), 1);
+    EXPECT_EQ(&target.currentFile()->document(), &source.currentFile()->document());
+    EXPECT_EQ(frame.activeWindow(), &target) << "the window that took the file comes to the top";
+
+    frame.runCommand(Duplicate);
+    QTest::keyClick(&target, Qt::Key_Escape);
+    EXPECT_FALSE(target.duplicating()) << "Escape ends it without a drop";
+    EXPECT_EQ(source.fileCount(), 1);
 }
 
 TEST_F(DocumentWindowTest, ClosingAllFilesAsksAboutTheModifiedOneAndKeepsItsFileOnDisk) {

@@ -50,7 +50,7 @@ DocumentWindow::DocumentWindow(MainFrame& frame, int number)
 
 DocumentWindow::~DocumentWindow() {
     if (duplicateSource_)
-        endDuplicate(false);
+        endDuplicate(std::nullopt);
 }
 
 // ---- Title and bars ----
@@ -164,7 +164,7 @@ bool DocumentWindow::event(QEvent* event) {
 void DocumentWindow::keyPressEvent(QKeyEvent* event) {
     if (duplicateSource_) {
         if (event->key() == Qt::Key_Escape)
-            endDuplicate(false);
+            endDuplicate(std::nullopt);
         return; // every other key is swallowed while Duplicate runs
     }
     const std::uint16_t count = files_.count();
@@ -232,13 +232,13 @@ void DocumentWindow::startDuplicate() {
     setFocus();
 }
 
-void DocumentWindow::endDuplicate(bool drop) {
+void DocumentWindow::endDuplicate(std::optional<QPoint> dropAt) {
     WindowDocumentView* source = duplicateSource_;
     duplicateSource_ = nullptr;
     releaseMouse();
-    if (!drop || !source)
+    if (!dropAt || !source)
         return;
-    DocumentWindow* target = windowAt(QCursor::pos());
+    DocumentWindow* target = windowAt(*dropAt);
     if (target && target != this && target->addFileFrom(*source))
         frame_.client()->setActiveSubWindow(target);
 }
@@ -246,7 +246,7 @@ void DocumentWindow::endDuplicate(bool drop) {
 void DocumentWindow::mousePressEvent(QMouseEvent* event) {
     if (duplicateSource_) {
         if (event->button() == Qt::LeftButton)
-            endDuplicate(true);
+            endDuplicate(event->globalPosition().toPoint());
         return;
     }
     if (event->button() == Qt::RightButton) {
@@ -259,7 +259,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent* event) {
 void DocumentWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (duplicateSource_) {
         if (event->button() == Qt::LeftButton)
-            endDuplicate(true);
+            endDuplicate(event->globalPosition().toPoint());
         return;
     }
     QMdiSubWindow::mouseReleaseEvent(event);

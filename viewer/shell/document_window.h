@@ -149,7 +149,8 @@ private:
     /// The text line `line` as the views count it (its visible index while excluded lines are left out).
     std::uint16_t shownLine(std::uint16_t line) const;
     void startDuplicate();
-    void endDuplicate(bool drop);
+    /// Ends Duplicate, dropping the file on the document window at `dropAt` when given.
+    void endDuplicate(std::optional<QPoint> dropAt);
     /// The document window under the global point, or null.
     static DocumentWindow* windowAt(QPoint global);
     void handlePendingTarget();
