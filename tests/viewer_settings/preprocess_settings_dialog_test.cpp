@@ -18,7 +18,7 @@ namespace {
 class PreprocessSettingsDialog : public SettingsDialogTest {
 protected:
     PreprocessSettings given() const {
-        return {true, false, true, dir.file("pre.h"), true, "/usr/include;inc", "A;B=2", "C"};
+        return {true, false, true, dir.file("pre.h"), true, "/usr/include;inc", "A;B=2", "C", "cc"};
     }
 };
 
@@ -37,6 +37,7 @@ TEST_F(PreprocessSettingsDialog, ShowsTheValuesAndOKHandsBackEveryChangedControl
         EXPECT_EQ(control<QLineEdit>(dialog, "606").text(), "/usr/include;inc");
         EXPECT_EQ(control<QLineEdit>(dialog, "607").text(), "A;B=2");
         EXPECT_EQ(control<QLineEdit>(dialog, "608").text(), "C");
+        EXPECT_EQ(control<QLineEdit>(dialog, "611").text(), "cc");
         EXPECT_EQ(control<QLineEdit>(dialog, "606").maxLength(), 4095);
         EXPECT_EQ(control<QLineEdit>(dialog, "607").maxLength(), 511);
 
@@ -55,6 +56,7 @@ TEST_F(PreprocessSettingsDialog, ShowsTheValuesAndOKHandsBackEveryChangedControl
         retype(dialog, "606", "/opt/inc");
         retype(dialog, "607", "X=1");
         retype(dialog, "608", "Y;Z");
+        retype(dialog, "611", "clang++ -std=c++20");
         click(dialog, "1");
     });
     PreprocessSettings settings = given();
@@ -67,12 +69,13 @@ TEST_F(PreprocessSettingsDialog, ShowsTheValuesAndOKHandsBackEveryChangedControl
     EXPECT_EQ(settings.includeDirectories, "/opt/inc");
     EXPECT_EQ(settings.userDefines, "X=1");
     EXPECT_EQ(settings.userUndefines, "Y;Z");
+    EXPECT_EQ(settings.installedCompiler, "clang++ -std=c++20");
 
     ASSERT_TRUE(settings.writeTo(profile, nullptr));
     const std::pair<const char*, std::string> keys[] = {
         {"ProcessIncludedFiles", "T"}, {"ProcessSystemIncludedFiles", "F"}, {"PreincludeFile", picked},
         {"DoPreincludeFile", "T"},     {"IncludeDirectories", "/opt/inc"},  {"UserDefines", "X=1"},
-        {"UserUndefines", "Y;Z"}};
+        {"UserUndefines", "Y;Z"},     {"InstalledCompiler", "clang++ -std=c++20"}};
     for (const auto& [key, value] : keys)
         EXPECT_EQ(stored("PROCESS", key), value) << key;
     EXPECT_EQ(stored("VIEW", "ShowComplete"), "<missing>") << "a view option, set through the views";

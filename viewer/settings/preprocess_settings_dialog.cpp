@@ -22,7 +22,8 @@ PreprocessSettings PreprocessSettings::fromProfile(const Profile& profile, bool 
             profile.doPreincludeFile(),
             profile.includeDirectories(),
             profile.userDefines(),
-            profile.userUndefines()};
+            profile.userUndefines(),
+            profile.installedCompiler()};
 }
 
 bool PreprocessSettings::writeTo(Profile& profile, QWidget* owner) const {
@@ -33,6 +34,7 @@ bool PreprocessSettings::writeTo(Profile& profile, QWidget* owner) const {
     allWritten &= profile.setIncludeDirectories(includeDirectories);
     allWritten &= profile.setUserDefines(userDefines);
     allWritten &= profile.setUserUndefines(userUndefines);
+    allWritten &= profile.setInstalledCompiler(installedCompiler);
     return reportProfileWrite(allWritten, profile.profileName(), owner);
 }
 
@@ -41,7 +43,7 @@ namespace {
 class PreprocessSettingsDialog : public DialogFrame {
 public:
     PreprocessSettingsDialog(QWidget* owner, const Profile& profile, PreprocessSettings& settings)
-        : DialogFrame(owner, "preprocesssetdialog", "Preprocess Settings", 282, 206),
+        : DialogFrame(owner, "preprocesssetdialog", "Preprocess Settings", 282, 238),
           profileName_(profile.profileName()),
           settings_(settings),
           preincludeFile_(settings.preincludeFile) {
@@ -65,7 +67,10 @@ public:
         addGroup("&Include Directories", dialogRect(8, 152, 266, 30));
         includes_ =
             addEdit("606", dialogRect(14, 164, 254, 12), settings.includeDirectories, Profile::kPathLimit);
-        addOkCancel(80, 152, 188);
+        addGroup("Installed Co&mpiler (empty: the compiler system above)", dialogRect(8, 184, 266, 30));
+        compiler_ = addEdit("611", dialogRect(14, 196, 254, 12), settings.installedCompiler, Profile::kDefinesLimit);
+        compiler_->setPlaceholderText(QStringLiteral("cc, or clang++ -std=c++20"));
+        addOkCancel(80, 152, 220);
 
         showSystemName();
         enablePreincludeText();
@@ -78,12 +83,12 @@ public:
     }
 
     void accept() override {
-        for (QLineEdit* edit : {defines_, undefines_, includes_})
+        for (QLineEdit* edit : {defines_, undefines_, includes_, compiler_})
             if (!fitsItsLimit(*edit))
                 return;
         settings_ = {showComplete_->isChecked(), processIncluded_->isChecked(), processSystem_->isChecked(),
                      preincludeFile_,           doPreinclude_->isChecked(),    editText(*includes_),
-                     editText(*defines_),       editText(*undefines_)};
+                     editText(*defines_),       editText(*undefines_),         editText(*compiler_)};
         DialogFrame::accept();
     }
 
@@ -117,6 +122,7 @@ private:
     QLineEdit* defines_;
     QLineEdit* undefines_;
     QLineEdit* includes_;
+    QLineEdit* compiler_;
 };
 
 } // namespace

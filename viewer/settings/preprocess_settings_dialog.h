@@ -18,10 +18,13 @@ struct PreprocessSettings {
     std::string includeDirectories; ///< directories separated by ";"
     std::string userDefines;
     std::string userUndefines;
+    /// A compiler command (`cc`, `clang++ -std=c++20`) whose macros and search list the runs
+    /// take, in full mode; empty: the predefines library's compiler system.
+    std::string installedCompiler;
 
-    /// The seven keys of `profile`, with the view's `showComplete`.
+    /// The eight keys of `profile`, with the view's `showComplete`.
     static PreprocessSettings fromProfile(const Profile& profile, bool showComplete);
-    /// Writes the seven keys; false, after the error box over `owner`, when the file could not
+    /// Writes the eight keys; false, after the error box over `owner`, when the file could not
     /// be written.
     bool writeTo(Profile& profile, QWidget* owner) const;
 };

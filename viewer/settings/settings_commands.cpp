@@ -42,7 +42,7 @@ void runTabsSettingsCommand(const CommandContext& context) {
     markMenusStale();
 }
 
-/// Show Complete is a view option (the current file's, else the default); the other seven are keys.
+/// Show Complete is a view option (the current file's, else the default); the others are keys.
 void runPreprocessSettingsCommand(const CommandContext& context) {
     WindowDocumentView* file = context.file;
     const bool showComplete = file ? file->document().showComplete() : profile().showComplete();
