@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the real program on an X server (run under xvfb-run): a first viewer starts, a
-# second `zanola FILE:LINE` hands its file over, and the first viewer's title names the file.
+# second `zanola FILE:LINE` hands its file over, the first viewer's title names the file, and
+# SIGTERM closes it as Exit does, taking its socket along.
 set -euo pipefail
 program="$1"
 work="$(mktemp -d)"
@@ -23,6 +24,12 @@ done
 "$program" "$work/smoke.c:2"
 for _ in $(seq 300); do
   if xwininfo -root -tree | grep -q 'Zanola - \[<1> .*smoke\.c\]'; then
+    kill -TERM "$viewer"
+    status=0
+    wait "$viewer" || status=$?
+    viewer=""
+    [ "$status" -eq 0 ] || { echo "the viewer ended with $status after SIGTERM" >&2; exit 1; }
+    [ ! -e "$XDG_RUNTIME_DIR/zanola/Zanola:MAINFRAME" ] || { echo "the socket outlived its viewer" >&2; exit 1; }
     exit 0
   fi
   sleep 0.1

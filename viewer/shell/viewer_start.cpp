@@ -13,6 +13,7 @@
 #include "viewer/shell/command_installers.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/main_frame.h"
+#include "viewer/shell/termination_signals.h"
 
 #include <QApplication>
 
@@ -168,6 +169,7 @@ int runViewer(int argc, char** argv) {
     if (server)
         frame->listenForRequests(std::move(server));
     frame->start(commandLine);
+    closeOnTerminationSignals(frame.get(), [&frame] { frame->close(); });
     if (!commandLine.screenshot.empty())
         return writeScreenshot(*frame, commandLine.screenshot);
     const int status = QApplication::exec();
