@@ -184,6 +184,20 @@ TEST_F(LineEditorTest, ATextTheFileCannotTakeKeepsTheEditorOpenWithItAndSaysWhy)
     }
 }
 
+TEST_F(LineEditorTest, ClosingTheWindowWritesTheLineBackOrWaitsForIt) {
+    showTwice("abc\n");
+    edit(1, 3);
+    editor().setText(QString(65280, u'y'));
+    editor().setModified(true);
+    EXPECT_FALSE(window.close()) << "a line the file refuses keeps its window";
+    ui.takeBoxes();
+    EXPECT_TRUE(window.isVisible());
+    editor().setText(QStringLiteral("abcd"));
+    editor().setModified(true);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(lines(), std::vector<std::string>{"abcd"});
+}
+
 TEST_F(LineEditorTest, WhileARunWorksTheLineWaitsForItsEnd) {
     showTwice("int a;\nint b;\n");
     edit(2, 0);
