@@ -3,8 +3,12 @@
 #include "viewer/shell/command_installers.h"
 
 #include "viewer/print/print_commands.h"
+#include "viewer/search/search_bar.h"
+#include "viewer/search/search_commands.h"
 #include "viewer/settings/settings_commands.h"
+#include "viewer/shell/commands.h"
 #include "viewer/shell/grep_window.h"
+#include "viewer/shell/main_frame.h"
 #include "viewer/shell/viewer_start.h"
 #include "viewer/views/line_editor.h"
 #include "viewer/views/text_colors_dialog.h"
@@ -19,6 +23,16 @@ void installCommands(CommandRegistry& registry) {
     installTextColorsCommand(registry);
     installPrintCommands(registry);
     installLineEditorCommands(registry);
+}
+
+void installFrameBars(MainFrame& frame, CommandRegistry& registry) {
+    auto* bar = new SearchBar([&frame] {
+        const CommandContext context = frame.commandContext();
+        return SearchTarget{context.file, context.view};
+    });
+    bar->setShowRequest([&frame](bool) { frame.runCommand(command::SearchBar); });
+    frame.setSearchBar(bar);
+    installSearchCommands(registry, *bar);
 }
 
 } // namespace znl

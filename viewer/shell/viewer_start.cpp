@@ -166,6 +166,7 @@ int runViewer(int argc, char** argv) {
     installCommands(commandRegistry());
     auto frame = std::make_unique<MainFrame>(
         programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
+    installFrameBars(*frame, commandRegistry());
     if (server)
         frame->listenForRequests(std::move(server));
     frame->start(commandLine);

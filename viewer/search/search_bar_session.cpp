@@ -1,0 +1,315 @@
+// Searching from the bar, marking matches, and replace sessions that walk forward through the
+// document until they come back to the line they began on.
+#include "viewer/search/search_bar.h"
+
+#include "platform/core/message_boxes.h"
+#include "platform/core/ui.h"
+#include "platform/core/wait_cursor.h"
+#include "platform/gui/qt_text.h"
+#include "settings/profile.h"
+#include "text/text_file.h"
+#include "viewer/document_layer/window_document_view.h"
+#include "viewer/search/history_edit.h"
+#include "viewer/views/view_window_base.h"
+
+#include <QCheckBox>
+
+#include <algorithm>
+#include <cstring>
+
+namespace znl {
+
+namespace {
+TEXT_FILE* textOf(const SearchTarget& target) { return target.file ? target.file->document().file() : nullptr; }
+} // namespace
+
+std::optional<SearchPattern> SearchBar::pattern() const {
+    auto text = search_->bytes();
+    if (!text)
+        return std::nullopt;
+    return SearchPattern{std::move(*text), regularBox_->isChecked(), caseBox_->isChecked(),
+                         profile().shortestMatchSearch()};
+}
+
+namespace {
+constexpr const char* kUnwritable = "The text holds a character that a document cannot contain (Windows-1252).";
+} // namespace
+
+bool SearchBar::matchCurrent() const {
+    const SearchTarget active = target();
+    if (matchLine_ == 0 || !active.file)
+        return false;
+    const auto& selection = active.file->document().selection();
+    SelectionEndpoint start, end;
+    if (!selection.bounds(&start, &end) || start.line != matchLine_ || end.line != matchLine_)
+        return false;
+    const auto columns = selection.selectedColumns(matchLine_);
+    // A mark through the line's end stands for a match that ends with the line.
+    return columns && columns->first == matchStart_ && (columns->last == matchEnd_ || columns->last <= 0);
+}
+
+void SearchBar::forget() {
+    matchLine_ = 0;
+    matchStart_ = matchEnd_ = 0;
+    last_ = {};
+}
+
+void SearchBar::activeViewChanged() {
+    sessionLine_ = 0;
+    forget();
+    refreshStates();
+}
+
+void SearchBar::runCommand(const std::function<void()>& command) {
+    const SearchTarget active = target();
+    if (active.file != lastFile_) {
+        lastFile_ = active.file;
+        activeViewChanged();
+    }
+    TEXT_FILE* text = textOf(active);
+    if (text && text->lineCount() > 0 && !search_->text().isEmpty()) {
+        const auto searched = pattern();
+        if (!searched)
+            showError(kUnwritable, window());
+        else if ((running_ = TextSearch::compile(*searched, window())))
+            command();
+        running_.reset();
+    }
+    refreshStates();
+    focusView();
+}
+
+bool SearchBar::search(SearchWalk walk, bool respectSelection, bool detectSessionEnd) {
+    const SearchTarget active = target();
+    TEXT_FILE* text = textOf(active);
+    if (!running_ || !text)
+        return false;
+    search_->remember();
+    const bool inSelection = respectSelection && selectionMode_;
+    walk.first = inSelection ? selectionFirst_ : 1;
+    walk.last = inSelection ? selectionLast_ : text->lineCount();
+    walk.sessionLine = detectSessionEnd ? sessionLine_ : 0;
+    forward_ = walk.forward;
+    SearchMatch match;
+    bool wrapped = false;
+    SearchOutcome outcome = SearchOutcome::NotFound;
+    {
+        WaitCursor wait;
+        if (walk.first <= walk.last)
+            outcome = running_->find(*text, walk, match, wrapped);
+    }
+    if (outcome == SearchOutcome::Found) {
+        found(active, match);
+        if (wrapped)
+            ui().beep();
+        return true;
+    }
+    if (outcome == SearchOutcome::Cancelled)
+        showNote("Search cancelled.", window());
+    else if (outcome == SearchOutcome::SessionEnded)
+        showNote("Replace session ended.", window());
+    else
+        showNote("NOT FOUND!", window());
+    forget();
+    sessionLine_ = 0;
+    if (inSelection)
+        markSelectedLines();
+    return false;
+}
+
+void SearchBar::found(const SearchTarget& active, const SearchMatch& match) {
+    if (replaceShown_) {
+        replacePattern_->remember();
+        if (const auto templateText = replacePattern_->bytes())
+            replaceWith_->setText(fromWindows1252(regularBox_->isChecked() ? running_->replacement(*templateText)
+                                                                             : *templateText));
+    }
+    last_ = match;
+    active.file->goToLine(match.line, DocumentView::kCentre);
+    active.file->clearSelection();
+    if (match.empty()) {
+        // Nothing to mark: the next search finds the same place again.
+        matchLine_ = 0;
+        return;
+    }
+    active.file->extendSelection(match.line, match.startColumn);
+    active.file->extendSelection(match.line, match.endColumn);
+    if (auto* view = dynamic_cast<ViewWindowBase*>(active.view))
+        view->ensureColumnsVisible(match.startColumn, match.endColumn, true);
+    matchLine_ = match.line;
+    matchStart_ = match.startColumn;
+    matchEnd_ = match.endColumn;
+}
+
+// ---- The frame's commands ----
+
+void SearchBar::prepareSearch(bool replace) {
+    requestShown(true);
+    if (replace)
+        setReplaceShown(true);
+    const SearchTarget active = target();
+    if (active.file) {
+        SelectionEndpoint start, end;
+        const auto& selection = active.file->document().selection();
+        if (selection.bounds(&start, &end) && start.line == end.line) {
+            if (const auto marked = active.file->document().selectedText(); marked && !marked->empty()) {
+                search_->setText(fromWindows1252(*marked));
+                const auto columns = selection.selectedColumns(start.line);
+                matchLine_ = start.line;
+                matchStart_ = columns->first;
+                matchEnd_ = columns->last;
+                last_ = {start.line, matchStart_, matchEnd_, start.charIndex,
+                         static_cast<std::uint16_t>(start.charIndex + marked->size())};
+            }
+        }
+    }
+    refreshStates();
+    search_->setFocus();
+    search_->selectAll();
+}
+
+void SearchBar::searchForward() {
+    runCommand([this] {
+        const SearchTarget active = target();
+        if (matchCurrent())
+            search({matchLine_, matchStart_ + 1, true}, true, false);
+        else
+            search({active.file->currentLine(), 1, true}, true, false);
+    });
+}
+
+void SearchBar::searchBackward() {
+    runCommand([this] {
+        const SearchTarget active = target();
+        if (!matchCurrent())
+            search({static_cast<std::uint16_t>(active.file->currentLine() - 1), 0, false}, true, false);
+        else if (matchEnd_ <= 1)
+            search({static_cast<std::uint16_t>(matchLine_ - 1), 0, false}, true, false);
+        else
+            search({matchLine_, matchEnd_ - 1, false}, true, false);
+    });
+}
+
+void SearchBar::startSession(std::uint16_t line) {
+    const SearchTarget active = target();
+    const std::uint16_t first = selectionMode_ ? selectionFirst_ : 1;
+    const std::uint16_t last = selectionMode_ ? selectionLast_ : textOf(active)->lineCount();
+    sessionLine_ = line >= first && line <= last ? line : first;
+    if (!search({sessionLine_, 1, true}, true, false))
+        sessionLine_ = 0;
+}
+
+void SearchBar::searchFromTop() {
+    runCommand([this] { startSession(selectionMode_ ? selectionFirst_ : 1); });
+}
+
+SearchBar::Replaced SearchBar::replaceMark(SearchMatch& inserted) {
+    const SearchTarget active = target();
+    TEXT_FILE* text = textOf(active);
+    if (!text)
+        return Replaced::Nothing;
+    const std::uint16_t line = active.file->currentLine();
+    SelectionEndpoint start, end;
+    if (!active.file->document().selection().bounds(&start, &end) || start.line != line || end.line != line)
+        return Replaced::Nothing;
+    const char* fetched = text->lineText(line);
+    if (!fetched)
+        return Replaced::Refused;
+    const std::string old = fetched;
+    const std::size_t from = std::min<std::size_t>(start.charIndex, old.size());
+    const std::size_t to = end.afterLineEnd() ? old.size() : std::min<std::size_t>(end.charIndex + 1u, old.size());
+    const auto typed = replaceWith_->bytes();
+    if (!typed)
+        return Replaced::Unwritable;
+    const std::string& with = *typed;
+    const std::string replaced = old.substr(0, from) + with + old.substr(std::max(from, to));
+    if (!active.file->replaceLine(line, replaced.c_str()))
+        return Replaced::Refused;
+    replaceWith_->remember();
+    const auto after = static_cast<std::uint16_t>(from + with.size());
+    inserted.line = line;
+    inserted.startIndex = static_cast<std::uint16_t>(from);
+    inserted.endIndex = after;
+    inserted.startColumn = text->columnOfCharacter(line, inserted.startIndex, nullptr);
+    inserted.endColumn = text->columnOfCharacter(line, after, nullptr) - 1;
+    const bool nothingFollows = after >= replaced.size();
+    if (!with.empty() || nothingFollows) {
+        active.file->extendSelection(line, inserted.startColumn);
+        active.file->extendSelection(line, nothingFollows ? DocumentView::kEndOfLine : inserted.endColumn);
+        matchLine_ = line;
+        matchStart_ = inserted.startColumn;
+        matchEnd_ = inserted.endColumn;
+    } else
+        forget();
+    return Replaced::Done;
+}
+
+void SearchBar::replaceCurrent() {
+    SearchMatch inserted;
+    const std::uint16_t line = target().file ? target().file->currentLine() : 0;
+    const Replaced result = replaceMark(inserted);
+    if (result == Replaced::Unwritable)
+        showError(kUnwritable, window());
+    else if (result == Replaced::Refused)
+        showError("Line " + std::to_string(line) + " could not be replaced: nothing was changed.", window());
+    refreshStates();
+    focusView();
+}
+
+bool SearchBar::replaceAndFind() {
+    const SearchTarget active = target();
+    const std::uint16_t line = active.file->currentLine();
+    SearchMatch inserted;
+    switch (replaceMark(inserted)) {
+    case Replaced::Unwritable:
+        showError(kUnwritable, window());
+        sessionLine_ = 0;
+        forget();
+        return false;
+    case Replaced::Refused:
+        // Stopping here keeps the text as it was from this line on, and says where.
+        showError("Line " + std::to_string(line) +
+                      " could not be replaced (too long, or the document is busy). The replace session stopped.",
+                  window());
+        sessionLine_ = 0;
+        forget();
+        return false;
+    case Replaced::Done: return search({line, inserted.endColumn + 1, true}, true, true);
+    case Replaced::Nothing:
+        // An empty match replaces nothing: step over it, so that the session neither stands
+        // still nor skips text.
+        return search({last_.line != 0 ? last_.line : line, last_.line != 0 ? last_.startColumn + 1 : 1, true},
+                      true, true);
+    }
+    return false;
+}
+
+void SearchBar::findOrReplaceThenFind() {
+    const bool running = sessionRunning();
+    runCommand([this, running] {
+        if (running)
+            replaceAndFind();
+        else
+            startSession(target().file->currentLine());
+    });
+}
+
+void SearchBar::replaceAll() {
+    runCommand([this] {
+        WaitCursor wait;
+        startSession(selectionMode_ ? selectionFirst_ : 1);
+        while (sessionLine_ != 0 && replaceAndFind()) {
+        }
+    });
+}
+
+void SearchBar::replaceRest() {
+    if (!sessionRunning())
+        return;
+    runCommand([this] {
+        while (sessionLine_ != 0 && replaceAndFind()) {
+        }
+    });
+}
+
+} // namespace znl

@@ -1,0 +1,70 @@
+// One search of the search bar: the compiled pattern and the walk over a document's lines that
+// wraps at the ends of the searched range.
+#pragma once
+
+#include "platform/core/ui.h"
+#include "regex/regular_expression.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace znl {
+
+class TEXT_FILE;
+
+struct SearchPattern {
+    std::string text;
+    bool regularExpression = false;
+    bool caseSensitive = true;
+    bool shortestMatch = false;
+};
+
+/// Where a match lies: its line, the display columns of its first and last character (last is
+/// start − 1 for an empty match) and its character indexes (end one past the last character).
+struct SearchMatch {
+    std::uint16_t line = 0;
+    int startColumn = 0;
+    int endColumn = 0;
+    std::uint16_t startIndex = 0;
+    std::uint16_t endIndex = 0;
+
+    bool empty() const { return endIndex == startIndex; }
+};
+
+enum class SearchOutcome { Found, NotFound, Cancelled, SessionEnded };
+
+/// Where and how one walk runs. Columns are display columns from 1; for a backward walk 0 is the
+/// end of the line.
+struct SearchWalk {
+    std::uint16_t line = 1;
+    int column = 1;
+    bool forward = true;
+    std::uint16_t first = 1;
+    std::uint16_t last = 1;
+    /// Nonzero: the walk ends when it reaches this line at column 1 (a replace session's start).
+    std::uint16_t sessionLine = 0;
+};
+
+class TextSearch {
+public:
+    /// Null after the error box "%s\n[%s]" (the library's message and the pattern up to the error).
+    static std::unique_ptr<TextSearch> compile(const SearchPattern& pattern, WindowHandle owner);
+
+    /// Walks `file` from `walk`'s start; `wrapped` tells whether it passed an end of the range.
+    /// Tests for Escape once per line.
+    SearchOutcome find(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped);
+    /// The replacement that `replaceTemplate` builds from the last match (empty for none).
+    std::string replacement(const std::string& replaceTemplate);
+
+private:
+    explicit TextSearch(std::unique_ptr<REGULAR_EXPRESSION> expression) : expression_(std::move(expression)) {}
+    /// Searches line `line` (whose text is `text_`) from character `start`; `end` for backward.
+    bool searchLine(std::uint16_t start, bool forward, const char*& from, const char*& to);
+
+    std::unique_ptr<REGULAR_EXPRESSION> expression_;
+    /// The text of the line searched last: the match and the replacement point into it.
+    std::string text_;
+};
+
+} // namespace znl
