@@ -197,6 +197,11 @@ void SearchBar::contextMenuEvent(QContextMenuEvent* event) {
         frame->showContextMenu(event->globalPos(), ContextMenuKind::SearchBar);
 }
 
+void SearchBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshStates();
+}
+
 void SearchBar::refreshStates() {
     const SearchTarget active = target();
     const bool lines = active.file && active.file->document().file() && active.file->document().file()->lineCount() > 0;

@@ -74,6 +74,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Replaced { Nothing, Done, Refused, Unwritable };
