@@ -53,8 +53,19 @@ void append(SOURCE_SCANNER& scanner, const char* text, std::size_t length) {
 
 /// Appends `text` (up to its NUL at `end`) without its comments, which leave no blank behind;
 /// notes a block comment that the text leaves open.
+/// Whether `text` (up to `end`) ends with a backslash followed only by blanks.
+bool endsWithBackslash(const char* text, const char* end) {
+    while (end > text && isBlank(end[-1]))
+        --end;
+    return end > text && end[-1] == '\\';
+}
+
 void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char* end) {
     COMMENT_BOUNDS comment;
+    if (scanner.inLineComment) {
+        scanner.inLineComment = endsWithBackslash(text, end);
+        return;
+    }
     if (scanner.inComment) {
         findComment(text, true, &comment);
         if (!comment.end)
@@ -78,6 +89,8 @@ void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char
         // is there, since the comment itself was longer.
         if (scanner.fullMode && *comment.end)
             append(scanner, " ", 1);
+        if (scanner.fullMode && !*comment.end && comment.start[1] == '/')
+            scanner.inLineComment = endsWithBackslash(comment.start, end);
         text = comment.end; // a line comment's end is the end of the text
     }
 }
@@ -399,7 +412,7 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
     }
     appendOutsideComments(scanner, text, end);
     // A block comment that spans lines keeps the logical line open.
-    scanner.continued = scanner.inComment || cutContinuation(scanner);
+    scanner.continued = scanner.inComment || scanner.inLineComment || cutContinuation(scanner);
     scanner.text[scanner.length] = '\0';
     return !scanner.continued;
 }

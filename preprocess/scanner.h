@@ -19,6 +19,9 @@ struct SOURCE_SCANNER {
     std::uint16_t firstLine = 0; ///< physical line of its first physical line
     char* text = nullptr;        ///< the text assembled so far, or null
     std::uint16_t inComment = 0; ///< the text so far ends inside a block comment
+    /// Full mode: a line comment ended with a backslash, so the next physical line is comment too
+    /// (compilers splice lines before they look for comments).
+    std::uint16_t inLineComment = 0;
     std::uint16_t continued = 0; ///< the logical line goes on with the next physical line
     std::uint16_t countBraces = 0;
     /// Lines are read as today's compilers read them (full mode): a comment leaves a blank, `%:`
