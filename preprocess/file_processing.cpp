@@ -5,6 +5,7 @@
 #include "platform/core/paths.h"
 #include "preprocess/background_control.h"
 #include "preprocess/blocks.h"
+#include "preprocess/group_log.h"
 #include "preprocess/run_context.h"
 #include "preprocess/run_questions.h"
 #include "preprocess/scanner.h"
@@ -13,6 +14,8 @@
 #include "preprocess/visible_map.h"
 #include "text/result_codes.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,6 +43,8 @@ public:
 
     /// Processes every logical line; a result code.
     int run();
+    /// Records the file's group directives into `log`.
+    void recordGroups(GroupLog& log) { recorder_.emplace(log); }
 
 private:
     /// One logical line starting at physical line `first`; `kDone` to go on.
@@ -73,6 +78,7 @@ private:
     /// Looking for the first line, inside the guard's group, after its `#endif`, not guarded.
     enum class Guard : std::uint8_t { First, Inside, After, None } guard_ = Guard::First;
     std::string guardName_;
+    std::optional<GroupRecorder> recorder_;
 };
 
 void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore) {
@@ -126,7 +132,11 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
     if (!directive)
         return kOutOfMemory;
     const std::uint16_t depthBefore = stack_.depth();
+    if (recorder_)
+        recorder_->before(stack_);
     const LineDecision decision = stack_.processDirective(*directive, last);
+    if (recorder_)
+        recorder_->after(*directive, stack_);
     if (guards_)
         watchGuard(*directive, depthBefore);
     if (decision.goOn && blocks_ && decision.included && directive->kind == DIR_TEXT)
@@ -215,6 +225,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     VISIBLE_MAP* map = VISIBLE_MAP::create();
     if (!map)
         return kOutOfMemory;
+    auto log = std::make_unique<GroupLog>();
     // The preinclude file and what it includes (attributed line 0) lie before the document: they
     // are not entered.
     const bool entered = !(flags & kFixedTable) && (!file.included || file.includeLine != 0);
@@ -228,6 +239,9 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
         scanner->fullMode = run.fullMode() != nullptr;
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
+        // The document's own file keeps what its groups decided, to explain its lines.
+        if (!file.included)
+            processor.recordGroups(*log);
         code = processor.run();
         destroyScanner(scanner);
     }
@@ -237,6 +251,10 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     if (code == kDone) {
         map->shrink();
         file.replaceVisibleMap(map);
+        if (!file.included) {
+            log->shrink();
+            file.groupLog = std::move(log);
+        }
     } else {
         VISIBLE_MAP::destroy(map);
     }

@@ -88,6 +88,7 @@ bool SOURCE_FILE::joinLines(std::uint16_t line) {
 void SOURCE_FILE::changed() {
     TEXT_FILE::changed();
     replaceVisibleMap(nullptr);
+    groupLog.reset();
 }
 
 void SOURCE_FILE::replaceVisibleMap(VISIBLE_MAP* map) {
@@ -99,6 +100,8 @@ void SOURCE_FILE::replaceVisibleMap(VISIBLE_MAP* map) {
 }
 
 void SOURCE_FILE::adjustMap(std::uint16_t real, int delta) {
+    // Its lines would no longer match the text.
+    groupLog.reset();
     if (!visibleMap_)
         return;
     visibleMap_->adjust(real, delta);

@@ -2,9 +2,11 @@
 // as visible indexes while it shows its included lines only.
 #pragma once
 
+#include "preprocess/group_log.h"
 #include "text/text_file.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace znl {
 
@@ -50,6 +52,8 @@ public:
     std::uint16_t includeLine = 0;  ///< attributed line of the `#include` that led here; 0 for the preinclude file
     std::uint16_t showComplete = 1; ///< the document shows its excluded lines too
     std::uint16_t busy = 0;         ///< being processed
+    /// The group directives of the last successful run of this file as a document's own file.
+    std::unique_ptr<GroupLog> groupLog;
 
 private:
     /// Follows an insert (+1) or delete (-1) at real line `real`.

@@ -59,6 +59,8 @@ Output (one form):
   --symbols              the browse text of every definition, one per line
   --blocks               'depth first-line line-count' per { } block, in the order closed
   --json                 all of the above as one JSON document (schema in znlpp/README.md)
+  --why LINE             why LINE is shown or hidden: each enclosing #if branch, innermost
+                         first, with its outcome and the macros it names
   -o FILE                write the output to FILE (replaced whole, only after a successful run)
   --help                 print this text
   --version              print the version

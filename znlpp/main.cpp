@@ -2,6 +2,7 @@
 #include "platform/core/console_ui.h"
 #include "platform/core/paths.h"
 #include "predefines/predefines.h"
+#include "preprocess/line_explanation.h"
 #include "preprocess/processed_document.h"
 #include "preprocess/run.h"
 #include "text/result_codes.h"
@@ -79,7 +80,10 @@ int preprocess(Options options) {
     if (!document.open(options.file) || !runFull(document, settings, predefines, questions))
         return kFailed;
 
-    const std::optional<std::string> output = renderOutput(options.form, document);
+    const std::optional<std::string> output =
+        options.whyLine ? explainDocumentLine(document, *options.whyLine, problem) : renderOutput(options.form, document);
+    if (!output && !problem.empty())
+        return fail(problem);
     if (!output)
         return fail(resultMessage(kOutOfMemory, ""));
     if (!deliverOutput(options.outputFile, *output, problem))

@@ -4,6 +4,7 @@
 #include "text/lexical.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -164,6 +165,17 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
                  return false;
              }
              options.cplusplus = value == "c++";
+             return true;
+         }},
+        {"--why", true,
+         [](Options& options, const std::string& value, std::string& problem) {
+             char* end = nullptr;
+             const unsigned long line = std::strtoul(value.c_str(), &end, 10);
+             if (value.empty() || *end != '\0' || line == 0 || line > 65535) {
+                 problem = "--why " + value + ": expected a line number from 1 to 65535";
+                 return false;
+             }
+             options.whyLine = static_cast<std::uint16_t>(line);
              return true;
          }},
         {"--states", false, form(OutputForm::States, "--states")},

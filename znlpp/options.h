@@ -48,6 +48,8 @@ struct Options {
     UnknownPolicy unknown = UnknownPolicy::Abort;
     ErrorPolicy onError = ErrorPolicy::Stop;
     OutputForm form = OutputForm::States;
+    /// `--why LINE`: print why that line of the file is shown or hidden instead.
+    std::optional<std::uint16_t> whyLine;
     bool help = false;
     bool version = false;
 };

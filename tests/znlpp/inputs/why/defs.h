@@ -1,0 +1,2 @@
+#define FROM_HEADER 2
+#define GONE 1
