@@ -66,7 +66,8 @@ TEST_F(FrameTest, IdleTimerRunsOnlyWhileThereIsIdleWork) {
 TEST_F(FrameTest, EveryCommandOfTheTableHasItsNumberedAction) {
     MainFrame& frame = startFrame();
     for (const CommandInfo& info : commandTable()) {
-        if (info.number == SearchWord || info.number == LookupSymbol || info.number == DiveInto)
+        if (info.number == SearchWord || info.number == LookupSymbol || info.number == DiveInto ||
+            info.number == WhyLine)
             continue; // context menus only
         QAction* action = frame.findChild<QAction*>(QStringLiteral("command:%1").arg(info.number));
         ASSERT_NE(action, nullptr) << info.number;

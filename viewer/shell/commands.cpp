@@ -58,6 +58,7 @@ constexpr CommandInfo kCommands[] = {
     {SetDirectory, "Set &Directory...", Frame, nullptr},
     {LookupSymbol, "Lookup %s At Line %u", Window, nullptr},
     {DiveInto, "Dive Into %s", Frame, nullptr},
+    {WhyLine, "Why Is Line %u Hidden...", Window, nullptr},
     {Files, "&Files...", Window, nullptr},
     {FileListBar, "File &List", Frame, nullptr},
     {ToolBar, "&Tool", Frame, nullptr},

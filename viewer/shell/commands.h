@@ -15,7 +15,7 @@ enum : int {
     GoToLineN, GoToBlockStart, GoToBlockEnd, GoToCurrentLine, SearchWord,
     Convert = 160, TabsSettings,
     Preprocess = 181, CancelPreprocess, BringProcessToForeground, BrowseSymbols, PreprocessSettings,
-    FreeSymbolList, FreePreprocessInfo, SetDirectory, LookupSymbol, DiveInto,
+    FreeSymbolList, FreePreprocessInfo, SetDirectory, LookupSymbol, DiveInto, WhyLine,
     Files = 200, FileListBar, ToolBar, SearchBar, LineNumberings, BlockNestings, HighlightComments,
     ShowTabs, ShowComplete, TextFont, TextColors,
     NewWindow = 220, Cascade, TileHorizontal, TileVertical, ArrangeIcons, CloseAllWindows,

@@ -1,4 +1,5 @@
 // The right-button menus: copies of main-menu items, whose commands route like menu commands.
+#include "preprocess/source_file.h"
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
 #include "viewer/document_layer/window_document_view.h"
@@ -106,6 +107,12 @@ void MainFrame::addTextPaneItems(QMenu& menu) {
                                ? QStringLiteral("Lookup %1 At Line %2").arg(QString::fromStdString(word)).arg(line)
                                : QStringLiteral("Lookup At Line %1").arg(line);
     addCopyOf(menu, command::LookupSymbol, lookup);
+    if (const SOURCE_FILE* source = file.document().sourceFile(); source && source->groupLog)
+        addCopyOf(menu, command::WhyLine,
+                  QStringLiteral("Why Is Line %1 %2...")
+                      .arg(line)
+                      .arg(file.document().isLineHidden(file.currentLine()) ? QStringLiteral("Hidden")
+                                                                            : QStringLiteral("Shown")));
     setDiveTarget(symbolDefinedAt(*symbols, line));
     if (diveTarget_) {
         menu.addSeparator();
