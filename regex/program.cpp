@@ -183,7 +183,10 @@ void prepareFilters(Program& program, char* prefixStorage) {
 }
 
 /// The steps that branch (the final step excepted: it never tries a rest) bound the memoized ones:
-/// a step needs a row when a choice point lies before it and one at or behind it.
+/// a step needs a row when a choice point lies before it and one at or behind it. The step right
+/// behind the last choice point gets one too: the steps from there on never branch, so whether they
+/// match depends on the position alone, and without the row `a*` followed by a thousand atoms ran
+/// those atoms again for each of its 255 trials at every start.
 struct ChoiceSpan {
     std::size_t first = 0;
     std::size_t last = 0;
@@ -198,8 +201,10 @@ struct ChoiceSpan {
                 any = true;
             }
     }
-    std::size_t rows() const { return last - first; }
-    int rowOf(std::size_t step) const { return first < step && step <= last ? static_cast<int>(step - first - 1) : -1; }
+    std::size_t rows() const { return any ? last + 1 - first : 0; }
+    int rowOf(std::size_t step) const {
+        return any && first < step && step <= last + 1 ? static_cast<int>(step - first - 1) : -1;
+    }
 };
 
 /// One block holds the program and all it points to, so building it fails or succeeds as a whole.

@@ -171,7 +171,8 @@ TEST(Matcher, RepeatedAtomsStayLinear) {
 TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
     // Each once took seconds: every start was tried although fewer characters remained than the
     // pattern's minimum width, or than the place of a character every match holds, or although the
-    // line lacked a character where every match holds it.
+    // line lacked a character where every match holds it, or the atoms behind the last choice point
+    // were matched anew for every trial of it.
     const std::string as(20000, 'a');
     const std::string optional = [] {
         std::string text;
@@ -193,6 +194,9 @@ TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
         // A character at a fixed distance from the start that the line lacks there.
         {std::string(4000, 'a') + "b", std::string(8000, 'a') + "b", 1, 4001},
         {std::string(5000, 'a') + "f" + std::string(3000, 'a'), std::string(12000, 'a'), 0, 0},
+        // One choice point before a long rest: each of its trials ran the rest again.
+        {std::string(802, 'a') + "a*" + std::string(196, 'a') + "f" + std::string(300, 'a'),
+         std::string(1404, 'a') + "f" + std::string(199, 'a') + "\xff\xff" + std::string(99, 'a'), 0, 0},
         {"a*b", as + "b" + as, 1, 256}, // a repetition makes at most 255
     };
     for (const auto& c : cases) {
