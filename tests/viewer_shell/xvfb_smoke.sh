@@ -12,6 +12,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+# A sanitizer build checks for leaks at exit; those of the X platform's own libraries are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/x_platform_leaks.supp"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf 'int smoke;\nint more;\n' > "$work/smoke.c"
 
@@ -28,7 +30,7 @@ for _ in $(seq 300); do
     status=0
     wait "$viewer" || status=$?
     viewer=""
-    [ "$status" -eq 0 ] || { echo "the viewer ended with $status after SIGTERM" >&2; exit 1; }
+    [ "$status" -eq 0 ] || { echo "the viewer ended with $status after SIGTERM" >&2; cat "$work/viewer.log" >&2; exit 1; }
     [ ! -e "$XDG_RUNTIME_DIR/zanola/Zanola:MAINFRAME" ] || { echo "the socket outlived its viewer" >&2; exit 1; }
     exit 0
   fi
