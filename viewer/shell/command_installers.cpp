@@ -2,11 +2,13 @@
 // commands adds its install call here (see command_registry.h).
 #include "viewer/shell/command_installers.h"
 
+#include "viewer/browser/browser_commands.h"
 #include "viewer/print/print_commands.h"
 #include "viewer/search/search_bar.h"
 #include "viewer/search/search_commands.h"
 #include "viewer/settings/settings_commands.h"
 #include "viewer/shell/commands.h"
+#include "viewer/shell/document_window.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/main_frame.h"
 #include "viewer/shell/viewer_start.h"
@@ -25,6 +27,14 @@ void installCommands(CommandRegistry& registry) {
     installPrintCommands(registry);
     installWhyLineCommand(registry);
     installLineEditorCommands(registry);
+    installBrowserCommands(registry, [](QWidget& within, const SymbolPlaceRequest& request) {
+        for (QWidget* widget = &within; widget; widget = widget->parentWidget())
+            if (auto* window = qobject_cast<DocumentWindow*>(widget)) {
+                window->postPendingTarget(
+                    {.path = {}, .line = 0, .definition = [request](DocumentWindow& target) { return target.goToSymbolPlace(request); }});
+                return;
+            }
+    });
 }
 
 void installFrameBars(MainFrame& frame, CommandRegistry& registry) {

@@ -24,6 +24,7 @@ class WindowDocumentView;
 struct AboutFacts;
 struct MenuFacts;
 struct SYMBOL;
+struct SymbolPlaceRequest;
 
 inline constexpr const char* kDocumentWindowName = "Zanola:MAIN";
 
@@ -75,6 +76,9 @@ public:
     /// Opens the file where `symbol` (of the current file's symbol list) is defined and goes to its
     /// line; an included file opened so is preprocessed in the context it was included in.
     void diveInto(const SYMBOL& symbol);
+    /// Goes to the place the symbol browser picked, if the current file's symbol list still holds
+    /// its symbol (false when not); a file it names opens as `diveInto` opens one.
+    bool goToSymbolPlace(const SymbolPlaceRequest& request);
     /// The text line of shown line `line` (its real line while excluded lines are left out).
     std::uint16_t textLine(std::uint16_t line) const;
 

@@ -10,6 +10,7 @@
 #include "settings/profile.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/file_list_dialog.h"
+#include "viewer/browser/symbol_places.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/commands.h"
@@ -311,6 +312,25 @@ void DocumentWindow::diveInto(const SYMBOL& symbol) {
             opened->preprocess(&context);
     }
     opened->goToLine(shownLine(place.line), DocumentView::kCentre);
+}
+
+bool DocumentWindow::goToSymbolPlace(const SymbolPlaceRequest& request) {
+    WindowDocumentView* file = currentFile();
+    const SYMBOL_TABLE* table = file ? file->document().symbols() : nullptr;
+    const std::optional<SymbolPlace> place = table ? placeOf(*table, request) : std::nullopt;
+    if (!place)
+        return false;
+    if (place->path.empty()) {
+        file->goToLine(shownLine(place->line), DocumentView::kCentre);
+        return true;
+    }
+    if (!openFile(place->path, 0, false))
+        return true;
+    WindowDocumentView* opened = currentFile();
+    if (place->context && opened != file && !opened->document().symbols())
+        opened->preprocess(&place->context);
+    opened->goToLine(shownLine(place->line), DocumentView::kCentre);
+    return true;
 }
 
 // ---- The symbol browser's pending target ----

@@ -1,0 +1,79 @@
+// The Browse Symbol dialog: the symbols of a document's table by name, each record's details, the
+// record in force at a line, and going to a definition or undefinition.
+#pragma once
+
+#include "viewer/browser/symbol_places.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace znl {
+
+class SymbolDetailsPane;
+
+inline constexpr const char* kBrowseSymbolCaption = "Browse Symbol";
+
+/// Controls by object name: 502 the name edit, 500 the sorted name list, 513 "&Find",
+/// 514 "Fill &List", 509 "&At Line #" with the line edit 510, 511 "&Go To Definition",
+/// 512 "Go To &Undefinition", 1 OK, 2 Cancel, and the details pane (503-508).
+///
+/// The table must outlive the dialog; the dialog is modal, so no run can replace it meanwhile.
+class BrowseSymbolDialog : public QDialog {
+public:
+    /// `line` is the top-level line of the lookups "&At Line #"; a `name` (the word the user
+    /// pointed at; may be empty) checks it and is looked for at once.
+    BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, std::uint16_t line,
+                       const std::optional<std::string>& name);
+
+    /// The place the user chose to go to before the dialog closed, or none.
+    const std::optional<SymbolPlaceRequest>& chosenPlace() const { return chosen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillList();
+    void fillListButton();
+    void find();
+    void nameEdited(const QString& text);
+    void selectionChanged();
+    void showSelected();
+    /// The record the selected item stands for, or null.
+    const SYMBOL* selectedRecord() const;
+    void lineEdited(const QString& text);
+    void choose(SymbolPlaceRequest request);
+    void setDefaultButton(QPushButton* button);
+
+    const SYMBOL_TABLE& table_;
+    std::uint16_t line_;
+    const SYMBOL* shown_ = nullptr;
+    bool listFilled_ = false;
+    bool nameHasFocus_ = false;
+    /// Set while the dialog selects an item for what the user typed, which the edit keeps.
+    bool typing_ = false;
+    qsizetype previousLength_ = 0;
+    bool minimumTaken_ = false;
+    std::optional<SymbolPlaceRequest> chosen_;
+
+    QLineEdit* name_;
+    QListWidget* list_;
+    QPushButton* find_;
+    QPushButton* fillList_;
+    QCheckBox* atLine_;
+    QLineEdit* lineEdit_;
+    QPushButton* goToDefinition_;
+    QPushButton* goToUndefinition_;
+    QPushButton* ok_;
+    SymbolDetailsPane* details_;
+};
+
+} // namespace znl

@@ -1,0 +1,78 @@
+// The browser's commands, registered with the frame, and the one symbol box of the run.
+#include "viewer/browser/browser_commands.h"
+
+#include "document/viewed_document.h"
+#include "preprocess/source_file.h"
+#include "viewer/browser/browse_symbol_dialog.h"
+#include "viewer/browser/symbol_box.h"
+#include "viewer/document_layer/window_document_view.h"
+#include "viewer/shell/command_registry.h"
+#include "viewer/shell/commands.h"
+#include "viewer/views/text_window.h"
+#include "viewer/views/view_window.h"
+
+#include <QPointer>
+
+namespace znl {
+
+namespace {
+
+/// The word at the caret, the one the text pane's menu names ("Lookup NAME At Line 7"); without
+/// one the selected text when the selection lies on one line; else "".
+std::string lookedUpName(VIEWED_DOCUMENT& document) {
+    const SelectionEndpoint& caret = document.selection().caret;
+    std::uint16_t start = 0;
+    if (const char* word = caret.line != 0 && document.file()
+                               ? document.file()->wordAtColumn(caret.line, caret.column, &start)
+                               : nullptr;
+        word && *word)
+        return word;
+    return document.selectedText().value_or("");
+}
+
+void browse(const CommandContext& context, bool withName, const SymbolPlaceHandler& goTo) {
+    if (!context.file || !context.window)
+        return;
+    WindowDocumentView& file = *context.file;
+    file.use();
+    VIEWED_DOCUMENT& document = file.document();
+    const SYMBOL_TABLE* table = document.symbols();
+    SOURCE_FILE* source = document.sourceFile();
+    if (!table || !source || source->lineCount() == 0)
+        return;
+    const std::uint16_t line = source->realLineOf(file.currentLine());
+    std::optional<std::string> name;
+    if (withName)
+        name = lookedUpName(document);
+    BrowseSymbolDialog dialog(context.frame, *table, line, name);
+    dialog.exec();
+    if (dialog.chosenPlace())
+        goTo(*context.window, *dialog.chosenPlace());
+}
+
+QPointer<SymbolBox>& openBox() {
+    static QPointer<SymbolBox> box;
+    return box;
+}
+
+} // namespace
+
+void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo) {
+    registry.add(command::BrowseSymbols, {.run = [goTo](const CommandContext& context) { browse(context, false, goTo); }});
+    registry.add(command::LookupSymbol, {.run = [goTo](const CommandContext& context) { browse(context, true, goTo); }});
+    ViewWindow::setSymbolBoxOpener([goTo](ViewWindow& view, const SYMBOL& symbol, QPoint screenPoint) {
+        DocumentView* shown = view.document();
+        if (!shown || !shown->document().sourceFile())
+            return;
+        QWidget& pane = *view.textWindow().viewport();
+        const QPoint mouse = pane.mapFromGlobal(screenPoint);
+        const int row = std::clamp(view.lineAt(mouse.y()), 1, 65535);
+        const std::uint16_t line = shown->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(row));
+        if (openBox())
+            openBox()->close();
+        openBox() = new SymbolBox(view, symbol, line, goTo);
+        openBox()->showAt(pane, mouse, view.lineHeightPixels());
+    });
+}
+
+} // namespace znl

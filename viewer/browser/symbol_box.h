@@ -1,0 +1,58 @@
+// The symbol box: a small borderless popup over the text with the details of the symbol the user
+// Ctrl+double-clicked, which can be dragged and goes to the definition from its menu.
+#pragma once
+
+#include "viewer/browser/symbol_facts.h"
+#include "viewer/browser/symbol_places.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+namespace znl {
+
+class SymbolDetailsPane;
+class ViewWindowBase;
+
+/// Object name "symbolbox"; its menu's actions are named "1000" (Go To Definition), "1001" (Go To
+/// Undefinition) and "1002" (Close).
+///
+/// The box holds a reference to its symbol and keeps the texts it shows, so nothing it shows can
+/// go away under it. Before it acts it checks that the document still holds the table the symbol
+/// came from; after a run replaced or freed the table (or the view shows another file) it closes
+/// instead.
+class SymbolBox : public QWidget {
+public:
+    using PlaceHandler = std::function<void(QWidget& within, const SymbolPlaceRequest& request)>;
+
+    /// A box child of `view` (so it goes with it) for `symbol` of the table of the document `view`
+    /// shows, looked up at top-level line `line`; `goTo` carries out its Go To commands.
+    SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, std::uint16_t line, PlaceHandler goTo);
+
+    /// Places the box just above the row at `mouse` (client coordinates of `pane`, whose rows are
+    /// `lineHeight` high), below it when there is no room above, inside the pane, and shows it.
+    void showAt(QWidget& pane, QPoint mouse, int lineHeight);
+    /// Where `showAt` puts a box of `box` size in a pane of `pane` size, in pane coordinates.
+    static QPoint placement(QSize box, QSize pane, QPoint mouse, int lineHeight);
+
+    /// Whether the view still shows a document whose table holds the symbol; closes the box when not.
+    bool stillValid();
+    /// Goes to the definition (or undefinition) and closes.
+    void goTo(PositionKind kind);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void showMenu(QPoint global);
+
+    ViewWindowBase& view_;
+    SymbolRef symbol_;
+    SymbolFacts facts_;
+    PlaceHandler goTo_;
+    SymbolDetailsPane* details_;
+};
+
+} // namespace znl
