@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,13 +182,18 @@ void BrowseSymbolDialog::find() {
     {
         WaitCursor wait;
         const QSignalBlocker quiet(list_);
+        // A set, so that a short prefix over a large table does not search the list per record.
+        QSet<QString> listed;
+        for (int row = 0; row < list_->count(); ++row)
+            listed.insert(list_->item(row)->text());
         SYMBOL_TABLE::Iterator entries;
         while (const SYMBOL* symbol = table_.next(entries)) {
             if (!symbol->name || std::string_view(symbol->name).substr(0, prefix->size()) != *prefix)
                 continue;
             const QString name = fromWindows1252(symbol->name);
-            if (!list_->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+            if (listed.contains(name))
                 continue;
+            listed.insert(name);
             for (std::uint16_t n = 0; table_.nthDefinition(symbol->name, n); ++n)
                 list_->addItem(name);
         }

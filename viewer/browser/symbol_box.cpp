@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -97,6 +98,13 @@ void SymbolBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle())
         windowHandle()->startSystemMove(); // the borderless box is dragged by any point
     QWidget::mousePressEvent(event);
+}
+
+void SymbolBox::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void SymbolBox::showMenu(QPoint global) {

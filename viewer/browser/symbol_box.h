@@ -44,6 +44,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    /// A thin border, since the box has no frame of its own.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showMenu(QPoint global);
