@@ -145,6 +145,16 @@ TEST_F(BrowseSymbolDialogTest, FindAddsEveryRecordOfTheMatchingNames) {
     name.setText("NOTHING");
     click(*browser, "513");
     EXPECT_EQ(list.count(), 2);
+
+    select(*browser, "TWICE", 1);
+    click(*browser, "509");
+    click(*browser, "514");
+    EXPECT_EQ(static_cast<std::uint32_t>(list.count()), table().count());
+    EXPECT_EQ(name.text(), "TWICE") << "the selected name stays selected and fills the edit";
+    EXPECT_EQ(textOf(*browser, "503"), "[1-4]  TWICE");
+    EXPECT_FALSE(control<QCheckBox>(*browser, "509").isChecked());
+    for (const char* number : {"510", "513", "514"})
+        EXPECT_FALSE(browser->findChild<QWidget*>(number)->isEnabled()) << number;
 }
 
 TEST_F(BrowseSymbolDialogTest, TypingSearchesOnAndDeletingSearchesFromTheTop) {

@@ -158,12 +158,16 @@ void BrowseSymbolDialog::fillList() {
 }
 
 void BrowseSymbolDialog::fillListButton() {
+    // The same record stays selected: the same name, as many items of it above.
     const QString selected = list_->currentItem() ? list_->currentItem()->text() : QString();
+    const int k = sameNamesAbove(list_->currentRow());
     fillList();
     if (!selected.isEmpty())
-        if (const QList<QListWidgetItem*> same = list_->findItems(selected, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            !same.isEmpty())
-            list_->setCurrentItem(same.front());
+        for (int row = 0; row < list_->count(); ++row)
+            if (list_->item(row)->text() == selected) {
+                list_->setCurrentRow(std::min(row + k, list_->count() - 1));
+                break;
+            }
     name_->setText(list_->currentItem() ? list_->currentItem()->text() : QString());
     previousLength_ = name_->text().size();
     atLine_->setChecked(false);
@@ -249,10 +253,17 @@ const SYMBOL* BrowseSymbolDialog::selectedRecord() const {
         return nullptr;
     if (atLine_->isChecked())
         return table_.findInForce(name->c_str(), line_);
+    return table_.nthDefinition(name->c_str(), static_cast<std::uint16_t>(std::min(sameNamesAbove(list_->row(item)), 65535)));
+}
+
+int BrowseSymbolDialog::sameNamesAbove(int row) const {
+    if (row < 0)
+        return 0;
+    const QString name = list_->item(row)->text();
     int k = 0;
-    for (int row = list_->row(item); row > 0 && list_->item(row - 1)->text() == item->text(); --row)
+    while (row > 0 && list_->item(--row)->text() == name)
         ++k;
-    return table_.nthDefinition(name->c_str(), static_cast<std::uint16_t>(std::min(k, 65535)));
+    return k;
 }
 
 void BrowseSymbolDialog::showSelected() {

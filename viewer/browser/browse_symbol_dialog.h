@@ -49,6 +49,8 @@ private:
     void showSelected();
     /// The record the selected item stands for, or null.
     const SYMBOL* selectedRecord() const;
+    /// How many items above `row` carry its name (-1: none selected gives 0).
+    int sameNamesAbove(int row) const;
     void lineEdited(const QString& text);
     void choose(SymbolPlaceRequest request);
     void setDefaultButton(QPushButton* button);

@@ -63,7 +63,6 @@ QPoint SymbolBox::placement(QSize box, QSize pane, QPoint mouse, int lineHeight)
 void SymbolBox::showAt(QWidget& pane, QPoint mouse, int lineHeight) {
     move(pane.mapToGlobal(placement(size(), pane.size(), mouse, lineHeight)));
     show();
-    raise();
     activateWindow();
 }
 
