@@ -132,6 +132,8 @@ public:
     bool setCaseSensitiveSearch(bool value);
     bool shortestMatchSearch() const;
     bool setShortestMatchSearch(bool value);
+    bool searchVisibleOnly() const;
+    bool setSearchVisibleOnly(bool value);
     bool processBackgroundInitially() const;
     bool setProcessBackgroundInitially(bool value);
     bool deleteSymbolListBeforeProcess() const;

@@ -27,6 +27,8 @@ inline constexpr IntKey kScreenHeight{kGeneral, "ScreenHeight", 0};
 inline constexpr BoolKey kRegularExpressionSearch{kGeneral, "RegularExpressionSearch", true};
 inline constexpr BoolKey kCaseSensitiveSearch{kGeneral, "CaseSensitiveSearch", true};
 inline constexpr BoolKey kShortestMatchSearch{kGeneral, "ShortestMatchSearch", false};
+/// The search bar's "Code only": hidden lines and comments are not searched.
+inline constexpr BoolKey kSearchVisibleOnly{kGeneral, "SearchVisibleOnly", false};
 inline constexpr BoolKey kProcessBackgroundInitially{kGeneral, "ProcessBackgroundInitially", true};
 inline constexpr BoolKey kDeleteSymbolListBeforeProcess{kGeneral, "DeleteSymbolListBeforeProcess", false};
 inline constexpr BoolKey kDeleteSymbolListAfterProcess{kGeneral, "DeleteSymbolListAfterProcess", false};

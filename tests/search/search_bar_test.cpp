@@ -210,5 +210,23 @@ TEST_F(SearchBarTest, TheLineNumberBoxTakesHugeNumbersAsTheLastLine) {
     EXPECT_EQ(file->currentLine(), 3);
 }
 
+TEST_F(SearchBarTest, CodeOnlySkipsHiddenLinesAndHighlightedComments) {
+    open("#if 0\nint key;\n#endif\n/* key */ int x; // key\nint key2;\n");
+    ASSERT_TRUE(file->preprocess(nullptr));
+    file->setHighlightComments(true);
+    box("421").setChecked(true);
+    EXPECT_TRUE(profile().searchVisibleOnly());
+    setSearch("key", true, false);
+    button("405").click();
+    EXPECT_EQ(mark(), (std::array<int, 3>{5, 5, 7}));
+    file->setHighlightComments(false);
+    button("405").click();
+    EXPECT_EQ(mark(), (std::array<int, 3>{4, 4, 6})) << "comments count again without the highlight";
+    box("421").setChecked(false);
+    button("405").click();
+    EXPECT_EQ(mark(), (std::array<int, 3>{2, 5, 7}));
+    EXPECT_TRUE(ui.takeBoxes().empty());
+}
+
 } // namespace
 } // namespace znl::testing

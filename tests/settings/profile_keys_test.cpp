@@ -20,6 +20,7 @@ const BoolRow kBoolRows[] = {
     {"GENERAL", "RegularExpressionSearch", &Profile::regularExpressionSearch, &Profile::setRegularExpressionSearch, true},
     {"GENERAL", "CaseSensitiveSearch", &Profile::caseSensitiveSearch, &Profile::setCaseSensitiveSearch, true},
     {"GENERAL", "ShortestMatchSearch", &Profile::shortestMatchSearch, &Profile::setShortestMatchSearch, false},
+    {"GENERAL", "SearchVisibleOnly", &Profile::searchVisibleOnly, &Profile::setSearchVisibleOnly, false},
     {"GENERAL", "ProcessBackgroundInitially", &Profile::processBackgroundInitially, &Profile::setProcessBackgroundInitially, true},
     {"GENERAL", "DeleteSymbolListBeforeProcess", &Profile::deleteSymbolListBeforeProcess, &Profile::setDeleteSymbolListBeforeProcess, false},
     {"GENERAL", "DeleteSymbolListAfterProcess", &Profile::deleteSymbolListAfterProcess, &Profile::setDeleteSymbolListAfterProcess, false},

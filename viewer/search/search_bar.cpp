@@ -79,13 +79,15 @@ void SearchBar::build() {
     auto* goAway = named<QPushButton>("406", QStringLiteral("Go Away"), searchPanel);
     caseBox_ = named<QCheckBox>("407", QStringLiteral("Case"), searchPanel);
     regularBox_ = named<QCheckBox>("408", QStringLiteral("RE"), searchPanel);
+    codeOnlyBox_ = named<QCheckBox>("421", QStringLiteral("Code only"), searchPanel);
+    codeOnlyBox_->setToolTip(QStringLiteral("Search only the lines the compiler sees, outside comments"));
     expandButton_ = named<QPushButton>("411", QStringLiteral("Expand"), searchPanel);
     auto* searchRow = new QHBoxLayout(searchPanel);
     searchRow->setContentsMargins(4, 2, 4, 2);
     for (QWidget* control : std::initializer_list<QWidget*>{lineBox_, searchLabel_})
         searchRow->addWidget(control);
     searchRow->addWidget(search_, 1);
-    for (QWidget* control : std::initializer_list<QWidget*>{caseBox_, regularBox_, fromTopButton_, forwardButton_,
+    for (QWidget* control : std::initializer_list<QWidget*>{caseBox_, regularBox_, codeOnlyBox_, fromTopButton_, forwardButton_,
                                                             backwardButton_, goAway, expandButton_})
         searchRow->addWidget(control);
 
@@ -121,6 +123,8 @@ void SearchBar::build() {
 
     caseBox_->setChecked(profile().caseSensitiveSearch());
     regularBox_->setChecked(profile().regularExpressionSearch());
+    codeOnlyBox_->setChecked(profile().searchVisibleOnly());
+    connect(codeOnlyBox_, &QCheckBox::toggled, this, [](bool on) { profile().setSearchVisibleOnly(on); });
     connect(caseBox_, &QCheckBox::toggled, this, [](bool on) { profile().setCaseSensitiveSearch(on); });
     connect(regularBox_, &QCheckBox::toggled, this, [](bool on) { profile().setRegularExpressionSearch(on); });
     connect(forwardButton_, &QPushButton::clicked, this, &SearchBar::searchForward);

@@ -138,6 +138,7 @@ private:
     QPushButton* replaceRestButton_ = nullptr;
     QCheckBox* caseBox_ = nullptr;
     QCheckBox* regularBox_ = nullptr;
+    QCheckBox* codeOnlyBox_ = nullptr;
     QCheckBox* selectionBox_ = nullptr;
     QLabel* patternLabel_ = nullptr;
     QLabel* withLabel_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/core/wait_cursor.h"
 #include "platform/gui/qt_text.h"
 #include "settings/profile.h"
+#include "text/layout.h"
 #include "text/text_file.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/history_edit.h"
@@ -21,6 +22,32 @@ namespace znl {
 
 namespace {
 TEXT_FILE* textOf(const SearchTarget& target) { return target.file ? target.file->document().file() : nullptr; }
+
+/// "Code only": what the compiler sees. Hidden lines are left out, and comments while they are
+/// highlighted (the layout knows where they are).
+class CodeOnly final : public SearchFilter {
+public:
+    explicit CodeOnly(VIEWED_DOCUMENT& document) : document_(document) {}
+    bool skipsLine(std::uint16_t line) override { return document_.isLineHidden(line); }
+    bool skipsColumn(std::uint16_t line, int column) override {
+        if (!document_.highlightComments())
+            return false;
+        const LayoutRow* row = document_.file()->displayLayout(line, false, true);
+        if (!row)
+            return false;
+        bool inComment = false;
+        for (int k = 0; k < column && k <= row->width; ++k) {
+            if (row->cells[k].commentMark == LAYOUT_CELL::kCommentStart)
+                inComment = true;
+            else if (row->cells[k].commentMark == LAYOUT_CELL::kCommentEnd)
+                inComment = false;
+        }
+        return inComment;
+    }
+
+private:
+    VIEWED_DOCUMENT& document_;
+};
 } // namespace
 
 std::optional<SearchPattern> SearchBar::pattern() const {
@@ -89,6 +116,9 @@ bool SearchBar::search(SearchWalk walk, bool respectSelection, bool detectSessio
     walk.first = inSelection ? selectionFirst_ : 1;
     walk.last = inSelection ? selectionLast_ : text->lineCount();
     walk.sessionLine = detectSessionEnd ? sessionLine_ : 0;
+    CodeOnly codeOnly(active.file->document());
+    if (codeOnlyBox_->isChecked())
+        walk.filter = &codeOnly;
     forward_ = walk.forward;
     SearchMatch match;
     bool wrapped = false;

@@ -34,6 +34,21 @@ bool TextSearch::searchLine(std::uint16_t start, bool forward, const char*& from
     return expression_->searchLineBackward(text_.c_str(), start, from, to) != 0;
 }
 
+bool TextSearch::searchKept(TEXT_FILE& file, std::uint16_t line, std::uint16_t start, bool forward,
+                            SearchFilter* filter, const char*& from, const char*& to) {
+    for (;;) {
+        if (!searchLine(start, forward, from, to))
+            return false;
+        const auto at = static_cast<std::uint16_t>(from - text_.c_str());
+        if (!filter || !filter->skipsColumn(line, file.columnOfCharacter(line, at, nullptr)))
+            return true;
+        // Left out: look on from the next start in the walk's direction.
+        if (forward ? at >= text_.size() : at == 0)
+            return false;
+        start = forward ? static_cast<std::uint16_t>(at + 1) : static_cast<std::uint16_t>(at - 1);
+    }
+}
+
 SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped) {
     wrapped = false;
     if (walk.last < walk.first)
@@ -87,7 +102,9 @@ SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMa
         }
         const char* from = nullptr;
         const char* to = nullptr;
-        if (searchable && start <= length && searchLine(start, forward, from, to)) {
+        if (walk.filter && walk.filter->skipsLine(lineNumber))
+            searchable = false;
+        if (searchable && start <= length && searchKept(file, lineNumber, start, forward, walk.filter, from, to)) {
             match.line = lineNumber;
             match.startIndex = static_cast<std::uint16_t>(from - text_.c_str());
             match.endIndex = static_cast<std::uint16_t>(to - text_.c_str());

@@ -34,6 +34,17 @@ struct SearchMatch {
 
 enum class SearchOutcome { Found, NotFound, Cancelled, SessionEnded };
 
+/// What a "Code only" search leaves out.
+class SearchFilter {
+public:
+    virtual bool skipsLine(std::uint16_t line) = 0;
+    /// Whether the character at display column `column` of `line` is left out (inside a comment).
+    virtual bool skipsColumn(std::uint16_t line, int column) = 0;
+
+protected:
+    ~SearchFilter() = default;
+};
+
 /// Where and how one walk runs. Columns are display columns from 1; for a backward walk 0 is the
 /// end of the line.
 struct SearchWalk {
@@ -44,6 +55,7 @@ struct SearchWalk {
     std::uint16_t last = 1;
     /// Nonzero: the walk ends when it reaches this line at column 1 (a replace session's start).
     std::uint16_t sessionLine = 0;
+    SearchFilter* filter = nullptr; ///< null: every line and column
 };
 
 class TextSearch {
@@ -61,6 +73,9 @@ private:
     explicit TextSearch(std::unique_ptr<REGULAR_EXPRESSION> expression) : expression_(std::move(expression)) {}
     /// Searches line `line` (whose text is `text_`) from character `start`; `end` for backward.
     bool searchLine(std::uint16_t start, bool forward, const char*& from, const char*& to);
+    /// The first match on line `line` from character `start` that the filter keeps.
+    bool searchKept(TEXT_FILE& file, std::uint16_t line, std::uint16_t start, bool forward, SearchFilter* filter,
+                    const char*& from, const char*& to);
 
     std::unique_ptr<REGULAR_EXPRESSION> expression_;
     /// The text of the line searched last: the match and the replacement point into it.
