@@ -87,6 +87,14 @@ TEST_F(SearchBarTest, SearchesLandOnTheExpectedLineAndColumns) {
     }
 }
 
+TEST_F(SearchBarTest, SearchingForAWordTakesItAsTheSearchText) {
+    open("one two\ntwo\n");
+    file->goToLine(2, DocumentView::kCaretOnly);
+    bar->searchFor("two");
+    EXPECT_EQ(field("402").text(), "two");
+    EXPECT_EQ(mark(), (std::array<int, 3>{2, 1, 3}));
+}
+
 TEST_F(SearchBarTest, NotFoundSaysSoAndForgetsTheMatch) {
     open("one\ntwo\n");
     setSearch("two", true, false);

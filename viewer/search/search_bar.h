@@ -46,6 +46,8 @@ public:
     void searchForward();
     void searchBackward();
     void searchFromTop();
+    /// Search %s: `word` (document bytes) becomes the search text and is searched forward.
+    void searchFor(const std::string& word);
     /// Go To...: focuses the line-number box.
     void focusLineNumber();
 

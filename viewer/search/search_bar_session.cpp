@@ -208,6 +208,12 @@ void SearchBar::searchForward() {
     });
 }
 
+void SearchBar::searchFor(const std::string& word) {
+    requestShown(true);
+    search_->setText(fromWindows1252(word));
+    searchForward();
+}
+
 void SearchBar::searchBackward() {
     runCommand([this] {
         const SearchTarget active = target();

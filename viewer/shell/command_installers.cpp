@@ -9,6 +9,7 @@
 #include "viewer/settings/settings_commands.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
+#include "viewer/shell/document_window.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/main_frame.h"
 #include "viewer/shell/viewer_start.h"
@@ -45,6 +46,11 @@ void installFrameBars(MainFrame& frame, CommandRegistry& registry) {
     bar->setShowRequest([&frame](bool) { frame.runCommand(command::SearchBar); });
     frame.setSearchBar(bar);
     installSearchCommands(registry, *bar);
+    registry.add(command::SearchWord, {.run = [&frame, bar](const CommandContext&) {
+        if (DocumentWindow* window = frame.activeWindow())
+            if (const std::string word = window->wordAtCaret(); !word.empty())
+                bar->searchFor(word);
+    }});
 }
 
 } // namespace znl
