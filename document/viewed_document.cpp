@@ -99,10 +99,10 @@ void VIEWED_DOCUMENT::selectBlockAt(std::uint16_t line, std::uint16_t depth, boo
         selectedBlock_.clear();
 }
 
-const BLOCK* VIEWED_DOCUMENT::selectedBlock() const { return blocks() ? selectedBlock_.block() : nullptr; }
+const Block* VIEWED_DOCUMENT::selectedBlock() const { return blocks() ? selectedBlock_.block() : nullptr; }
 
 bool VIEWED_DOCUMENT::selectedBlockLines(std::uint16_t* first, std::uint16_t* last) const {
-    const BLOCK* block = selectedBlock();
+    const Block* block = selectedBlock();
     const SOURCE_FILE* text = sourceFile();
     if (!block || !text)
         return false;

@@ -59,7 +59,7 @@ public:
     void selectBlockAt(std::uint16_t line, std::uint16_t depth, bool toggle);
     void clearSelectedBlock() { selectedBlock_.clear(); }
     /// The selected block, or null.
-    const BLOCK* selectedBlock() const;
+    const Block* selectedBlock() const;
     /// The first and last line of the selected block as the views count them; false without one.
     bool selectedBlockLines(std::uint16_t* first, std::uint16_t* last) const;
     bool isLineInSelectedBlock(std::uint16_t line) const;

@@ -6,16 +6,16 @@
 namespace znl {
 
 // A run that starts in the background must show the background cursor from its first line on.
-BACKGROUND_CONTROL::BACKGROUND_CONTROL(bool startInForeground)
+BackgroundControl::BackgroundControl(bool startInForeground)
     : foreground(startInForeground), modeChanged(!startInForeground) {}
 
-void BACKGROUND_CONTROL::runEnded() {
+void BackgroundControl::runEnded() {
     if (cursorShown_)
         ui().setBackgroundCursor(false);
     cursorShown_ = false;
 }
 
-void BACKGROUND_CONTROL::followMode() {
+void BackgroundControl::followMode() {
     modeChanged = 0;
     const bool wanted = !foreground;
     if (wanted != cursorShown_) {
@@ -24,7 +24,7 @@ void BACKGROUND_CONTROL::followMode() {
     }
 }
 
-bool BACKGROUND_CONTROL::beforeLogicalLine() {
+bool BackgroundControl::beforeLogicalLine() {
     if (modeChanged)
         followMode();
     if (!foreground) {

@@ -11,13 +11,13 @@ namespace znl {
 /// commands set `cancelled` or `foreground` (and `modeChanged`) during one of the run's time
 /// slices; the run reads them before each logical line. A run started inside a slice (the colour
 /// dialog's sample, an included file opened as a document) has no control, so slices never nest.
-struct BACKGROUND_CONTROL {
+struct BackgroundControl {
     /// Creates the control of a run that starts in the foreground or in the background.
-    explicit BACKGROUND_CONTROL(bool startInForeground);
+    explicit BackgroundControl(bool startInForeground);
     /// Takes the background cursor away when the run ended in the background.
-    ~BACKGROUND_CONTROL() { runEnded(); }
-    BACKGROUND_CONTROL(const BACKGROUND_CONTROL&) = delete;
-    BACKGROUND_CONTROL& operator=(const BACKGROUND_CONTROL&) = delete;
+    ~BackgroundControl() { runEnded(); }
+    BackgroundControl(const BackgroundControl&) = delete;
+    BackgroundControl& operator=(const BackgroundControl&) = delete;
 
     std::uint16_t foreground;  ///< the run works without yielding
     std::uint16_t cancelled = 0;

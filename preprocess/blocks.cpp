@@ -28,10 +28,10 @@ void BLOCK_LIST::destroy(BLOCK_LIST* list) { destroyObject(list); }
 
 bool BLOCK_LIST::addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth) {
     const std::uint16_t blocksSoFar = blocks_.count();
-    if (!blocks_.append(BLOCK{depth, firstLine, lineCount}))
+    if (!blocks_.append(Block{depth, firstLine, lineCount}))
         return false;
     if (depth == 0) {
-        const BLOCK_GROUP group{firstLine, lineCount, groupStart_,
+        const BlockGroup group{firstLine, lineCount, groupStart_,
                                 static_cast<std::uint16_t>(blocksSoFar - groupStart_ + 1u)};
         if (!groups_.append(group)) {
             blocks_.removeAt(blocksSoFar);
@@ -49,7 +49,7 @@ std::uint16_t BLOCK_LIST::findGroup(std::uint16_t line) const {
     std::uint16_t high = groups_.count();
     while (low < high) {
         const std::uint16_t middle = static_cast<std::uint16_t>((low + high) / 2);
-        const BLOCK_GROUP& group = groups_[middle];
+        const BlockGroup& group = groups_[middle];
         if (line < group.firstLine)
             high = middle;
         else if (!covers(group.firstLine, group.lineCount, line))
@@ -60,9 +60,9 @@ std::uint16_t BLOCK_LIST::findGroup(std::uint16_t line) const {
     return groups_.count();
 }
 
-void BLOCK_LIST::nestingCells(std::uint16_t line, NESTING_CELL* cells) const {
+void BLOCK_LIST::nestingCells(std::uint16_t line, NestingCell* cells) const {
     for (std::uint16_t depth = 0; depth < maxDepth_; ++depth)
-        cells[depth] = NESTING_CELL{NEST_NONE, nullptr, nullptr};
+        cells[depth] = NestingCell{NEST_NONE, nullptr, nullptr};
     const std::uint16_t found = findGroup(line);
     if (found == groups_.count())
         return;
@@ -75,12 +75,12 @@ void BLOCK_LIST::nestingCells(std::uint16_t line, NESTING_CELL* cells) const {
     while (last + 1u < groups_.count() && covers(groups_[last + 1].firstLine, groups_[last + 1].lineCount, line))
         ++last;
     for (std::uint16_t g = first; g <= last; ++g) {
-        const BLOCK_GROUP& group = groups_[g];
+        const BlockGroup& group = groups_[g];
         for (std::uint16_t b = group.firstBlock; b < group.firstBlock + unsigned{group.blockCount}; ++b) {
-            const BLOCK& block = blocks_[b];
+            const Block& block = blocks_[b];
             if (!covers(block.firstLine, block.lineCount, line))
                 continue;
-            NESTING_CELL& cell = cells[block.depth];
+            NestingCell& cell = cells[block.depth];
             if (line == block.firstLine) {
                 if (cell.kind == NEST_END) {
                     cell.kind = NEST_END_START;
@@ -110,9 +110,9 @@ void BLOCK_LIST::shrink() {
 
 void SelectedBlock::select(const BLOCK_LIST& list, const SOURCE_FILE& file, std::uint16_t line,
                            std::uint16_t depth, bool toggle) {
-    const BLOCK* candidate = nullptr;
+    const Block* candidate = nullptr;
     if (list.maxDepth() > 0) {
-        std::vector<NESTING_CELL> cells(list.maxDepth());
+        std::vector<NestingCell> cells(list.maxDepth());
         list.nestingCells(file.realLineOf(line), cells.data());
         for (std::uint16_t d = 0; d <= depth && d < list.maxDepth() && cells[d].kind != NEST_NONE; ++d)
             candidate = cells[d].block;

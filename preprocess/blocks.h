@@ -12,21 +12,21 @@ namespace znl {
 class SOURCE_FILE;
 
 /// One `{` … `}` block.
-struct BLOCK {
+struct Block {
     std::uint16_t depth;     ///< 0 for an outermost block
     std::uint16_t firstLine; ///< the line of its `{`
     std::uint16_t lineCount; ///< lines from the `{` line to the `}` line inclusive
 };
 
 /// An outermost block with every block nested in it.
-struct BLOCK_GROUP {
+struct BlockGroup {
     std::uint16_t firstLine; ///< those of the outermost block
     std::uint16_t lineCount;
     std::uint16_t firstBlock; ///< index of the group's first block in the list
     std::uint16_t blockCount; ///< the group's blocks, the outermost one included
 };
 
-/// `NESTING_CELL::kind` values.
+/// `NestingCell::kind` values.
 enum NestingKind : std::uint16_t {
     NEST_NONE = 0,      ///< no block at this depth covers the line
     NEST_START = 1,     ///< a block starts on the line (also one that starts and ends on it)
@@ -36,10 +36,10 @@ enum NestingKind : std::uint16_t {
 };
 
 /// What the nesting bar draws at one depth of one line.
-struct NESTING_CELL {
+struct NestingCell {
     std::uint16_t kind;
-    const BLOCK* block;       ///< the block at this depth covering the line (the starting one for kind 4)
-    const BLOCK* endingBlock; ///< kind 4 only: the block that ends on the line
+    const Block* block;       ///< the block at this depth covering the line (the starting one for kind 4)
+    const Block* endingBlock; ///< kind 4 only: the block that ends on the line
 };
 
 /// The blocks of a document in the order they were closed, grouped by outermost block. Because
@@ -55,7 +55,7 @@ public:
     bool addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth);
     /// Fills `cells` (`maxDepth()` of them, indexed by depth) for real line `line`. Depends on
     /// the list alone, so a cache can keep the result until the list changes.
-    void nestingCells(std::uint16_t line, NESTING_CELL* cells) const;
+    void nestingCells(std::uint16_t line, NestingCell* cells) const;
     /// Follows a line edit at line `line`: `delta` +1 inserted a line there, -1 deleted it.
     void adjust(std::uint16_t line, int delta);
     /// Gives back the spare room of both arrays.
@@ -64,9 +64,9 @@ public:
     /// The largest depth + 1 of any block: the cells a line has.
     std::uint16_t maxDepth() const { return maxDepth_; }
     std::uint16_t blockCount() const { return blocks_.count(); }
-    const BLOCK& block(std::uint16_t index) const { return blocks_[index]; }
+    const Block& block(std::uint16_t index) const { return blocks_[index]; }
     std::uint16_t groupCount() const { return groups_.count(); }
-    const BLOCK_GROUP& group(std::uint16_t index) const { return groups_[index]; }
+    const BlockGroup& group(std::uint16_t index) const { return groups_[index]; }
 
 private:
     BLOCK_LIST() = default;
@@ -77,8 +77,8 @@ private:
     /// The index of a group holding `line`, or the group count.
     std::uint16_t findGroup(std::uint16_t line) const;
 
-    TypedItemArray<BLOCK> blocks_{100, 100};
-    TypedItemArray<BLOCK_GROUP> groups_{50, 50};
+    TypedItemArray<Block> blocks_{100, 100};
+    TypedItemArray<BlockGroup> groups_{50, 50};
     std::uint16_t maxDepth_ = 0;
     std::uint16_t groupStart_ = 0; ///< index of the first block of the next group
 };
@@ -93,10 +93,10 @@ public:
     /// Whether `line` (as `file` counts it) lies within the selected block.
     bool contains(const SOURCE_FILE& file, std::uint16_t line) const;
     void clear() { block_ = nullptr; }
-    const BLOCK* block() const { return block_; }
+    const Block* block() const { return block_; }
 
 private:
-    const BLOCK* block_ = nullptr;
+    const Block* block_ = nullptr;
 };
 
 } // namespace znl

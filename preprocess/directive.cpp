@@ -45,7 +45,7 @@ void destroyDirective(DIRECTIVE* directive) {
     case DIR_IFDEF:
     case DIR_IFNDEF:
     case DIR_UNDEF:
-        if (NAME_RECORD* name = directive->operand.name) {
+        if (NameRecord* name = directive->operand.name) {
             releaseText(name->name);
             destroyObject(name);
         }

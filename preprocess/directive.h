@@ -38,7 +38,7 @@ struct DIRECTIVE {
     /// By kind; any of them may be missing (null) after an error.
     union Operand {
         EXPRESSION* expression; ///< DIR_IF, DIR_ELIF
-        NAME_RECORD* name;      ///< DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF
+        NameRecord* name;      ///< DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF
         SYMBOL* macro;          ///< DIR_DEFINE: one reference to the new symbol
         /// DIR_INCLUDE_USER, DIR_INCLUDE_SYSTEM: the text between the delimiters; null without a
         /// closing delimiter.

@@ -44,13 +44,13 @@ inline constexpr int kSignOperandPrecedence = 69;
 /// The precedence of a binary operator; a larger one binds tighter.
 int binaryPrecedence(std::uint16_t op);
 
-struct BINARY_RECORD {
+struct BinaryRecord {
     std::uint16_t op;
     EXPRESSION* left;
     EXPRESSION* right;
 };
 
-struct UNARY_RECORD {
+struct UnaryRecord {
     std::uint16_t op;
     EXPRESSION* operand;
 };
@@ -60,10 +60,10 @@ struct UNARY_RECORD {
 struct EXPRESSION {
     std::uint16_t kind;
     union {
-        BINARY_RECORD binary;  ///< `EXPR_BINARY`
-        UNARY_RECORD unary;    ///< `EXPR_UNARY`
+        BinaryRecord binary;  ///< `EXPR_BINARY`
+        UnaryRecord unary;    ///< `EXPR_UNARY`
         std::int32_t literal;  ///< `EXPR_LITERAL`
-        NAME_RECORD name;      ///< `EXPR_DEFINED` and `EXPR_IDENTIFIER`
+        NameRecord name;      ///< `EXPR_DEFINED` and `EXPR_IDENTIFIER`
     };
 };
 

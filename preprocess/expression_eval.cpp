@@ -104,7 +104,7 @@ private:
         }
     }
 
-    bool evaluateBinary(const BINARY_RECORD& binary, std::int32_t* value) {
+    bool evaluateBinary(const BinaryRecord& binary, std::int32_t* value) {
         std::int32_t left = 0, right = 0;
         if (!evaluate(binary.left, &left))
             return false;
@@ -118,7 +118,7 @@ private:
         return evaluate(binary.right, &right) && applyBinary(binary.op, left, right, value);
     }
 
-    bool evaluateUnary(const UNARY_RECORD& unary, std::int32_t* value) {
+    bool evaluateUnary(const UnaryRecord& unary, std::int32_t* value) {
         std::int32_t operand = 0;
         if (!evaluate(unary.operand, &operand))
             return false;
@@ -137,7 +137,7 @@ private:
         }
     }
 
-    bool evaluateIdentifier(const NAME_RECORD& identifier, std::int32_t* value) {
+    bool evaluateIdentifier(const NameRecord& identifier, std::int32_t* value) {
         SYMBOL* symbol = context_.symbols ? context_.symbols->findInForce(identifier.name, context_.line) : nullptr;
         if (!symbol) {
             *value = 0;

@@ -68,7 +68,7 @@ private:
     SOURCE_SCANNER& scanner_;
     VisibleMapBuilder builder_;
     RunQuestions& questions_;
-    BACKGROUND_CONTROL* control_;
+    BackgroundControl* control_;
     /// Follows whether the whole file is one `#ifndef GUARD` group (full mode).
     void watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore);
 

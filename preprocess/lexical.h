@@ -26,7 +26,7 @@ const char* skipParenthesisGroup(const char* text);
 /// An identifier read out of a logical line: a heap copy of it, and whether a `(` followed it in an
 /// expression (a macro invocation, which the evaluator cannot expand).
 /// A plain record (it lives in unions); `{}` makes an empty one.
-struct NAME_RECORD {
+struct NameRecord {
     char* name;
     std::uint16_t called;
 };

@@ -77,21 +77,21 @@ void PROCESSED_DOCUMENT::freeBlocks() {
 }
 
 bool PROCESSED_DOCUMENT::CellOperations::build(void* element, std::uint16_t line, const BLOCK_LIST& blocks) const {
-    auto* cells = static_cast<NESTING_CELL*>(element);
+    auto* cells = static_cast<NestingCell*>(element);
     for (std::uint16_t depth = 0; depth < blocks.maxDepth(); ++depth)
-        new (cells + depth) NESTING_CELL{};
+        new (cells + depth) NestingCell{};
     blocks.nestingCells(line, cells);
     return true;
 }
 
-std::uint16_t PROCESSED_DOCUMENT::nestingCells(std::uint16_t line, const NESTING_CELL** cells) {
+std::uint16_t PROCESSED_DOCUMENT::nestingCells(std::uint16_t line, const NestingCell** cells) {
     if (!blocks_ || blocks_->maxDepth() == 0)
         return 0;
     const SOURCE_FILE* file = sourceFile();
     void* element = cellCache_.lookup(file ? file->realLineOf(line) : line, *blocks_);
     if (!element)
         return 0;
-    *cells = static_cast<const NESTING_CELL*>(element);
+    *cells = static_cast<const NestingCell*>(element);
     return blocks_->maxDepth();
 }
 
@@ -138,7 +138,7 @@ void PROCESSED_DOCUMENT::takeResults(SYMBOL_TABLE* symbols, BLOCK_LIST* blocks, 
         symbols_->shrink();
     if (blocks_) {
         blocks_->shrink();
-        cellCache_.setElementSize(std::size_t{blocks_->maxDepth()} * sizeof(NESTING_CELL));
+        cellCache_.setElementSize(std::size_t{blocks_->maxDepth()} * sizeof(NestingCell));
     }
 }
 

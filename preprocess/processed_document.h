@@ -50,7 +50,7 @@ public:
     /// only): sets `*cells` to `maxDepth` cells, indexed by depth, valid until the next call or
     /// change of the blocks, and returns their count. 0 without a block list (or when memory for
     /// the cache is exhausted).
-    std::uint16_t nestingCells(std::uint16_t line, const NESTING_CELL** cells);
+    std::uint16_t nestingCells(std::uint16_t line, const NestingCell** cells);
 
     /// Whether the document shows its excluded lines; the setting "ShowComplete" without a text file.
     bool showComplete() const;

@@ -49,7 +49,7 @@ DefineStringResult worse(DefineStringResult a, DefineStringResult b) {
 class PreprocessRun {
 public:
     PreprocessRun(PROCESSED_DOCUMENT& document, RunKind kind, const RunSettings& settings, RunQuestions& questions,
-                  BACKGROUND_CONTROL* control)
+                  BackgroundControl* control)
         : document_(document), kind_(kind), settings_(settings), context_(settings, questions, control) {}
     ~PreprocessRun() {
         SYMBOL_TABLE::destroy(symbols_);
@@ -183,8 +183,8 @@ bool PreprocessRun::enterUserDefines() {
 }
 
 bool runFull(PROCESSED_DOCUMENT& document, const RunSettings& settings, CompilerPredefines& predefines,
-             RunQuestions& questions, BACKGROUND_CONTROL* control) {
-    std::optional<BACKGROUND_CONTROL> own;
+             RunQuestions& questions, BackgroundControl* control) {
+    std::optional<BackgroundControl> own;
     if (!control)
         control = &own.emplace(!settings.processBackgroundInitially);
     const bool success = PreprocessRun(document, RunKind::Full, settings, questions, control).run(nullptr, &predefines);

@@ -16,7 +16,7 @@
 namespace znl {
 
 class PROCESSED_DOCUMENT;
-struct BACKGROUND_CONTROL;
+struct BackgroundControl;
 
 /// Preprocesses `document` with a new symbol table: the compiler system's predefined macros from
 /// `predefines`, the user's defines and undefines, the preinclude file and the included files as
@@ -30,7 +30,7 @@ struct BACKGROUND_CONTROL;
 /// another full run is under way or the document is being processed; a document without a text
 /// file succeeds at once.
 bool runFull(PROCESSED_DOCUMENT& document, const RunSettings& settings, CompilerPredefines& predefines,
-             RunQuestions& questions = uiRunQuestions(), BACKGROUND_CONTROL* control = nullptr);
+             RunQuestions& questions = uiRunQuestions(), BackgroundControl* control = nullptr);
 
 /// Preprocesses `document`, an included file opened as a document of its own, with a copy of the
 /// including document's table for `context` (which must still exist): the definitions in force

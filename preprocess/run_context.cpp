@@ -9,7 +9,7 @@
 
 namespace znl {
 
-RunContext::RunContext(const RunSettings& settings, RunQuestions& questions, BACKGROUND_CONTROL* control)
+RunContext::RunContext(const RunSettings& settings, RunQuestions& questions, BackgroundControl* control)
     : settings_(settings), questions_(questions), control_(control) {
     answers_.compiler = settings.compilerAnswers;
     if (settings.expressionMode == ExpressionMode::Full)

@@ -15,7 +15,7 @@
 namespace znl {
 
 class RunQuestions;
-struct BACKGROUND_CONTROL;
+struct BackgroundControl;
 struct RunSettings;
 
 class RunContext {
@@ -23,14 +23,14 @@ public:
     /// `settings`, `questions` and `control` must outlive the context. Without a control the run
     /// works in the foreground and never yields; the include search starts empty (`build` it for
     /// a run that processes included files).
-    RunContext(const RunSettings& settings, RunQuestions& questions, BACKGROUND_CONTROL* control = nullptr);
+    RunContext(const RunSettings& settings, RunQuestions& questions, BackgroundControl* control = nullptr);
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
     const RunSettings& settings() const { return settings_; }
     RunQuestions& questions() const { return questions_; }
     /// Steers the run from the user interface's time slices; null when it never yields.
-    BACKGROUND_CONTROL* backgroundControl() const { return control_; }
+    BackgroundControl* backgroundControl() const { return control_; }
     IncludeSearch& includeSearch() { return search_; }
     const IncludeSearch& includeSearch() const { return search_; }
     /// Carries out the `#include`s of every file of the run.
@@ -68,7 +68,7 @@ private:
 
     const RunSettings& settings_;
     RunQuestions& questions_;
-    BACKGROUND_CONTROL* control_;
+    BackgroundControl* control_;
     IncludeSearch search_;
     IncludedFiles includes_{*this};
     std::uint16_t filesInProgress_ = 0;

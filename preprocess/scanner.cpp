@@ -61,7 +61,7 @@ bool endsWithBackslash(const char* text, const char* end) {
 }
 
 void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char* end) {
-    COMMENT_BOUNDS comment;
+    CommentBounds comment;
     if (scanner.inLineComment) {
         scanner.inLineComment = endsWithBackslash(text, end);
         return;
@@ -111,14 +111,14 @@ bool cutContinuation(SOURCE_SCANNER& scanner) {
 
 /// The identifier after the blanks at `*cursor` as a name record (the cursor moves past it), or
 /// null after reporting.
-NAME_RECORD* readName(ParseError& error, const char** cursor) {
+NameRecord* readName(ParseError& error, const char** cursor) {
     const char* start = skipBlanks(*cursor);
     const char* end = identifierEnd(start);
     if (!end) {
         error.report(PreprocessError::ExpectingSymbol, start);
         return nullptr;
     }
-    auto* record = createObject<NAME_RECORD>();
+    auto* record = createObject<NameRecord>();
     char* name = copyText(start, static_cast<std::size_t>(end - start));
     if (!record || !name) {
         destroyObject(record);

@@ -2,7 +2,7 @@
 #include "regex/compiler.h"
 
 #include "platform/core/memory.h"
-#include "regex/bracket.h"
+#include "regex/operation_lock.h"
 #include "regex/program.h"
 
 #include <cstring>
@@ -32,7 +32,7 @@ bool escapedCharacter(char c, char& out) {
     }
 }
 
-RE_ATOM* newAtom(RE_ATOM_KIND kind, std::int16_t width) {
+RE_ATOM* newAtom(ReAtomKind kind, std::int16_t width) {
     RE_ATOM* atom = static_cast<RE_ATOM*>(allocate(sizeof(RE_ATOM)));
     if (!atom) {
         report(kNoMemory, nullptr);

@@ -1,7 +1,7 @@
 // Forward and backward search of one line, and the recording of the match and its subexpressions.
 #include "regex/matcher.h"
 
-#include "regex/bracket.h"
+#include "regex/operation_lock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +15,8 @@ constexpr int kWorthwhileFirstBytes = 128;
 
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
-      end_(end), upper_(program_.upper), caseSensitive_(bracket().caseSensitive),
-      shortest_(bracket().shortestMatch) {
+      end_(end), upper_(program_.upper), caseSensitive_(operationLock().caseSensitive),
+      shortest_(operationLock().shortestMatch) {
     if (program_.memo.rowCount > 0)
         program_.memo.restart(0);
 }
@@ -229,7 +229,7 @@ namespace znl {
 
 namespace {
 REGULAR_EXPRESSION& recorder(REGULAR_EXPRESSION& self) {
-    REGULAR_EXPRESSION* current = regex::bracket().current;
+    REGULAR_EXPRESSION* current = regex::operationLock().current;
     return current ? *current : self;
 }
 
@@ -238,12 +238,12 @@ int storeMatch(REGULAR_EXPRESSION& expression, const char* line, std::size_t sta
                const char*& matchStart, const char*& matchEnd) {
     matchStart = line + start;
     matchEnd = line + end;
-    expression.spans[0] = RE_SPAN{matchStart, static_cast<std::uint16_t>(end - start)};
+    expression.spans[0] = ReSpan{matchStart, static_cast<std::uint16_t>(end - start)};
     return 1;
 }
 
 int storeNoMatch(REGULAR_EXPRESSION& expression) {
-    expression.spans[0] = RE_SPAN{nullptr, 0};
+    expression.spans[0] = ReSpan{nullptr, 0};
     return 0;
 }
 } // namespace
@@ -278,7 +278,7 @@ int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start
     if (line && searchLine(line, 0, firstStart, firstEnd, 1)) {
         const std::size_t length = std::strlen(line);
         const std::size_t last = start < length ? start : length - 1;
-        const bool shortest = regex::bracket().shortestMatch;
+        const bool shortest = regex::operationLock().shortestMatch;
         regex::LineSearch search(*this, line, last + 1);
         bool kept = false;
         std::size_t keptStart = 0;
@@ -316,7 +316,7 @@ int REGULAR_EXPRESSION::startSetSubexpr(std::uint16_t number, const char* positi
     if (number < 1 || number > 9)
         return 0;
     REGULAR_EXPRESSION& target = recorder(*this);
-    target.spans[number] = RE_SPAN{position, 0};
+    target.spans[number] = ReSpan{position, 0};
     target.subexprCount = static_cast<std::uint16_t>(number - 1);
     return 1;
 }

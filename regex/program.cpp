@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxPrefix = 64;
 
-bool isZeroWidth(RE_ATOM_KIND kind) { return kind >= ATOM_LINE_START && kind <= ATOM_SUBEXPR_CLOSE; }
+bool isZeroWidth(ReAtomKind kind) { return kind >= ATOM_LINE_START && kind <= ATOM_SUBEXPR_CLOSE; }
 
 ByteSet classMembers(const RE_CLASS& cls) {
     ByteSet set{};
@@ -64,7 +64,7 @@ void addFirstBytes(const Step& step, ByteSet (&sets)[2]) {
 
 /// The bytes `c` may appear as when compared the way a `kind` step compares; false when there are
 /// more than two.
-bool caseVariants(unsigned char c, RE_ATOM_KIND kind, bool folded, BytePair& out) {
+bool caseVariants(unsigned char c, ReAtomKind kind, bool folded, BytePair& out) {
     out = BytePair{c, c};
     if (!folded)
         return true;

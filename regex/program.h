@@ -22,7 +22,7 @@ struct ByteSet {
 
 /// One atom as the matcher runs it.
 struct Step {
-    RE_ATOM_KIND kind;
+    ReAtomKind kind;
     std::uint8_t min;
     std::uint8_t max;
     std::size_t width; ///< for ATOM_TEXT the text's true length, which the atom's 16-bit field may not hold
@@ -97,7 +97,7 @@ struct Filters {
     /// compares: ATOM_CHAR folds by Windows-1252, ATOM_TEXT by ASCII only.
     const char* prefix;
     std::size_t prefixLength;
-    RE_ATOM_KIND prefixKind;
+    ReAtomKind prefixKind;
     /// The case variants of the prefix's first and last characters; false when one has more than two.
     bool prefixPairs[2];
     BytePair prefixFirst[2];

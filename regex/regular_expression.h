@@ -12,7 +12,7 @@ struct Program;
 }
 
 /// Kinds of compiled atoms, with the values the compiled form has always used.
-enum RE_ATOM_KIND : std::uint16_t {
+enum ReAtomKind : std::uint16_t {
     ATOM_ANY = 1,           ///< `.`
     ATOM_CHAR = 2,          ///< a plain or escaped character
     ATOM_CLASS = 3,         ///< `[...]`, `[^...]`
@@ -40,7 +40,7 @@ struct RE_CLASS {
 /// One node of the compiled list.
 struct RE_ATOM {
     std::int16_t width; ///< characters one repetition consumes (0 for anchors and subexpression marks)
-    RE_ATOM_KIND kind;
+    ReAtomKind kind;
     union {
         char character;        ///< ATOM_CHAR
         RE_CLASS* characterClass; ///< ATOM_CLASS, owned by the atom
@@ -53,7 +53,7 @@ struct RE_ATOM {
 };
 
 /// A piece of the searched line: the whole match or one subexpression.
-struct RE_SPAN {
+struct ReSpan {
     const char* start;
     std::uint16_t length;
 };
@@ -62,9 +62,9 @@ enum SETUP_KIND { SETUP_CREATE = 0, SETUP_SEARCH = 1, SETUP_DONE = 2 };
 
 /// One compiled pattern and the results of its last search.
 ///
-/// Only one operation of the library runs at a time: every operation opens a library-wide bracket
+/// Only one operation of the library runs at a time: every operation opens a library-wide operation lock
 /// with `setup` and closes it before returning, and an operation on a second expression while the
-/// bracket is open on the first fails with "Busy!".
+/// lock is held for the first fails with "Busy!".
 class ZNLRE_API REGULAR_EXPRESSION {
 public:
     /// Compiles `pattern` (a null pattern counts as empty): nonzero `regularExpression` selects
@@ -92,7 +92,7 @@ public:
     char* createReplaceString(const char* replaceTemplate);
     void deleteReplaceString(char* replacement);
 
-    /// Opens (SETUP_CREATE, SETUP_SEARCH) or closes (SETUP_DONE) the operation bracket; 0 on failure
+    /// Opens (SETUP_CREATE, SETUP_SEARCH) or closes (SETUP_DONE) the operation lock; 0 on failure
     /// with `errorMessage` set.
     int setup(SETUP_KIND kind);
     /// Subexpression recorders of the matcher; they act on the expression whose operation is open
@@ -106,7 +106,7 @@ public:
     RE_ATOM* atoms;            ///< null when the pattern did not compile ("not parsed")
     std::int16_t caseSensitive; ///< read when an operation opens; 1 from construction
     std::int16_t shortestMatch; ///< repetitions prefer the fewest characters; 0 from construction
-    RE_SPAN spans[10];         ///< 0: the last match; 1..9: its subexpressions
+    ReSpan spans[10];         ///< 0: the last match; 1..9: its subexpressions
     std::uint16_t subexprCount; ///< the last subexpression recorded
     /// The matcher's working form of `atoms` and its scratch storage; internal to the library.
     regex::Program* program;

@@ -65,7 +65,7 @@ void insertTemplateCharacter(Output& out, char c) {
 }
 
 /// Characters from the line pass through the case mode; template characters never do.
-void insertSpan(Output& out, const RE_SPAN& span, CaseMode& mode) {
+void insertSpan(Output& out, const ReSpan& span, CaseMode& mode) {
     if (span.length == 0 || !out.reserve(span.length))
         return;
     for (std::uint16_t i = 0; i < span.length; ++i) {
@@ -93,7 +93,7 @@ bool caseSwitch(char c, CaseMode& mode) {
 
 } // namespace
 
-char* buildReplacement(const char* replaceTemplate, const RE_SPAN (&spans)[10], std::uint16_t subexprCount) {
+char* buildReplacement(const char* replaceTemplate, const ReSpan (&spans)[10], std::uint16_t subexprCount) {
     Output out;
     CaseMode mode = CaseMode::Unchanged;
     for (const char* at = replaceTemplate; *at && !out.failed(); ++at) {

@@ -7,6 +7,6 @@ namespace znl::regex {
 
 /// The text for `replaceTemplate` (not null) with `&` as `spans[0]` and `\1`..`\9` as the
 /// subexpressions up to `subexprCount`; null when nothing was inserted or memory ran out.
-char* buildReplacement(const char* replaceTemplate, const RE_SPAN (&spans)[10], std::uint16_t subexprCount);
+char* buildReplacement(const char* replaceTemplate, const ReSpan (&spans)[10], std::uint16_t subexprCount);
 
 } // namespace znl::regex

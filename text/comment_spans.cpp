@@ -12,7 +12,7 @@ namespace {
 /// (0: outside comments). Records the span of that comment when it closes here, and returns the
 /// line of a comment left open at the end of the line, or 0.
 std::uint32_t scanLine(const char* text, std::uint32_t line, std::uint32_t open, CommentSpans& list, bool& ok) {
-    COMMENT_BOUNDS comment{};
+    CommentBounds comment{};
     while (findComment(text, open != 0, &comment)) {
         if (!comment.end)
             return open ? open : line;
@@ -33,7 +33,7 @@ bool CommentSpans::beginsInComment(std::uint16_t line) const {
     std::uint16_t low = 0, high = spans.count();
     while (low < high) {
         const std::uint16_t middle = static_cast<std::uint16_t>(low + (high - low) / 2);
-        const COMMENT_SPAN& span = spans[middle];
+        const CommentSpan& span = spans[middle];
         if (line < span.firstLine)
             high = middle;
         else if (line - span.firstLine >= span.lineCount)

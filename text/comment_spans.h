@@ -19,7 +19,7 @@ struct AllocatedStoreCache : StoreCache {
 
 /// The lines of one block comment that closes on a later line than it opens: the lines after the
 /// opening line up to and including the closing line.
-struct COMMENT_SPAN {
+struct CommentSpan {
     std::uint16_t firstLine;
     std::uint16_t lineCount;
 };
@@ -31,7 +31,7 @@ public:
     /// Whether line `line` begins inside a block comment that opened on an earlier line.
     bool beginsInComment(std::uint16_t line) const;
 
-    TypedItemArray<COMMENT_SPAN> spans{20, 20};
+    TypedItemArray<CommentSpan> spans{20, 20};
 };
 
 /// The spans of `store`, built (under the wait cursor) when the store has none. A comment that is

@@ -47,7 +47,7 @@ public:
 
 private:
     void findFrom(const char* text, bool insideComment) {
-        COMMENT_BOUNDS comment{};
+        CommentBounds comment{};
         if (findComment(text, insideComment, &comment)) {
             start_ = comment.start;
             end_ = comment.end;

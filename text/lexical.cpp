@@ -97,7 +97,7 @@ const char* findOutsideLiterals(const char* text, const char* set) {
     }
 }
 
-bool findComment(const char* text, bool insideComment, COMMENT_BOUNDS* comment) {
+bool findComment(const char* text, bool insideComment, CommentBounds* comment) {
     if (insideComment) {
         *comment = {text, afterCommentClose(text)};
         return true;

@@ -24,7 +24,7 @@ inline bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c)
 const char* findOutsideLiterals(const char* text, const char* set);
 
 /// Where a comment lies in a text, as `findComment` reports it.
-struct COMMENT_BOUNDS {
+struct CommentBounds {
     /// Its `//` or `/*`; the text itself when the text began inside the comment.
     const char* start;
     /// The character after its `*/`; the end of the text (its NUL) for a `//` comment; null when a
@@ -38,6 +38,6 @@ struct COMMENT_BOUNDS {
 /// (always true). Quotes do not count inside a block comment, so a `*/` after a `"` still closes
 /// it; outside comments a `//` or `/*` inside a literal is not a comment. `/*/` opens a comment
 /// without closing it. To find the next comment, call again from `end`.
-bool findComment(const char* text, bool insideComment, COMMENT_BOUNDS* comment);
+bool findComment(const char* text, bool insideComment, CommentBounds* comment);
 
 } // namespace znl

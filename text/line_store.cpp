@@ -29,22 +29,23 @@ struct ProcessState {
 };
 ProcessState process;
 
-/// The access bracket, reduced to the `locked` flag. It matters because a failing allocation runs
+/// Keeps a block locked while it is read or written, which is all that the locking of the store
+/// comes to here (the `locked` flag). It matters because a failing allocation runs
 /// the low-memory check, which compacts every store, possibly the one being edited: compaction
-/// leaves a locked block alone. Brackets nest (a split inside an insert).
-class AccessBracket {
+/// leaves a locked block alone. Locks nest (a split inside an insert).
+class BlockLock {
 public:
-    explicit AccessBracket(LINES_BUFFER& block)
+    explicit BlockLock(LINES_BUFFER& block)
         : block_(block), wasLocked_(block.locked), open_(!block.unusable && block.text && block.lineTable) {
         if (open_)
             block_.locked = 1;
     }
-    ~AccessBracket() {
+    ~BlockLock() {
         if (open_)
             block_.locked = wasLocked_;
     }
-    AccessBracket(const AccessBracket&) = delete;
-    AccessBracket& operator=(const AccessBracket&) = delete;
+    BlockLock(const BlockLock&) = delete;
+    BlockLock& operator=(const BlockLock&) = delete;
     explicit operator bool() const { return open_; }
 
 private:
@@ -191,7 +192,7 @@ void destroyChain(LINES_BUFFER* from, const LINES_BUFFER* stop) {
 bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
     for (;;) {
         LINES_BUFFER& block = *front;
-        AccessBracket access(block);
+        BlockLock access(block);
         if (!access)
             return false;
         const std::uint32_t used = bytesInUse(block);
@@ -228,7 +229,7 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
 bool splitBlock(LINES_BUFFER& block) {
     if (block.lineCount < 2)
         return false;
-    AccessBracket access(block);
+    BlockLock access(block);
     if (!access)
         return false;
     const std::uint32_t keep = block.lineCount / 2u;
@@ -337,7 +338,7 @@ bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
         [length](const LINES_BUFFER& b) { return b.textSize + length + 1 > kBlockLimit; });
     if (!block)
         return false;
-    AccessBracket access(*block);
+    BlockLock access(*block);
     if (!access)
         return false;
     const std::uint32_t used = bytesInUse(*block);
@@ -363,7 +364,7 @@ bool LINE_STORE::deleteLine(std::uint16_t n) {
     LINES_BUFFER* block = findFrom(head, [n](const LINES_BUFFER& b) { return holds(b, n); });
     if (!block)
         return false;
-    AccessBracket access(*block);
+    BlockLock access(*block);
     if (!access)
         return false;
     const std::uint32_t k = n - block->firstLine;
@@ -395,7 +396,7 @@ bool LINE_STORE::replaceLine(std::uint16_t n, const char* text) {
         [&grownSize](const LINES_BUFFER& b) { return grownSize(b) > kBlockLimit; });
     if (!block)
         return false;
-    AccessBracket access(*block);
+    BlockLock access(*block);
     if (!access)
         return false;
     const std::uint32_t k = n - block->firstLine;
@@ -446,7 +447,7 @@ char* LINE_STORE::fetchIntoCopyBuffer(std::uint16_t n) {
     LINES_BUFFER* block = blockToFront(n);
     if (!block)
         return nullptr;
-    AccessBracket access(*block);
+    BlockLock access(*block);
     if (!access)
         return nullptr;
     const std::uint32_t k = n - block->firstLine;
@@ -488,7 +489,7 @@ bool LINE_STORE::compact() {
         }
         if (block->locked || !block->text || !block->lineTable)
             continue;
-        AccessBracket access(*block);
+        BlockLock access(*block);
         const std::uint32_t used = bytesInUse(*block);
         if (std::uint32_t(block->lineCapacity - block->lineCount) >= kCompactFreeEntries ||
             block->textSize - used >= kCompactFreeBytes)

@@ -17,7 +17,7 @@ struct StoreCache {
 /// One block: a run of consecutive lines packed as NUL-terminated strings in one text area, with a
 /// table of 16-bit offsets into it.
 struct LINES_BUFFER {
-    std::uint16_t locked = 0;   ///< 1 inside the access bracket
+    std::uint16_t locked = 0;   ///< 1 while a `BlockLock` holds the block
     std::uint16_t unusable = 0; ///< 1 once the block lost its storage; it then refuses all access
     std::uint16_t lineCount = 0;
     std::uint16_t lineCapacity = 0; ///< entries in the line table

@@ -83,7 +83,7 @@ std::string symbolsText(const SYMBOL_TABLE* table) {
 std::string blocksText(const BLOCK_LIST* blocks) {
     std::string out;
     for (std::uint16_t i = 0; blocks && i < blocks->blockCount(); ++i) {
-        const BLOCK& block = blocks->block(i);
+        const Block& block = blocks->block(i);
         out += std::to_string(block.depth) + ' ' + std::to_string(block.firstLine) + ' ' +
                std::to_string(block.lineCount) + '\n';
     }
@@ -174,7 +174,7 @@ std::optional<std::string> jsonText(PROCESSED_DOCUMENT& document) {
     JsonArray blocks(out, "blocks");
     const BLOCK_LIST* list = document.blocks();
     for (std::uint16_t i = 0; list && i < list->blockCount(); ++i) {
-        const BLOCK& block = list->block(i);
+        const Block& block = list->block(i);
         blocks.element();
         out += "{\"depth\": " + std::to_string(block.depth) + ", \"firstLine\": " + std::to_string(block.firstLine) +
                ", \"lineCount\": " + std::to_string(block.lineCount) + "}";

@@ -234,7 +234,7 @@ struct Timing {
 Timing timeRun(const Input& input, std::uint16_t flags) {
     Timing best;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        BACKGROUND_CONTROL control(true);
+        BackgroundControl control(true);
         const RunSettings settings = RunSettings::fromProfile();
         RunContext run(settings, uiRunQuestions(), &control);
         run.includeSearch().build(settings, uiRunQuestions());

@@ -89,7 +89,7 @@ TEST_F(EndToEnd, AFullRunAndContextRunsOfItsIncludedFiles) {
     EXPECT_EQ(lineStates(*document.sourceFile()), "II.II...I.I..IIIII....I.");
     EXPECT_EQ(document.sourceFile()->visibleCount(), 12);
     EXPECT_EQ(blockTexts(document.blocks()), (std::vector<std::string>{"4+8@0", "15+3@1", "14+5@0"}));
-    const NESTING_CELL* cells = nullptr;
+    const NestingCell* cells = nullptr;
     ASSERT_EQ(document.nestingCells(16, &cells), 2);
     EXPECT_EQ(cells[0].kind, NEST_INSIDE);
     EXPECT_EQ(cells[1].kind, NEST_INSIDE);

@@ -86,7 +86,7 @@ TEST_F(DocumentTest, TwoViewsOfOneDocumentKeepTheirOwnState) {
     document->setShowTabs(false);
     document->setHighlightComments(true);
     document->selectBlockAt(6, 0, false);
-    const BLOCK* f = document->selectedBlock();
+    const Block* f = document->selectedBlock();
     ASSERT_NE(f, nullptr);
 
     EXPECT_EQ(document->setCurrentView(&right), &left);
@@ -200,7 +200,7 @@ TEST_F(DocumentTest, EditsClearTheSelectionFreeTheSymbolsAndMoveTheBlocks) {
     ASSERT_NE(document->symbols(), nullptr);
     document->setShowComplete(false);
     document->selectBlockAt(4, 0, false);
-    const BLOCK* f = document->selectedBlock();
+    const Block* f = document->selectedBlock();
     ASSERT_NE(f, nullptr);
 
     document->selectTo(1, 1);

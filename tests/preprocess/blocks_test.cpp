@@ -46,11 +46,11 @@ void addFixtureBlocks(BLOCK_LIST& list) {
 /// The cells of a line as text: per depth the kind and the index of the cell's block (and of the
 /// ending block for kind 4), e.g. "2:2 4:1/0".
 std::string cellsOf(const BLOCK_LIST& list, std::uint16_t line) {
-    std::vector<NESTING_CELL> cells(list.maxDepth());
+    std::vector<NestingCell> cells(list.maxDepth());
     list.nestingCells(line, cells.data());
-    auto indexOf = [&](const BLOCK* block) { return std::to_string(block - &list.block(0)); };
+    auto indexOf = [&](const Block* block) { return std::to_string(block - &list.block(0)); };
     std::string text;
-    for (const NESTING_CELL& cell : cells) {
+    for (const NestingCell& cell : cells) {
         if (!text.empty())
             text += ' ';
         text += std::to_string(cell.kind);
@@ -67,12 +67,12 @@ TEST(Blocks, GroupsHoldTheirOutermostBlockAndEveryBlockInsideIt) {
     addFixtureBlocks(*holder.list);
     EXPECT_EQ(holder.list->maxDepth(), 2);
     ASSERT_EQ(holder.list->groupCount(), 4u);
-    const BLOCK_GROUP& f = holder.list->group(0);
+    const BlockGroup& f = holder.list->group(0);
     EXPECT_EQ(f.firstLine, 1);
     EXPECT_EQ(f.lineCount, 7);
     EXPECT_EQ(f.firstBlock, 0);
     EXPECT_EQ(f.blockCount, 3);
-    const BLOCK_GROUP& g = holder.list->group(1);
+    const BlockGroup& g = holder.list->group(1);
     EXPECT_EQ(g.firstBlock, 3);
     EXPECT_EQ(g.blockCount, 1);
 }

@@ -51,10 +51,10 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     const std::string keyword = source.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
     const std::string operand = blank == std::string::npos ? "" : source.substr(blank + 1);
     const bool missing = operand.empty() || operand == "?";
-    auto name = [&]() -> NAME_RECORD* {
+    auto name = [&]() -> NameRecord* {
         if (missing)
             return nullptr;
-        auto* record = createObject<NAME_RECORD>();
+        auto* record = createObject<NameRecord>();
         record->name = copyText(operand.c_str());
         record->called = 0;
         return record;

@@ -135,7 +135,7 @@ TEST_F(FileProcessing, BracesOfIncludedTextLinesBecomeBlocks) {
 TEST_F(FileProcessing, ALineLikeCloseElseOpenHasBothBlocksInItsCells) {
     ASSERT_EQ(process(write("else.c", joinLines({"if (x) {", "  a;", "} else {", "  b;", "}"})), 0, true), 0);
     ASSERT_EQ(blocks->maxDepth(), 1);
-    NESTING_CELL cell{};
+    NestingCell cell{};
     blocks->nestingCells(3, &cell);
     EXPECT_EQ(cell.kind, NEST_END_START);
     EXPECT_EQ(cell.endingBlock, &blocks->block(0));
@@ -161,7 +161,7 @@ TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCanc
     const std::string path = write("bg.c", joinLines({"a", "b \\", "c", "d", "e"}));
     testing::SliceUi slices;
     {
-        BACKGROUND_CONTROL control(false);
+        BackgroundControl control(false);
         startRun(&control);
         ASSERT_EQ(process(path), 0);
         EXPECT_EQ(slices.yields, 4) << "one slice per logical line";
@@ -173,7 +173,7 @@ TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCanc
     ASSERT_EQ(process(path), 0) << "a run without a background control never yields";
     EXPECT_EQ(slices.yields, 4);
 
-    BACKGROUND_CONTROL control(false);
+    BackgroundControl control(false);
     startRun(&control);
     const int start = slices.yields;
     slices.onYield = [&] {
@@ -190,7 +190,7 @@ TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCanc
 TEST_F(FileProcessing, EscapeSendsAForegroundRunToTheBackground) {
     const std::string path = write("fg.c", joinLines({"a", "b", "c"}));
     testing::SliceUi slices;
-    BACKGROUND_CONTROL control(true);
+    BackgroundControl control(true);
     startRun(&control);
     ASSERT_EQ(process(path), 0);
     EXPECT_EQ(slices.yields, 0);
@@ -207,7 +207,7 @@ TEST_F(FileProcessing, ARunInsideATimeSliceDoesNotYield) {
     const std::string outer = write("outer.c", joinLines({"a", "b"}));
     const std::string inner = write("inner.c", joinLines({"x", "y", "z"}));
     testing::SliceUi slices;
-    BACKGROUND_CONTROL control(false);
+    BackgroundControl control(false);
     startRun(&control);
     int innerYields = -1;
     slices.onYield = [&] {

@@ -26,7 +26,7 @@ protected:
     }
     const std::vector<std::string>& includeDirectoryList() { return run().includeSearch().directories(); }
 
-    BACKGROUND_CONTROL control{true};
+    BackgroundControl control{true};
 };
 
 TEST_F(Includes, TheListComesFromTheWorkingDirectoryAndTheIncludeDirectories) {
@@ -209,7 +209,7 @@ TEST_F(Includes, CancellingInsideAnIncludedFileShowsUserAbortOnce) {
     control.foreground = 0;
     control.modeChanged = 1;
     struct CancelUi : testing::ScriptedUi {
-        BACKGROUND_CONTROL* control = nullptr;
+        BackgroundControl* control = nullptr;
         void yield() override {
             if (++yields == 3)
                 control->cancelled = 1;

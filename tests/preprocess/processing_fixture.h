@@ -51,7 +51,7 @@ protected:
 
     /// Starts a new run context, as a run does: the include search built from `settings`, and
     /// `control` (null: none) to steer it.
-    RunContext& startRun(BACKGROUND_CONTROL* control = nullptr) {
+    RunContext& startRun(BackgroundControl* control = nullptr) {
         context.reset();
         context.emplace(settings, uiRunQuestions(), control);
         context->includeSearch().build(settings, uiRunQuestions());

@@ -80,7 +80,7 @@ protected:
     ScriptedPredefines predefines;
     RunSettings settings;
     /// The control the main window would keep; null: the run makes its own.
-    BACKGROUND_CONTROL* control = nullptr;
+    BackgroundControl* control = nullptr;
     testing::RecordingDocument document;
 };
 
@@ -195,7 +195,7 @@ TEST_F(Runs, ACancelledBackgroundRunKeepsThePreviousResults) {
     const Results first = results();
     EXPECT_EQ(ui.yields, 0) << "a run started in the foreground";
 
-    BACKGROUND_CONTROL stop(false);
+    BackgroundControl stop(false);
     control = &stop;
     ui.onYield = [&] {
         EXPECT_TRUE(document.processing());
@@ -222,7 +222,7 @@ TEST_F(Runs, ACancelDuringThePreincludeFileEndsTheRunWithOneReport) {
     open("main.c", {"a", "b"});
     settings.doPreincludeFile = true;
     settings.preincludeFile = "pre.h";
-    BACKGROUND_CONTROL stop(false);
+    BackgroundControl stop(false);
     control = &stop;
     ui.onYield = [&] {
         if (ui.yields == 2)
@@ -297,10 +297,10 @@ TEST_F(Runs, NestingCellsComeThroughTheCacheInEitherView) {
         EXPECT_EQ(document.showComplete(), complete);
         SOURCE_FILE& file = *document.sourceFile();
         for (std::uint16_t line = 1; line <= file.lineCount(); ++line) {
-            std::vector<NESTING_CELL> direct(blocks->maxDepth());
+            std::vector<NestingCell> direct(blocks->maxDepth());
             blocks->nestingCells(file.realLineOf(line), direct.data());
             for (int lookup = 0; lookup < 2; ++lookup) { // a miss, then a hit
-                const NESTING_CELL* cells = nullptr;
+                const NestingCell* cells = nullptr;
                 ASSERT_EQ(document.nestingCells(line, &cells), 2);
                 for (std::uint16_t depth = 0; depth < 2; ++depth) {
                     EXPECT_EQ(cells[depth].kind, direct[depth].kind) << line;
@@ -309,7 +309,7 @@ TEST_F(Runs, NestingCellsComeThroughTheCacheInEitherView) {
             }
         }
     }
-    const NESTING_CELL* cells = nullptr;
+    const NestingCell* cells = nullptr;
     ASSERT_EQ(document.nestingCells(3, &cells), 2) << "visible index 3 is real line 9";
     EXPECT_EQ(cells[0].kind, NEST_INSIDE);
     EXPECT_EQ(cells[1].kind, NEST_END);
@@ -340,7 +340,7 @@ TEST_F(Runs, EditsFreeTheSymbolsAndMoveTheBlocksAtTheRealLine) {
     ASSERT_TRUE(document.joinLines(6)); // real 12 and 13
     EXPECT_EQ(blockTexts(document.blocks()), (std::vector<std::string>{"5+3@0", "12+1@0"}));
 
-    const NESTING_CELL* cells = nullptr;
+    const NestingCell* cells = nullptr;
     ASSERT_EQ(document.nestingCells(6, &cells), 1) << "the cache follows the edits";
     EXPECT_EQ(cells[0].kind, NEST_START);
     EXPECT_EQ(cells[0].block->firstLine, 12);
@@ -405,7 +405,7 @@ TEST_F(Runs, ResultsBelongToTheTextTheyWereMadeFrom) {
     document.close(false);
     EXPECT_EQ(document.symbols(), nullptr);
     EXPECT_EQ(document.blocks(), nullptr);
-    const NESTING_CELL* cells = nullptr;
+    const NestingCell* cells = nullptr;
     EXPECT_EQ(document.nestingCells(1, &cells), 0);
 }
 

@@ -1,4 +1,4 @@
-// Searching lines: forward and backward, longest and shortest, case folding, spans and the bracket.
+// Searching lines: forward and backward, longest and shortest, case folding, spans and the operation lock.
 #include "regex/regular_expression.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
     }
 }
 
-TEST(Bracket, UnparsedExpressionsSayNotInitialized) {
+TEST(OperationLock, UnparsedExpressionsSayNotInitialized) {
     REGULAR_EXPRESSION re("a**", 1);
     const char* start = nullptr;
     const char* end = nullptr;
@@ -227,7 +227,7 @@ TEST(Bracket, UnparsedExpressionsSayNotInitialized) {
     EXPECT_STREQ(re.errorMessage, "Not initialized!");
 }
 
-TEST(Bracket, AnotherExpressionIsBusyWhileAnOperationIsOpen) {
+TEST(OperationLock, AnotherExpressionIsBusyWhileAnOperationIsOpen) {
     REGULAR_EXPRESSION first("a", 1);
     REGULAR_EXPRESSION second("a", 1);
     const char* start = nullptr;
@@ -240,7 +240,7 @@ TEST(Bracket, AnotherExpressionIsBusyWhileAnOperationIsOpen) {
     REGULAR_EXPRESSION third("a", 1);
     EXPECT_EQ(third.atoms, nullptr);
     EXPECT_STREQ(third.errorMessage, "Busy!");
-    EXPECT_EQ(second.setup(SETUP_DONE), 1); // closing someone else's bracket changes nothing
+    EXPECT_EQ(second.setup(SETUP_DONE), 1); // releasing a lock someone else holds changes nothing
     EXPECT_EQ(first.searchLine("a", 0, start, end, 1), 1);
 
     first.setup(SETUP_DONE);
@@ -250,7 +250,7 @@ TEST(Bracket, AnotherExpressionIsBusyWhileAnOperationIsOpen) {
     EXPECT_EQ(second.errorMessage, nullptr);
 }
 
-TEST(Bracket, FlagsAreTakenWhenTheOutermostOperationOpens) {
+TEST(OperationLock, FlagsAreTakenWhenTheOutermostOperationOpens) {
     REGULAR_EXPRESSION re("A", 1);
     const char* start = nullptr;
     const char* end = nullptr;

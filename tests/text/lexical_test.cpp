@@ -114,7 +114,7 @@ const CommentCase kCommentCases[] = {
 
 TEST(FindComment, ReportsTheFirstCommentWithItsBounds) {
     for (const CommentCase& c : kCommentCases) {
-        COMMENT_BOUNDS comment{};
+        CommentBounds comment{};
         const bool found = findComment(c.text, c.inside, &comment);
         ASSERT_EQ(found, c.found) << "[" << c.text << "]";
         if (!found)
@@ -127,7 +127,7 @@ TEST(FindComment, ReportsTheFirstCommentWithItsBounds) {
 TEST(FindComment, CallsFromEachEndWalkEveryCommentOfALine) {
     const char* text = "a /* b */ \"/*\" c /**/ d // e";
     std::vector<std::string> comments;
-    COMMENT_BOUNDS comment{};
+    CommentBounds comment{};
     for (const char* from = text; findComment(from, false, &comment) && comment.end; from = comment.end)
         comments.emplace_back(comment.start, comment.end);
     EXPECT_EQ(comments, (std::vector<std::string>{"/* b */", "/**/", "// e"}));

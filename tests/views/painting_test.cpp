@@ -190,8 +190,8 @@ namespace {
 class NestingOutlinesTest : public PaintingTest {
 protected:
     /// Draws one row at the top of a fresh image.
-    void draw(std::initializer_list<NESTING_CELL> cells, const BLOCK* selected, bool active, int xRight) {
-        const std::vector<NESTING_CELL> row(cells);
+    void draw(std::initializer_list<NestingCell> cells, const Block* selected, bool active, int xRight) {
+        const std::vector<NestingCell> row(cells);
         view = std::make_unique<ImageView>(style, profile, 120, 40, GetParam());
         view->measure();
         DeviceContext& dc = view->beginPainting();
@@ -205,9 +205,9 @@ protected:
     int lower() const { return view->lineHeightPixels() - 1; }
     int midRow() const { return view->toDeviceY(style.lineHeight() / 2 - 15); }
 
-    BLOCK outer{0, 1, 10};
-    BLOCK inner{1, 3, 2};
-    BLOCK next{1, 4, 3};
+    Block outer{0, 1, 10};
+    Block inner{1, 3, 2};
+    Block next{1, 4, 3};
 };
 
 INSTANTIATE_TEST_SUITE_P(Ratios, NestingOutlinesTest, ::testing::Values(1, 2));

@@ -54,7 +54,7 @@ TEST_F(TextColorsSample, WithoutAPreprocessedDocumentTheSampleShowsEveryStateAnd
         EXPECT_TRUE(document.isLineHidden(7)) << "A is not defined";
         EXPECT_FALSE(document.isLineHidden(9));
         EXPECT_TRUE(document.highlightComments());
-        const NESTING_CELL* cells = nullptr;
+        const NestingCell* cells = nullptr;
         EXPECT_EQ(document.nestingCells(5, &cells), 2) << "two levels of braces";
         EXPECT_GT(sample.mapTo(&dialog, QPoint(0, 0)).y(), dialog.findChild<QWidget*>("806")->geometry().bottom())
             << "below the colour controls";

@@ -56,7 +56,7 @@ void LinePrinter::printRow(int x, int y, std::uint16_t line, std::uint16_t numbe
     if (firstRow && view_.lineNumberAreaWidth > 0)
         drawLineNumber(view_, dc_, number, hidden, false, x - view_.gapWidth(), y);
     if (view_.nestingAreaWidth > 0) {
-        const NESTING_CELL* cells = nullptr;
+        const NestingCell* cells = nullptr;
         const std::uint16_t count = document_.nestingCells(line, &cells);
         drawNestingOutlines(view_, dc_, cells, count, nullptr, false, x, y,
                             firstRow ? x + view_.nestingAreaWidth : 0);

@@ -31,9 +31,9 @@ const QEvent::Type kPendingTargetEvent = static_cast<QEvent::Type>(QEvent::User 
 bool blockAround(WindowDocumentView& file, std::uint16_t* first, std::uint16_t* last) {
     file.use();
     VIEWED_DOCUMENT& document = file.document();
-    const NESTING_CELL* cells = nullptr;
+    const NestingCell* cells = nullptr;
     const std::uint16_t depth = document.nestingCells(file.currentLine(), &cells);
-    const BLOCK* block = nullptr;
+    const Block* block = nullptr;
     for (std::uint16_t i = 0; i < depth; ++i)
         if (cells[i].kind != NEST_NONE)
             block = cells[i].block;

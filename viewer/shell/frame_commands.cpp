@@ -30,11 +30,11 @@ void MainFrame::runFrameCommand(int number) {
     case OpenInitFile: switchProfile(nullptr); break;
     case Exit: close(); break;
     case CancelPreprocess:
-        if (BACKGROUND_CONTROL* control = runner_.control())
+        if (BackgroundControl* control = runner_.control())
             control->cancelled = 1;
         break;
     case BringProcessToForeground:
-        if (BACKGROUND_CONTROL* control = runner_.control(); control && !control->foreground) {
+        if (BackgroundControl* control = runner_.control(); control && !control->foreground) {
             control->foreground = 1;
             control->modeChanged = !control->modeChanged;
         }

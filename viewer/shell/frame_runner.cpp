@@ -12,8 +12,8 @@ bool FrameRunner::run(PROCESSED_DOCUMENT& document, const IncludeContext* contex
     if (context)
         return runInContext(document, *context);
     const RunSettings settings = RunSettings::fromProfile();
-    BACKGROUND_CONTROL control(!profile().processBackgroundInitially());
-    BACKGROUND_CONTROL* outer = control_;
+    BackgroundControl control(!profile().processBackgroundInitially());
+    BackgroundControl* outer = control_;
     control_ = &control;
     changed_();
     const bool done = runFull(document, settings, libraryPredefines(), uiRunQuestions(), &control);

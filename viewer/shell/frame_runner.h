@@ -7,7 +7,7 @@
 
 namespace znl {
 
-struct BACKGROUND_CONTROL;
+struct BackgroundControl;
 
 /// Gives a full run a background control that Cancel Preprocess and Bring Process To FG reach
 /// while it works, and marks the menus stale when a run ends.
@@ -18,11 +18,11 @@ public:
 
     bool run(PROCESSED_DOCUMENT& document, const IncludeContext* context) override;
     /// The control of the full run under way, or null.
-    BACKGROUND_CONTROL* control() const { return control_; }
+    BackgroundControl* control() const { return control_; }
 
 private:
     std::function<void()> changed_;
-    BACKGROUND_CONTROL* control_ = nullptr;
+    BackgroundControl* control_ = nullptr;
 };
 
 } // namespace znl

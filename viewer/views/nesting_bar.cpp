@@ -38,7 +38,7 @@ void NestingBar::paintEvent(QPaintEvent* event) {
         if (!row.exists)
             continue;
         // Cells and block live until the next query: used at once, never kept across events.
-        const NESTING_CELL* cells = nullptr;
+        const NestingCell* cells = nullptr;
         const std::uint16_t count = document->nestingCells(row.number, &cells);
         if (count)
             drawNestingOutlines(view_, dc, cells, count, document->selectedBlock(), active, 0, row.y, right);

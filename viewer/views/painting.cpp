@@ -113,8 +113,8 @@ void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t num
     dc.setTextColor(previous);
 }
 
-void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NESTING_CELL* cells,
-                         std::uint16_t count, const BLOCK* selected, bool active, int xStart, int yTop,
+void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NestingCell* cells,
+                         std::uint16_t count, const Block* selected, bool active, int xStart, int yTop,
                          int xRight) {
     if (!cells || count == 0)
         return;
@@ -135,7 +135,7 @@ void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NESTIN
         dc.lineTo(x1, y1);
     };
     for (std::uint16_t i = 0; i < count && cells[i].kind != NEST_NONE; ++i) {
-        const NESTING_CELL& cell = cells[i];
+        const NestingCell& cell = cells[i];
         const bool selectedA = active && selected && cell.block == selected;
         const bool selectedB = active && selected && cell.endingBlock == selected;
         const bool upperSelected = cell.kind == NEST_END_START ? selectedB : selectedA;

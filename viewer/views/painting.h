@@ -14,8 +14,8 @@ namespace znl {
 
 class DeviceContext;
 class DeviceView;
-struct BLOCK;
-struct NESTING_CELL;
+struct Block;
+struct NestingCell;
 
 /// The state of a line and of the characters drawn.
 struct TextState {
@@ -53,8 +53,8 @@ void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t num
 /// outline to xRight. `selected` is the selected block, drawn in the blocked pen when `active`.
 /// xRight ≤ 0 marks the continuation row of a wrapped line: outlines pass straight through, no
 /// ticks.
-void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NESTING_CELL* cells,
-                         std::uint16_t count, const BLOCK* selected, bool active, int xStart, int yTop,
+void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NestingCell* cells,
+                         std::uint16_t count, const Block* selected, bool active, int xStart, int yTop,
                          int xRight);
 
 } // namespace znl

@@ -1,12 +1,12 @@
-// Opening and closing the operation bracket that every operation of the library runs inside.
-#include "regex/bracket.h"
+// Opening and closing the operation lock that every operation of the library runs inside.
+#include "regex/operation_lock.h"
 
 namespace znl::regex {
 
-constinit Bracket theBracket;
+constinit OperationLock theOperationLock;
 
 void report(const char* message, const char* position) {
-    if (REGULAR_EXPRESSION* target = bracket().current) {
+    if (REGULAR_EXPRESSION* target = operationLock().current) {
         target->errorMessage = message;
         target->errorPosition = position;
     }

@@ -1,4 +1,4 @@
-// The library-wide operation bracket: which expression an operation is running on, and where errors go.
+// The library-wide operation lock: which expression an operation is running on, and where errors go.
 #pragma once
 
 #include "regex/regular_expression.h"
@@ -9,28 +9,28 @@ inline constexpr const char* kNotInitialized = "Not initialized!";
 inline constexpr const char* kBusy = "Busy!";
 
 /// One instance for the loaded library, shared by all expressions of all callers.
-struct Bracket {
+struct OperationLock {
     REGULAR_EXPRESSION* current = nullptr; ///< null while no operation is open
     std::uint16_t depth = 0;
-    /// Copies of the current expression's flags, taken when the bracket opens at depth 0; the
+    /// Copies of the current expression's flags, taken when the lock opens at depth 0; the
     /// matcher reads these, so a flag changed during an operation waits for the next one.
     bool caseSensitive = true;
     bool shortestMatch = false;
 };
 
-extern constinit Bracket theBracket;
-inline Bracket& bracket() { return theBracket; }
+extern constinit OperationLock theOperationLock;
+inline OperationLock& operationLock() { return theOperationLock; }
 
 /// Stores `message` and `position` into the current expression, if an operation is open; a later
 /// report overwrites an earlier one.
 void report(const char* message, const char* position);
 
-// `setup` itself; inline because every searched line opens and closes the bracket once.
+// `setup` itself; inline because every searched line takes and releases the lock once.
 
-/// SETUP_CREATE or SETUP_SEARCH: clears the expression's error and opens the bracket on it, or
+/// SETUP_CREATE or SETUP_SEARCH: clears the expression's error and takes the lock for it, or
 /// fails with "Not initialized!" (a search on an unparsed expression) or "Busy!".
 inline int openOperation(REGULAR_EXPRESSION& expression, SETUP_KIND kind) {
-    Bracket& b = bracket();
+    OperationLock& b = operationLock();
     expression.errorPosition = nullptr;
     expression.errorMessage = nullptr;
     if (b.depth == 0) {
@@ -52,9 +52,9 @@ inline int openOperation(REGULAR_EXPRESSION& expression, SETUP_KIND kind) {
     return 1;
 }
 
-/// SETUP_DONE: closes one level if the bracket is open on the expression; otherwise changes nothing.
+/// SETUP_DONE: closes one level if the lock is held for the expression; otherwise changes nothing.
 inline void closeOperation(REGULAR_EXPRESSION& expression) {
-    Bracket& b = bracket();
+    OperationLock& b = operationLock();
     if (b.depth > 0 && b.current == &expression && --b.depth == 0)
         b.current = nullptr;
 }
