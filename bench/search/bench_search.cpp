@@ -2,9 +2,9 @@
 // from line 1 to a word that occurs once in the last line (median of many), and Replace All of a
 // word on every fourth line (median of a few, each on a fresh copy). Reports figures; asserts
 // nothing.
+#include "bench/support/bench_window.h"
 #include "platform/core/ui.h"
 #include "viewer/document_layer/window_document_view.h"
-#include "viewer/document_layer/window_file_list.h"
 #include "viewer/search/search_bar.h"
 #include "viewer/views/view_window.h"
 
@@ -27,18 +27,6 @@ using namespace znl;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLines = 65000;
-
-class BenchWindow : public QWidget, public FileListOwner {
-public:
-    void refreshTitle() override {}
-    void refreshFileListBar() override {}
-    void markMenusStale() override {}
-    void currentFileChanged() override {}
-    DocumentDisplay* createViewWindow() override { return view = new ViewWindow(this); }
-    void destroyViewWindow(DocumentDisplay* window) override { delete static_cast<ViewWindow*>(window); }
-    ViewWindow* view = nullptr;
-    std::unique_ptr<WindowFileList> files = std::make_unique<WindowFileList>(*this);
-};
 
 /// The notes of the search ("Replace session ended.") are answered at once.
 class QuietUi : public Ui {

@@ -2,11 +2,11 @@
 // headers, preprocessed with its includes, in a 200-column by 60-row text pane: a full repaint,
 // a page-down scroll and a one-line scroll (each with its paint), median of many; and the time
 // from "open this path" to the first painted frame. Reports figures; asserts nothing.
+#include "bench/support/bench_window.h"
 #include "preprocess/run.h"
 #include "settings/profile.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
-#include "viewer/document_layer/window_file_list.h"
 #include "viewer/views/text_window.h"
 #include "viewer/views/view_window.h"
 
@@ -55,18 +55,6 @@ private:
     const char* createUndefineString(const char*) override { return nullptr; }
     void freeUndefineString() override {}
     RunSettings settings;
-};
-
-class BenchWindow : public QWidget, public FileListOwner {
-public:
-    void refreshTitle() override {}
-    void refreshFileListBar() override {}
-    void markMenusStale() override {}
-    void currentFileChanged() override {}
-    DocumentDisplay* createViewWindow() override { return view = new ViewWindow(this); }
-    void destroyViewWindow(DocumentDisplay* window) override { delete static_cast<ViewWindow*>(window); }
-    ViewWindow* view = nullptr;
-    std::unique_ptr<WindowFileList> files = std::make_unique<WindowFileList>(*this);
 };
 
 /// Writes the main file (groups, blocks, comments, tabs, includes) and its headers.
