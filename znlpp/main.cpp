@@ -14,7 +14,7 @@
 #include "znlpp/input_file.h"
 #include "znlpp/options.h"
 #include "znlpp/output_target.h"
-#include "znlpp/private_profile.h"
+#include "znlpp/isolated_config_home.h"
 #include "znlpp/questions.h"
 #include "znlpp/run_setup.h"
 #include "znlpp/writers.h"
@@ -55,10 +55,10 @@ int preprocess(Options options) {
     TerminalUi console(stderr, loadAnswererFor(options.onError));
     ScopedUi installed(console);
 
-    PrivateProfile privateProfile;
+    IsolatedConfigHome configHome;
     const std::optional<std::string> source =
         options.profile ? std::optional(fullPath(*options.profile).value_or(*options.profile)) : std::nullopt;
-    if (!privateProfile.create(source, problem))
+    if (!configHome.create(source, problem))
         return fail(problem);
     RunSettings settings;
     switch (prepareRun(options, compiler, settings, problem)) {

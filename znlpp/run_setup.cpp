@@ -79,7 +79,7 @@ SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
                   writePrivateProfileString(section, kMakeFileKey, file.c_str(), profileName.c_str());
     }
     if (!written) {
-        problem = "cannot write the compiler system into the private profile";
+        problem = "cannot write the compiler system into the profile of the isolated configuration home";
         return SetupResult::Failed;
     }
     // An unknown name reads as "<no compiler system>", which would silently drop its macros.

@@ -13,7 +13,7 @@ namespace znl::pp {
 enum class SetupResult { Ready = 0, Failed = 1, UsageError = 2 };
 
 /// Writes what the include search and the predefines library read into the process's profile
-/// (which must be znlpp's private one, znlpp/private_profile.h): the working directory (given, else the profile's, else the
+/// (which must be the one of znlpp's isolated configuration home, znlpp/isolated_config_home.h): the working directory (given, else the profile's, else the
 /// directory of the input file), the include directories (the profile's, then `-I`, then the
 /// compiler's), and the compiler system with its file. Fills `settings` from the profile with the
 /// options on top: defines and undefines appended to the profile's, of any length; a foreground

@@ -1,5 +1,5 @@
 // The temporary configuration directory of znlpp and the copy of the user's profile in it.
-#include "znlpp/private_profile.h"
+#include "znlpp/isolated_config_home.h"
 
 #include "platform/core/paths.h"
 #include "platform/core/private_profile.h"
@@ -14,7 +14,7 @@
 
 namespace znl::pp {
 
-PrivateProfile::~PrivateProfile() {
+IsolatedConfigHome::~IsolatedConfigHome() {
     if (directory_.empty())
         return;
     std::error_code ignored;
@@ -35,7 +35,7 @@ std::string temporaryRoot() {
 
 } // namespace
 
-bool PrivateProfile::create(const std::optional<std::string>& source, std::string& problem) {
+bool IsolatedConfigHome::create(const std::optional<std::string>& source, std::string& problem) {
     std::string pattern = joinPath(temporaryRoot(), "znlpp-XXXXXX");
     if (!::mkdtemp(pattern.data())) {
         problem = "cannot create a temporary directory in " + std::string(directoryPart(pattern)) + ": " +

@@ -1,4 +1,4 @@
-// A profile file of znlpp's own, so that a run never reads or writes the user's settings files.
+// An isolated configuration home for znlpp, so that a run never reads or writes the user's settings files.
 #pragma once
 
 #include <optional>
@@ -10,12 +10,12 @@ namespace znl::pp {
 /// default profile the run reads, the system profile and everything the libraries keep there are
 /// files of znlpp's own: nothing of the user's is written. The directory and everything in it go
 /// when the object is destroyed.
-class PrivateProfile {
+class IsolatedConfigHome {
 public:
-    PrivateProfile() = default;
-    ~PrivateProfile();
-    PrivateProfile(const PrivateProfile&) = delete;
-    PrivateProfile& operator=(const PrivateProfile&) = delete;
+    IsolatedConfigHome() = default;
+    ~IsolatedConfigHome();
+    IsolatedConfigHome(const IsolatedConfigHome&) = delete;
+    IsolatedConfigHome& operator=(const IsolatedConfigHome&) = delete;
 
     /// Creates the directory and, when `source` is given, the default profile in it as a
     /// byte-for-byte copy of `source` (which is only read). Precondition: the process has not
