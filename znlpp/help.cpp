@@ -46,11 +46,12 @@ Settings (each overrides what --profile gives):
 
 Questions the run asks:
   --unknown=true|false|abort
-                         "Don't know how to do evaluation.": take the expression as true, as
-                         false, or stop the run (default abort)
+                         a condition that cannot be evaluated: take it as true, as false, or
+                         stop the run (default false: a warning for each, and a count at the end)
   --on-error=continue|stop
                          every "Ignore error(s) and continue?" question (default stop)
-Every message is written to standard error as 'caption: text'.
+Every message is one line on standard error, in UTF-8: 'FILE:LINE: error: text' (or
+'warning:'), or 'znlpp: error: text' where there is no line.
 
 Output (one form):
   --states               NUMBER<TAB>STATE<TAB>TEXT per line; STATE + included, - excluded

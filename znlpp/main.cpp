@@ -10,6 +10,7 @@
 #include "znlpp/compile_entry.h"
 #include "znlpp/compiler_answers.h"
 #include "znlpp/compiler_query.h"
+#include "znlpp/diagnostics.h"
 #include "znlpp/help.h"
 #include "znlpp/input_file.h"
 #include "znlpp/options.h"
@@ -31,8 +32,14 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+int usageError(const std::string& problem) {
+    report(Severity::Error, problem);
+    std::fprintf(stderr, "%s\n", kUsageLine);
+    return kUsageError;
+}
+
 int fail(const std::string& problem) {
-    std::fprintf(stderr, "znlpp: %s\n", problem.c_str());
+    report(Severity::Error, problem);
     return kFailed;
 }
 
@@ -50,9 +57,9 @@ int preprocess(Options options) {
     if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem, readsCplusplus(options)))
         return fail("--from-compiler: " + problem);
     for (const LeftOutMacro& macro : compiler.leftOut)
-        std::fprintf(stderr, "znlpp: --from-compiler: %s left out: %s\n", macro.name.c_str(), macro.reason);
+        report(Severity::Warning, "--from-compiler: " + macro.name + " left out: " + macro.reason);
 
-    TerminalUi console(stderr, loadAnswererFor(options.onError));
+    TerminalUi console(loadAnswererFor(options.onError));
     ScopedUi installed(console);
 
     IsolatedConfigHome configHome;
@@ -65,8 +72,7 @@ int preprocess(Options options) {
     case SetupResult::Ready: break;
     case SetupResult::Failed: return fail(problem);
     case SetupResult::UsageError:
-        std::fprintf(stderr, "znlpp: %s\n%s\n", problem.c_str(), kUsageLine);
-        return kUsageError;
+        return usageError(problem);
     }
 
     CompilerAnswers answers(compiler.command);
@@ -77,7 +83,9 @@ int preprocess(Options options) {
     CommandLinePredefines predefines(compiler.defineString());
     CommandLineQuestions questions(options.unknown, options.onError);
     // Both show their own message on failure.
-    if (!document.open(options.file) || !runFull(document, settings, predefines, questions))
+    const bool ran = document.open(options.file) && runFull(document, settings, predefines, questions);
+    questions.reportGuessedConditions();
+    if (!ran)
         return kFailed;
 
     const std::optional<std::string> output =
@@ -97,8 +105,7 @@ int main(int argc, char** argv) {
     Options options;
     std::string problem;
     if (!parseOptions(argc, argv, options, problem)) {
-        std::fprintf(stderr, "znlpp: %s\n%s\n", problem.c_str(), kUsageLine);
-        return kUsageError;
+        return usageError(problem);
     }
     if (options.help) {
         std::fputs(kHelpText, stdout);

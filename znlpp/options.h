@@ -45,7 +45,7 @@ struct Options {
     std::optional<bool> cplusplus;
     bool includeFiles = false;
     bool systemIncludeFiles = false;
-    UnknownPolicy unknown = UnknownPolicy::Abort;
+    UnknownPolicy unknown = UnknownPolicy::False;
     ErrorPolicy onError = ErrorPolicy::Stop;
     OutputForm form = OutputForm::States;
     /// `--why LINE`: print why that line of the file is shown or hidden instead.

@@ -1,51 +1,60 @@
 // Answering the questions of a run by their kind, and the one question of loading.
 #include "znlpp/questions.h"
 
-#include "znlpp/terminal_text.h"
-
-#include <cstdio>
+#include "znlpp/diagnostics.h"
 
 namespace znl::pp {
 
-// Each question still shows its box, so that standard error tells what was asked; the console's
-// own answer is set aside for the policy's.
+namespace {
+
+/// "MESSAGE [TEXT]": the engine's message, and the directive as the run quotes it (with the error
+/// marker where the error was found) when there is one.
+std::string problemText(std::string_view message, const char* directiveText) {
+    std::string text(withoutFullStop(message));
+    if (directiveText && *directiveText)
+        text += " [" + std::string(directiveText) + "]";
+    return text;
+}
+
+} // namespace
+
+bool CommandLineQuestions::answerError(const char* file, unsigned line, const std::string& problem) const {
+    const bool goOn = onError_ == ErrorPolicy::Continue;
+    reportAt(file, line, goOn ? Severity::Warning : Severity::Error,
+             problem + (goOn ? " (ignored: --on-error=continue)" : " (the run stops; --on-error=continue goes on)"));
+    return goOn;
+}
 
 bool CommandLineQuestions::ignoreDirectiveError(const LinePlace& place, PreprocessError error,
                                                 const char* directiveText) {
-    UiRunQuestions::ignoreDirectiveError(place, error, directiveText);
-    return goOn();
+    return answerError(place.fileName, place.physicalLine, problemText(messageOf(error), directiveText));
 }
 
 EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, const char* directiveText) {
-    UiRunQuestions::notEvaluable(place, directiveText);
-    switch (unknown_) {
-    case UnknownPolicy::True: return EvaluationAnswer::True;
-    case UnknownPolicy::False: return EvaluationAnswer::False;
-    case UnknownPolicy::Abort: break;
-    }
-    return EvaluationAnswer::Abort;
+    return notEvaluable(place, directiveText, messageOf(PreprocessError::CannotEvaluate));
 }
 
 EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, const char* directiveText,
                                                    const std::string& reason) {
-    std::fprintf(stderr, "%s:%u: error: %s\n", terminalText(place.fileName).c_str(), unsigned{place.physicalLine},
-                 terminalText(reason).c_str());
-    return notEvaluable(place, directiveText);
+    const std::string problem = problemText(reason, directiveText);
+    if (unknown_ == UnknownPolicy::Abort) {
+        reportAt(place.fileName, place.physicalLine, Severity::Error, problem + " (the run stops: --unknown=abort)");
+        return EvaluationAnswer::Abort;
+    }
+    ++guessed_;
+    const bool taken = unknown_ == UnknownPolicy::True;
+    reportAt(place.fileName, place.physicalLine, Severity::Warning,
+             problem + (taken ? ": taken as true" : ": taken as false") + " (--unknown=true|false|abort)");
+    return taken ? EvaluationAnswer::True : EvaluationAnswer::False;
+}
+
+void CommandLineQuestions::directiveRefused(const LinePlace& place, PreprocessError error) {
+    reportAt(place.fileName, place.physicalLine, Severity::Error,
+             std::string(withoutFullStop(messageOf(error))) + " (the rest of the file is not processed)");
 }
 
 bool CommandLineQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) {
-    UiRunQuestions::ignoreUnmatchedBrace(brace, line, fileName);
-    return goOn();
-}
-
-bool CommandLineQuestions::ignoreIncludesTooDeep(unsigned files, const char* fileName) {
-    UiRunQuestions::ignoreIncludesTooDeep(files, fileName);
-    return goOn();
-}
-
-bool CommandLineQuestions::ignoreIncludeNotLoaded(const char* fileName) {
-    UiRunQuestions::ignoreIncludeNotLoaded(fileName);
-    return goOn();
+    return answerError(fileName, line, brace == UnmatchedBrace::Close ? "Unmatched }" : "Unmatched {");
 }
 
 bool CommandLineQuestions::ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
@@ -53,17 +62,29 @@ bool CommandLineQuestions::ignoreIncludeNotFound(const LinePlace& includer, cons
     std::string places;
     for (const std::string& directory : searched)
         places += (places.empty() ? "" : ", ") + directory;
-    std::fprintf(stderr, "%s:%u: error: %s: no such file in %s\n", terminalText(includer.fileName).c_str(),
-                 unsigned{includer.physicalLine}, terminalText(fileName).c_str(),
-                 places.empty() ? "no directory" : terminalText(places).c_str());
-    return ignoreIncludeNotLoaded(fileName);
+    return answerError(includer.fileName, includer.physicalLine,
+                       std::string(fileName) + ": no such file in " + (places.empty() ? "no directory" : places));
+}
+
+void CommandLineQuestions::reportGuessedConditions() const {
+    if (guessed_ == 0)
+        return;
+    const char* taken = unknown_ == UnknownPolicy::True ? "true" : "false";
+    report(Severity::Warning, std::to_string(guessed_) + (guessed_ == 1 ? " condition" : " conditions") +
+                                  " could not be evaluated and " + (guessed_ == 1 ? "was" : "were") + " taken as " +
+                                  taken + " (--unknown=true|false|abort)");
 }
 
 BoxAnswer TerminalUi::messageBox(const MessageBoxRequest& request) {
-    MessageBoxRequest shown = request;
-    shown.caption = terminalText(request.caption);
-    shown.text = terminalText(request.text);
-    return ConsoleUi::messageBox(shown);
+    const BoxAnswer answer = ConsoleUi::messageBox(request);
+    std::string text = request.text;
+    bool error = request.icon == BoxIcon::Stop;
+    if (request.buttons != BoxButtons::Ok && request.buttons != BoxButtons::OkCancel) {
+        error = answer != BoxAnswer::Yes;
+        text += answer == BoxAnswer::Yes ? " yes" : answer == BoxAnswer::No ? " no" : " cancel";
+    }
+    report(error ? Severity::Error : Severity::Warning, text);
+    return answer;
 }
 
 ConsoleUi::Answerer loadAnswererFor(ErrorPolicy onError) {

@@ -1,5 +1,5 @@
 // The answers znlpp gives to the questions of a run and of loading, from its --unknown and
-// --on-error policies.
+// --on-error policies, each written as one diagnostic line.
 #pragma once
 
 #include "platform/core/console_ui.h"
@@ -8,35 +8,42 @@
 
 namespace znl::pp {
 
-/// Shows every question of a run as its box would (on standard error, through the console `Ui`)
-/// and answers it by its kind: an expression that cannot be evaluated as `--unknown` says, every
-/// error that offers to go on as `--on-error` says.
+/// Answers every question of a run by its kind: an expression that cannot be evaluated as
+/// `--unknown` says, every error that offers to go on as `--on-error` says. A question about a
+/// line is written as `FILE:LINE: error: …` (a warning when the run goes on past it) with the
+/// policy that answered it; the rest reach the console `Ui` as their boxes (`TerminalUi`).
 class CommandLineQuestions final : public UiRunQuestions {
 public:
     CommandLineQuestions(UnknownPolicy unknown, ErrorPolicy onError) : unknown_(unknown), onError_(onError) {}
 
     bool ignoreDirectiveError(const LinePlace& place, PreprocessError error, const char* directiveText) override;
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText) override;
-    /// Writes the reason as a compiler does (`FILE:LINE: error: text`) before the question.
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText, const std::string& reason) override;
+    void directiveRefused(const LinePlace& place, PreprocessError error) override;
     bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) override;
-    bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
-    bool ignoreIncludeNotLoaded(const char* fileName) override;
-    /// Writes where the file was looked for (`FILE:LINE: error: …`) before the question.
     bool ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
                                const std::vector<std::string>& searched) override;
 
+    /// The one line that counts the conditions taken as true or false because they could not be
+    /// evaluated, in every run so far; nothing when there were none.
+    void reportGuessedConditions() const;
+
 private:
-    bool goOn() const { return onError_ == ErrorPolicy::Continue; }
+    /// Writes the problem at `file`:`line` with the answer of `--on-error`; true to go on.
+    bool answerError(const char* file, unsigned line, const std::string& problem) const;
 
     UnknownPolicy unknown_;
     ErrorPolicy onError_;
+    unsigned guessed_ = 0;
 };
 
-/// The console's boxes with their texts in UTF-8 (the engine's are Windows-1252).
+/// The console's boxes as diagnostic lines in UTF-8 (the engine's texts are Windows-1252): an
+/// error box and a question answered No or Cancel as `znlpp: error: …`, a note and a question
+/// answered Yes as `znlpp: warning: …`, with the answer after the question.
 class TerminalUi final : public ConsoleUi {
 public:
-    using ConsoleUi::ConsoleUi;
+    /// The console itself writes nothing: it only answers.
+    explicit TerminalUi(Answerer answerer) : ConsoleUi(nullptr, std::move(answerer)) {}
     BoxAnswer messageBox(const MessageBoxRequest& request) override;
 };
 
