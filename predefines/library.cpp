@@ -5,7 +5,7 @@
 #include "platform/core/message_boxes.h"
 #include "platform/core/ui.h"
 #include "predefines/compiler_settings.h"
-#include "predefines/define_string.h"
+#include "predefines/define_string_builder.h"
 #include "predefines/dialogs_loader.h"
 #include "predefines/out_of_memory_guard.h"
 #include "predefines/recipes.h"

@@ -2,7 +2,7 @@
 #include "predefines/recipes.h"
 
 #include "predefines/borland_configuration.h"
-#include "predefines/define_string.h"
+#include "predefines/define_string_builder.h"
 #include "predefines/visual_cpp_make_file.h"
 
 #include <string_view>

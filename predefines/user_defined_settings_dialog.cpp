@@ -1,7 +1,7 @@
 // The User Defined Settings dialog.
 #include "predefines/user_defined_settings_dialog.h"
 
-#include "predefines/define_string.h"
+#include "predefines/define_string_builder.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // Reading integer and character constants for full-mode conditions.
 #include "preprocess/condition_literals.h"
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <cstdint>
 #include <vector>

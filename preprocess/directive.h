@@ -1,7 +1,7 @@
 // One logical line of a source file as the conditional stack sees it: its kind and parsed operand.
 #pragma once
 
-#include "preprocess/lexical.h"
+#include "preprocess/name_scan.h"
 #include "preprocess/preprocess_error.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Expression trees of `#if`, `#elif` and macro bodies: node kinds, operators and their precedence.
 #pragma once
 
-#include "preprocess/lexical.h"
+#include "preprocess/name_scan.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Precedence climbing over the operators of preprocessor expressions.
 #include "preprocess/expression_parser.h"
 
-#include "preprocess/lexical.h"
 #include "preprocess/literals.h"
+#include "preprocess/name_scan.h"
 #include "preprocess/preprocess_error.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Reading number and character literals.
 #include "preprocess/literals.h"
 
-#include "preprocess/lexical.h"
+#include "preprocess/name_scan.h"
 
 namespace znl {
 

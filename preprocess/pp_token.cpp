@@ -1,7 +1,7 @@
 // Splitting a logical line into preprocessing tokens, longest match first.
 #include "preprocess/pp_token.h"
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/wait_cursor.h"
 #include "preprocess/background_control.h"
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 #include "preprocess/processed_document.h"
 #include "preprocess/run_context.h"
 #include "preprocess/source_file.h"

@@ -36,7 +36,7 @@ struct RunSettings {
     std::string preincludeFile;
     bool processIncludedFiles = false;
     bool processSystemIncludedFiles = false;
-    /// Define strings (preprocess/define_string.h), of any length.
+    /// Define strings (preprocess/define_string_symbols.h), of any length.
     std::string userDefines;
     std::string userUndefines;
     /// Read by the caller that makes the run's background control (preprocess/run.h).

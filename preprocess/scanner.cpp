@@ -6,9 +6,9 @@
 #include "preprocess/expression.h"
 #include "preprocess/expression_parser.h"
 #include "preprocess/heap_text.h"
-#include "preprocess/lexical.h"
+#include "preprocess/name_scan.h"
 #include "preprocess/symbol.h"
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "text/comment_spans.h"
 
 #include "platform/core/wait_cursor.h"
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 namespace znl {
 

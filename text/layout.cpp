@@ -2,8 +2,8 @@
 #include "text/layout.h"
 
 #include "text/comment_spans.h"
+#include "text/comments_and_literals.h"
 #include "text/direct_mapped_cache.h"
-#include "text/lexical.h"
 #include "text/text_file.h"
 
 #include <cstring>

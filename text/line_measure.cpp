@@ -1,7 +1,7 @@
 // The tab-aware measuring operations of the line store: widths, columns and words.
 #include "text/line_store.h"
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <algorithm>
 #include <cstdint>

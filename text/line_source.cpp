@@ -1,7 +1,7 @@
 // Splitting file bytes into lines with the 264-character limit.
 #include "text/line_source.h"
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <cstring>
 

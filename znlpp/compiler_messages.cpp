@@ -1,7 +1,7 @@
 // Trimming a compiler's lines with the blanks of C source.
 #include "znlpp/compiler_messages.h"
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 namespace znl::pp {
 

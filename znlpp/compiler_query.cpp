@@ -2,7 +2,7 @@
 #include "znlpp/compiler_query.h"
 
 #include "platform/core/command_words.h"
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 #include "znlpp/child_process.h"
 #include "znlpp/compiler_cache.h"
 #include "znlpp/compiler_messages.h"

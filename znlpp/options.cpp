@@ -1,7 +1,7 @@
 // Reading znlpp's command line: short options in the style of C compilers, long options with '='.
 #include "znlpp/options.h"
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <cctype>
 #include <cstdlib>

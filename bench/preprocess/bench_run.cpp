@@ -5,7 +5,7 @@
 // includes) and the define strings alone. Reports figures; asserts nothing.
 #include "bench/preprocess/counting_ui.h"
 #include "platform/core/ui.h"
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 #include "preprocess/processed_document.h"
 #include "preprocess/run.h"
 #include "preprocess/source_file.h"

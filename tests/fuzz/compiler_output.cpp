@@ -2,7 +2,7 @@
 // taken from its macros enter whole (every entry one definition, none swallowing the next), and its
 // answer kept in the cache reads back as it was; a cache entry of any bytes reads back whole or not
 // at all.
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 #include "preprocess/symbol_table.h"
 #include "tests/fuzz/support/fuzz_input.h"
 #include "znlpp/compiler_cache.h"

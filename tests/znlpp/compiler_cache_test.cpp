@@ -1,5 +1,5 @@
 // A compiler's answer is kept between runs until its file or the directories it named change.
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 #include "preprocess/symbol_table.h"
 #include "tests/support/temp_dir.h"
 #include "znlpp/compiler_cache.h"

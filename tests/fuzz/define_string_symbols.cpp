@@ -1,6 +1,6 @@
 // Define strings of any bytes: entering one defines a macro per entry, and the same string
 // entered as undefines then ends every definition it made.
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
 #include "tests/fuzz/support/fuzz_input.h"

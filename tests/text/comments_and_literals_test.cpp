@@ -1,5 +1,5 @@
 // Finding characters outside char and string literals, and finding comments.
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <gtest/gtest.h>
 

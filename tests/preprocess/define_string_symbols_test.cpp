@@ -1,7 +1,7 @@
 // Define strings: entries with and without values, literals that become constants, separators
 // inside literals, malformed entries that keep what came before, undefines, long strings and
 // running out of memory.
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 
 #include "macro_fixture.h"
 #include "platform/core/memory.h"

@@ -1,5 +1,5 @@
 // Blanks, identifiers, keywords and parenthesised groups.
-#include "preprocess/lexical.h"
+#include "preprocess/name_scan.h"
 
 namespace znl {
 

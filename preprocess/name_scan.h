@@ -2,7 +2,7 @@
 // keywords and parenthesised groups of a logical line.
 #pragma once
 
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The walk over char and string literals, and comments found with it.
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <cstring>
 #include <initializer_list>

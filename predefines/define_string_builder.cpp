@@ -1,5 +1,5 @@
 // Entries of a define string, joined by ';'.
-#include "predefines/define_string.h"
+#include "predefines/define_string_builder.h"
 
 namespace znl::predefines {
 

@@ -1,11 +1,11 @@
 // The define-string parser: entries, names, values and their constants.
-#include "preprocess/define_string.h"
+#include "preprocess/define_string_symbols.h"
 
-#include "preprocess/lexical.h"
 #include "preprocess/literals.h"
+#include "preprocess/name_scan.h"
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
-#include "text/lexical.h"
+#include "text/comments_and_literals.h"
 
 #include <cstdint>
 #include <cstring>
