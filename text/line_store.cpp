@@ -188,7 +188,8 @@ void destroyChain(LINES_BUFFER* from, const LINES_BUFFER* stop) {
 /// The appending procedure. Adds `text` after the last line of `front`, growing that block or
 /// starting new blocks in front of it; `front` ends as the newest block of the chain, which is
 /// the one that received the line. A new block is started only to receive the line, so on
-/// failure the new blocks are empty. `length` + 1 must be at most the block limit.
+/// failure the new blocks are empty. `length` + 1 must be at most the block limit; `text` needs no
+/// NUL after its `length` bytes.
 bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
     for (;;) {
         LINES_BUFFER& block = *front;
@@ -200,7 +201,8 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
         const bool tableFull = block.lineCount >= block.lineCapacity;
         const bool textShort = need > block.textSize;
         if (!tableFull && !textShort) {
-            std::memcpy(block.text + used, text, length + 1);
+            std::memcpy(block.text + used, text, length);
+            block.text[used + length] = '\0';
             block.lineTable[block.lineCount++] = static_cast<std::uint16_t>(used);
             return true;
         }
@@ -313,12 +315,13 @@ void LINE_STORE::destroy(LINE_STORE* store) { destroyObject(store); }
 
 LINE_STORE::~LINE_STORE() { destroyChain(head, nullptr); }
 
-bool LINE_STORE::append(const char* text) {
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-    if (length + 1 > kBlockLimit || head->firstLine + head->lineCount > kMaxLines)
+bool LINE_STORE::append(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    if (text.size() + 1 > kBlockLimit || head->firstLine + head->lineCount > kMaxLines)
         return false;
+    const auto length = static_cast<std::uint32_t>(text.size());
     LINES_BUFFER* front = head;
-    if (!appendLine(front, text, length)) {
+    if (!appendLine(front, text.data(), length)) {
         destroyChain(front, head);
         return false;
     }

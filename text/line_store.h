@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace znl {
 
@@ -48,8 +49,8 @@ public:
     static void destroy(LINE_STORE* store);
 
     /// Adds a line after the last line while loading: the block at `head` must hold the last line,
-    /// which holds from `create` on as long as only `append` is called.
-    bool append(const char* text);
+    /// which holds from `create` on as long as only `append` is called. The text ends at a NUL.
+    bool append(std::string_view text);
     /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
     ///
     /// Insert, delete and replace fail (false) for a line number out of range or in an unusable

@@ -133,9 +133,10 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
     LINE_STORE* store = LINE_STORE::create(sizeHint_);
     if (!store)
         return kOutOfMemory;
-    std::string buffer; // the store takes NUL-terminated texts
     bool asked = false;
     std::string_view line;
+    // Counted here: the store would walk its blocks to count on every line.
+    std::uint32_t stored = 0;
     int code = kDone;
     for (;;) {
         const LineSource::Read read = source.next(line);
@@ -148,16 +149,16 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
                 break;
             }
         }
-        if (store->count() == LINE_STORE::kMaxLines) {
+        if (stored == LINE_STORE::kMaxLines) {
             showError(format(kTooManyLines, reportedName.c_str()));
             code = kStopped;
             break;
         }
-        buffer.assign(line);
-        if (!store->append(buffer.c_str())) {
+        if (!store->append(line)) {
             code = kOutOfMemory;
             break;
         }
+        ++stored;
     }
     if (code != kDone) {
         LINE_STORE::destroy(store);

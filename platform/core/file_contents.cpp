@@ -12,8 +12,9 @@ std::optional<std::string> readAll(int fd) {
     struct stat info {};
     std::string bytes;
     // Files that report no size (pipes, /proc) still have content: the loop reads until the end.
+    // One byte beyond the size, so that the read which meets the end needs no larger buffer.
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.resize(static_cast<std::size_t>(info.st_size));
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size())
