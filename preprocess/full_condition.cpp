@@ -51,19 +51,28 @@ const HasOperator* hasOperator(std::string_view name) {
     return nullptr;
 }
 
-/// Binary operators by precedence, loosest first (`?:` and `,` are parsed apart).
+/// Binary operators by precedence, loosest first (`?:` and `,` are parsed apart); -1 for a token
+/// that is none. Asked after every operand, so it reads the spelling instead of searching a table.
 int binaryPrecedence(const PpToken& token) {
-    if (token.kind != PpTokenKind::Punctuator)
+    if (token.kind != PpTokenKind::Punctuator || token.text.size() > 2)
         return -1;
-    static constexpr std::array<std::pair<std::string_view, int>, 18> kTable{{
-        {"||", 1}, {"&&", 2}, {"|", 3},  {"^", 4},  {"&", 5},  {"==", 6},
-        {"!=", 6}, {"<", 7},  {">", 7},  {"<=", 7}, {">=", 7}, {"<<", 8},
-        {">>", 8}, {"+", 9},  {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10},
-    }};
-    for (const auto& [spelling, precedence] : kTable)
-        if (token.text == spelling)
-            return precedence;
-    return -1;
+    const char first = token.text[0];
+    const char second = token.text.size() == 2 ? token.text[1] : '\0';
+    switch (first) {
+    case '|': return second == '|' ? 1 : second ? -1 : 3;
+    case '&': return second == '&' ? 2 : second ? -1 : 5;
+    case '^': return second ? -1 : 4;
+    case '=': return second == '=' ? 6 : -1;
+    case '!': return second == '=' ? 6 : -1;
+    case '<': return second == '<' ? 8 : second == '=' || !second ? 7 : -1;
+    case '>': return second == '>' ? 8 : second == '=' || !second ? 7 : -1;
+    case '+':
+    case '-': return second ? -1 : 9;
+    case '*':
+    case '/':
+    case '%': return second ? -1 : 10;
+    default: return -1;
+    }
 }
 
 Value shift(Value left, Value count, bool toLeft) {

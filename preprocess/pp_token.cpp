@@ -3,7 +3,8 @@
 
 #include "text/comments_and_literals.h"
 
-#include <array>
+#include <algorithm>
+
 
 namespace znl {
 namespace {
@@ -14,24 +15,86 @@ bool identifierStart(char c) {
 }
 bool identifierChar(char c) { return identifierStart(c) || isDigit(c); }
 
-struct Spelling {
-    std::string_view written;
-    std::string_view meaning;
-};
-
-// Longest first, so that the first match is the token.
-constexpr std::array<Spelling, 52> kPunctuators{{
-    {"%:%:", "##"}, {"...", "..."}, {"<<=", "<<="}, {">>=", ">>="}, {"->*", "->*"}, {"<=>", "<=>"},
-    {"##", "##"},   {"->", "->"},   {"++", "++"},   {"--", "--"},   {"<<", "<<"},   {">>", ">>"},
-    {"<=", "<="},   {">=", ">="},   {"==", "=="},   {"!=", "!="},   {"&&", "&&"},   {"||", "||"},
-    {"*=", "*="},   {"/=", "/="},   {"%=", "%="},   {"+=", "+="},   {"-=", "-="},   {"&=", "&="},
-    {"^=", "^="},   {"|=", "|="},   {"::", "::"},   {".*", ".*"},   {"<:", "["},    {":>", "]"},
-    {"<%", "{"},    {"%>", "}"},    {"%:", "#"},    {"[", "["},     {"]", "]"},     {"(", "("},
-    {")", ")"},     {"{", "{"},     {"}", "}"},     {".", "."},     {"&", "&"},     {"*", "*"},
-    {"+", "+"},     {"-", "-"},     {"~", "~"},     {"!", "!"},     {"/", "/"},     {"%", "%"},
-    {"<", "<"},     {">", ">"},     {"^", "^"},     {"|", "|"},
-}};
-constexpr std::string_view kSinglePunctuators = "?:;=,#";
+/// The punctuator at the start of `text` as the longest match reads it: its length (0 when none
+/// starts there) and its meaning, digraphs under their plain spelling (`<:` is `[`).
+std::size_t punctuatorAt(std::string_view text, std::string_view* meaning) {
+    const char c = text[0];
+    const char c1 = text.size() > 1 ? text[1] : '\0';
+    const char c2 = text.size() > 2 ? text[2] : '\0';
+    auto found = [meaning](std::string_view spelling, std::size_t length) {
+        *meaning = spelling;
+        return length;
+    };
+    switch (c) {
+    case '%':
+        if (c1 == ':')
+            return c2 == '%' && text.size() > 3 && text[3] == ':' ? found("##", 4) : found("#", 2);
+        if (c1 == '>')
+            return found("}", 2);
+        return c1 == '=' ? found("%=", 2) : found("%", 1);
+    case '.':
+        if (c1 == '.' && c2 == '.')
+            return found("...", 3);
+        return c1 == '*' ? found(".*", 2) : found(".", 1);
+    case '<':
+        if (c1 == '<')
+            return c2 == '=' ? found("<<=", 3) : found("<<", 2);
+        if (c1 == '=')
+            return c2 == '>' ? found("<=>", 3) : found("<=", 2);
+        if (c1 == ':')
+            return found("[", 2);
+        return c1 == '%' ? found("{", 2) : found("<", 1);
+    case '>':
+        if (c1 == '>')
+            return c2 == '=' ? found(">>=", 3) : found(">>", 2);
+        return c1 == '=' ? found(">=", 2) : found(">", 1);
+    case '-':
+        if (c1 == '>')
+            return c2 == '*' ? found("->*", 3) : found("->", 2);
+        if (c1 == '-')
+            return found("--", 2);
+        return c1 == '=' ? found("-=", 2) : found("-", 1);
+    case '#':
+        return c1 == '#' ? found("##", 2) : found("#", 1);
+    case '+':
+        if (c1 == '+')
+            return found("++", 2);
+        return c1 == '=' ? found("+=", 2) : found("+", 1);
+    case '&':
+        if (c1 == '&')
+            return found("&&", 2);
+        return c1 == '=' ? found("&=", 2) : found("&", 1);
+    case '|':
+        if (c1 == '|')
+            return found("||", 2);
+        return c1 == '=' ? found("|=", 2) : found("|", 1);
+    case ':':
+        if (c1 == ':')
+            return found("::", 2);
+        return c1 == '>' ? found("]", 2) : found(":", 1);
+    case '=':
+        return c1 == '=' ? found("==", 2) : found("=", 1);
+    case '!':
+        return c1 == '=' ? found("!=", 2) : found("!", 1);
+    case '*':
+        return c1 == '=' ? found("*=", 2) : found("*", 1);
+    case '/':
+        return c1 == '=' ? found("/=", 2) : found("/", 1);
+    case '^':
+        return c1 == '=' ? found("^=", 2) : found("^", 1);
+    case '[': return found("[", 1);
+    case ']': return found("]", 1);
+    case '(': return found("(", 1);
+    case ')': return found(")", 1);
+    case '{': return found("{", 1);
+    case '}': return found("}", 1);
+    case '~': return found("~", 1);
+    case '?': return found("?", 1);
+    case ';': return found(";", 1);
+    case ',': return found(",", 1);
+    default: return 0;
+    }
+}
 
 /// The length of a quoted literal whose opening quote is at `open`, or 0 when the line ends first.
 std::size_t quotedLength(std::string_view text, std::size_t open) {
@@ -102,6 +165,8 @@ std::size_t numberLength(std::string_view text, std::size_t at, bool cplusplus) 
 
 PpTokens tokenizeLine(std::string_view text, LexLanguage language) {
     PpTokens tokens;
+    // A condition or a macro body is a handful of tokens: one allocation instead of four growths.
+    tokens.reserve(std::min<std::size_t>(text.size() / 2 + 1, 16));
     std::size_t i = 0;
     bool space = false;
     while (i < text.size()) {
@@ -138,18 +203,15 @@ PpTokens tokenizeLine(std::string_view text, LexLanguage language) {
             token.kind = PpTokenKind::Number;
             token.text = text.substr(i, length);
         } else {
-            token.kind = PpTokenKind::Other;
-            token.text = text.substr(i, 1);
-            for (const Spelling& punctuator : kPunctuators) {
-                if (text.substr(i, punctuator.written.size()) == punctuator.written) {
-                    token.kind = PpTokenKind::Punctuator;
-                    token.text = punctuator.meaning;
-                    length = punctuator.written.size();
-                    break;
-                }
-            }
-            if (token.kind == PpTokenKind::Other && kSinglePunctuators.find(c) != std::string_view::npos)
+            std::string_view meaning;
+            if (const std::size_t punctuator = punctuatorAt(text.substr(i), &meaning)) {
                 token.kind = PpTokenKind::Punctuator;
+                token.text = meaning;
+                length = punctuator;
+            } else {
+                token.kind = PpTokenKind::Other;
+                token.text = text.substr(i, 1);
+            }
         }
         tokens.push_back(std::move(token));
         i += length;

@@ -11,7 +11,7 @@ namespace znl {
 void SymbolMacros::lookAt(const SYMBOL_TABLE* symbols, std::uint16_t line, std::uint16_t physicalLine) {
     symbols_ = symbols;
     line_ = line;
-    lineMacro_.body = tokenizeLine(std::to_string(physicalLine));
+    physicalLine_ = physicalLine;
 }
 
 const MacroDefinition* SymbolMacros::find(std::string_view name) const {
@@ -19,7 +19,14 @@ const MacroDefinition* SymbolMacros::find(std::string_view name) const {
     const SYMBOL* symbol = symbols_ ? symbols_->findInForce(key.c_str(), line_) : nullptr;
     if (symbol)
         return definitionOf(*symbol);
-    return name == "__LINE__" ? &lineMacro_ : nullptr;
+    if (name != "__LINE__")
+        return nullptr;
+    // Spelled only when asked, since few conditions name it; never while a line's expansion reads it.
+    if (lineMacro_.body.empty() || spelledLine_ != physicalLine_) {
+        lineMacro_.body = tokenizeLine(std::to_string(physicalLine_));
+        spelledLine_ = physicalLine_;
+    }
+    return &lineMacro_;
 }
 
 const MacroDefinition* SymbolMacros::definitionOf(const SYMBOL& symbol) const {

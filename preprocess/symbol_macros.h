@@ -35,7 +35,9 @@ private:
     LexLanguage language_;
     const SYMBOL_TABLE* symbols_ = nullptr;
     std::uint16_t line_ = 0;
-    MacroDefinition lineMacro_;
+    std::uint16_t physicalLine_ = 0;
+    mutable std::uint16_t spelledLine_ = 0;
+    mutable MacroDefinition lineMacro_;
     mutable std::unordered_map<const SYMBOL*, std::optional<MacroDefinition>> definitions_;
 };
 
