@@ -1,4 +1,6 @@
 // znlpp: the viewer's preprocessing pass from the command line, for terminals, scripts and CI.
+#include "document/compiler_answers.h"
+#include "document/compiler_query.h"
 #include "platform/core/console_ui.h"
 #include "platform/core/paths.h"
 #include "predefines/predefines.h"
@@ -8,8 +10,6 @@
 #include "text/result_codes.h"
 #include "znlpp/command_line_predefines.h"
 #include "znlpp/compile_entry.h"
-#include "znlpp/compiler_answers.h"
-#include "znlpp/compiler_query.h"
 #include "znlpp/diagnostics.h"
 #include "znlpp/help.h"
 #include "znlpp/input_file.h"

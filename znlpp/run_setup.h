@@ -2,7 +2,7 @@
 #pragma once
 
 #include "preprocess/run.h"
-#include "znlpp/compiler_query.h"
+#include "document/compiler_query.h"
 #include "znlpp/options.h"
 
 #include <string>

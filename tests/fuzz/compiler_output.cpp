@@ -1,18 +1,17 @@
-// What an installed compiler prints, of any bytes, as znlpp reads it: the define-string entries
+// What an installed compiler prints, of any bytes, as a run reads it: the define-string entries
 // taken from its macros enter whole (every entry one definition, none swallowing the next), and its
 // answer kept in the cache reads back as it was; a cache entry of any bytes reads back whole or not
 // at all.
+#include "document/compiler_cache.h"
+#include "document/compiler_query.h"
 #include "preprocess/define_string_symbols.h"
 #include "preprocess/symbol_table.h"
 #include "tests/fuzz/support/fuzz_input.h"
-#include "znlpp/compiler_cache.h"
-#include "znlpp/compiler_query.h"
 
 #include <algorithm>
 #include <string>
 
 using namespace znl;
-using namespace znl::pp;
 using znl::fuzz::require;
 
 namespace {

@@ -1,7 +1,7 @@
 // Running gcc for the reference answers of the tests.
 #include "tests/preprocess/gcc_reference.h"
 
-#include "znlpp/child_process.h"
+#include "platform/core/program_output.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ bool GccAnswer::printed(const std::string& line) const {
 }
 
 bool gccAvailable() {
-    pp::ProgramOutput output;
+    ProgramOutput output;
     std::string problem;
-    return pp::runProgram({"gcc", "--version"}, output, problem) && output.exitStatus == 0;
+    return runProgram({"gcc", "--version"}, output, problem) && output.exitStatus == 0;
 }
 
 GccAnswer runGcc(const std::string& path, bool cplusplus, const std::vector<std::string>& extraArguments) {
@@ -25,10 +25,10 @@ GccAnswer runGcc(const std::string& path, bool cplusplus, const std::vector<std:
                                       cplusplus ? "-std=c++20" : "-std=gnu17"};
     words.insert(words.end(), extraArguments.begin(), extraArguments.end());
     words.push_back(path);
-    pp::ProgramOutput output;
+    ProgramOutput output;
     std::string problem;
     GccAnswer answer;
-    if (!pp::runProgram(words, output, problem)) {
+    if (!runProgram(words, output, problem)) {
         ADD_FAILURE() << "gcc could not be run: " << problem;
         return answer;
     }

@@ -1,7 +1,9 @@
-// posix_spawnp with both output streams on pipes, read together so that neither fills up.
-#include "znlpp/child_process.h"
+// posix_spawnp with both output streams on pipes, read together so that neither fills up, and
+// with a deadline.
+#include "platform/core/program_output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 extern char** environ;
 
-namespace znl::pp {
+namespace znl {
 
 namespace {
 
@@ -65,15 +69,21 @@ struct Pipe {
     }
 };
 
-/// Reads both pipes until both are at their end.
-bool drain(Pipe& out, Pipe& err, ProgramOutput& output) {
+enum class Drained { Whole, Failed, TimedOut };
+
+/// Reads both pipes until both are at their end or `deadline` has passed.
+Drained drain(Pipe& out, Pipe& err, ProgramOutput& output, std::chrono::steady_clock::time_point deadline) {
     char buffer[65536];
     while (out.read >= 0 || err.read >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Drained::TimedOut;
         pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return Drained::Failed;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
@@ -91,12 +101,31 @@ bool drain(Pipe& out, Pipe& err, ProgramOutput& output) {
                 text.append(buffer, static_cast<std::size_t>(got));
         }
     }
+    return Drained::Whole;
+}
+
+std::string spokenDuration(std::chrono::milliseconds time) {
+    const auto count = time.count();
+    if (count % 1000 != 0)
+        return std::to_string(count) + " ms";
+    return std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds");
+}
+
+/// Waits for `child`; false with `problem` set when it cannot be waited for.
+bool collect(pid_t child, int& status, std::string& problem) {
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            problem = std::strerror(errno);
+            return false;
+        }
+    }
     return true;
 }
 
 } // namespace
 
-bool runProgram(const std::vector<std::string>& words, ProgramOutput& output, std::string& problem) {
+bool runProgram(const std::vector<std::string>& words, ProgramOutput& output, std::string& problem,
+                std::chrono::milliseconds timeLimit) {
     if (words.empty()) {
         problem = "no program given";
         return false;
@@ -116,9 +145,22 @@ bool runProgram(const std::vector<std::string>& words, ProgramOutput& output, st
     std::vector<std::string> environment = childEnvironment();
     const std::vector<char*> argv = pointersTo(arguments);
     const std::vector<char*> envp = pointersTo(environment);
+    // Its own process group, so that the deadline ends whatever the program started as well; the
+    // signals a caller ignores (a viewer ignores SIGPIPE) are the program's defaults again.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         problem = std::strerror(spawned);
         return false;
@@ -126,21 +168,23 @@ bool runProgram(const std::vector<std::string>& words, ProgramOutput& output, st
     // Our copies of the write ends go, so the reads see the end when the child exits.
     out.closeWrite();
     err.closeWrite();
-    const bool read = drain(out, err, output);
+    const Drained drained = drain(out, err, output, deadline);
+    if (drained != Drained::Whole)
+        ::kill(-child, SIGKILL);
 
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            problem = std::strerror(errno);
-            return false;
-        }
-    }
+    if (!collect(child, status, problem))
+        return false;
     output.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (!read) {
+    if (drained == Drained::TimedOut) {
+        problem = "it did not finish within " + spokenDuration(timeLimit);
+        return false;
+    }
+    if (drained == Drained::Failed) {
         problem = "its output could not be read";
         return false;
     }
     return true;
 }
 
-} // namespace znl::pp
+} // namespace znl

@@ -1,12 +1,12 @@
 // What an installed compiler predefines and where it looks for system headers, read from its output.
 #pragma once
 
-#include "znlpp/child_process.h"
+#include "platform/core/program_output.h"
 
 #include <string>
 #include <vector>
 
-namespace znl::pp {
+namespace znl {
 
 /// A macro of the compiler that its define-string entries leave out, and why.
 struct LeftOutMacro {
@@ -45,4 +45,4 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
 /// Whether `command`'s program is a C++ driver (`g++`, `clang++`, `x86_64-linux-gnu-g++-12`).
 bool isCppDriver(const std::string& command);
 
-} // namespace znl::pp
+} // namespace znl

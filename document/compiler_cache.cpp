@@ -1,9 +1,9 @@
 // Compiler answers on disk, checked against the compiler's file and the directories they name.
-#include "znlpp/compiler_cache.h"
+#include "document/compiler_cache.h"
 
+#include "document/compiler_messages.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/file_contents.h"
-#include "znlpp/compiler_messages.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace znl::pp {
+namespace znl {
 
 namespace {
 
@@ -152,4 +152,4 @@ void keepCompilerOutput(const std::string& identity, const ProgramOutput& output
     writer.commit();
 }
 
-} // namespace znl::pp
+} // namespace znl

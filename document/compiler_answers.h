@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace znl::pp {
+namespace znl {
 
 /// Asks the compiler once per name, the first time a condition asks, and keeps the answer with the
-/// compiler's cached macros (znlpp/compiler_cache.h): a header asks about a few dozen names, and
+/// compiler's cached macros (document/compiler_cache.h): a header asks about a few dozen names, and
 /// the next run has them without starting the compiler.
 class CompilerAnswers final : public ConditionQuestions {
 public:
@@ -32,4 +32,4 @@ private:
     mutable std::map<std::string, std::intmax_t> known_;
 };
 
-} // namespace znl::pp
+} // namespace znl

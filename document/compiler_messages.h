@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace znl::pp {
+namespace znl {
 
 /// `text` without blanks (space, tab, CR, LF, vertical tab, form feed) at either end.
 std::string_view trimmed(std::string_view text);
@@ -42,4 +42,4 @@ template <class Each> void forEachNamedDirectory(std::string_view messages, Each
     });
 }
 
-} // namespace znl::pp
+} // namespace znl

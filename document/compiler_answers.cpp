@@ -1,14 +1,15 @@
 // Asking the compiler about one name through a two-line file, and keeping the answer.
-#include "znlpp/compiler_answers.h"
+#include "document/compiler_answers.h"
 
-#include "znlpp/child_process.h"
-#include "znlpp/compiler_cache.h"
+#include "document/compiler_cache.h"
+#include "platform/core/program_output.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
-namespace znl::pp {
+namespace znl {
 
 namespace {
 
@@ -49,7 +50,7 @@ std::intmax_t CompilerAnswers::ask(const std::string& text, bool asCondition) co
     if (auto kept = identity_ ? cachedCompilerOutput(identity) : std::nullopt) {
         answer = std::strtoll(kept->standardOutput.c_str(), nullptr, 10);
     } else {
-        std::string path = (std::filesystem::temp_directory_path() / "znlpp-question-XXXXXX.c").string();
+        std::string path = (std::filesystem::temp_directory_path() / "zanola-question-XXXXXX.c").string();
         const int fd = ::mkstemps(path.data(), 2);
         if (fd < 0)
             return 0;
@@ -62,7 +63,7 @@ std::intmax_t CompilerAnswers::ask(const std::string& text, bool asCondition) co
         command.push_back(path);
         ProgramOutput output;
         std::string problem;
-        const bool ran = written && runProgram(command, output, problem) && output.exitStatus == 0;
+        const bool ran = written && runProgram(command, output, problem, std::chrono::seconds(10)) && output.exitStatus == 0;
         ::unlink(path.c_str());
         // A name the compiler does not know as an operator stays as written, which reads as 0.
         answer = ran ? std::strtoll(output.standardOutput.c_str(), nullptr, 10) : 0;
@@ -73,4 +74,4 @@ std::intmax_t CompilerAnswers::ask(const std::string& text, bool asCondition) co
     return answer;
 }
 
-} // namespace znl::pp
+} // namespace znl

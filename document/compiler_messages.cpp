@@ -1,9 +1,9 @@
 // Trimming a compiler's lines with the blanks of C source.
-#include "znlpp/compiler_messages.h"
+#include "document/compiler_messages.h"
 
 #include "text/comments_and_literals.h"
 
-namespace znl::pp {
+namespace znl {
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
@@ -13,4 +13,4 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-} // namespace znl::pp
+} // namespace znl

@@ -1,9 +1,9 @@
 // A compiler's answer is kept between runs until its file or the directories it named change.
+#include "document/compiler_cache.h"
+#include "document/compiler_query.h"
 #include "preprocess/define_string_symbols.h"
 #include "preprocess/symbol_table.h"
 #include "tests/support/temp_dir.h"
-#include "znlpp/compiler_cache.h"
-#include "znlpp/compiler_query.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace znl::pp {
+namespace znl {
 namespace {
 
 using testing::TempDir;
@@ -161,4 +161,4 @@ TEST(CompilerOutput, QuotedSeparatorsAndEscapesStayInTheirEntry) {
 }
 
 } // namespace
-} // namespace znl::pp
+} // namespace znl

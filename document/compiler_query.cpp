@@ -1,17 +1,22 @@
 // Asking a compiler for its predefined macros and its include search list.
-#include "znlpp/compiler_query.h"
+#include "document/compiler_query.h"
 
+#include "document/compiler_cache.h"
+#include "document/compiler_messages.h"
 #include "platform/core/command_words.h"
+#include "platform/core/program_output.h"
 #include "text/comments_and_literals.h"
-#include "znlpp/child_process.h"
-#include "znlpp/compiler_cache.h"
-#include "znlpp/compiler_messages.h"
 
+#include <chrono>
 #include <string_view>
 
-namespace znl::pp {
+namespace znl {
 
 namespace {
+
+/// A compiler answers these questions in milliseconds; one that takes longer hangs (a wrapper
+/// waiting for a licence server, a script reading a terminal), and the run must not hang with it.
+constexpr std::chrono::seconds kAnswerTimeLimit{10};
 
 /// The first line of a compiler's complaint, for a message of one line.
 std::string firstLine(std::string_view text) {
@@ -26,7 +31,7 @@ bool runCompiler(std::vector<std::string> words, std::initializer_list<const cha
         words.emplace_back(argument);
         shown += std::string(" ") + argument;
     }
-    if (!runProgram(words, output, problem)) {
+    if (!runProgram(words, output, problem, kAnswerTimeLimit)) {
         problem = "cannot run '" + shown + "': " + problem;
         return false;
     }
@@ -146,4 +151,4 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
     return true;
 }
 
-} // namespace znl::pp
+} // namespace znl

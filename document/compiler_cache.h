@@ -1,15 +1,15 @@
 // The answers of installed compilers, kept between runs: starting a compiler to ask it costs more
-// than preprocessing a large file, and scripts call znlpp once per file.
+// than preprocessing a large file, and scripts and viewers start runs again and again.
 #pragma once
 
-#include "znlpp/child_process.h"
+#include "platform/core/program_output.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace znl::pp {
+namespace znl {
 
 /// What identifies one compiler's answer: the program file (path, size, time, inode), the whole
 /// command and the environment variables that change a compiler's search list.
@@ -35,4 +35,4 @@ bool namedDirectoriesUnchanged(std::string_view messages);
 /// Keeps `output` for `identity`; failures are silent (the cache only saves time).
 void keepCompilerOutput(const std::string& identity, const ProgramOutput& output);
 
-} // namespace znl::pp
+} // namespace znl
