@@ -314,7 +314,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
-            loaded = file.open(path);
+            loaded = openWhereFound(file, path);
     }
     if (loaded == kCannotOpen) {
         loaded = run_.includeSearch().load(file, name, first, &where.index, &searched, questions);

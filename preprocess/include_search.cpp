@@ -94,7 +94,7 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, std::size_t fi
         const std::string path = !name.empty() && name.front() == '/' ? name : joinPath(directory, name);
         if (path.size() >= kMaxPath)
             continue;
-        const int code = file.open(path);
+        const int code = openWhereFound(file, path);
         if (code != kCannotOpen) {
             *found = index;
             return code;
@@ -103,6 +103,13 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, std::size_t fi
     if (!anySearched && first == 0)
         questions.noValidIncludeDirectory();
     return kCannotOpen;
+}
+
+int openWhereFound(TEXT_FILE& file, const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return kCannotOpen;
+    return file.open(path);
 }
 
 bool IncludeSearch::finds(const std::string& name) const {
