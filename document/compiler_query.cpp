@@ -5,6 +5,7 @@
 #include "document/compiler_messages.h"
 #include "platform/core/command_words.h"
 #include "platform/core/program_output.h"
+#include "preprocess/define_string_symbols.h"
 #include "text/comments_and_literals.h"
 
 #include <chrono>
@@ -51,7 +52,7 @@ const char* refusalOf(std::string_view name, std::string_view value) {
         return "its value holds a NUL byte";
     // The run splits the string where this finds a separator: it must find the one after the value.
     const std::string probe = std::string(value) + ";";
-    const char* separator = findOutsideLiterals(probe.c_str(), ";");
+    const char* separator = findOutsideLiterals(probe.c_str(), kDefineStringSeparator);
     if (!separator)
         return "its value holds an unclosed quote";
     if (separator != probe.c_str() + value.size())

@@ -36,7 +36,7 @@ bool readEntry(const char*& cursor, Entry& entry) {
     if (*cursor != '=')
         return false;
     entry.value = skipBlanks(cursor + 1);
-    const char* separator = findOutsideLiterals(entry.value, ";");
+    const char* separator = findOutsideLiterals(entry.value, kDefineStringSeparator);
     cursor = separator ? separator : entry.value + std::strlen(entry.value);
     entry.valueEnd = cursor;
     while (entry.valueEnd > entry.value && isBlank(entry.valueEnd[-1]))

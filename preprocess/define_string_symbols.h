@@ -2,7 +2,12 @@
 // symbol table of a run, before the document's first line.
 #pragma once
 
+#include "text/comments_and_literals.h"
+
 namespace znl {
+
+/// The `;` that separates the entries of a define string (never one inside a literal).
+inline constexpr StopTable kDefineStringSeparator(";");
 
 class SYMBOL_TABLE;
 

@@ -321,9 +321,10 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
 
 /// A `}` closes a brace of this line while one is open, else a block opened on an earlier line.
 void countBraces(DIRECTIVE& directive, const char* text) {
+    static constexpr StopTable kBraces("{}");
     std::uint16_t closeCount = 0;
     std::uint16_t openCount = 0;
-    for (const char* brace = findOutsideLiterals(text, "{}"); brace; brace = findOutsideLiterals(brace + 1, "{}")) {
+    for (const char* brace = findOutsideLiterals(text, kBraces); brace; brace = findOutsideLiterals(brace + 1, kBraces)) {
         if (*brace == '{')
             ++openCount;
         else if (openCount > 0)

@@ -2,88 +2,12 @@
 #include "text/comments_and_literals.h"
 
 #include <cstring>
-#include <initializer_list>
 
 namespace znl {
 
 namespace {
 
-/// The bytes at which the walk outside literals stops to look: the members of the set, the
-/// quotes, the backslash and the end of the text. A short set is also kept spelled out, for
-/// `strcspn`, which passes over a line many bytes at a time; a long one goes by the table.
-class StopTable {
-public:
-    StopTable() = default;
-    explicit StopTable(const char* set) {
-        std::size_t spelled = 0;
-        for (; *set; ++set) {
-            const auto c = static_cast<unsigned char>(*set);
-            if (!stops_[c] && spelled < kSpelledMax)
-                spelled_[spelled++] = *set;
-            stops_[c] = 1;
-        }
-        backslashWanted_ = stops_[static_cast<unsigned char>('\\')];
-        for (char special : {'\\', '\'', '"'}) {
-            if (!stops_[static_cast<unsigned char>(special)] && spelled < kSpelledMax)
-                spelled_[spelled++] = special;
-            stops_[static_cast<unsigned char>(special)] = 1;
-        }
-        stops_[0] = 1;
-        std::size_t members = 0;
-        for (const unsigned char stop : stops_)
-            members += stop;
-        // The end of the text is a stop without being spelled.
-        bySpan_ = spelled == members - 1;
-    }
-    /// The first stop at or after `p`.
-    const char* next(const char* p) const {
-        if (bySpan_)
-            return p + std::strcspn(p, spelled_);
-        while (!stops_[static_cast<unsigned char>(*p)])
-            ++p;
-        return p;
-    }
-    /// The set holds a backslash (which only an escaped backslash can match).
-    bool backslashWanted() const { return backslashWanted_; }
-
-private:
-    static constexpr std::size_t kSpelledMax = 16;
-    unsigned char stops_[256] = {};
-    char spelled_[kSpelledMax + 1] = {};
-    bool bySpan_ = false;
-    bool backslashWanted_ = false;
-};
-
-/// `strcmp(a, b) == 0` without the call: the sets are a character or two, and this runs per line.
-inline bool sameSet(const char* a, const char* b) {
-    for (; *a == *b; ++a, ++b)
-        if (!*a)
-            return true;
-    return false;
-}
-
-/// The table of `set`, built once: callers ask with a handful of constant sets ("/", "{}", ";") on
-/// every line, and building 256 entries cost more than walking a short line.
-const StopTable& stopTableFor(const char* set) {
-    struct Entry {
-        char set[16];
-        StopTable table;
-    };
-    thread_local Entry entries[4];
-    thread_local unsigned used = 0;
-    for (unsigned i = 0; i < used; ++i)
-        if (sameSet(entries[i].set, set))
-            return entries[i].table;
-    thread_local StopTable scratch;
-    if (std::strlen(set) >= sizeof entries[0].set) {
-        scratch = StopTable(set);
-        return scratch;
-    }
-    Entry& entry = entries[used < 4 ? used++ : 3];
-    std::strcpy(entry.set, set);
-    entry.table = StopTable(set);
-    return entry.table;
-}
+constexpr StopTable kSlash("/");
 
 /// The character after the first `*/` of `text`, or null.
 const char* afterCommentClose(const char* text) {
@@ -130,12 +54,12 @@ const char* walkOutsideLiterals(const char* text, const StopTable& table) {
 
 } // namespace
 
-const char* findOutsideLiterals(const char* text, const char* set) {
+const char* findOutsideLiterals(const char* text, const StopTable& stops) {
     // Most lines hold no member of the set at all, which the string functions tell faster than the
     // walk: the result is always a member, so without one there is nothing to find.
-    if (!(set[0] && !set[1] ? std::strchr(text, set[0]) : std::strpbrk(text, set)))
+    if (!stops.anyMemberIn(text))
         return nullptr;
-    return walkOutsideLiterals(text, stopTableFor(set));
+    return walkOutsideLiterals(text, stops);
 }
 
 bool findComment(const char* text, bool insideComment, CommentBounds* comment) {
@@ -143,7 +67,7 @@ bool findComment(const char* text, bool insideComment, CommentBounds* comment) {
         *comment = {text, afterCommentClose(text)};
         return true;
     }
-    for (const char* slash = findOutsideLiterals(text, "/"); slash; slash = findOutsideLiterals(slash + 1, "/")) {
+    for (const char* slash = findOutsideLiterals(text, kSlash); slash; slash = findOutsideLiterals(slash + 1, kSlash)) {
         if (slash[1] == '/') {
             *comment = {slash, slash + std::strlen(slash)};
             return true;

@@ -1,7 +1,7 @@
 // Reading znlpp's command line: short options in the style of C compilers, long options with '='.
 #include "znlpp/options.h"
 
-#include "text/comments_and_literals.h"
+#include "preprocess/define_string_symbols.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -42,7 +42,7 @@ bool checkDefine(const std::string& entry, std::string& problem) {
         problem = "-D " + entry + ": the macro name must be an identifier";
         return false;
     }
-    if (findOutsideLiterals(entry.c_str(), ";")) {
+    if (findOutsideLiterals(entry.c_str(), kDefineStringSeparator)) {
         problem = "-D " + entry + ": a value cannot hold ';' outside a string or character literal";
         return false;
     }

@@ -40,7 +40,7 @@ const SetCase kSetCases[] = {
 
 TEST(FindOutsideLiterals, FindsTheFirstCharacterOfTheSetOutsideLiterals) {
     for (const SetCase& c : kSetCases) {
-        const char* found = findOutsideLiterals(c.text, c.set);
+        const char* found = findOutsideLiterals(c.text, StopTable(c.set));
         EXPECT_EQ(found ? found - c.text : -1, c.found) << "[" << c.text << "] set [" << c.set << "]";
     }
 }
@@ -78,7 +78,7 @@ TEST(FindOutsideLiterals, AgreesWithTheCharacterByCharacterRulesOnRandomTexts) {
             c = alphabet[random() % (sizeof alphabet - 1)];
         for (const char* set : sets) {
             const char* expected = referenceFindOutsideLiterals(text.c_str(), set);
-            const char* found = findOutsideLiterals(text.c_str(), set);
+            const char* found = findOutsideLiterals(text.c_str(), StopTable(set));
             ASSERT_EQ(found, expected) << "[" << text << "] set [" << set << "]";
         }
     }
