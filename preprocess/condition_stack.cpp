@@ -85,6 +85,7 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint16_t lastLine) {
     physicalLine_ = directive.firstLine;
     attributedLine_ = directive.line;
+    lastCondition_.reset();
     if (directive.error != PreprocessError::None && !(full_ && skipped(directive)) &&
         !askToGoOn(directive.error, quoted(directive)))
         return LineDecision{false, currentLevelIncludes()};
@@ -236,20 +237,26 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     case DIR_IFNDEF: {
         const char* name = directive.operand.name->name;
         const bool defined = full_ ? full_->isDefined(name, symbols_, attributedLine_) : symbols_.isDefined(name, attributedLine_);
-        return defined == (directive.kind == DIR_IFDEF) ? Condition::True : Condition::False;
+        const bool holds = defined == (directive.kind == DIR_IFDEF);
+        lastCondition_ = ConditionValue{true, false, holds ? 1u : 0u, {}};
+        return holds ? Condition::True : Condition::False;
     }
     default:
         break;
     }
     EvaluationAnswer answer;
     if (full_) {
-        const FullConditionResult result = full_->evaluate(directive.condition, symbols_, attributedLine_, physicalLine_);
+        FullConditionResult result = full_->evaluate(directive.condition, symbols_, attributedLine_, physicalLine_);
+        lastCondition_ = ConditionValue{result.evaluated, result.isUnsigned, result.bits, std::move(result.error)};
         if (result.evaluated)
             return result.isTrue() ? Condition::True : Condition::False;
-        answer = questions_.notEvaluable(place(), quoted(directive), result.error);
+        answer = questions_.notEvaluable(place(), quoted(directive), lastCondition_->error);
     } else {
         std::int32_t value = 0;
-        if (znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.operand.expression, false, &value))
+        const bool evaluated =
+            znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.operand.expression, false, &value);
+        lastCondition_ = ConditionValue{evaluated, false, static_cast<std::uintmax_t>(std::intmax_t{value}), {}};
+        if (evaluated)
             return value != 0 ? Condition::True : Condition::False;
         answer = questions_.notEvaluable(place(), quoted(directive));
     }

@@ -5,6 +5,8 @@
 #include "preprocess/preprocess_error.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace znl {
 
@@ -56,6 +58,18 @@ struct LineDecision {
     bool included; ///< the logical line is part of the compiled text
 };
 
+/// What a condition came to: the number, not only whether it held, so that a line's
+/// explanation can say `#if VERSION >= 3` was 2.
+struct ConditionValue {
+    /// False when the condition could not be evaluated and the user's answer decided.
+    bool evaluated = false;
+    bool isUnsigned = false;
+    /// The value's bits; read as `intmax_t` unless `isUnsigned`. `#ifdef` and `#ifndef` give 1 or 0.
+    std::uintmax_t bits = 0;
+    /// Full mode: why it could not be evaluated.
+    std::string error;
+};
+
 /// Follows the `#if` … `#endif` groups of one file (each included file gets its own stack).
 ///
 /// `#define`, `#undef` and `#include` take effect only on included lines, and never in a table
@@ -85,6 +99,8 @@ public:
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
     LevelState state(std::uint16_t level) const { return levels_[level].state; }
     bool stopped() const { return stopped_; }
+    /// The condition the last `processDirective` evaluated, none when it evaluated none.
+    const std::optional<ConditionValue>& lastCondition() const { return lastCondition_; }
 
 private:
     struct Level {
@@ -132,6 +148,7 @@ private:
     IncludeProcessor* includes_;
     RunQuestions& questions_;
     FullMode* full_ = nullptr;
+    std::optional<ConditionValue> lastCondition_;
 };
 
 } // namespace znl

@@ -240,8 +240,11 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         // The document's own file keeps what its groups decided, to explain its lines.
-        if (!file.included)
+        if (!file.included) {
             processor.recordGroups(*log);
+            if (const FullMode* full = run.fullMode())
+                log->setFullMode(full->language());
+        }
         code = processor.run();
         destroyScanner(scanner);
     }

@@ -4,14 +4,14 @@
 
 #include "preprocess/condition_stack.h"
 #include "preprocess/directive.h"
+#include "preprocess/pp_token.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace znl {
-
-class SYMBOL_TABLE;
 
 /// How a branch directive fared.
 enum class BranchOutcome : std::uint8_t {
@@ -29,8 +29,12 @@ struct GroupRecord {
     DirectiveKind kind;
     BranchOutcome outcome;
     std::string text; ///< the directive as read (comments removed, continuations joined)
+    /// What its condition came to, when the stack evaluated one.
+    std::optional<ConditionValue> value;
 };
 
+/// The records of one file, in the order of their lines. Its size grows with the number of group
+/// directives only: a record keeps the directive's text and value, nothing per included line.
 class GroupLog {
 public:
     void add(GroupRecord record) { records_.push_back(std::move(record)); }
@@ -38,10 +42,20 @@ public:
     /// The branches whose group lines enclose `line` (the directive line itself excluded),
     /// innermost first.
     std::vector<const GroupRecord*> enclosing(std::uint16_t line) const;
+    /// The record of the directive that starts at `line`, or null.
+    const GroupRecord* at(std::uint16_t line) const;
+    /// The branches of the group before `branch` (an `#elif`, `#else` or `#endif`), the opening
+    /// one first; none for an opening directive. Precondition: `branch` is one of the records.
+    std::vector<const GroupRecord*> earlierBranches(const GroupRecord& branch) const;
     void shrink() { records_.shrink_to_fit(); }
+
+    /// The language of a run that read conditions as today's compilers do; none in classic mode.
+    const std::optional<LexLanguage>& fullMode() const { return fullMode_; }
+    void setFullMode(std::optional<LexLanguage> language) { fullMode_ = language; }
 
 private:
     std::vector<GroupRecord> records_;
+    std::optional<LexLanguage> fullMode_;
 };
 
 /// Records the group directives of one file as the stack decides them: `before` and `after`
@@ -59,11 +73,5 @@ private:
     bool enclosingIncluded_ = true;  ///< of a group opened by the directive
     bool outerIncluded_ = true;      ///< of the group the directive continues
 };
-
-/// Innermost first, each branch around `line` of the file `path`: its line, text and outcome, and
-/// for each macro it names whether it is defined at that line, its value and where it was defined
-/// or undefined (`symbols` may be null: no macro details). `hidden` says how the line is shown.
-std::string explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
-                        std::uint16_t line, bool hidden);
 
 } // namespace znl

@@ -61,7 +61,9 @@ Output (one form):
   --blocks               'depth first-line line-count' per { } block, in the order closed
   --json                 all of the above as one JSON document (schema in znlpp/README.md)
   --why LINE             why LINE is shown or hidden: each enclosing #if branch, innermost
-                         first, with its outcome and the macros it names
+                         first, with the value its condition came to and the macros that decided it
+  --why FILE:LINE        the same for LINE of FILE, a file the run included (read where it was
+                         first included)
   -o FILE                write the output to FILE (replaced whole, only after a successful run)
   --help                 print this text
   --version              print the version

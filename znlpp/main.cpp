@@ -4,7 +4,6 @@
 #include "platform/core/console_ui.h"
 #include "platform/core/paths.h"
 #include "predefines/predefines.h"
-#include "preprocess/line_explanation.h"
 #include "preprocess/processed_document.h"
 #include "preprocess/run.h"
 #include "text/result_codes.h"
@@ -18,6 +17,7 @@
 #include "znlpp/isolated_config_home.h"
 #include "znlpp/questions.h"
 #include "znlpp/run_setup.h"
+#include "znlpp/why_output.h"
 #include "znlpp/writers.h"
 
 #include <cstdio>
@@ -89,7 +89,7 @@ int preprocess(Options options) {
         return kFailed;
 
     const std::optional<std::string> output =
-        options.whyLine ? explainDocumentLine(document, *options.whyLine, problem) : renderOutput(options.form, document);
+        options.whyLine ? whyOutput(options, document, settings, questions, problem) : renderOutput(options.form, document);
     if (!output && !problem.empty())
         return fail(problem);
     if (!output)

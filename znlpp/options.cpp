@@ -169,13 +169,19 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
          }},
         {"--why", true,
          [](Options& options, const std::string& value, std::string& problem) {
+             // LINE of the file processed, or FILE:LINE of a file it includes (a file name may hold ':').
+             const std::size_t colon = value.rfind(':');
+             const std::string number = colon == std::string::npos ? value : value.substr(colon + 1);
              char* end = nullptr;
-             const unsigned long line = std::strtoul(value.c_str(), &end, 10);
-             if (value.empty() || *end != '\0' || line == 0 || line > 65535) {
-                 problem = "--why " + value + ": expected a line number from 1 to 65535";
+             const unsigned long line = std::strtoul(number.c_str(), &end, 10);
+             if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])) || *end != '\0' || line == 0 ||
+                 line > 65535 || colon == 0) {
+                 problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 65535";
                  return false;
              }
              options.whyLine = static_cast<std::uint16_t>(line);
+             if (colon != std::string::npos)
+                 options.whyFile = value.substr(0, colon);
              return true;
          }},
         {"--states", false, form(OutputForm::States, "--states")},

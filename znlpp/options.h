@@ -50,6 +50,8 @@ struct Options {
     OutputForm form = OutputForm::States;
     /// `--why LINE`: print why that line of the file is shown or hidden instead.
     std::optional<std::uint16_t> whyLine;
+    /// `--why FILE:LINE`: the line is one of FILE, a file the run included.
+    std::optional<std::string> whyFile;
     bool help = false;
     bool version = false;
 };

@@ -4,9 +4,13 @@
 
 #include "platform/core/wait_cursor.h"
 #include "platform/gui/qt_text.h"
+#include "preprocess/processed_document.h"
+#include "preprocess/source_file.h"
 #include "preprocess/symbol.h"
+#include "preprocess/visible_map.h"
 #include "settings/profile.h"
 #include "viewer/browser/symbol_details_pane.h"
+#include "viewer/browser/why_line_dialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -40,16 +44,23 @@ std::uint16_t typedLine(const QString& text) {
     return static_cast<std::uint16_t>(std::min<qulonglong>(number, 65535));
 }
 
+bool lineHidden(const PROCESSED_DOCUMENT* document, std::uint16_t line) {
+    const SOURCE_FILE* source = document ? document->sourceFile() : nullptr;
+    return source && source->visibleMap() && source->visibleMap()->isHidden(line);
+}
+
 /// The name bytes of a list item or edit text; none when the text has no Windows-1252 form.
 std::optional<std::string> nameBytes(const QString& text) { return toWindows1252(text); }
 
 } // namespace
 
 BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, std::uint16_t line,
-                                       const std::optional<std::string>& name)
+                                       const std::optional<std::string>& name, const PROCESSED_DOCUMENT* document)
     : QDialog(owner),
       table_(table),
       line_(line),
+      document_(document),
+      currentLine_(line),
       name_(new QLineEdit(this)),
       list_(new QListWidget(this)),
       find_(namedButton(this, "513", "&Find")),
@@ -58,6 +69,7 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
       lineEdit_(new QLineEdit(this)),
       goToDefinition_(namedButton(this, "511", "&Go To Definition")),
       goToUndefinition_(namedButton(this, "512", "Go To &Undefinition")),
+      why_(namedButton(this, "515", lineHidden(document, line) ? "&Why Hidden" : "&Why Shown")),
       ok_(namedButton(this, "1", "OK")),
       details_(new SymbolDetailsPane(this)) {
     setObjectName(QStringLiteral("browsebox"));
@@ -80,6 +92,7 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
     auto* going = new QHBoxLayout;
     going->addWidget(goToDefinition_);
     going->addWidget(goToUndefinition_);
+    going->addWidget(why_);
     going->addStretch();
     going->addWidget(ok_);
     going->addWidget(cancel);
@@ -106,6 +119,10 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
             [this] { choose({SymbolRef(shown_), PositionKind::Definition}); });
     connect(goToUndefinition_, &QPushButton::clicked, this,
             [this] { choose({SymbolRef(shown_), PositionKind::Undefinition}); });
+    connect(why_, &QPushButton::clicked, this, [this] {
+        if (std::optional<SymbolPlaceRequest> chosen = explainInDialog(this, *document_, currentLine_))
+            choose(std::move(*chosen));
+    });
     details_->onChainItemChosen(
         [this](const ChainItem& item) { choose({SymbolRef(shown_), PositionKind::Definition, item.depth}); });
     name_->installEventFilter(this);
@@ -117,6 +134,7 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
     find_->setEnabled(false);
     goToDefinition_->setEnabled(false);
     goToUndefinition_->setEnabled(false);
+    why_->setEnabled(document && document->sourceFile() && document->sourceFile()->groupLog);
     setDefaultButton(ok_);
     if (name && !name->empty()) {
         find_->setEnabled(true);

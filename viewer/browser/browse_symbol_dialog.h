@@ -17,21 +17,25 @@ class QPushButton;
 
 namespace znl {
 
+class PROCESSED_DOCUMENT;
 class SymbolDetailsPane;
 
 inline constexpr const char* kBrowseSymbolCaption = "Browse Symbol";
 
 /// Controls by object name: 502 the name edit, 500 the sorted name list, 513 "&Find",
 /// 514 "Fill &List", 509 "&At Line #" with the line edit 510, 511 "&Go To Definition",
-/// 512 "Go To &Undefinition", 1 OK, 2 Cancel, and the details pane (503-508).
+/// 512 "Go To &Undefinition", 515 "&Why Hidden" (or "&Why Shown"), 1 OK, 2 Cancel, and the details
+/// pane (503-508).
 ///
 /// The table must outlive the dialog; the dialog is modal, so no run can replace it meanwhile.
 class BrowseSymbolDialog : public QDialog {
 public:
     /// `line` is the top-level line of the lookups "&At Line #"; a `name` (the word the user
-    /// pointed at; may be empty) checks it and is looked for at once.
+    /// pointed at; may be empty) checks it and is looked for at once. `document` (may be null) is
+    /// the table's document, whose current line `line` is: "&Why Hidden" explains that line, and a
+    /// place chosen in its explanation becomes the dialog's chosen place.
     BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, std::uint16_t line,
-                       const std::optional<std::string>& name);
+                       const std::optional<std::string>& name, const PROCESSED_DOCUMENT* document = nullptr);
 
     /// The place the user chose to go to before the dialog closed, or none.
     const std::optional<SymbolPlaceRequest>& chosenPlace() const { return chosen_; }
@@ -57,6 +61,9 @@ private:
 
     const SYMBOL_TABLE& table_;
     std::uint16_t line_;
+    const PROCESSED_DOCUMENT* document_;
+    /// The document's current line, which "&Why Hidden" explains whatever 510 says.
+    std::uint16_t currentLine_;
     const SYMBOL* shown_ = nullptr;
     bool listFilled_ = false;
     bool nameHasFocus_ = false;
@@ -74,6 +81,7 @@ private:
     QLineEdit* lineEdit_;
     QPushButton* goToDefinition_;
     QPushButton* goToUndefinition_;
+    QPushButton* why_;
     QPushButton* ok_;
     SymbolDetailsPane* details_;
 };

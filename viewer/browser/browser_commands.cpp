@@ -5,6 +5,7 @@
 #include "preprocess/source_file.h"
 #include "viewer/browser/browse_symbol_dialog.h"
 #include "viewer/browser/symbol_box.h"
+#include "viewer/browser/why_line_dialog.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/command_registry.h"
 #include "viewer/shell/commands.h"
@@ -44,7 +45,7 @@ void browse(const CommandContext& context, bool withName, const SymbolPlaceHandl
     std::optional<std::string> name;
     if (withName)
         name = lookedUpName(document);
-    BrowseSymbolDialog dialog(context.frame, *table, line, name);
+    BrowseSymbolDialog dialog(context.frame, *table, line, name, &document);
     dialog.exec();
     if (dialog.chosenPlace())
         goTo(*context.window, *dialog.chosenPlace());
@@ -55,11 +56,32 @@ QPointer<SymbolBox>& openBox() {
     return box;
 }
 
+/// The current line of the active file, as the line-number bar counts it, explained from the
+/// document's last run.
+void explainCurrentLine(const CommandContext& context, const SymbolPlaceHandler& goTo) {
+    if (!context.file || !context.window)
+        return;
+    WindowDocumentView& file = *context.file;
+    file.use();
+    const SOURCE_FILE* source = file.document().sourceFile();
+    if (!source)
+        return;
+    if (const auto chosen = explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine())))
+        goTo(*context.window, *chosen);
+}
+
 } // namespace
 
 void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo) {
     registry.add(command::BrowseSymbols, {.run = [goTo](const CommandContext& context) { browse(context, false, goTo); }});
     registry.add(command::LookupSymbol, {.run = [goTo](const CommandContext& context) { browse(context, true, goTo); }});
+    registry.add(command::WhyLine, {
+        .run = [goTo](const CommandContext& context) { explainCurrentLine(context, goTo); },
+        .enabled = [](const CommandContext& context) {
+            const SOURCE_FILE* source = context.file ? context.file->document().sourceFile() : nullptr;
+            return source && source->groupLog != nullptr;
+        },
+    });
     ViewWindow::setSymbolBoxOpener([goTo](ViewWindow& view, const SYMBOL& symbol, QPoint screenPoint) {
         DocumentView* shown = view.document();
         if (!shown || !shown->document().sourceFile())

@@ -1,5 +1,5 @@
-// The symbol browser's commands: Browse Symbols, Lookup At Line, and the symbol box that the
-// views open on Ctrl+double-click.
+// The symbol browser's commands: Browse Symbols, Lookup At Line, Why Is Line %u Hidden, and the
+// symbol box that the views open on Ctrl+double-click.
 #pragma once
 
 #include "viewer/browser/symbol_places.h"
@@ -16,7 +16,8 @@ class CommandRegistry;
 /// window, or a widget inside it.
 using SymbolPlaceHandler = std::function<void(QWidget& within, const SymbolPlaceRequest& request)>;
 
-/// Registers Browse Symbols and Lookup At Line and installs the views' symbol box opener.
+/// Registers Browse Symbols, Lookup At Line and Why Is Line %u Hidden (or Shown) and installs the
+/// views' symbol box opener.
 void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo);
 
 } // namespace znl

@@ -13,7 +13,6 @@
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/main_frame.h"
 #include "viewer/shell/viewer_start.h"
-#include "viewer/shell/why_line_command.h"
 #include "viewer/views/line_editor.h"
 #include "viewer/views/text_colors_dialog.h"
 
@@ -26,7 +25,6 @@ void installCommands(CommandRegistry& registry) {
     installGrepCommands(registry);
     installTextColorsCommand(registry);
     installPrintCommands(registry);
-    installWhyLineCommand(registry);
     installLineEditorCommands(registry);
     installBrowserCommands(registry, [](QWidget& within, const SymbolPlaceRequest& request) {
         for (QWidget* widget = &within; widget; widget = widget->parentWidget())

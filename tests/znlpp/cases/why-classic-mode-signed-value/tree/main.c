@@ -1,0 +1,5 @@
+#define BIG (0u - 1)
+#define HALF (BIG / 2)
+#if HALF
+int wide;
+#endif
