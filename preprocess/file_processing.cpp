@@ -298,7 +298,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto includer = foundIn_.find(request.includer);
         first = includer == foundIn_.end() ? 0 : includer->second + 1;
     }
-    const std::string key = besideDirectory + '\n' + std::to_string(first) + '\n' + name;
+    const std::string key = besideDirectory + (request.angled ? "<" : "\"") + std::to_string(first) + '\n' + name;
     SOURCE_FILE file(kIncludedFileTabSize, true);
     int loaded = kCannotOpen;
     const auto known = found_.find(key);
@@ -320,7 +320,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
             loaded = openWhereFound(file, path);
     }
     if (loaded == kCannotOpen) {
-        loaded = run_.includeSearch().load(file, name, first, &where.index, &searched, questions);
+        loaded = run_.includeSearch().load(file, name, request.angled, first, &where.index, &searched, questions);
         where.fromSearch = loaded != kCannotOpen;
     }
     if (loaded == kFileEmpty)

@@ -53,6 +53,17 @@ bool searchable(const std::string& directory) {
 void IncludeSearch::build(const RunSettings& settings, RunQuestions& questions) {
     directories_.clear();
     const std::string working = workingDirectory(settings.workingDirectory, questions);
+    const auto add = [&](std::string_view item) {
+        std::string entry;
+        if (entryFor(item, working, entry))
+            directories_.push_back(std::move(entry));
+        else
+            questions.includeDirectoryRefused(item);
+    };
+    for (const std::string& item : settings.quoteDirectories)
+        if (!item.empty())
+            add(item);
+    quoteCount_ = directories_.size();
     if (!working.empty())
         directories_.push_back(working);
 
@@ -61,25 +72,20 @@ void IncludeSearch::build(const RunSettings& settings, RunQuestions& questions) 
         const auto separator = rest.find(';');
         const std::string_view item = rest.substr(0, separator);
         rest = separator == std::string_view::npos ? std::string_view{} : rest.substr(separator + 1);
-        if (item.empty())
-            continue;
-        std::string entry;
-        if (entryFor(item, working, entry))
-            directories_.push_back(std::move(entry));
-        else
-            questions.includeDirectoryRefused(item);
+        if (!item.empty())
+            add(item);
     }
 }
 
 int IncludeSearch::load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const {
     std::size_t found = 0;
-    return load(file, name, 0, &found, nullptr, questions);
+    return load(file, name, false, 0, &found, nullptr, questions);
 }
 
-int IncludeSearch::load(TEXT_FILE& file, const std::string& name, std::size_t first, std::size_t* found,
+int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, std::size_t first, std::size_t* found,
                         std::vector<std::string>* searched, RunQuestions& questions) const {
     bool anySearched = false;
-    for (std::size_t index = first; index < directories_.size(); ++index) {
+    for (std::size_t index = angled ? std::max(first, quoteCount_) : first; index < directories_.size(); ++index) {
         const std::string& directory = directories_[index];
         if (searchable_.size() != directories_.size())
             searchable_.assign(directories_.size(), -1);
@@ -112,12 +118,12 @@ int openWhereFound(TEXT_FILE& file, const std::string& path) {
     return file.open(path);
 }
 
-bool IncludeSearch::finds(const std::string& name) const {
+bool IncludeSearch::finds(const std::string& name, bool angled) const {
     struct stat info {};
     if (!name.empty() && name.front() == '/')
         return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    for (const std::string& directory : directories_)
-        if (::stat(joinPath(directory, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    for (std::size_t index = angled ? quoteCount_ : 0; index < directories_.size(); ++index)
+        if (::stat(joinPath(directories_[index], name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
             return true;
     return false;
 }

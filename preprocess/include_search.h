@@ -18,10 +18,10 @@ int openWhereFound(TEXT_FILE& file, const std::string& path);
 /// The include directories of one run, in search order.
 class IncludeSearch {
 public:
-    /// Builds the list from the settings' working directory (first entry) and include directories
-    /// (items separated by ";"), with a note for a working directory that expands to another text
-    /// and for each item that cannot be used. An item starting with '/' is absolute; any other is
-    /// taken relative to the working directory and refused without one.
+    /// Builds the list from the settings' quote directories, working directory and include
+    /// directories (items separated by ";"), with a note for a working directory that expands to
+    /// another text and for each item that cannot be used. An item starting with '/' is absolute;
+    /// any other is taken relative to the working directory and refused without one.
     void build(const RunSettings& settings, RunQuestions& questions);
 
     const std::vector<std::string>& directories() const { return directories_; }
@@ -32,16 +32,20 @@ public:
     /// name. Tells "No valid include directory specified." and gives code 2 when no directory
     /// could be searched.
     int load(TEXT_FILE& file, const std::string& name, RunQuestions& questions) const;
-    /// The same from the directory at index `first` on (`#include_next`); `*found` is the index
-    /// of the directory the file came from, and every directory tried is added to `*searched`.
-    int load(TEXT_FILE& file, const std::string& name, std::size_t first, std::size_t* found,
+    /// The same from the directory at index `first` on (`#include_next`), for an `angled`
+    /// include past the quote directories; `*found` is the index of the directory the file came
+    /// from, and every directory tried is added to `*searched`.
+    int load(TEXT_FILE& file, const std::string& name, bool angled, std::size_t first, std::size_t* found,
              std::vector<std::string>* searched, RunQuestions& questions) const;
 
-    /// Whether `name` is a file in one of the directories (`__has_include`).
-    bool finds(const std::string& name) const;
+    /// Whether `name` is a file in one of the directories an `angled` or quoted include searches
+    /// (`__has_include`).
+    bool finds(const std::string& name, bool angled) const;
 
 private:
     std::vector<std::string> directories_;
+    /// The first directories of the list that only quoted includes search in full mode.
+    std::size_t quoteCount_ = 0;
     /// Whether each directory can be searched, asked once per run: a run of today's headers
     /// searches thousands of times, and the directories do not change while it runs.
     mutable std::vector<signed char> searchable_;

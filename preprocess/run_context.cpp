@@ -16,8 +16,8 @@ RunContext::RunContext(const RunSettings& settings, RunQuestions& questions, Bac
         full_ = std::make_unique<FullMode>(LexLanguage{settings.cplusplus}, &answers_);
 }
 
-bool RunContext::Answers::hasInclude(std::string_view name, bool, bool) {
-    return run.includeSearch().finds(std::string(name));
+bool RunContext::Answers::hasInclude(std::string_view name, bool angled, bool) {
+    return run.includeSearch().finds(std::string(name), angled);
 }
 
 std::intmax_t RunContext::Answers::has(HasQuestion question, std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace znl {
 
@@ -45,6 +46,9 @@ struct RunSettings {
     std::string workingDirectory;
     /// Include directories separated by ';' (preprocess/include_search.h).
     std::string includeDirectories;
+    /// Searched before the include directories, in full mode for quoted includes only (`-iquote`
+    /// of a compiler command); relative ones are taken from the working directory.
+    std::vector<std::string> quoteDirectories;
     /// An installed compiler's command (`cc`, `clang++ -std=c++20`) whose macros, search list and
     /// answers the run takes; empty: the predefines library's compiler system.
     std::string installedCompiler;

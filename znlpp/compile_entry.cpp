@@ -60,7 +60,9 @@ bool applyCompileCommands(Options& options, std::string& problem) {
         else
             options.defines.push_back(macro.text);
     }
-    for (const auto* list : {&settings.quoteDirectories, &settings.includeDirectories, &settings.systemDirectories})
+    options.quoteDirectories.insert(options.quoteDirectories.end(), settings.quoteDirectories.begin(),
+                                    settings.quoteDirectories.end());
+    for (const auto* list : {&settings.includeDirectories, &settings.systemDirectories})
         options.includeDirectories.insert(options.includeDirectories.end(), list->begin(), list->end());
     options.afterDirectories = settings.afterDirectories;
     if (!settings.includeFiles.empty() && !options.preinclude)

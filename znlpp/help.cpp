@@ -14,8 +14,9 @@ Settings (each overrides what --profile gives):
   -U NAME, -UNAME        add NAME to the user undefine string
   -I DIR, -IDIR          search DIR for included files, after the working directory and the
                          profile's directories, in the order given
-  -iquote DIR, -isystem DIR
-                         search DIR as -I does
+  -iquote DIR            search DIR before the others; with full expressions only for
+                         quoted includes
+  -isystem DIR           search DIR as -I does
   -idirafter DIR         search DIR after the compiler's directories
   -include FILE          the same as --preinclude FILE
   --from-compiler CC     take the predefined macros and the system include directories of the

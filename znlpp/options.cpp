@@ -107,9 +107,10 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
          }},
         {"-I", true, directory(&Options::includeDirectories, "-I")},
         {"-o", true, text(&Options::outputFile)},
-        // gcc's spellings of the include search: all of them are searched in the order given,
-        // -idirafter after the compiler's directories; -include is the preinclude file.
-        {"-iquote", true, directory(&Options::includeDirectories, "-iquote")},
+        // gcc's spellings of the include search: -iquote first (for quoted includes only in full
+        // mode), the others in the order given, -idirafter after the compiler's directories;
+        // -include is the preinclude file.
+        {"-iquote", true, directory(&Options::quoteDirectories, "-iquote")},
         {"-isystem", true, directory(&Options::includeDirectories, "-isystem")},
         {"-idirafter", true, directory(&Options::afterDirectories, "-idirafter")},
         {"-include", true, text(&Options::preinclude)},

@@ -26,6 +26,8 @@ struct Options {
     std::vector<std::string> undefines;
     /// `-I` directories as given, in order.
     std::vector<std::string> includeDirectories;
+    /// `-iquote` directories: searched before the others, by quoted includes only in full mode.
+    std::vector<std::string> quoteDirectories;
     /// `--from-compiler`: the compiler's command, split into words later.
     std::optional<std::string> fromCompiler;
     std::optional<std::string> workingDirectory;

@@ -105,6 +105,8 @@ SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, Ru
         return result;
 
     settings = RunSettings::fromProfile();
+    for (const std::string& directory : options.quoteDirectories)
+        settings.quoteDirectories.push_back(absolute(directory));
     settings.userDefines = joined(settings.userDefines, options.defines);
     settings.userUndefines = joined(settings.userUndefines, options.undefines);
     if (options.preinclude) {

@@ -1,6 +1,7 @@
 // Files processed in full mode: conditions as compilers read them over the run's symbol table,
 // lines read as compilers read them, and skipped groups read only for their nesting.
 #include "preprocess/run_settings.h"
+#include "gcc_reference.h"
 #include "processing_fixture.h"
 
 namespace znl {
@@ -81,13 +82,18 @@ class FullModeIncludes : public testing::ProcessingTest {
 protected:
     /// Processes `main` from the tree in full mode with `directories` (relative to the tree) as
     /// the include directories; the states of main.c.
-    std::string run(const char* main, std::initializer_list<const char*> directories) {
+    /// `quoted` are the directories of quoted includes only.
+    std::string run(const char* main, std::initializer_list<const char*> directories,
+                    std::initializer_list<const char*> quoted = {}) {
         settings.expressionMode = ExpressionMode::Full;
         settings.workingDirectory = dir.file("work");
         write("work/.keep", "");
         settings.includeDirectories.clear();
         for (const char* directory : directories)
             settings.includeDirectories += dir.file(directory) + ";";
+        settings.quoteDirectories.clear();
+        for (const char* directory : quoted)
+            settings.quoteDirectories.push_back(dir.file(directory));
         startRun();
         EXPECT_EQ(process(write("src/main.c", main)), 0);
         return lineStates(*file);
@@ -102,6 +108,27 @@ TEST_F(FullModeIncludes, AQuotedIncludeIsFoundBesideTheIncluderFirst) {
     // b.h lies in inc/, so its "a.h" is inc/a.h; an angled include never looks beside.
     EXPECT_EQ(run("#include <b.h>\n#if FROM == 2\nyes\n#endif\n", {"inc"}), "I.I.");
     EXPECT_EQ(run("#include <a.h>\n#if FROM == 2\nyes\n#endif\n", {"inc"}), "I.I.");
+}
+
+// As gcc -iquote: quoted includes search those directories before the others, angled ones never.
+TEST_F(FullModeIncludes, QuoteDirectoriesServeQuotedIncludesOnly) {
+    write("quote/q.h", "#define FROM 1\n");
+    write("inc/q.h", "#define FROM 2\n");
+    const char* quoted = "#include \"q.h\"\n#if FROM == 1\nyes\n#endif\n";
+    const char* angled = "#include <q.h>\n#if FROM == 2\nyes\n#endif\n";
+    const char* tested = "#if __has_include(<only.h>) || !__has_include(\"only.h\")\nno\n#endif\n";
+    write("quote/only.h", "");
+    EXPECT_EQ(run(quoted, {"inc"}, {"quote"}), "I.I.");
+    EXPECT_EQ(run(angled, {"inc"}, {"quote"}), "I.I.");
+    EXPECT_EQ(run(tested, {"inc"}, {"quote"}), "...");
+    if (!testing::gccAvailable())
+        return;
+    for (const char* source : {quoted, angled, tested}) {
+        const std::string path = write("src/main.c", source);
+        const testing::GccAnswer gcc = testing::runGcc(path, false, {"-iquote", dir.file("quote"), "-I", dir.file("inc")});
+        EXPECT_EQ(gcc.printed("no"), false) << source;
+        EXPECT_EQ(gcc.printed("yes"), std::string(source).find("yes") != std::string::npos) << source;
+    }
 }
 
 TEST_F(FullModeIncludes, IncludeNextGoesOnAfterTheIncludersDirectory) {
