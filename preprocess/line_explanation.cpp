@@ -144,7 +144,7 @@ std::string Explainer::outcomeText(const GroupRecord& record, const std::vector<
             return "not evaluated: taken, since the enclosing group could not be evaluated";
         if (!record.value->evaluated)
             return "could not be evaluated" + (record.value->error.empty() ? "" : " (" + record.value->error + ")") +
-                   ": " + taken + " as the question was answered";
+                   ": taken as " + (record.outcome == BranchOutcome::Taken ? "true" : "false") + ", as answered";
         return "evaluated to " + numberText(record.value->bits, record.value->isUnsigned) + ": " + taken;
     case BranchOutcome::Unreadable: return "could not be evaluated: every branch of the group is shown as included";
     case BranchOutcome::EarlierTaken:

@@ -1,0 +1,90 @@
+// What a run keeps to explain a line: the number each condition came to (in full mode the one gcc
+// computes), and one record per group directive of the document's own file, whatever it includes.
+#include "gcc_reference.h"
+#include "preprocess/group_log.h"
+#include "preprocess/line_explanation.h"
+#include "processing_fixture.h"
+
+#include <cinttypes>
+
+namespace znl {
+namespace {
+
+using testing::joinLines;
+
+class LineExplanations : public testing::ProcessingTest {
+protected:
+    /// The value text of each recorded condition, "-" for a record without one.
+    std::vector<std::string> values() {
+        std::vector<std::string> texts;
+        for (const GroupRecord& record : file->groupLog->records()) {
+            if (!record.value || !record.value->evaluated) {
+                texts.emplace_back("-");
+                continue;
+            }
+            char text[32];
+            if (record.value->isUnsigned)
+                std::snprintf(text, sizeof text, "%" PRIuMAX "u", record.value->bits);
+            else
+                std::snprintf(text, sizeof text, "%" PRIdMAX, static_cast<std::intmax_t>(record.value->bits));
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+};
+
+TEST_F(LineExplanations, FullModeValuesAreTheNumbersGccComputes) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    const char* conditions[] = {
+        "(0u - 1) / 2", "-7 / 2", "0x7fffffff + 1", "(1LL << 40) + HALF", "'\\xff'", "-1 < 0u", "HALF * 2 - 1",
+    };
+    std::string text = "#define HALF (3 / 2)\n";
+    for (const char* condition : conditions)
+        text += std::string("#if ") + condition + "\n#endif\n";
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    ASSERT_EQ(process(write("values.c", text)), 0);
+    const std::vector<std::string> ours = values();
+    ASSERT_EQ(ours.size(), 2 * std::size(conditions));
+
+    // gcc keeps marker k when condition k equals the value we recorded for it.
+    std::string check = "#define HALF (3 / 2)\n";
+    for (std::size_t k = 0; k < std::size(conditions); ++k)
+        check += "#if (" + std::string(conditions[k]) + ") == " + ours[2 * k] + "\nequal" + std::to_string(k) + "\n#endif\n";
+    const testing::GccAnswer answer = testing::runGcc(write("check.c", check), false);
+    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+    for (std::size_t k = 0; k < std::size(conditions); ++k)
+        EXPECT_TRUE(answer.printed("equal" + std::to_string(k))) << conditions[k] << " recorded as " << ours[2 * k];
+}
+
+TEST_F(LineExplanations, ClassicValuesAre32BitSigned) {
+    startRun();
+    ASSERT_EQ(process(write("values.c", joinLines({"#define BIG 0x7fffffff", "#if BIG + 1", "#elif -7 / 2", "#endif",
+                                                    "#ifndef BIG", "#else", "#endif"}))),
+              0);
+    EXPECT_EQ(values(), (std::vector<std::string>{"-2147483648", "-", "-", "0", "-", "-"}))
+        << "the #elif after a taken branch and #else are not evaluated";
+}
+
+TEST_F(LineExplanations, OneRecordPerGroupDirectiveOfTheFileItself) {
+    std::string header;
+    for (int i = 0; i < 50; ++i)
+        header += "#ifdef H" + std::to_string(i) + "\nint h;\n#else\nint g;\n#endif\n";
+    write("many.h", header);
+    std::string text = "#include \"many.h\"\n#if 1\n#include \"many.h\"\n#elif 2\n#else\n#endif\n";
+    for (int i = 0; i < 200; ++i)
+        text += "int x;\n";
+    text += "#ifdef H1\n#endif\n";
+    settings.workingDirectory = dir.path();
+    startRun();
+    ASSERT_EQ(process(write("main.c", text)), 0);
+    EXPECT_EQ(file->groupLog->records().size(), 6u) << "the header's 200 directives and the text lines add nothing";
+    const LineExplanation explanation = explainLine(*file->groupLog, table.get(), file->fullPathName(), 3, false);
+    EXPECT_EQ(explanation.text, "Line 3 is shown: it lies in 1 conditional group, innermost first.\n"
+                                "  line 2: #if 1\n"
+                                "      evaluated to 1: taken\n");
+}
+
+} // namespace
+} // namespace znl
