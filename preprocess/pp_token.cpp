@@ -1,10 +1,10 @@
 // Splitting a logical line into preprocessing tokens, longest match first.
 #include "preprocess/pp_token.h"
 
+#include "preprocess/raw_strings.h"
 #include "text/comments_and_literals.h"
 
 #include <algorithm>
-
 
 namespace znl {
 namespace {
@@ -111,12 +111,11 @@ std::size_t quotedLength(std::string_view text, std::size_t open) {
 /// The length of a raw string whose `"` is at `open` (`R"delim( ... )delim"`), or 0 when it does not
 /// end on the line or its delimiter is not one.
 std::size_t rawStringLength(std::string_view text, std::size_t open) {
-    const std::size_t paren = text.find('(', open + 1);
-    if (paren == std::string_view::npos || paren - open - 1 > 16)
+    const std::size_t length = rawDelimiterLength(text.substr(open + 1));
+    if (length == std::string_view::npos)
         return 0;
-    const std::string_view delimiter = text.substr(open + 1, paren - open - 1);
-    if (delimiter.find_first_of(" ()\\\t\v\f\n\"") != std::string_view::npos)
-        return 0;
+    const std::string_view delimiter = text.substr(open + 1, length);
+    const std::size_t paren = open + 1 + length;
     std::string closing = ")";
     closing.append(delimiter).push_back('"');
     const std::size_t close = text.find(closing, paren + 1);

@@ -7,6 +7,7 @@
 #include "preprocess/expression_parser.h"
 #include "preprocess/heap_text.h"
 #include "preprocess/name_scan.h"
+#include "preprocess/raw_strings.h"
 #include "preprocess/symbol.h"
 #include "text/comments_and_literals.h"
 
@@ -51,8 +52,6 @@ void append(SOURCE_SCANNER& scanner, const char* text, std::size_t length) {
     scanner.length += length;
 }
 
-/// Appends `text` (up to its NUL at `end`) without its comments, which leave no blank behind;
-/// notes a block comment that the text leaves open.
 /// Whether `text` (up to `end`) ends with a backslash followed only by blanks.
 bool endsWithBackslash(const char* text, const char* end) {
     while (end > text && isBlank(end[-1]))
@@ -60,7 +59,43 @@ bool endsWithBackslash(const char* text, const char* end) {
     return end > text && end[-1] == '\\';
 }
 
+/// The logical line assembled so far is a directive: a raw string opened in one ends with its line,
+/// as compilers read it.
+bool assemblingDirective(const SOURCE_SCANNER& scanner) {
+    std::size_t i = 0;
+    while (i < scanner.length && isBlank(scanner.text[i]))
+        ++i;
+    return i < scanner.length &&
+           (scanner.text[i] == '#' || (scanner.text[i] == '%' && i + 1 < scanner.length && scanner.text[i + 1] == ':'));
+}
+
+/// The first comment of `text`, into `*comment`; when the scanner reads raw strings, a raw string
+/// that opens before it comes first: then `*rawBody` is the position after its `(`, else null.
+/// False for neither. `line` is the physical line that `text` lies in, for the raw string's prefix.
+bool findCommentOrRawString(SOURCE_SCANNER& scanner, const char* line, const char* text, CommentBounds* comment,
+                            const char** rawBody) {
+    *rawBody = nullptr;
+    // Few lines hold a raw string: the others are read as C reads them.
+    if (!scanner.rawStrings || !mayHoldRawString(text))
+        return findComment(text, false, comment);
+    static constexpr StopTable kCommentOrRawString("/R");
+    for (const char* c = findOutsideLiterals(text, kCommentOrRawString); c;
+         c = findOutsideLiterals(c + 1, kCommentOrRawString)) {
+        if (*c == 'R') {
+            *rawBody = rawStringBody(line, c, &scanner.rawDelimiter);
+            if (*rawBody)
+                return true;
+        } else if (c[1] == '/' || c[1] == '*') {
+            return findComment(c, false, comment);
+        }
+    }
+    return false;
+}
+
+/// Appends `text` (up to its NUL at `end`) without its comments (which leave no blank behind, or one
+/// in full mode); notes a block comment or a raw string that the text leaves open.
 void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char* end) {
+    const char* const line = text;
     CommentBounds comment;
     if (scanner.inLineComment) {
         scanner.inLineComment = endsWithBackslash(text, end);
@@ -75,10 +110,33 @@ void appendOutsideComments(SOURCE_SCANNER& scanner, const char* text, const char
         if (scanner.fullMode)
             append(scanner, " ", 1);
     }
-    while (*text) {
-        if (!findComment(text, false, &comment)) {
+    if (scanner.inRawString) {
+        const char* close = rawStringClose(text, scanner.rawDelimiter);
+        if (!close) {
             append(scanner, text, static_cast<std::size_t>(end - text));
             return;
+        }
+        append(scanner, text, static_cast<std::size_t>(close - text));
+        scanner.inRawString = 0;
+        text = close;
+    }
+    while (*text) {
+        const char* rawBody = nullptr;
+        if (!findCommentOrRawString(scanner, line, text, &comment, &rawBody)) {
+            append(scanner, text, static_cast<std::size_t>(end - text));
+            return;
+        }
+        if (rawBody) {
+            // The raw string is text as it stands, up to its close on this line or a later one.
+            const char* close = rawStringClose(rawBody, scanner.rawDelimiter);
+            const char* upTo = close ? close : end;
+            append(scanner, text, static_cast<std::size_t>(upTo - text));
+            if (!close) {
+                scanner.inRawString = !assemblingDirective(scanner);
+                return;
+            }
+            text = close;
+            continue;
         }
         append(scanner, text, static_cast<std::size_t>(comment.start - text));
         if (!comment.end) {
@@ -320,11 +378,24 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
 }
 
 /// A `}` closes a brace of this line while one is open, else a block opened on an earlier line.
-void countBraces(DIRECTIVE& directive, const char* text) {
+/// Braces in raw strings (when the scanner reads them) are text.
+void countBraces(DIRECTIVE& directive, const char* text, bool rawStrings) {
     static constexpr StopTable kBraces("{}");
+    static constexpr StopTable kBracesOrRawString("{}R");
     std::uint16_t closeCount = 0;
     std::uint16_t openCount = 0;
-    for (const char* brace = findOutsideLiterals(text, kBraces); brace; brace = findOutsideLiterals(brace + 1, kBraces)) {
+    const StopTable& stops = rawStrings && mayHoldRawString(text) ? kBracesOrRawString : kBraces;
+    for (const char* brace = findOutsideLiterals(text, stops); brace; brace = findOutsideLiterals(brace + 1, stops)) {
+        if (*brace == 'R') {
+            RawDelimiter delimiter;
+            if (const char* body = rawStringBody(text, brace, &delimiter)) {
+                const char* close = rawStringClose(body, delimiter);
+                if (!close)
+                    break;
+                brace = close - 1;
+            }
+            continue;
+        }
         if (*brace == '{')
             ++openCount;
         else if (openCount > 0)
@@ -336,7 +407,7 @@ void countBraces(DIRECTIVE& directive, const char* text) {
     directive.operand.braces.openCount = openCount;
 }
 
-void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode) {
+void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode, bool rawStrings) {
     const char* cursor = skipBlanks(directive.text);
     const bool digraph = fullMode && cursor[0] == '%' && cursor[1] == ':';
     if (digraph)
@@ -344,7 +415,7 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fu
     if (*cursor != '#' && !digraph) {
         directive.kind = DIR_TEXT;
         if (withBraces)
-            countBraces(directive, cursor);
+            countBraces(directive, cursor, rawStrings);
         return;
     }
     cursor = skipBlanks(cursor + 1);
@@ -391,7 +462,8 @@ void destroyScanner(SOURCE_SCANNER* scanner) {
 
 bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,
                      std::uint16_t attributedLine) {
-    const bool afterBackslash = scanner.continued && !scanner.inComment;
+    const bool insideRawString = scanner.continued && scanner.inRawString;
+    const bool afterBackslash = scanner.continued && !scanner.inComment && !insideRawString;
     if (!scanner.continued) {
         scanner.firstLine = physicalLine;
         scanner.line = attributedLine;
@@ -405,15 +477,19 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
     if (!reserve(scanner, scanner.length + static_cast<std::size_t>(end - text) + 2)) {
         dropText(scanner);
         scanner.continued = 0;
+        scanner.inRawString = 0;
         return true;
     }
-    if (afterBackslash) {
+    if (insideRawString) {
+        scanner.text[scanner.length++] = '\n'; // the raw string keeps its line ends and blanks
+    } else if (afterBackslash) {
         scanner.text[scanner.length++] = '\n';
         text = skipBlanks(text);
     }
     appendOutsideComments(scanner, text, end);
-    // A block comment that spans lines keeps the logical line open.
-    scanner.continued = scanner.inComment || scanner.inLineComment || cutContinuation(scanner);
+    // A block comment or a raw string that spans lines keeps the logical line open; a backslash at
+    // the end of a raw string's line is its own character, not a splice.
+    scanner.continued = scanner.inComment || scanner.inLineComment || scanner.inRawString || cutContinuation(scanner);
     scanner.text[scanner.length] = '\0';
     return !scanner.continued;
 }
@@ -430,7 +506,7 @@ DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
     directive->firstLine = scanner.firstLine;
     directive->line = scanner.line;
     if (directive->text)
-        parseText(error, *directive, scanner.countBraces, scanner.fullMode);
+        parseText(error, *directive, scanner.countBraces, scanner.fullMode, scanner.rawStrings);
     else
         error.report(PreprocessError::OutOfMemory, nullptr);
     markError(error, *directive, length);

@@ -3,6 +3,7 @@
 
 #include "preprocess/directive.h"
 #include "preprocess/preprocess_error.h"
+#include "preprocess/raw_strings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,11 @@ struct SOURCE_SCANNER {
     /// Lines are read as today's compilers read them (full mode): a comment leaves a blank, `%:`
     /// is `#`, and the condition of `#if`/`#elif` is kept as text for the full evaluator.
     std::uint16_t fullMode = 0;
+    /// C++ in full mode: raw strings are read, and one may span lines of a text line.
+    std::uint16_t rawStrings = 0;
+    /// The text so far ends inside a raw string, whose delimiter is `rawDelimiter`.
+    std::uint16_t inRawString = 0;
+    RawDelimiter rawDelimiter;
     std::size_t length = 0;   ///< of `text`
     /// The storage of `text`, kept from one logical line to the next so that it grows only for
     /// the longest; `text` is `buffer` while a logical line is assembled.

@@ -104,6 +104,7 @@ std::set<unsigned> markersIn(const std::vector<std::string>& lines) {
 }
 
 using FullModeDifferential = testing::ProcessingTest;
+using testing::joinLines;
 
 TEST_F(FullModeDifferential, FullModeKeepsTheLinesGccKeeps) {
     if (!testing::gccAvailable())
@@ -145,6 +146,53 @@ TEST_F(FullModeDifferential, FullModeKeepsTheLinesGccKeeps) {
         EXPECT_GT(reference.size(), generated.markers / 10);
         EXPECT_LT(reference.size(), generated.markers * 9 / 10);
     }
+}
+
+TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    // The lines inside a raw string are neither directives nor comments, in a skipped group too;
+    // a backslash at the end of one splices nothing. Markers outside raw strings are identifiers.
+    const std::string path = write("raw.cpp", joinLines({
+                                                  "const char* a = R\"(m0",
+                                                  "#define INSIDE m1",
+                                                  "/* m2",
+                                                  ")\"; int m3;",
+                                                  "#ifdef INSIDE",
+                                                  "int m4;",
+                                                  "#endif",
+                                                  "#if 0",
+                                                  "const char* c = R\"(",
+                                                  "#endif",
+                                                  ")\"; int m5;",
+                                                  "#endif",
+                                                  "int m6;",
+                                                  "const char* d = u8R\"x(m7 \\",
+                                                  "#define SPLICE )\" m8",
+                                                  ")x\"; int m9;",
+                                                  "#ifdef SPLICE",
+                                                  "int m10;",
+                                                  "#endif",
+                                                  "auto e = LR\"--(a\"b\\)--\"; auto f = uR\"(m11",
+                                                  ")\"; auto g = UR\"(m12)\"; /* R\"( */ int m13;",
+                                                  "#if 1 // R\"(",
+                                                  "int m14;",
+                                                  "#endif",
+                                              }));
+    settings.expressionMode = ExpressionMode::Full;
+    settings.cplusplus = true;
+    startRun();
+    ASSERT_EQ(process(path), 0);
+    const testing::GccAnswer answer = testing::runGcc(path, true);
+    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+    std::vector<std::string> ourLines;
+    const std::string states = testing::lineStates(*file);
+    for (std::uint16_t line = 1; line <= states.size(); ++line)
+        if (states[line - 1u] == 'I')
+            ourLines.emplace_back(file->realLineText(line));
+    EXPECT_EQ(markersIn(ourLines), markersIn(answer.lines));
+    // The words among the markers: m4, m5 and m10 stand in groups that are skipped.
+    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
 }
 
 } // namespace

@@ -89,8 +89,9 @@ struct Logical {
 /// Feeds `lines` as physical lines 1, 2, … (attributed lines `attributedBase` + 1, …) and parses
 /// every logical line completed on the way.
 std::vector<Logical> scan(std::initializer_list<const char*> lines, bool countBraces = false,
-                          std::uint16_t attributedBase = 0) {
+                          std::uint16_t attributedBase = 0, bool cplusplusFullMode = false) {
     ScannerHolder scanner(createScanner(countBraces));
+    scanner->fullMode = scanner->rawStrings = cplusplusFullMode;
     std::vector<Logical> logical;
     std::uint16_t physical = 0;
     for (const char* line : lines) {
@@ -152,6 +153,27 @@ const JoinCase kJoinCases[] = {
 TEST(ScannerLogicalLines, JoinsContinuationsAndCommentsAndDropsComments) {
     for (const JoinCase& c : kJoinCases)
         EXPECT_EQ(texts(scan(c.physical)), c.logical) << c.name;
+}
+
+const JoinCase kRawStringCases[] = {
+    {"a raw string spans lines, directives and comments in it are text",
+     {"s = R\"(a", "#define X", "/* b", ")\";", "c"}, {"s = R\"(a\n#define X\n/* b\n)\";", "c"}},
+    {"a backslash at a line end inside is no splice", {"s = R\"(a \\", "  b)\";"}, {"s = R\"(a \\\n  b)\";"}},
+    {"only the delimited close ends it", {"s = R\"x()\" )x\"; // c"}, {"s = R\"x()\" )x\"; "}},
+    {"a comment inside is text", {"s = R\"(/* x */ // y)\";"}, {"s = R\"(/* x */ // y)\";"}},
+    {"with a prefix", {"a = u8R\"(x", ")\" LR\"(", ")\" uR\"(", ")\" UR\"(", ")\";"},
+     {"a = u8R\"(x\n)\" LR\"(\n)\" uR\"(\n)\" UR\"(\n)\";"}},
+    {"an identifier ending in R opens none", {"FOOR\"(x\";", "y"}, {"FOOR\"(x\";", "y"}},
+    {"in a comment or a string it opens none", {"// R\"(", "\"R\\\"(\" /* R\"( */", "y"}, {"", "\"R\\\"(\" ", "y"}},
+    {"an invalid delimiter opens none", {"s = R\"a b(", "y"}, {"s = R\"a b(", "y"}},
+    {"in a directive it ends with the line", {"#define M R\"(m", ")\""}, {"#define M R\"(m", ")\""}},
+};
+
+TEST(ScannerLogicalLines, CppRawStringsInFullMode) {
+    for (const JoinCase& c : kRawStringCases)
+        EXPECT_EQ(texts(scan(c.physical, false, 0, true)), c.logical) << c.name;
+    // In C they are no raw strings.
+    EXPECT_EQ(texts(scan({"s = R\"(a", "#define X", ")\";"})).size(), 3u);
 }
 
 TEST(ScannerLogicalLines, CarryTheFirstPhysicalLineAndItsAttributedLine) {
@@ -330,6 +352,11 @@ TEST(ScannerBraces, CountBlocksClosedAndOpenedOutsideLiteralsAndComments) {
         EXPECT_EQ(logical[0].kind, DIR_TEXT) << *c.physical.begin();
         EXPECT_EQ(logical[0].operand, c.counts) << *c.physical.begin();
     }
+}
+
+TEST(ScannerBraces, InRawStringsAreText) {
+    EXPECT_EQ(scan({"s = R\"({)\"; {"}, true, 0, true)[0].operand, "0}1{");
+    EXPECT_EQ(scan({"s = R\"(\"}", "{)\"; }"}, true, 0, true)[0].operand, "1}0{");
 }
 
 TEST(ScannerBraces, AreNotCountedWithoutBraceCountingNorInDirectives) {
