@@ -2,6 +2,8 @@
 // and what a preprocessing run takes from the entry's compiler command.
 #pragma once
 
+#include "preprocess/macro_option.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,13 +17,6 @@ struct CompileEntry {
     /// The command's words, the compiler first (`arguments` as given, or `command` split as a
     /// shell would, without one).
     std::vector<std::string> arguments;
-};
-
-/// A `-D` or `-U` of the command, in the order written: the later of two wins.
-struct MacroOption {
-    bool define = true;
-    /// `NAME`, `NAME=tokens` or `F(x)=tokens` for `-D`; the name for `-U`.
-    std::string text;
 };
 
 /// What a preprocessing run takes from an entry. Paths are absolute (taken from `directory`).

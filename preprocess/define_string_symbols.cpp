@@ -2,6 +2,7 @@
 #include "preprocess/define_string_symbols.h"
 
 #include "preprocess/literals.h"
+#include "preprocess/macro_option.h"
 #include "preprocess/name_scan.h"
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace znl {
 
@@ -44,12 +46,13 @@ bool readEntry(const char*& cursor, Entry& entry) {
     return true;
 }
 
-/// The macro of a defining entry, or null when memory is exhausted.
-SYMBOL* macroOf(const Entry& entry) {
-    SYMBOL* macro = SYMBOL::create(entry.name, static_cast<std::size_t>(entry.nameEnd - entry.name));
-    if (!macro || entry.value == entry.valueEnd)
+/// The macro `name` with the definition text `value` (none when empty), or null when memory is
+/// exhausted.
+SYMBOL* macroOf(std::string_view name, std::string_view value) {
+    SYMBOL* macro = SYMBOL::create(name.data(), name.size());
+    if (!macro || value.empty())
         return macro;
-    if (!macro->setDefinitionText(entry.value, static_cast<std::size_t>(entry.valueEnd - entry.value))) {
+    if (!macro->setDefinitionText(value.data(), value.size())) {
         SYMBOL::release(macro);
         return nullptr;
     }
@@ -67,10 +70,26 @@ bool enterEntry(SYMBOL_TABLE& symbols, const Entry& entry, bool define) {
         symbols.undefine(0, std::string(entry.name, entry.nameEnd).c_str(), 0);
         return true;
     }
-    SYMBOL* macro = macroOf(entry);
+    SYMBOL* macro = macroOf(std::string_view(entry.name, static_cast<std::size_t>(entry.nameEnd - entry.name)),
+                            std::string_view(entry.value, static_cast<std::size_t>(entry.valueEnd - entry.value)));
     const bool defined = macro && symbols.define(macro, 0);
     SYMBOL::release(macro);
     return defined;
+}
+
+/// The macro of a `-D`, or null when memory is exhausted.
+SYMBOL* macroOf(const DefineOption& option) {
+    SYMBOL* macro = macroOf(option.name, option.body);
+    if (!macro || !option.parameters)
+        return macro;
+    bool made = macro->makeFunctionLike();
+    for (const std::string_view parameter : *option.parameters)
+        made = made && macro->addParameter(parameter.data(), parameter.size());
+    if (!made) {
+        SYMBOL::release(macro);
+        return nullptr;
+    }
+    return macro;
 }
 } // namespace
 
@@ -90,6 +109,24 @@ DefineStringResult enterDefineString(SYMBOL_TABLE& symbols, const char* text, bo
         if (!enterEntry(symbols, entry, define))
             return DefineStringResult::OutOfMemory;
     }
+}
+
+DefineStringResult enterMacroOptions(SYMBOL_TABLE& symbols, const std::vector<MacroOption>& options) {
+    for (const MacroOption& option : options) {
+        if (!option.define) {
+            symbols.undefine(0, option.text.c_str(), 0);
+            continue;
+        }
+        const std::optional<DefineOption> parts = readDefineOption(option.text);
+        if (!parts)
+            return DefineStringResult::Malformed;
+        SYMBOL* macro = macroOf(*parts);
+        const bool defined = macro && symbols.define(macro, 0);
+        SYMBOL::release(macro);
+        if (!defined)
+            return DefineStringResult::OutOfMemory;
+    }
+    return DefineStringResult::Entered;
 }
 
 } // namespace znl

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "text/comments_and_literals.h"
+#include "preprocess/macro_option.h"
+
+#include <vector>
 
 namespace znl {
 
@@ -29,5 +32,11 @@ enum class DefineStringResult {
 /// name without a value evaluates to 1. Without `define` each entry undefines its name (every
 /// open definition of it) and its value is ignored. The text may be of any length.
 DefineStringResult enterDefineString(SYMBOL_TABLE& symbols, const char* text, bool define);
+
+/// Enters the `-D` and `-U` of a command line into `symbols` at line 0, in their order: a `-D` as
+/// `readDefineOption` reads it (its body becomes the definition text, and a body that is one
+/// literal also the constant, as in a define string), a `-U` undefines every open definition of
+/// its name. `Malformed` for a `-D` that does not read; the options before it stay entered.
+DefineStringResult enterMacroOptions(SYMBOL_TABLE& symbols, const std::vector<MacroOption>& options);
 
 } // namespace znl

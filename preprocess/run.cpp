@@ -69,7 +69,7 @@ private:
     int processFull(SOURCE_FILE& file, CompilerPredefines& predefines);
     /// The compiler system's define and undefine strings; false when memory ran out.
     bool enterSystemDefines(const SOURCE_FILE& file, CompilerPredefines& predefines);
-    /// The user's define and undefine strings; false when memory ran out.
+    /// The user's define and undefine strings and the command line's macros; false when memory ran out.
     bool enterUserDefines();
 
     PROCESSED_DOCUMENT& document_;
@@ -122,7 +122,8 @@ bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* prede
 std::uint16_t PreprocessRun::tableOptions() const {
     if (kind_ != RunKind::Full)
         return 0;
-    return static_cast<std::uint16_t>((settings_.doPreincludeFile ? SYMBOL_TABLE::kPreincludeProcessed : 0) |
+    const bool preincluded = settings_.doPreincludeFile || !settings_.commandLineIncludes.empty();
+    return static_cast<std::uint16_t>((preincluded ? SYMBOL_TABLE::kPreincludeProcessed : 0) |
                                       (settings_.processIncludedFiles ? SYMBOL_TABLE::kIncludedFilesProcessed : 0) |
                                       (settings_.processSystemIncludedFiles ? SYMBOL_TABLE::kSystemIncludedFilesProcessed : 0));
 }
@@ -136,7 +137,8 @@ bool PreprocessRun::createResults(const IncludeContext* context) {
 
 int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines) {
     // Predefined macros are recorded at line 0, before the document, in this order: system
-    // defines, system undefines, user defines, user undefines, then the preinclude file.
+    // defines, system undefines, user defines, user undefines, the command line's macros, then
+    // the preinclude file and the command line's files.
     RunQuestions& questions = context_.questions();
     if (!enterSystemDefines(file, predefines) || !enterUserDefines()) {
         questions.result(kOutOfMemory, file.fullPathName());
@@ -148,10 +150,15 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
             questions.noPreincludeFileName();
         else
             context_.includes().processInclude(settings_.preincludeFile.c_str(), *symbols_, 0, true, true);
-        // Its answer does not stop the run, but a cancel during it does; its "User abort." is shown.
-        if (context_.backgroundControl()->cancelled)
-            return kStopped;
     }
+    for (const std::string& include : settings_.commandLineIncludes) {
+        if (context_.backgroundControl()->cancelled)
+            break;
+        context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true);
+    }
+    // Their answers do not stop the run, but a cancel during them does; its "User abort." is shown.
+    if (context_.backgroundControl()->cancelled)
+        return kStopped;
     const std::uint16_t flags = static_cast<std::uint16_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
                                                            (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
     const int code = processFile(context_, file, *symbols_, flags, blocks_);
@@ -175,8 +182,9 @@ bool PreprocessRun::enterSystemDefines(const SOURCE_FILE& file, CompilerPredefin
 
 bool PreprocessRun::enterUserDefines() {
     const DefineStringResult defines = enterDefineString(*symbols_, settings_.userDefines.c_str(), true);
-    const DefineStringResult result =
+    const DefineStringResult strings =
         worse(defines, enterDefineString(*symbols_, settings_.userUndefines.c_str(), false));
+    const DefineStringResult result = worse(strings, enterMacroOptions(*symbols_, settings_.commandLineMacros));
     if (result == DefineStringResult::Malformed)
         context_.questions().defineStringMalformed(DefineStringSource::User);
     return result != DefineStringResult::OutOfMemory;

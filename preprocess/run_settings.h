@@ -1,6 +1,7 @@
 // The settings one preprocessing run works under, read once when it starts.
 #pragma once
 
+#include "preprocess/macro_option.h"
 #include "preprocess/symbol_table.h"
 
 #include <cstdint>
@@ -40,6 +41,12 @@ struct RunSettings {
     /// Define strings (preprocess/define_string_symbols.h), of any length.
     std::string userDefines;
     std::string userUndefines;
+    /// The `-D` and `-U` of a command line or a compilation database entry, entered in their
+    /// order after the user's define strings.
+    std::vector<MacroOption> commandLineMacros;
+    /// gcc's `-imacros` and `-include` files, in that order: processed after the preinclude file
+    /// as it is, so that their macros are in force before the document.
+    std::vector<std::string> commandLineIncludes;
     /// Read by the caller that makes the run's background control (preprocess/run.h).
     bool processBackgroundInitially = true;
     /// The first include directory; relative include directories are taken from it.

@@ -46,4 +46,11 @@ std::optional<std::vector<std::string>> splitCommandWords(const std::string& com
     return words;
 }
 
+std::string quotedCommandWord(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 } // namespace znl

@@ -15,4 +15,7 @@ namespace znl {
 /// None for an unclosed quote or a trailing backslash.
 ZNL_PLATFORM_API std::optional<std::vector<std::string>> splitCommandWords(const std::string& command);
 
+/// `word` in single quotes (a quote inside as `'\''`), so that splitting gives it back whole.
+ZNL_PLATFORM_API std::string quotedCommandWord(const std::string& word);
+
 } // namespace znl

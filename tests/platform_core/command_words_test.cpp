@@ -1,4 +1,5 @@
-// Splitting a configured command into the words of an argument vector, as a shell would.
+// Splitting a configured command into the words of an argument vector, as a shell would, and
+// quoting a word for it.
 #include "platform/core/command_words.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,14 @@ TEST(CommandWords, QuotesAndBackslashesAsAShellReadsThem) {
     }
     for (const char* broken : {"ed 'open", "ed \"open", "ed trailing\\"})
         EXPECT_FALSE(splitCommandWords(broken)) << broken;
+}
+
+TEST(CommandWords, AQuotedWordSplitsBackWhole) {
+    for (const std::string word : {"plain", "", "two words", "it's", "'\"$(id) \\ `x`;"}) {
+        const auto words = splitCommandWords(quotedCommandWord(word) + " next");
+        ASSERT_TRUE(words) << word;
+        EXPECT_EQ(*words, (std::vector<std::string>{word, "next"}));
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Define strings: entries with and without values, literals that become constants, separators
 // inside literals, malformed entries that keep what came before, undefines, long strings and
-// running out of memory.
+// running out of memory; the -D and -U of a command line.
 #include "preprocess/define_string_symbols.h"
 
 #include "macro_fixture.h"
@@ -12,6 +12,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace znl {
 namespace {
@@ -144,6 +146,68 @@ TEST(DefineString, RunningOutOfMemoryStopsAtTheEntryThatFailed) {
     }
     EXPECT_EQ(table->count(), 1u);
     EXPECT_TRUE(table->isDefined("BEFORE", 0));
+}
+
+TEST(DefineOption, ReadsAsGccReadsD) {
+    const struct {
+        const char* text;
+        const char* name; ///< null: refused
+        const char* parameters; ///< joined by ',', null for an object-like macro
+        const char* body;
+    } cases[] = {
+        {"NAME", "NAME", nullptr, "1"},
+        {"NAME=", "NAME", nullptr, ""},
+        {"NAME=a;b = c", "NAME", nullptr, "a;b = c"},
+        {"F(x)=x", "F", "x", "x"},
+        {"F(x)", "F", "x", "1"},
+        {"F()=0", "F", "", "0"},
+        {"P( a , b ,...)=f(a, b, __VA_ARGS__)", "P", "a,b,...", "f(a, b, __VA_ARGS__)"},
+        {"G(args...)=args", "G", "args...", "args"},
+        {"F (x)=x", nullptr, nullptr, nullptr}, // a blank ends the name
+        {"1X=2", nullptr, nullptr, nullptr},
+        {"F(x=1", nullptr, nullptr, nullptr},
+        {"F(1)=x", nullptr, nullptr, nullptr},
+        {"F(x,)=x", nullptr, nullptr, nullptr},
+        {"F(...,x)=x", nullptr, nullptr, nullptr},
+        {"F(x)y", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<DefineOption> option = readDefineOption(c.text);
+        ASSERT_EQ(option.has_value(), c.name != nullptr);
+        if (!option)
+            continue;
+        EXPECT_EQ(option->name, c.name);
+        EXPECT_EQ(option->body, c.body);
+        ASSERT_EQ(option->parameters.has_value(), c.parameters != nullptr);
+        if (option->parameters) {
+            std::string joined;
+            for (const std::string_view parameter : *option->parameters)
+                joined += (joined.empty() ? "" : ",") + std::string(parameter);
+            EXPECT_EQ(joined, c.parameters);
+        }
+    }
+}
+
+TEST(DefineOption, CommandLineMacrosAreEnteredInTheirOrder) {
+    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    const std::vector<MacroOption> options = {
+        {true, "A"}, {false, "A"}, {false, "B"}, {true, "B=2"}, {true, "F(x, ...)=x;y"}, {true, "S=\"a;b\""},
+    };
+    ASSERT_EQ(enterMacroOptions(*table, options), DefineStringResult::Entered);
+    EXPECT_FALSE(table->isDefined("A", 1)) << "-DA -UA";
+    EXPECT_EQ(ifValue(*table, "B"), 2) << "-UB -DB=2";
+    const SYMBOL* f = table->findInForce("F", 1);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isFunctionLike());
+    ASSERT_EQ(f->parameters->count(), 2u);
+    EXPECT_STREQ((*f->parameters)[1]->name, "...");
+    EXPECT_EQ(textOf(*table, "F"), "x;y");
+    EXPECT_EQ(textOf(*table, "S"), "\"a;b\"");
+
+    EXPECT_EQ(enterMacroOptions(*table, {{true, "C=3"}, {true, "F(x"}, {true, "D"}}), DefineStringResult::Malformed);
+    EXPECT_TRUE(table->isDefined("C", 1));
+    EXPECT_FALSE(table->isDefined("D", 1));
 }
 
 } // namespace

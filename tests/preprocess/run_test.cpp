@@ -1,5 +1,5 @@
 // Preprocess runs of a document: predefined macros in their order, the notes of strings that do
-// not parse, the preinclude file, results handed over only on success, a cancelled background
+// not parse, the preinclude file and the command line's macros and files, results handed over only on success, a cancelled background
 // run, the DeleteSymbolList settings, one full run at a time, the nesting cells and edits after a
 // run, plain and context runs, and running out of memory at every step.
 #include "preprocess/run.h"
@@ -164,6 +164,26 @@ TEST_F(Runs, ThePreincludeFileDefinesBeforeTheDocument) {
     EXPECT_TRUE(run()) << "the answer about the preinclude file does not stop the run";
     EXPECT_EQ(takeTexts(),
               (std::vector<std::string>{"There were errors in opening file missing.h.\nIgnore errors and continue?"}));
+}
+
+TEST_F(Runs, CommandLineMacrosAndFilesComeAfterTheUserStringsInEitherMode) {
+    dir.write("inc/macros.h", joinLines({"#define FROM_MACROS 1"}));
+    dir.write("inc/forced.h", joinLines({"#if FROM_MACROS", "#define FORCED 2", "#endif"}));
+    settings.includeDirectories = dir.file("inc");
+    settings.userDefines = "GONE=1";
+    settings.commandLineMacros = {{false, "GONE"}, {true, "F(a)=((a) + 1)"}, {true, "ONE=1"}};
+    settings.commandLineIncludes = {"macros.h", "forced.h"};
+    for (const ExpressionMode mode : {ExpressionMode::Classic, ExpressionMode::Full}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        settings.expressionMode = mode;
+        open("main.c", {"#if !defined(GONE) && FORCED == 2 && ONE", "a", "#endif", "#if F(1) == 2", "b", "#endif"});
+        if (mode == ExpressionMode::Classic)
+            ui.answerYes(); // the classic evaluator cannot call F
+        ASSERT_TRUE(run());
+        EXPECT_EQ(states(), ".I..I.");
+        EXPECT_EQ(document.symbols()->options(), SYMBOL_TABLE::kPreincludeProcessed);
+        takeTexts();
+    }
 }
 
 TEST_F(Runs, OnlyASuccessfulRunHandsOverItsResults) {
