@@ -1,27 +1,11 @@
 // The options of a compilation database entry, as znlpp's own.
 #include "znlpp/compile_entry.h"
 
+#include "platform/core/command_words.h"
 #include "platform/core/paths.h"
 #include "preprocess/compile_commands.h"
 
-#include <cstdio>
-#include <map>
-
 namespace znl::pp {
-
-namespace {
-
-/// A shell word of `word`: quoted so that splitting the command gives it back.
-std::string quotedWord(const std::string& word) {
-    std::string quoted = "'";
-    for (const char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string nameOf(const std::string& define) { return define.substr(0, define.find_first_of("=(")); }
-
-} // namespace
 
 bool applyCompileCommands(Options& options, std::string& problem) {
     std::string error;
@@ -37,44 +21,30 @@ bool applyCompileCommands(Options& options, std::string& problem) {
         return false;
     }
     const CompileSettings settings = compileSettings(entry->arguments, entry->directory);
-    std::string compiler = quotedWord(settings.compiler);
+    std::string compiler = quotedCommandWord(settings.compiler);
+    // Without its own directories a compiler prints an empty search list, which reads as a
+    // failed query: the run leaves them out itself.
     for (const std::string& word : settings.compilerOptions)
-        compiler += " " + quotedWord(word);
-    options.fromCompiler = compiler;
-    // The run enters its defines before its undefines, so the order of -D and -U is settled here.
-    std::map<std::string, const MacroOption*> last;
-    std::vector<std::string> order;
-    for (const MacroOption& macro : settings.macros) {
-        const std::string name = nameOf(macro.text);
-        if (!last.count(name))
-            order.push_back(name);
-        last[name] = &macro;
-    }
-    for (const std::string& name : order) {
-        const MacroOption& macro = *last[name];
-        if (!macro.define)
-            options.undefines.push_back(name);
-        else if (macro.text.find('(') != std::string::npos && macro.text.find('(') < macro.text.find('='))
-            std::fprintf(stderr, "znlpp: %s: the function-like macro %s is left out\n",
-                         options.compileCommands->c_str(), name.c_str());
-        else
-            options.defines.push_back(macro.text);
-    }
+        if (word != "-nostdinc")
+            compiler += " " + quotedCommandWord(word);
+    options.noStandardIncludes = options.noStandardIncludes || settings.noStandardIncludes;
+    if (!options.noCompiler)
+        options.fromCompiler = compiler;
+    options.macros.insert(options.macros.begin(), settings.macros.begin(), settings.macros.end());
     options.quoteDirectories.insert(options.quoteDirectories.end(), settings.quoteDirectories.begin(),
                                     settings.quoteDirectories.end());
     for (const auto* list : {&settings.includeDirectories, &settings.systemDirectories})
         options.includeDirectories.insert(options.includeDirectories.end(), list->begin(), list->end());
-    options.afterDirectories = settings.afterDirectories;
-    if (!settings.includeFiles.empty() && !options.preinclude)
-        options.preinclude = settings.includeFiles.front();
-    if (!options.cplusplus) {
-        if (!settings.language.empty())
-            options.cplusplus = settings.language.find("++") != std::string::npos;
-        else if (!settings.standard.empty())
-            options.cplusplus = settings.standard.find("++") != std::string::npos;
-    }
-    options.includeFiles = true;
-    options.systemIncludeFiles = true;
+    options.afterDirectories.insert(options.afterDirectories.end(), settings.afterDirectories.begin(),
+                                    settings.afterDirectories.end());
+    options.macroFiles.insert(options.macroFiles.end(), settings.macroFiles.begin(), settings.macroFiles.end());
+    options.forcedIncludes.insert(options.forcedIncludes.end(), settings.includeFiles.begin(), settings.includeFiles.end());
+    if (!options.cplusplus && !settings.language.empty())
+        options.cplusplus = settings.language.find("++") != std::string::npos;
+    if (!options.standard && !settings.standard.empty())
+        options.standard = settings.standard;
+    options.includeFiles = options.includeFiles.value_or(true);
+    options.systemIncludeFiles = options.systemIncludeFiles.value_or(true);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // znlpp's diagnostics as compilers print them: one line each on standard error, in UTF-8.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace znl::pp {
@@ -13,6 +14,13 @@ void reportAt(std::string_view file, unsigned line, Severity severity, std::stri
 
 /// Writes `znlpp: error: text` (or `warning:`), for what belongs to no line of a file.
 void report(Severity severity, std::string_view text);
+
+/// From now on `path` is written as `shown` in every diagnostic and in `withShownPaths` (the copy
+/// of standard input as "<stdin>").
+void showPathAs(std::string path, std::string shown);
+
+/// `text` with the paths of `showPathAs` replaced.
+std::string withShownPaths(std::string text);
 
 /// `message` without the full stop that ends the engine's texts ("Unexpected ENDIF."), so that a
 /// diagnostic can go on after it.

@@ -9,4 +9,8 @@ namespace znl::pp {
 /// ("No such file or directory", "Permission denied", "Is a directory") and the path.
 bool checkInputFile(const std::string& path, std::string& problem);
 
+/// Copies everything on standard input to a new file `path`. False with `problem` set when it
+/// cannot be read or written.
+bool copyStandardInput(const std::string& path, std::string& problem);
+
 } // namespace znl::pp

@@ -22,6 +22,9 @@ public:
     /// switched to another profile file. False with `problem` set on failure.
     bool create(const std::optional<std::string>& source, std::string& problem);
 
+    /// The directory, a place for znlpp's other files of the call (the copy of standard input).
+    const std::string& directory() const { return directory_; }
+
 private:
     std::string directory_;
 };

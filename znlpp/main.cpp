@@ -12,16 +12,19 @@
 #include "znlpp/diagnostics.h"
 #include "znlpp/help.h"
 #include "znlpp/input_file.h"
+#include "znlpp/isolated_config_home.h"
 #include "znlpp/options.h"
 #include "znlpp/output_target.h"
-#include "znlpp/isolated_config_home.h"
 #include "znlpp/questions.h"
 #include "znlpp/run_setup.h"
 #include "znlpp/why_output.h"
 #include "znlpp/writers.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 using namespace znl;
 using namespace znl::pp;
@@ -31,6 +34,7 @@ namespace {
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+constexpr const char* kStandardInputName = "<stdin>";
 
 int usageError(const std::string& problem) {
     report(Severity::Error, problem);
@@ -43,21 +47,70 @@ int fail(const std::string& problem) {
     return kFailed;
 }
 
-/// Everything after the command line was read; an exit status.
+/// The installed compilers of one call, each asked once per language however many files use it.
+class CompilerQueries {
+public:
+    /// The facts of `command` for C or C++; null with `problem` set when it cannot be asked.
+    const CompilerFacts* facts(const std::string& command, bool cplusplus, std::string& problem) {
+        const auto key = std::make_pair(command, cplusplus);
+        if (const auto known = asked_.find(key); known != asked_.end())
+            return &known->second;
+        CompilerFacts facts;
+        if (!queryCompiler(command, facts, problem, cplusplus))
+            return nullptr;
+        for (const LeftOutMacro& macro : facts.leftOut)
+            report(Severity::Warning, "--from-compiler: " + macro.name + " left out: " + macro.reason);
+        return &asked_.emplace(key, std::move(facts)).first->second;
+    }
+
+private:
+    std::map<std::pair<std::string, bool>, CompilerFacts> asked_;
+};
+
+/// One run over `options.file`; an exit status, and on success its output in `output`.
+int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQueries& compilers, std::string& output) {
+    std::string problem;
+    if (!checkInputFile(options.file, problem))
+        return fail(problem);
+    if (options.compileCommands && !applyCompileCommands(options, problem))
+        return fail(problem);
+    chooseInstalledCompiler(options);
+    const CompilerFacts none;
+    const CompilerFacts* compiler = &none;
+    if (options.fromCompiler && !(compiler = compilers.facts(*options.fromCompiler, readsCplusplus(options), problem)))
+        return fail("--from-compiler: " + problem);
+
+    RunSettings settings;
+    switch (prepareRun(options, *compiler, settings, problem)) {
+    case SetupResult::Ready: break;
+    case SetupResult::Failed: return fail(problem);
+    case SetupResult::UsageError: return usageError(problem);
+    }
+    CompilerAnswers answers(compiler->command);
+    if (options.fromCompiler)
+        settings.compilerAnswers = &answers;
+
+    PROCESSED_DOCUMENT document;
+    CommandLinePredefines predefines(compiler->defineString());
+    // Both show their own message on failure.
+    if (!document.open(options.file) || !runFull(document, settings, predefines, questions))
+        return kFailed;
+
+    const std::optional<std::string> text =
+        options.whyLine ? whyOutput(options, document, settings, questions, problem) : renderOutput(options.form, document);
+    if (!text && !problem.empty())
+        return fail(problem);
+    if (!text)
+        return fail(resultMessage(kOutOfMemory, ""));
+    output = withShownPaths(*text);
+    return kSucceeded;
+}
+
+/// Everything after the command line was read; the worst exit status of the files' runs.
 int preprocess(Options options) {
     std::string problem;
     if (const char* refusal = ZNLDEFCHECKCOMPATIBILITY(predefines::kLibraryVersion))
         return fail(refusal);
-    if (!checkInputFile(options.file, problem))
-        return fail(problem);
-
-    if (options.compileCommands && !applyCompileCommands(options, problem))
-        return fail(problem);
-    CompilerFacts compiler;
-    if (options.fromCompiler && !queryCompiler(*options.fromCompiler, compiler, problem, readsCplusplus(options)))
-        return fail("--from-compiler: " + problem);
-    for (const LeftOutMacro& macro : compiler.leftOut)
-        report(Severity::Warning, "--from-compiler: " + macro.name + " left out: " + macro.reason);
 
     TerminalUi console(loadAnswererFor(options.onError));
     ScopedUi installed(console);
@@ -67,36 +120,41 @@ int preprocess(Options options) {
         options.profile ? std::optional(fullPath(*options.profile).value_or(*options.profile)) : std::nullopt;
     if (!configHome.create(source, problem))
         return fail(problem);
-    RunSettings settings;
-    switch (prepareRun(options, compiler, settings, problem)) {
-    case SetupResult::Ready: break;
-    case SetupResult::Failed: return fail(problem);
-    case SetupResult::UsageError:
-        return usageError(problem);
+    if (!checkCommandLinePaths(options, problem))
+        return fail(problem);
+    std::string standardInput;
+    if (std::find(options.files.begin(), options.files.end(), "-") != options.files.end()) {
+        standardInput = joinPath(configHome.directory(), "stdin");
+        if (!copyStandardInput(standardInput, problem))
+            return fail(problem);
+        showPathAs(standardInput, kStandardInputName);
     }
 
-    CompilerAnswers answers(compiler.command);
-    if (options.fromCompiler)
-        settings.compilerAnswers = &answers;
-
-    PROCESSED_DOCUMENT document;
-    CommandLinePredefines predefines(compiler.defineString());
     CommandLineQuestions questions(options.unknown, options.onError);
-    // Both show their own message on failure.
-    const bool ran = document.open(options.file) && runFull(document, settings, predefines, questions);
+    CompilerQueries compilers;
+    std::vector<FileOutput> outputs;
+    int worst = kSucceeded;
+    for (const std::string& file : options.files) {
+        Options one = options;
+        one.standardInput = file == "-";
+        one.file = one.standardInput ? standardInput : file;
+        std::string text;
+        const int status = preprocessFile(one, questions, compilers, text);
+        if (status == kUsageError)
+            return status;
+        worst = std::max(worst, status);
+        if (status == kSucceeded)
+            outputs.push_back({one.standardInput ? kStandardInputName : file, std::move(text)});
+    }
     questions.reportGuessedConditions();
-    if (!ran)
-        return kFailed;
 
-    const std::optional<std::string> output =
-        options.whyLine ? whyOutput(options, document, settings, questions, problem) : renderOutput(options.form, document);
-    if (!output && !problem.empty())
+    // The file of -o is replaced only by the output of a call whose every run succeeded.
+    if (outputs.empty() || (options.outputFile && worst != kSucceeded))
+        return worst;
+    const bool json = options.form == OutputForm::Json && !options.whyLine;
+    if (!deliverOutput(options.outputFile, joinedOutputs(outputs, options.files.size() > 1, json), problem))
         return fail(problem);
-    if (!output)
-        return fail(resultMessage(kOutOfMemory, ""));
-    if (!deliverOutput(options.outputFile, *output, problem))
-        return fail(problem);
-    return kSucceeded;
+    return worst;
 }
 
 } // namespace
@@ -104,9 +162,8 @@ int preprocess(Options options) {
 int main(int argc, char** argv) {
     Options options;
     std::string problem;
-    if (!parseOptions(argc, argv, options, problem)) {
+    if (!parseOptions(argc, argv, options, problem))
         return usageError(problem);
-    }
     if (options.help) {
         std::fputs(kHelpText, stdout);
         return kSucceeded;

@@ -1,8 +1,7 @@
 // Reading znlpp's command line: short options in the style of C compilers, long options with '='.
 #include "znlpp/options.h"
 
-#include "preprocess/define_string_symbols.h"
-
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -34,16 +33,15 @@ bool setForm(Options& options, OutputForm form, bool& formGiven, std::string_vie
     return true;
 }
 
-/// A define entry "NAME" or "NAME=VALUE". A ';' outside a literal would end the entry inside the
-/// define string and make the rest of the value a definition of its own, so it is refused.
+/// A `-D` as gcc reads it: "NAME", "NAME=TOKENS", "F(x)=TOKENS". A line break would end the
+/// definition where a compiler reads it and start a line of its own in every listing of it.
 bool checkDefine(const std::string& entry, std::string& problem) {
-    const std::string name = entry.substr(0, entry.find('='));
-    if (!isIdentifier(name)) {
-        problem = "-D " + entry + ": the macro name must be an identifier";
+    if (!readDefineOption(entry)) {
+        problem = "-D " + entry + ": expected NAME, NAME=TOKENS or NAME(PARAMETERS)=TOKENS";
         return false;
     }
-    if (findOutsideLiterals(entry.c_str(), kDefineStringSeparator)) {
-        problem = "-D " + entry + ": a value cannot hold ';' outside a string or character literal";
+    if (entry.find_first_of("\r\n") != std::string::npos) {
+        problem = "-D " + entry + ": a definition cannot hold a line break";
         return false;
     }
     return true;
@@ -82,6 +80,20 @@ Setter text(std::optional<std::string> Options::*field) {
     };
 }
 
+Setter appended(std::vector<std::string> Options::*list) {
+    return [list](Options& options, const std::string& value, std::string&) {
+        (options.*list).push_back(value);
+        return true;
+    };
+}
+
+Setter flag(std::optional<bool> Options::*field, bool value) {
+    return [field, value](Options& options, const std::string&, std::string&) {
+        options.*field = value;
+        return true;
+    };
+}
+
 std::vector<OptionSpec> optionTable(bool& formGiven) {
     auto form = [&formGiven](OutputForm which, std::string_view name) {
         return [&formGiven, which, name](Options& options, const std::string&, std::string& problem) {
@@ -93,7 +105,7 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
          [](Options& options, const std::string& value, std::string& problem) {
              if (!checkDefine(value, problem))
                  return false;
-             options.defines.push_back(value);
+             options.macros.push_back({true, value});
              return true;
          }},
         {"-U", true,
@@ -102,21 +114,31 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
                  problem = "-U " + value + ": expected a macro name";
                  return false;
              }
-             options.undefines.push_back(value);
+             options.macros.push_back({false, value});
              return true;
          }},
         {"-I", true, directory(&Options::includeDirectories, "-I")},
         {"-o", true, text(&Options::outputFile)},
         // gcc's spellings of the include search: -iquote first (for quoted includes only in full
-        // mode), the others in the order given, -idirafter after the compiler's directories;
-        // -include is the preinclude file.
+        // mode), the others in the order given, -idirafter after the compiler's directories.
         {"-iquote", true, directory(&Options::quoteDirectories, "-iquote")},
         {"-isystem", true, directory(&Options::includeDirectories, "-isystem")},
         {"-idirafter", true, directory(&Options::afterDirectories, "-idirafter")},
-        {"-include", true, text(&Options::preinclude)},
+        {"-include", true, appended(&Options::forcedIncludes)},
+        {"-imacros", true, appended(&Options::macroFiles)},
+        {"-nostdinc", false,
+         [](Options& options, const std::string&, std::string&) { return options.noStandardIncludes = true; }},
+        {"-std=", true,
+         [](Options& options, const std::string& value, std::string&) {
+             options.standard = value;
+             options.compilerOptions.push_back("-std=" + value);
+             return true;
+         }},
         {"--version", false,
          [](Options& options, const std::string&, std::string&) { return options.version = true; }},
         {"--from-compiler", true, text(&Options::fromCompiler)},
+        {"--no-compiler", false,
+         [](Options& options, const std::string&, std::string&) { return options.noCompiler = true; }},
         {"--working-directory", true, text(&Options::workingDirectory)},
         {"--compile-commands", true, text(&Options::compileCommands)},
         {"-p", true,
@@ -128,10 +150,10 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
         {"--compiler", true, text(&Options::compiler)},
         {"--compiler-file", true, text(&Options::compilerFile)},
         {"--profile", true, text(&Options::profile)},
-        {"--include-files", false,
-         [](Options& options, const std::string&, std::string&) { return options.includeFiles = true; }},
-        {"--system-include-files", false,
-         [](Options& options, const std::string&, std::string&) { return options.systemIncludeFiles = true; }},
+        {"--include-files", false, flag(&Options::includeFiles, true)},
+        {"--no-include-files", false, flag(&Options::includeFiles, false)},
+        {"--system-include-files", false, flag(&Options::systemIncludeFiles, true)},
+        {"--no-system-include-files", false, flag(&Options::systemIncludeFiles, false)},
         {"--unknown", true,
          [](Options& options, const std::string& value, std::string& problem) {
              static constexpr std::string_view words[] = {"true", "false", "abort"};
@@ -273,11 +295,15 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         problem = "no input file";
         return false;
     }
-    if (operands.size() > 1) {
-        problem = "one input file only, got '" + operands[0] + "' and '" + operands[1] + "'";
+    if (std::count(operands.begin(), operands.end(), "-") > 1) {
+        problem = "standard input ('-') can be read once only";
         return false;
     }
-    options.file = operands[0];
+    options.files = operands;
+    if (options.fromCompiler && options.noCompiler) {
+        problem = "--from-compiler and --no-compiler: choose one";
+        return false;
+    }
     if (options.compilerFile && !options.compiler) {
         problem = "--compiler-file needs --compiler";
         return false;

@@ -1,6 +1,7 @@
 // The command line of znlpp: what to process, under which settings, and how to print the result.
 #pragma once
 
+#include "preprocess/macro_option.h"
 #include "preprocess/run_settings.h"
 
 #include <optional>
@@ -19,34 +20,50 @@ enum class UnknownPolicy { True, False, Abort };
 enum class ErrorPolicy { Continue, Stop };
 
 struct Options {
+    /// The input files in command-line order; "-" is standard input.
+    std::vector<std::string> files;
+    /// The file of the run being prepared: one of `files` (standard input as its copy).
     std::string file;
-    /// `-D` entries as "NAME" or "NAME=VALUE", in command-line order.
-    std::vector<std::string> defines;
-    /// `-U` names, in command-line order.
-    std::vector<std::string> undefines;
-    /// `-I` directories as given, in order.
+    /// `file` is the copy of standard input: its includes are looked for from the current
+    /// directory, not from the copy's.
+    bool standardInput = false;
+    /// `-D` and `-U`, in command-line order (`-D` text "NAME", "NAME=TOKENS" or "F(x)=TOKENS").
+    std::vector<MacroOption> macros;
+    /// `-I` and `-isystem` directories as given, in order.
     std::vector<std::string> includeDirectories;
     /// `-iquote` directories: searched before the others, by quoted includes only in full mode.
     std::vector<std::string> quoteDirectories;
-    /// `--from-compiler`: the compiler's command, split into words later.
+    /// The installed compiler's command (`--from-compiler`, split into words later).
     std::optional<std::string> fromCompiler;
+    /// `--no-compiler`: no installed compiler, not even the default `cc`.
+    bool noCompiler = false;
+    /// Options handed to the installed compiler because they change what it predefines (`-std=`).
+    std::vector<std::string> compilerOptions;
+    /// `-nostdinc`: the compiler's own include directories are not searched.
+    bool noStandardIncludes = false;
+    /// `-std=`, which also tells the language.
+    std::optional<std::string> standard;
     std::optional<std::string> workingDirectory;
     /// `--compile-commands FILE`, or `-p DIR` as DIR/compile_commands.json.
     std::optional<std::string> compileCommands;
-    /// Searched after the compiler's directories (`-idirafter` of a compilation database entry).
+    /// Searched after the compiler's directories (`-idirafter`).
     std::vector<std::string> afterDirectories;
     std::optional<std::string> preinclude;
+    /// `-imacros` and `-include` files, each in command-line order.
+    std::vector<std::string> macroFiles;
+    std::vector<std::string> forcedIncludes;
     std::optional<std::string> compiler;
     std::optional<std::string> compilerFile;
     std::optional<std::string> profile;
     std::optional<std::string> outputFile;
-    /// Set only when the option was given, so that a profile's own value stays otherwise.
-    /// `--expressions`: full or classic conditions; by default full with `--from-compiler`.
+    /// Set only when the option was given, so that a profile's own value or the default stays
+    /// otherwise. `--expressions`: full or classic conditions.
     std::optional<ExpressionMode> expressions;
-    /// `-x c` or `-x c++`; by default the file's ending tells (`.cpp`, `.hpp`, …).
+    /// `-x c` or `-x c++`; by default `-std=` or the file's ending tells (`.cpp`, `.hpp`, …).
     std::optional<bool> cplusplus;
-    bool includeFiles = false;
-    bool systemIncludeFiles = false;
+    /// `--include-files` / `--no-include-files` and the same for system includes.
+    std::optional<bool> includeFiles;
+    std::optional<bool> systemIncludeFiles;
     UnknownPolicy unknown = UnknownPolicy::False;
     ErrorPolicy onError = ErrorPolicy::Stop;
     OutputForm form = OutputForm::States;

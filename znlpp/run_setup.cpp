@@ -1,12 +1,21 @@
-// The settings hand-over of znlpp: profile keys for the include search and the predefines
-// library, the run's own settings for everything else.
+// The settings hand-over of znlpp: profile keys for the predefines library, the run's own
+// settings for everything else.
 #include "znlpp/run_setup.h"
 
+#include "platform/core/command_words.h"
 #include "platform/core/paths.h"
 #include "platform/core/private_profile.h"
 #include "predefines/compiler_settings.h"
 #include "predefines/predefines.h"
 #include "settings/profile.h"
+#include "znlpp/diagnostics.h"
+#include "znlpp/input_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace znl::pp {
 
@@ -25,6 +34,22 @@ bool isCppFile(const std::string& file) {
     return false;
 }
 
+/// Whether an executable `name` is in one of PATH's directories.
+bool onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string directory(rest.substr(0, colon));
+        const std::string candidate = joinPath(directory.empty() ? "." : directory, name);
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    }
+    return false;
+}
+
 /// `list` with `items` appended, all separated by ';'.
 std::string joined(std::string list, const std::vector<std::string>& items) {
     for (const std::string& item : items) {
@@ -40,28 +65,21 @@ SetupResult usageError(std::string& problem, std::string text) {
     return SetupResult::UsageError;
 }
 
-SetupResult writeIncludeSearch(const Options& options, const CompilerFacts& compiler, std::string& problem) {
-    Profile& settings = profile();
-    std::string working;
+void setIncludeSearch(const Options& options, const CompilerFacts& compiler, RunSettings& settings) {
     if (options.workingDirectory)
-        working = absolute(*options.workingDirectory);
-    else if (settings.workingDirectory().empty())
-        working = std::string(directoryPart(absolute(options.file)));
-    if (!working.empty()) {
-        dropTrailingSeparator(working);
-        if (!settings.setWorkingDirectory(working))
-            return usageError(problem, "the working directory " + working + " is too long");
-    }
+        settings.workingDirectory = absolute(*options.workingDirectory);
+    else if (settings.workingDirectory.empty())
+        settings.workingDirectory = options.standardInput ? absolute(".") : std::string(directoryPart(absolute(options.file)));
+    dropTrailingSeparator(settings.workingDirectory);
 
     std::vector<std::string> added;
     for (const std::string& directory : options.includeDirectories)
         added.push_back(absolute(directory));
-    added.insert(added.end(), compiler.includeDirectories.begin(), compiler.includeDirectories.end());
-    added.insert(added.end(), options.afterDirectories.begin(), options.afterDirectories.end());
-    if (!added.empty() && !settings.setIncludeDirectories(joined(settings.includeDirectories(), added)))
-        return usageError(problem, "the include directories take more than " +
-                                       std::to_string(Profile::kPathLimit - 1) + " characters");
-    return SetupResult::Ready;
+    if (!options.noStandardIncludes)
+        added.insert(added.end(), compiler.includeDirectories.begin(), compiler.includeDirectories.end());
+    for (const std::string& directory : options.afterDirectories)
+        added.push_back(absolute(directory));
+    settings.includeDirectories = joined(settings.includeDirectories, added);
 }
 
 SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
@@ -91,33 +109,99 @@ SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
     return SetupResult::Ready;
 }
 
+/// Whether `path` can be read; when not, reports it and leaves the decision to `--on-error`.
+bool keepReadable(const char* option, const std::string& path, ErrorPolicy onError, std::string& problem) {
+    std::string reason;
+    if (checkInputFile(path, reason))
+        return true;
+    problem = std::string(option) + " " + reason;
+    if (onError == ErrorPolicy::Continue) {
+        report(Severity::Warning, problem + " (left out: --on-error=continue)");
+        problem.clear();
+    } else {
+        problem += " (--on-error=continue leaves it out)";
+    }
+    return false;
+}
+
 } // namespace
 
+void chooseInstalledCompiler(Options& options) {
+    if (!options.fromCompiler && !options.noCompiler && !options.compiler) {
+        if (options.profile) {
+            if (const std::string fromProfile = profile().installedCompiler(); !fromProfile.empty())
+                options.fromCompiler = fromProfile;
+        } else if (onPath("cc")) {
+            options.fromCompiler = "cc";
+        }
+    }
+    if (options.fromCompiler)
+        for (const std::string& option : options.compilerOptions)
+            *options.fromCompiler += " " + quotedCommandWord(option);
+}
+
 bool readsCplusplus(const Options& options) {
-    return options.cplusplus.value_or(isCppFile(options.file) || (options.fromCompiler && isCppDriver(*options.fromCompiler)));
+    if (options.cplusplus)
+        return *options.cplusplus;
+    if (options.standard)
+        return options.standard->find("++") != std::string::npos;
+    return isCppFile(options.file) || (options.fromCompiler && isCppDriver(*options.fromCompiler));
+}
+
+bool checkCommandLinePaths(Options& options, std::string& problem) {
+    if (options.workingDirectory) {
+        struct stat info {};
+        const int error = ::stat(options.workingDirectory->c_str(), &info) != 0 ? errno
+                          : S_ISDIR(info.st_mode)                               ? 0
+                                                                                : ENOTDIR;
+        if (error != 0) {
+            problem = "--working-directory " + *options.workingDirectory + ": " + std::strerror(error);
+            return false;
+        }
+    }
+    if (options.preinclude && !keepReadable("--preinclude", *options.preinclude, options.onError, problem)) {
+        if (!problem.empty())
+            return false;
+        options.preinclude.reset();
+    }
+    for (auto [option, list] : {std::pair{"-imacros", &options.macroFiles}, std::pair{"-include", &options.forcedIncludes}}) {
+        std::vector<std::string> kept;
+        for (const std::string& file : *list) {
+            if (keepReadable(option, file, options.onError, problem))
+                kept.push_back(file);
+            else if (!problem.empty())
+                return false;
+        }
+        *list = kept;
+    }
+    return true;
 }
 
 SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, RunSettings& settings,
                        std::string& problem) {
-    if (const SetupResult result = writeIncludeSearch(options, compiler, problem); result != SetupResult::Ready)
-        return result;
     if (const SetupResult result = writeCompilerSystem(options, problem); result != SetupResult::Ready)
         return result;
 
     settings = RunSettings::fromProfile();
     for (const std::string& directory : options.quoteDirectories)
         settings.quoteDirectories.push_back(absolute(directory));
-    settings.userDefines = joined(settings.userDefines, options.defines);
-    settings.userUndefines = joined(settings.userUndefines, options.undefines);
+    setIncludeSearch(options, compiler, settings);
+    settings.commandLineMacros = options.macros;
     if (options.preinclude) {
         settings.doPreincludeFile = true;
         settings.preincludeFile = absolute(*options.preinclude);
     }
-    // An installed compiler is one of today's; the predefines library's systems are not.
-    settings.expressionMode = options.expressions.value_or(options.fromCompiler ? ExpressionMode::Full : ExpressionMode::Classic);
+    for (const auto* list : {&options.macroFiles, &options.forcedIncludes})
+        for (const std::string& file : *list)
+            settings.commandLineIncludes.push_back(absolute(file));
+    // An installed compiler is one of today's; the predefines library's systems are not, and a
+    // profile is read as the viewer reads it.
+    const bool classic = !options.fromCompiler && (options.compiler || options.profile);
+    settings.expressionMode = options.expressions.value_or(classic ? ExpressionMode::Classic : ExpressionMode::Full);
     settings.cplusplus = readsCplusplus(options);
-    settings.processIncludedFiles = settings.processIncludedFiles || options.includeFiles;
-    settings.processSystemIncludedFiles = settings.processSystemIncludedFiles || options.systemIncludeFiles;
+    settings.processIncludedFiles = options.includeFiles.value_or(!options.profile || settings.processIncludedFiles);
+    settings.processSystemIncludedFiles =
+        options.systemIncludeFiles.value_or(!options.profile || settings.processSystemIncludedFiles);
     // Nobody can steer a background run from a terminal, and --symbols needs the table.
     settings.processBackgroundInitially = false;
     settings.deleteSymbolListBeforeProcess = false;

@@ -6,7 +6,9 @@
 //   or input  the name of a folder under inputs/ that serves as the tree of several cases
 //   setup     optional steps on that copy, one per line: "lines NAME COUNT" writes COUNT lines,
 //             "mkdir NAME", "unreadable NAME" (run as the user nobody when the tests run as root,
-//             who reads anything)
+//             who reads anything), "path NAME" makes the folder NAME the run's only PATH (so that
+//             the compiler a case finds is its own, or none)
+//   stdin     optional: what the run reads on standard input (else nothing)
 //   stdout, stderr, status
 //             what the run must print and its exit status; every case has all three, so that a
 //             case cannot pass for want of an expectation
@@ -87,8 +89,14 @@ struct RunAs {
     gid_t gid;
 };
 
+/// The environment of a case beyond its files: who runs it and where it finds programs.
+struct RunEnvironment {
+    std::optional<RunAs> runAs;
+    std::optional<std::string> path;
+};
+
 /// Carries out the setup steps. `runAs` is set when the case must run as an unprivileged user.
-void setUp(const fs::path& folder, const std::string& dir, std::optional<RunAs>& runAs) {
+void setUp(const fs::path& folder, const std::string& dir, RunEnvironment& environment) {
     for (const std::string& step : linesOf(readText(folder / "setup"))) {
         std::istringstream words(step);
         std::string verb, name;
@@ -108,8 +116,10 @@ void setUp(const fs::path& folder, const std::string& dir, std::optional<RunAs>&
             if (::geteuid() == 0) {
                 const passwd* nobody = ::getpwnam("nobody");
                 ASSERT_NE(nobody, nullptr) << "root reads anything: the case needs the user nobody";
-                runAs = RunAs{nobody->pw_uid, nobody->pw_gid};
+                environment.runAs = RunAs{nobody->pw_uid, nobody->pw_gid};
             }
+        } else if (verb == "path") {
+            environment.path = target.string();
         } else {
             ADD_FAILURE() << "unknown setup step: " << step;
         }
@@ -144,9 +154,10 @@ struct RunOutput {
 };
 
 /// Runs the program in `dir` with its own configuration and cache directories and the C locale,
-/// as `runAs` when given (its temporary files then go to `scratch` as well).
+/// as `runAs` when given (its temporary files then go to `scratch` as well), reading `input`.
 RunOutput runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& scratch,
-                     const std::optional<RunAs>& runAs) {
+                     const RunEnvironment& environment, const std::string& input) {
+    const std::optional<RunAs>& runAs = environment.runAs;
     std::vector<std::string> argStore = runAs ? asUser(*runAs) : std::vector<std::string>{};
     argStore.push_back(ZNLPP_PROGRAM);
     argStore.insert(argStore.end(), args.begin(), args.end());
@@ -154,9 +165,12 @@ RunOutput runProgram(const std::vector<std::string>& args, const std::string& di
     for (char** e = environ; *e; ++e) {
         const std::string_view text(*e);
         if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("XDG_CACHE_HOME=") &&
-            !text.starts_with("LC_ALL=") && !(runAs && (text.starts_with("TMPDIR=") || text.starts_with("XDG_RUNTIME_DIR="))))
+            !text.starts_with("LC_ALL=") && !(runAs && (text.starts_with("TMPDIR=") || text.starts_with("XDG_RUNTIME_DIR="))) &&
+            !(environment.path && text.starts_with("PATH=")))
             envStore.emplace_back(text);
     }
+    if (environment.path)
+        envStore.push_back("PATH=" + *environment.path);
     envStore.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
     envStore.push_back("XDG_CACHE_HOME=" + scratch + "/cache");
     envStore.push_back("LC_ALL=C");
@@ -173,9 +187,11 @@ RunOutput runProgram(const std::vector<std::string>& args, const std::string& di
     std::vector<char*> envp = pointers(envStore);
 
     const std::string outPath = scratch + "/out/stdout", errPath = scratch + "/out/stderr";
+    const std::string inPath = scratch + "/out/stdin";
+    writeText(inPath, input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -226,18 +242,19 @@ TEST_P(Golden, PrintsWhatTheCaseExpects) {
         ASSERT_TRUE(fs::is_directory(fs::path(ZNLPP_INPUTS) / input)) << "no input " << input;
         fs::copy(fs::path(ZNLPP_INPUTS) / input, run.path(), fs::copy_options::recursive);
     }
-    std::optional<RunAs> runAs;
-    setUp(golden.folder, run.path(), runAs);
+    RunEnvironment environment;
+    setUp(golden.folder, run.path(), environment);
     fs::create_directory(fs::path(scratch.path()) / "out");
-    if (runAs) {
-        handOver(run.path(), *runAs);
-        handOver(scratch.path(), *runAs);
+    if (environment.runAs) {
+        handOver(run.path(), *environment.runAs);
+        handOver(scratch.path(), *environment.runAs);
     }
     if (::testing::Test::HasFatalFailure())
         return;
 
     const RunOutput actual =
-        runProgram(linesOf(readText(golden.folder / "args")), run.path(), scratch.path(), runAs);
+        runProgram(linesOf(readText(golden.folder / "args")), run.path(), scratch.path(), environment,
+                   readText(golden.folder / "stdin"));
     const std::string out = withPlaceholders(actual.out, run.path());
     const std::string err = withPlaceholders(actual.err, run.path());
     if (updating) {

@@ -1,0 +1,3 @@
+#if FROM_MACROS
+#define FIRST 1
+#endif

@@ -1,0 +1,3 @@
+#if SECOND == 2
+-imacros before -include, each in order
+#endif

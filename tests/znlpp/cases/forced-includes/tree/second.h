@@ -1,0 +1,1 @@
+#define SECOND (FIRST + 1)

@@ -1,0 +1,3 @@
+#ifdef FROM_B
+b
+#endif
