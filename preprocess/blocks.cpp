@@ -2,7 +2,9 @@
 #include "preprocess/blocks.h"
 
 #include "preprocess/source_file.h"
+#include "text/line_runs.h"
 
+#include <span>
 #include <vector>
 
 namespace znl {
@@ -44,40 +46,17 @@ bool BLOCK_LIST::addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std:
     return true;
 }
 
-std::uint16_t BLOCK_LIST::findGroup(std::uint16_t line) const {
-    std::uint16_t low = 0;
-    std::uint16_t high = groups_.count();
-    while (low < high) {
-        const std::uint16_t middle = static_cast<std::uint16_t>((low + high) / 2);
-        const BlockGroup& group = groups_[middle];
-        if (line < group.firstLine)
-            high = middle;
-        else if (!covers(group.firstLine, group.lineCount, line))
-            low = static_cast<std::uint16_t>(middle + 1);
-        else
-            return middle;
-    }
-    return groups_.count();
-}
-
 void BLOCK_LIST::nestingCells(std::uint16_t line, NestingCell* cells) const {
     for (std::uint16_t depth = 0; depth < maxDepth_; ++depth)
         cells[depth] = NestingCell{NEST_NONE, nullptr, nullptr};
-    const std::uint16_t found = findGroup(line);
-    if (found == groups_.count())
-        return;
-    // A line like "} else {" closes one outermost block and opens the next: every neighbouring
-    // group that holds the line contributes its blocks, in list order.
-    std::uint16_t first = found;
-    while (first > 0 && covers(groups_[first - 1].firstLine, groups_[first - 1].lineCount, line))
-        --first;
-    std::uint16_t last = found;
-    while (last + 1u < groups_.count() && covers(groups_[last + 1].firstLine, groups_[last + 1].lineCount, line))
-        ++last;
-    for (std::uint16_t g = first; g <= last; ++g) {
-        const BlockGroup& group = groups_[g];
-        for (std::uint16_t b = group.firstBlock; b < group.firstBlock + unsigned{group.blockCount}; ++b) {
-            const Block& block = blocks_[b];
+    // A line like "} else {" closes one outermost block and opens the next: every group that holds
+    // the line contributes its blocks, in list order. The groups from the first one ending after
+    // the line all end after it, so each holds it when it starts by then.
+    const std::span<const BlockGroup> groups = groups_.items();
+    const std::span<const Block> blocks = blocks_.items();
+    for (std::size_t g = firstRunEndingAfter(groups, line, &BlockGroup::firstLine, &BlockGroup::lineCount);
+         g < groups.size() && groups[g].firstLine <= line; ++g) {
+        for (const Block& block : blocks.subspan(groups[g].firstBlock, groups[g].blockCount)) {
             if (!covers(block.firstLine, block.lineCount, line))
                 continue;
             NestingCell& cell = cells[block.depth];
@@ -97,10 +76,10 @@ void BLOCK_LIST::nestingCells(std::uint16_t line, NestingCell* cells) const {
 }
 
 void BLOCK_LIST::adjust(std::uint16_t line, int delta) {
-    for (std::uint16_t i = 0; i < blocks_.count(); ++i)
-        adjustExtent(blocks_[i].firstLine, blocks_[i].lineCount, line, delta);
-    for (std::uint16_t i = 0; i < groups_.count(); ++i)
-        adjustExtent(groups_[i].firstLine, groups_[i].lineCount, line, delta);
+    for (Block& block : blocks_.items())
+        adjustExtent(block.firstLine, block.lineCount, line, delta);
+    for (BlockGroup& group : groups_.items())
+        adjustExtent(group.firstLine, group.lineCount, line, delta);
 }
 
 void BLOCK_LIST::shrink() {

@@ -74,9 +74,6 @@ private:
     template <class T, class... Args> friend T* createObject(Args&&...);
     friend void destroyObject<BLOCK_LIST>(BLOCK_LIST*);
 
-    /// The index of a group holding `line`, or the group count.
-    std::uint16_t findGroup(std::uint16_t line) const;
-
     TypedItemArray<Block> blocks_{100, 100};
     TypedItemArray<BlockGroup> groups_{50, 50};
     std::uint16_t maxDepth_ = 0;

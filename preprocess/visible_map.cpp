@@ -1,6 +1,8 @@
 // Mapping between real lines and visible indexes, and keeping the runs in step with edits.
 #include "preprocess/visible_map.h"
 
+#include "text/line_runs.h"
+
 namespace znl {
 
 VISIBLE_MAP* VISIBLE_MAP::create() { return createObject<VISIBLE_MAP>(); }
@@ -20,47 +22,26 @@ bool VISIBLE_MAP::appendRun(std::uint16_t visibleFirst, std::uint16_t realFirst,
 }
 
 std::uint16_t VISIBLE_MAP::realLine(std::uint16_t visible) const {
-    std::uint16_t low = 0;
-    std::uint16_t high = runs_.count();
-    while (low < high) {
-        const std::uint16_t middle = static_cast<std::uint16_t>((low + high) / 2);
-        const VisibleRun& run = runs_[middle];
-        if (visible < run.visibleFirst)
-            high = middle;
-        else if (visible >= run.visibleFirst + unsigned{run.count})
-            low = static_cast<std::uint16_t>(middle + 1);
-        else
-            return static_cast<std::uint16_t>(run.realFirst + (visible - run.visibleFirst));
-    }
-    return 0;
+    const VisibleRun* run = runHolding(runs_.items(), visible, &VisibleRun::visibleFirst, &VisibleRun::count);
+    return run ? static_cast<std::uint16_t>(run->realFirst + (visible - run->visibleFirst)) : 0;
 }
 
-std::uint16_t VISIBLE_MAP::firstRunEndingAtOrAfter(std::uint16_t real) const {
-    std::uint16_t low = 0;
-    std::uint16_t high = runs_.count();
-    while (low < high) {
-        const std::uint16_t middle = static_cast<std::uint16_t>((low + high) / 2);
-        const VisibleRun& run = runs_[middle];
-        if (run.realFirst + unsigned{run.count} <= real)
-            low = static_cast<std::uint16_t>(middle + 1);
-        else
-            high = middle;
-    }
-    return low;
+std::size_t VISIBLE_MAP::firstRunEndingAtOrAfter(std::uint16_t real) const {
+    return firstRunEndingAfter(runs_.items(), real, &VisibleRun::realFirst, &VisibleRun::count);
 }
 
 std::uint16_t VISIBLE_MAP::visibleIndex(std::uint16_t real) const {
-    const std::uint16_t index = firstRunEndingAtOrAfter(real);
+    const std::size_t index = firstRunEndingAtOrAfter(real);
     if (index == runs_.count())
         return lastVisible_;
-    const VisibleRun& run = runs_[index];
+    const VisibleRun& run = runs_.items()[index];
     return real >= run.realFirst ? static_cast<std::uint16_t>(run.visibleFirst + (real - run.realFirst))
                                  : run.visibleFirst;
 }
 
 bool VISIBLE_MAP::isHidden(std::uint16_t real) const {
-    const std::uint16_t index = firstRunEndingAtOrAfter(real);
-    return index == runs_.count() || real < runs_[index].realFirst;
+    const std::size_t index = firstRunEndingAtOrAfter(real);
+    return index == runs_.count() || real < runs_.items()[index].realFirst;
 }
 
 void VISIBLE_MAP::adjust(std::uint16_t real, int delta) {
@@ -68,8 +49,7 @@ void VISIBLE_MAP::adjust(std::uint16_t real, int delta) {
     // Only one run takes the edited line, and only a visible edit moves the visible indexes of
     // the later runs: a line inserted or deleted among hidden lines changes no visible index.
     bool visibleEdit = false;
-    for (std::uint16_t i = 0; i < runs_.count(); ++i) {
-        VisibleRun& run = runs_[i];
+    for (VisibleRun& run : runs_.items()) {
         const unsigned end = run.realFirst + unsigned{run.count}; // one past the last line
         const bool holds = run.realFirst <= real && (inserting ? real <= end : real < end);
         if (!visibleEdit && holds) {
@@ -90,8 +70,7 @@ void VISIBLE_MAP::adjust(std::uint16_t real, int delta) {
 void VISIBLE_MAP::recomputeEnds() {
     lastVisible_ = 0;
     lastReal_ = 0;
-    for (std::uint16_t i = 0; i < runs_.count(); ++i) {
-        const VisibleRun& run = runs_[i];
+    for (const VisibleRun& run : runs_.items()) {
         lastVisible_ = static_cast<std::uint16_t>(run.visibleFirst + run.count - 1u);
         lastReal_ = static_cast<std::uint16_t>(run.realFirst + run.count - 1u);
     }

@@ -5,6 +5,7 @@
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace znl {
@@ -54,7 +55,7 @@ private:
     friend void destroyObject<VISIBLE_MAP>(VISIBLE_MAP*);
 
     /// The index of the first run whose last real line is at least `real`, or the run count.
-    std::uint16_t firstRunEndingAtOrAfter(std::uint16_t real) const;
+    std::size_t firstRunEndingAtOrAfter(std::uint16_t real) const;
     void recomputeEnds();
 
     TypedItemArray<VisibleRun> runs_{100, 100};

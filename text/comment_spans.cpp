@@ -3,6 +3,7 @@
 
 #include "platform/core/wait_cursor.h"
 #include "text/comments_and_literals.h"
+#include "text/line_runs.h"
 
 namespace znl {
 
@@ -30,18 +31,7 @@ std::uint32_t scanLine(const char* text, std::uint32_t line, std::uint32_t open,
 } // namespace
 
 bool CommentSpans::beginsInComment(std::uint16_t line) const {
-    std::uint16_t low = 0, high = spans.count();
-    while (low < high) {
-        const std::uint16_t middle = static_cast<std::uint16_t>(low + (high - low) / 2);
-        const CommentSpan& span = spans[middle];
-        if (line < span.firstLine)
-            high = middle;
-        else if (line - span.firstLine >= span.lineCount)
-            low = static_cast<std::uint16_t>(middle + 1);
-        else
-            return true;
-    }
-    return false;
+    return runHolding(spans.items(), line, &CommentSpan::firstLine, &CommentSpan::lineCount) != nullptr;
 }
 
 const CommentSpans* commentSpansOf(LINE_STORE& store) {

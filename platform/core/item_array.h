@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <new>
+#include <span>
 #include <type_traits>
 
 namespace znl {
@@ -95,6 +96,9 @@ public:
     }
     T& operator[](std::uint16_t index) { return *static_cast<T*>(at(index)); }
     const T& operator[](std::uint16_t index) const { return *static_cast<const T*>(at(index)); }
+    /// The items as one contiguous range, valid until the array next grows, shrinks or moves items.
+    std::span<T> items() { return {static_cast<T*>(at(0)), count()}; }
+    std::span<const T> items() const { return {static_cast<const T*>(at(0)), count()}; }
 };
 
 } // namespace znl
