@@ -27,7 +27,8 @@ TEST_F(PreprocessSettingsDialog, ShowsTheValuesAndOKHandsBackEveryChangedControl
     driver.then([&](QWidget& dialog) {
         EXPECT_EQ(dialog.objectName(), "preprocesssetdialog");
         EXPECT_EQ(dialog.windowTitle(), "Preprocess Settings");
-        const std::pair<const char*, bool> checks[] = {{"600", true}, {"601", false}, {"602", true}, {"603", true}};
+        const std::pair<const char*, bool> checks[] = {
+            {"600", true}, {"601", false}, {"602", true}, {"603", true}, {"612", true}};
         for (const auto& [number, checked] : checks)
             EXPECT_EQ(control<QCheckBox>(dialog, number).isChecked(), checked) << number;
         EXPECT_EQ(control<QCheckBox>(dialog, "600").text(), "Show &Complete File");
@@ -57,6 +58,7 @@ TEST_F(PreprocessSettingsDialog, ShowsTheValuesAndOKHandsBackEveryChangedControl
         retype(dialog, "607", "X=1");
         retype(dialog, "608", "Y;Z");
         retype(dialog, "611", "clang++ -std=c++20");
+        click(dialog, "612");
         click(dialog, "1");
     });
     PreprocessSettings settings = given();
@@ -70,12 +72,13 @@ TEST_F(PreprocessSettingsDialog, ShowsTheValuesAndOKHandsBackEveryChangedControl
     EXPECT_EQ(settings.userDefines, "X=1");
     EXPECT_EQ(settings.userUndefines, "Y;Z");
     EXPECT_EQ(settings.installedCompiler, "clang++ -std=c++20");
+    EXPECT_FALSE(settings.useCompileCommands);
 
     ASSERT_TRUE(settings.writeTo(profile, nullptr));
     const std::pair<const char*, std::string> keys[] = {
         {"ProcessIncludedFiles", "T"}, {"ProcessSystemIncludedFiles", "F"}, {"PreincludeFile", picked},
         {"DoPreincludeFile", "T"},     {"IncludeDirectories", "/opt/inc"},  {"UserDefines", "X=1"},
-        {"UserUndefines", "Y;Z"},     {"InstalledCompiler", "clang++ -std=c++20"}};
+        {"UserUndefines", "Y;Z"},     {"InstalledCompiler", "clang++ -std=c++20"}, {"UseCompileCommands", "F"}};
     for (const auto& [key, value] : keys)
         EXPECT_EQ(stored("PROCESS", key), value) << key;
     EXPECT_EQ(stored("VIEW", "ShowComplete"), "<missing>") << "a view option, set through the views";

@@ -23,7 +23,8 @@ PreprocessSettings PreprocessSettings::fromProfile(const Profile& profile, bool 
             profile.includeDirectories(),
             profile.userDefines(),
             profile.userUndefines(),
-            profile.installedCompiler()};
+            profile.installedCompiler(),
+            profile.useCompileCommands()};
 }
 
 bool PreprocessSettings::writeTo(Profile& profile, QWidget* owner) const {
@@ -35,6 +36,7 @@ bool PreprocessSettings::writeTo(Profile& profile, QWidget* owner) const {
     allWritten &= profile.setUserDefines(userDefines);
     allWritten &= profile.setUserUndefines(userUndefines);
     allWritten &= profile.setInstalledCompiler(installedCompiler);
+    allWritten &= profile.setUseCompileCommands(useCompileCommands);
     return reportProfileWrite(allWritten, profile.profileName(), owner);
 }
 
@@ -43,7 +45,7 @@ namespace {
 class PreprocessSettingsDialog : public DialogFrame {
 public:
     PreprocessSettingsDialog(QWidget* owner, const Profile& profile, PreprocessSettings& settings)
-        : DialogFrame(owner, "preprocesssetdialog", "Preprocess Settings", 282, 238),
+        : DialogFrame(owner, "preprocesssetdialog", "Preprocess Settings", 282, 252),
           profileName_(profile.profileName()),
           settings_(settings),
           preincludeFile_(settings.preincludeFile) {
@@ -67,10 +69,16 @@ public:
         addGroup("&Include Directories", dialogRect(8, 152, 266, 30));
         includes_ =
             addEdit("606", dialogRect(14, 164, 254, 12), settings.includeDirectories, Profile::kPathLimit);
-        addGroup("Installed Co&mpiler (empty: the compiler system above)", dialogRect(8, 184, 266, 30));
+        addGroup("Installed Co&mpiler (empty: the compiler system above)", dialogRect(8, 184, 266, 44));
         compiler_ = addEdit("611", dialogRect(14, 196, 254, 12), settings.installedCompiler, Profile::kDefinesLimit);
         compiler_->setPlaceholderText(QStringLiteral("cc, or clang++ -std=c++20"));
-        addOkCancel(80, 152, 220);
+        // Beside the compiler: an entry of the database names the compiler and its flags too.
+        compileCommands_ = addCheckBox("612", "Use compile_comma&nds.json of the file's project",
+                                       dialogRect(14, 212, 254, 12), settings.useCompileCommands);
+        compileCommands_->setToolTip(QStringLiteral(
+            "A compile_commands.json beside the file, in a directory above it, or in a build directory of one of "
+            "them: the file's entry gives the compiler, its defines and its include directories"));
+        addOkCancel(80, 152, 234);
 
         showSystemName();
         enablePreincludeText();
@@ -88,7 +96,8 @@ public:
                 return;
         settings_ = {showComplete_->isChecked(), processIncluded_->isChecked(), processSystem_->isChecked(),
                      preincludeFile_,           doPreinclude_->isChecked(),    editText(*includes_),
-                     editText(*defines_),       editText(*undefines_),         editText(*compiler_)};
+                     editText(*defines_),       editText(*undefines_),         editText(*compiler_),
+                     compileCommands_->isChecked()};
         DialogFrame::accept();
     }
 
@@ -117,6 +126,7 @@ private:
     QCheckBox* processIncluded_;
     QCheckBox* processSystem_;
     QCheckBox* doPreinclude_;
+    QCheckBox* compileCommands_;
     QLabel* preincludeText_;
     QLabel* systemName_;
     QLineEdit* defines_;

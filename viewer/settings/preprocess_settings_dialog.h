@@ -21,11 +21,14 @@ struct PreprocessSettings {
     /// A compiler command (`cc`, `clang++ -std=c++20`) whose macros and search list the runs
     /// take, in full mode; empty: the predefines library's compiler system.
     std::string installedCompiler;
+    /// Whether a run takes the file's entry of a compile_commands.json found beside the file, in a
+    /// parent directory, or in a `build/` beneath one of them.
+    bool useCompileCommands = true;
 
-    /// The eight keys of `profile`, with the view's `showComplete`.
+    /// The nine keys of `profile`, with the view's `showComplete`.
     static PreprocessSettings fromProfile(const Profile& profile, bool showComplete);
-    /// Writes the eight keys; false, after the error box over `owner`, when the file could not
-    /// be written.
+    /// Writes the nine keys (and no other); false, after the error box over `owner`, when the file
+    /// could not be written.
     bool writeTo(Profile& profile, QWidget* owner) const;
 };
 
