@@ -5,9 +5,12 @@
 #include "viewer/browser/symbol_box.h"
 #include "viewer/views/view_window.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+
+#include <functional>
 
 namespace znl {
 namespace {
@@ -71,22 +74,65 @@ TEST_F(SymbolBoxTest, ShowsTheSymbolInForceAtTheClickedLineAndGoesToItsDefinitio
     EXPECT_EQ(opened.currentLine(), 3);
 }
 
-TEST_F(SymbolBoxTest, ARunReplacingTheTableClosesTheBoxInsteadOfJumping) {
-    QPointer<SymbolBox> box = ctrlDoubleClick(7, 24); // TWICE
-    ASSERT_TRUE(box);
-    EXPECT_EQ(textOf(*box, "503"), "[5]  TWICE");
-    ASSERT_TRUE(file.preprocess(nullptr)); // frees the table the box's symbol came from
-    ASSERT_TRUE(box);
-    EXPECT_EQ(textOf(*box, "503"), "[5]  TWICE") << "the box keeps what it showed";
-    EXPECT_EQ(textOf(*box, "501"), "7");
-    file.goToLine(1, DocumentView::kCaretOnly);
-    box->goTo(PositionKind::Definition);
-    settle();
-    EXPECT_FALSE(box);
-    EXPECT_EQ(frame->activeWindow()->fileCount(), 1);
-    EXPECT_EQ(file.currentLine(), 1) << "no jump into the new table";
+/// Paints the box and the view in every time slice of a background run.
+class PaintingUi : public testing::ScriptedUi {
+public:
+    void yield() override {
+        ScriptedUi::yield();
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                widget->grab();
+    }
+};
 
-    box = ctrlDoubleClick(7, 24); // the new table's record
+TEST_F(SymbolBoxTest, WhatTakesTheTableAwayClosesTheBoxAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<bool(WindowDocumentView&)> action;
+    } cases[] = {
+        {"a run of its view", [](WindowDocumentView& f) { return f.preprocess(nullptr); }},
+        {"a background run painting the box in its slices",
+         [](WindowDocumentView& f) {
+             profile().setProcessBackgroundInitially(true);
+             PaintingUi painting;
+             const bool done = f.preprocess(nullptr);
+             profile().setProcessBackgroundInitially(false);
+             return done && painting.yields > 0;
+         }},
+        {"a run of another view of the document",
+         [](WindowDocumentView& f) {
+             WindowDocumentView* other = WindowDocumentView::copyOf(f);
+             const bool done = other && other->preprocess(nullptr);
+             WindowDocumentView::destroy(other);
+             return done;
+         }},
+        {"an inserted line", [](WindowDocumentView& f) { return f.insertLine(false, 7, "int z;"); }},
+        {"a reload", [](WindowDocumentView& f) { return f.reload(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(file.preprocess(nullptr));
+        QPointer<SymbolBox> box = ctrlDoubleClick(7, 24); // TWICE
+        ASSERT_TRUE(box);
+        EXPECT_EQ(textOf(*box, "503"), "[5]  TWICE");
+        ASSERT_TRUE(c.action(file));
+        EXPECT_TRUE(!box || box->isHidden()) << "closed before any event is handled";
+        settle();
+        EXPECT_FALSE(box);
+        frame->activeWindow()->grab();
+    }
+    EXPECT_EQ(frame->activeWindow()->fileCount(), 1);
+}
+
+TEST_F(SymbolBoxTest, ABoxOnTheNewTableAfterARunGoesToItsDefinition) {
+    QPointer<SymbolBox> box = ctrlDoubleClick(7, 24);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(file.preprocess(nullptr));
+    settle();
+    ASSERT_FALSE(box);
+    file.goToLine(1, DocumentView::kCaretOnly);
+    box = ctrlDoubleClick(7, 24);
     ASSERT_TRUE(box);
     box->goTo(PositionKind::Definition);
     settle();
@@ -98,6 +144,7 @@ TEST_F(SymbolBoxTest, FreeingTheSymbolListClosesTheBox) {
     ASSERT_TRUE(box);
     ui.answerYes();
     file.freeSymbolList();
+    EXPECT_TRUE(box->isHidden());
     EXPECT_FALSE(box->stillValid());
     settle();
     EXPECT_FALSE(box);

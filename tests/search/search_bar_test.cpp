@@ -116,6 +116,24 @@ TEST_F(SearchBarTest, ABadPatternNamesItselfUpToTheError) {
     EXPECT_NE(boxes[0].text.find("\n[a\\(b"), std::string::npos) << boxes[0].text;
 }
 
+TEST_F(SearchBarTest, TheControlsFollowTheViewsMovesAtOnce) {
+    open("a\nb\nc\nd\n");
+    bar->setReplaceShown(true);
+    // No event is handled in between: the view's own notification moves the bar.
+    file->goToLine(3, DocumentView::kCaretOnly);
+    EXPECT_EQ(field("400").text(), "3");
+    file->extendSelection(2, 1);
+    file->extendSelection(3, DocumentView::kEndOfLine);
+    EXPECT_FALSE(box("420").isHidden());
+    EXPECT_EQ(box("420").checkState(), Qt::Checked);
+    EXPECT_FALSE(button("416").isEnabled()) << "Replace takes a mark on one line";
+    file->clearSelection();
+    EXPECT_TRUE(box("420").isHidden());
+    file->extendSelection(4, 1);
+    file->extendSelection(4, 1);
+    EXPECT_TRUE(button("416").isEnabled());
+}
+
 TEST_F(SearchBarTest, SelectionModeKeepsTheSearchInTheSelectedLines) {
     open("alpha\nbeta\nalpha one\nalpha two\nalpha\n");
     file->extendSelection(3, 1);

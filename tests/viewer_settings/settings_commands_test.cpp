@@ -94,6 +94,30 @@ TEST_F(SettingsCommands, PreprocessSettingsWritesTheKeysAndShowCompleteAsAViewOp
     EXPECT_EQ(stored("VIEW", "ShowComplete"), "T");
 }
 
+TEST_F(SettingsCommands, PreprocessSettingsReadsAndWritesTheCompilerKeysAndKeepsEveryOtherKey) {
+    run(command::PreprocessSettings, [](QWidget& dialog) {
+        EXPECT_TRUE(control<QCheckBox>(dialog, "612").isChecked()) << "on without the key";
+        click(dialog, "1");
+    });
+    EXPECT_EQ(stored("PROCESS", "UseCompileCommands"), "T");
+
+    ASSERT_TRUE(store("PROCESS", "UseCompileCommands", "F"));
+    ASSERT_TRUE(store("PROCESS", "InstalledCompiler", "gcc -std=c17"));
+    ASSERT_TRUE(store("PROCESS", "KeyOfALaterVersion", "kept"));
+    ASSERT_TRUE(store("ELSEWHERE", "Key", "kept too"));
+    run(command::PreprocessSettings, [](QWidget& dialog) {
+        EXPECT_FALSE(control<QCheckBox>(dialog, "612").isChecked());
+        EXPECT_EQ(control<QLineEdit>(dialog, "611").text(), "gcc -std=c17");
+        click(dialog, "612");
+        retype(dialog, "611", "");
+        click(dialog, "1");
+    });
+    EXPECT_EQ(stored("PROCESS", "UseCompileCommands"), "T");
+    EXPECT_EQ(stored("PROCESS", "InstalledCompiler"), "");
+    EXPECT_EQ(stored("PROCESS", "KeyOfALaterVersion"), "kept");
+    EXPECT_EQ(stored("ELSEWHERE", "Key"), "kept too");
+}
+
 TEST_F(SettingsCommands, TheDocumentLayersConvertAsksWithTheDocumentsNewTabSizeThenConverts) {
     open("\tx\n");
     ASSERT_NE(file, nullptr);

@@ -4,6 +4,7 @@
 
 #include "viewer/browser/symbol_facts.h"
 #include "viewer/browser/symbol_places.h"
+#include "viewer/document_layer/document_observer.h"
 
 #include <QWidget>
 
@@ -19,10 +20,10 @@ class ViewWindowBase;
 /// Undefinition) and "1002" (Close).
 ///
 /// The box holds a reference to its symbol and keeps the texts it shows, so nothing it shows can
-/// go away under it. Before it acts it checks that the document still holds the table the symbol
-/// came from; after a run replaced or freed the table (or the view shows another file) it closes
-/// instead.
-class SymbolBox : public QWidget {
+/// go away under it. It closes as soon as the table the symbol came from is replaced or freed (a
+/// run, an edit, Free Symbol List, a reload) or the view shows another file, and checks again
+/// before it acts.
+class SymbolBox : public QWidget, private DocumentObserver {
 public:
     using PlaceHandler = std::function<void(QWidget& within, const SymbolPlaceRequest& request)>;
 
@@ -48,6 +49,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // DocumentObserver
+    void symbolTableReplaced(const VIEWED_DOCUMENT&) override { stillValid(); }
+    void activeViewMayHaveChanged() override { stillValid(); }
+
     void showMenu(QPoint global);
 
     ViewWindowBase& view_;

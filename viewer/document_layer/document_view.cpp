@@ -7,6 +7,7 @@
 #include "preprocess/source_file.h"
 #include "preprocess/visible_map.h"
 #include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/document_observer.h"
 
 #include <algorithm>
 
@@ -293,6 +294,7 @@ bool DocumentView::preprocess(const IncludeContext* context) {
     use();
     WaitCursor wait;
     busy_ = true;
+    notifyDocumentChanged(*document_); // its views wait for the run now
     const bool done = runner().run(*document_, context);
     busy_ = false;
     return done;

@@ -10,6 +10,7 @@
 #include "preprocess/visible_map.h"
 #include "settings/profile.h"
 #include "text/result_codes.h"
+#include "viewer/document_layer/document_observer.h"
 #include "viewer/document_layer/window_file_list.h"
 #include "viewer/shell/frame_services.h"
 
@@ -85,6 +86,14 @@ private:
     const VIEWED_DOCUMENT& document_;
     std::vector<Caret> carets_;
 };
+
+/// Tells the observers that an operation changed `document`, and first whether it took away the
+/// symbol table it had before (`tableBefore`): an edit, a reload or Free Symbol List destroy it.
+void tellChanged(const VIEWED_DOCUMENT& document, const SYMBOL_TABLE* tableBefore) {
+    if (document.symbols() != tableBefore)
+        notifySymbolTableReplaced(document);
+    notifyDocumentChanged(document);
+}
 } // namespace
 
 DocumentWindowHooks::~DocumentWindowHooks() = default;
@@ -219,55 +228,58 @@ void WindowDocumentView::followOtherView(int flags) {
     }
 }
 
-bool WindowDocumentView::edited(bool done, int otherFlags, int refreshFlags) {
-    if (!done)
-        return false;
+bool WindowDocumentView::edited(const SYMBOL_TABLE* tableBefore, int otherFlags, int refreshFlags) {
     refreshOtherViews(otherFlags);
     notifyViews(refreshFlags, &document(), viewWindow());
     refreshWindowsShowing(document(), true, false);
+    tellChanged(document(), tableBefore);
     return true;
 }
 
 bool WindowDocumentView::insertLine(bool before, std::uint16_t line, const char* text) {
     use();
+    const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
     const std::uint16_t real = realLineOf(line);
     if (!DocumentView::insertLine(before, line, text))
         return false;
     carets.shift(real, +1, before);
     carets.restore();
-    return edited(true, kOtherClearSelection, kRefreshRanges | kRefreshAll);
+    return edited(table, kOtherClearSelection, kRefreshRanges | kRefreshAll);
 }
 
 bool WindowDocumentView::deleteLine(std::uint16_t line) {
     use();
+    const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
     const std::uint16_t real = realLineOf(line);
     if (!DocumentView::deleteLine(line))
         return false;
     carets.shift(real, -1, false);
     carets.restore();
-    return edited(true, kOtherClearSelection | kOtherKeepCurrentLine, kRefreshRanges | kRefreshAll);
+    return edited(table, kOtherClearSelection | kOtherKeepCurrentLine, kRefreshRanges | kRefreshAll);
 }
 
 bool WindowDocumentView::joinLines(std::uint16_t line) {
     use();
+    const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
     const std::uint16_t real = realLineOf(line);
     if (!DocumentView::joinLines(line))
         return false;
     carets.shift(real, -1, false);
     carets.restore();
-    return edited(true, kOtherClearSelection, kRefreshRanges | kRefreshAll);
+    return edited(table, kOtherClearSelection, kRefreshRanges | kRefreshAll);
 }
 
 bool WindowDocumentView::replaceLine(std::uint16_t line, const char* text) {
     TEXT_FILE* file = document().file();
     const std::uint16_t countBefore = file ? file->lineCount() : 0;
+    const SYMBOL_TABLE* table = document().symbols();
     if (!DocumentView::replaceLine(line, text))
         return false;
     const bool sameCount = document().file()->lineCount() == countBefore;
-    return edited(true, kOtherClearSelection, sameCount ? kRefreshText : kRefreshText | kRefreshRanges);
+    return edited(table, kOtherClearSelection, sameCount ? kRefreshText : kRefreshText | kRefreshRanges);
 }
 
 void WindowDocumentView::setTabSize(std::uint16_t size) {
@@ -278,6 +290,7 @@ void WindowDocumentView::setTabSize(std::uint16_t size) {
     profile().setTabSize(tabSize());
     refreshOtherViews(kOtherClearSelection);
     notifyViews(kRefreshRanges | kRefreshText, &document(), viewWindow());
+    notifyDocumentChanged(document());
     markMenusStale();
 }
 
@@ -318,23 +331,25 @@ void WindowDocumentView::setShowComplete(bool complete) {
         window->scrollToLine(shownLineOfReal(firstReal));
     goToLine(currentLine(), kCaretOnly);
     profile().setShowComplete(complete);
+    notifyDocumentChanged(document());
     markMenusStale();
 }
 
 void WindowDocumentView::goToLine(std::uint16_t line, int mode) {
     DocumentView::goToLine(line, mode);
-    if (installedHooks)
-        installedHooks->currentLineChanged(*this);
+    notifyViewMoved(*this);
     markMenusStale();
 }
 
 void WindowDocumentView::selectBlock(std::uint16_t line, std::uint16_t level, bool toggle) {
     DocumentView::selectBlock(line, level, toggle);
+    notifyViewMoved(*this);
     markMenusStale();
 }
 
 void WindowDocumentView::extendSelection(std::uint16_t line, int column) {
     DocumentView::extendSelection(line, column);
+    notifyViewMoved(*this);
     markMenusStale();
 }
 
@@ -344,6 +359,7 @@ bool WindowDocumentView::convertTabs(bool toNewSize) {
     refreshOtherViews(kOtherClearSelection);
     notifyViews(kRefreshText, &document(), viewWindow());
     refreshWindowsShowing(document(), true, false);
+    notifyDocumentChanged(document());
     return true;
 }
 
@@ -358,7 +374,10 @@ bool WindowDocumentView::preprocess(const IncludeContext* context) {
         carets.restore();
         refreshOtherViews(kOtherClearSelection | kOtherClearBlock | kOtherKeepCurrentLine);
         notifyViews(kRefreshRelayout | kRefreshAll, &document());
+        // A successful run always hands over a new table.
+        notifySymbolTableReplaced(document());
     }
+    notifyDocumentChanged(document());
     ui().beep();
     refreshAllFileListBars();
     return done;
@@ -367,7 +386,9 @@ bool WindowDocumentView::preprocess(const IncludeContext* context) {
 void WindowDocumentView::freeSymbolList() {
     if (!askYesNo(kFreeSymbolListQuestion))
         return;
+    const SYMBOL_TABLE* table = document().symbols();
     DocumentView::freeSymbolList();
+    tellChanged(document(), table);
     markMenusStale();
 }
 
@@ -380,6 +401,7 @@ void WindowDocumentView::freePreprocessInfo() {
     carets.restore();
     refreshOtherViews(kOtherClearSelection | kOtherClearBlock | kOtherKeepCurrentLine);
     notifyViews(kRefreshRelayout | kRefreshAll, &document());
+    notifyDocumentChanged(document());
     markMenusStale();
 }
 
@@ -407,10 +429,12 @@ bool WindowDocumentView::reload() {
     if (documentBusy())
         return false;
     use();
+    const SYMBOL_TABLE* table = document().symbols();
     const bool reloaded = document().revert();
     followOtherView(kOtherAll);
     refreshOtherViews(kOtherAll);
     notifyViews(kRefreshEverything, &document());
+    tellChanged(document(), table);
     markMenusStale();
     return reloaded;
 }

@@ -12,6 +12,7 @@
 
 namespace znl {
 
+class SYMBOL_TABLE;
 class WindowDocumentView;
 
 inline constexpr const char* kFreeSymbolListQuestion = "Free symbol list?";
@@ -27,7 +28,7 @@ enum OtherViewFlags : int {
     kOtherAll = -1,
 };
 
-/// The dialogs and the search bar, which live above this layer; the program installs them.
+/// The dialogs, which live above this layer; the program installs them.
 class DocumentWindowHooks {
 public:
     virtual ~DocumentWindowHooks();
@@ -36,11 +37,9 @@ public:
     virtual bool convertTabsDialog(WindowHandle owner, std::uint16_t& newTabSize, bool& toNewSize) = 0;
     /// The Preprocess dialog; true on OK with the options changed.
     virtual bool preprocessDialog(WindowHandle owner, PreprocessOptions& options) = 0;
-    /// The current line of `view` changed (the search bar starts there).
-    virtual void currentLineChanged(WindowDocumentView& view) = 0;
 };
 
-/// Installs `hooks` (not owned; null: no dialogs, no search bar) and returns the previous ones.
+/// Installs `hooks` (not owned; null: no dialogs) and returns the previous ones.
 DocumentWindowHooks* setDocumentWindowHooks(DocumentWindowHooks* hooks);
 
 /// Created by `openDocumentFile` or `copyOf` and destroyed with `destroy` (the project's
@@ -104,7 +103,9 @@ private:
     /// Every file list entry but this one that shows the same document applies `flags`.
     void refreshOtherViews(int flags);
     void markMenusStale();
-    bool edited(bool done, int otherFlags, int refreshFlags);
+    /// After an edit that was done: the other views, the view windows, the titles and the
+    /// observers follow; `tableBefore` is the symbol table the document had before it.
+    bool edited(const SYMBOL_TABLE* tableBefore, int otherFlags, int refreshFlags);
     bool askOverwrite(const std::string& path) const;
 
     DocumentDisplay* attached_ = nullptr;

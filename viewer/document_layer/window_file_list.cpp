@@ -3,6 +3,7 @@
 #include "viewer/document_layer/window_file_list.h"
 
 #include "viewer/document_layer/document_display.h"
+#include "viewer/document_layer/document_observer.h"
 #include "viewer/document_layer/window_document_view.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void WindowFileList::select(std::uint16_t index) {
     current_ = index;
     current()->attachToWindow(window_);
     owner_.currentFileChanged();
+    notifyActiveViewMayHaveChanged();
 }
 
 void WindowFileList::removeCurrent() {
@@ -81,6 +83,7 @@ void WindowFileList::removeCurrent() {
     owner_.destroyViewWindow(window_);
     window_ = nullptr;
     owner_.currentFileChanged();
+    notifyActiveViewMayHaveChanged();
 }
 
 std::uint16_t WindowFileList::find(const std::string& path) const {

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,15 +54,8 @@ SearchBar::SearchBar(std::function<SearchTarget()> activeTarget, QWidget* parent
     setObjectName(QStringLiteral("searchbar"));
     build();
     setReplaceShown(false);
+    lastFile_ = target().file;
     refreshStates();
-    // The view tells nobody when its selection changes; a light look five times a second keeps
-    // the Selection box and the line-number box true while the bar is shown.
-    follow_.setInterval(200);
-    connect(&follow_, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            refreshStates();
-    });
-    follow_.start();
 }
 
 SearchBar::~SearchBar() = default;
@@ -248,6 +242,7 @@ void SearchBar::selectionBoxClicked() {
         // Leaving the match: the selected lines come back as the range.
         sessionLine_ = 0;
         forget();
+        const QScopedValueRollback acting(acting_, true);
         markSelectedLines();
         selectionBox_->setCheckState(Qt::Checked);
     }
@@ -279,6 +274,8 @@ void SearchBar::currentLineChanged() {
 void SearchBar::goToShownLine(const QString& number) {
     const SearchTarget active = target();
     const std::uint16_t shown = typedLine(number);
+    // The box keeps the number as typed (70000 stays 70000 while line 3 is the last one).
+    const QScopedValueRollback acting(acting_, true);
     if (active.file && shown != 0)
         active.file->goToLine(lineOfShownNumber(*active.file, shown), DocumentView::kCentre);
 }

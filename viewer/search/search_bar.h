@@ -2,9 +2,9 @@
 // directions, the line-number box, and the replace part with its replace sessions.
 #pragma once
 
+#include "viewer/document_layer/document_observer.h"
 #include "viewer/search/text_search.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -32,7 +32,9 @@ struct SearchTarget {
     DocumentDisplay* view = nullptr;
 };
 
-class SearchBar : public QWidget {
+/// Follows the active view through the document layer's notifications: its controls, the
+/// Selection box and the line-number box are true at once after every move, edit or switch.
+class SearchBar : public QWidget, private DocumentObserver {
     Q_OBJECT
 
 public:
@@ -81,6 +83,14 @@ protected:
 private:
     enum class Replaced { Nothing, Done, Refused, Unwritable };
 
+    // DocumentObserver
+    void viewMoved(DocumentView& view) override;
+    void documentChanged(const VIEWED_DOCUMENT& document) override;
+    void activeViewMayHaveChanged() override;
+    /// When a view other than the last one is active, the session ends, the match is forgotten and
+    /// the controls follow; false when it is the same view.
+    bool followActiveView();
+
     void build();
     SearchTarget target() const;
     /// None when the search text holds a character that no document byte stands for.
@@ -107,8 +117,12 @@ private:
 
     std::function<SearchTarget()> activeTarget_;
     std::function<void(bool)> showRequest_;
-    /// The file of the last command: another one means the active view changed.
+    /// The active file as the bar last saw it (compared, never used): another one means the
+    /// active view changed.
     const WindowDocumentView* lastFile_ = nullptr;
+    /// While the bar itself moves the view (a search, a replace), it does not follow each step;
+    /// it looks once when it is done.
+    bool acting_ = false;
     std::unique_ptr<TextSearch> running_; ///< compiled for the command under way
     /// The match of the last search, also an empty one, where a session steps on from.
     SearchMatch last_;
@@ -145,8 +159,6 @@ private:
     QLabel* patternLabel_ = nullptr;
     QLabel* withLabel_ = nullptr;
     QFrame* replacePanel_ = nullptr;
-    /// Follows the view's current line and selection while the bar is shown.
-    QTimer follow_;
 };
 
 } // namespace znl

@@ -14,6 +14,7 @@
 #include "viewer/views/view_window_base.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cstring>
@@ -87,20 +88,45 @@ void SearchBar::activeViewChanged() {
     refreshStates();
 }
 
+bool SearchBar::followActiveView() {
+    const WindowDocumentView* file = target().file;
+    if (file == lastFile_)
+        return false;
+    lastFile_ = file;
+    activeViewChanged();
+    return true;
+}
+
+void SearchBar::activeViewMayHaveChanged() {
+    if (!followActiveView())
+        refreshStates();
+}
+
+void SearchBar::viewMoved(DocumentView& view) {
+    if (!acting_ && &view == static_cast<DocumentView*>(target().file))
+        refreshStates();
+}
+
+void SearchBar::documentChanged(const VIEWED_DOCUMENT& document) {
+    // Not `target()`: a file that stopped being valid must grey the controls too.
+    const WindowDocumentView* file = activeTarget_ ? activeTarget_().file : nullptr;
+    if (!acting_ && file && &file->document() == &document)
+        refreshStates();
+}
+
 void SearchBar::runCommand(const std::function<void()>& command) {
-    const SearchTarget active = target();
-    if (active.file != lastFile_) {
-        lastFile_ = active.file;
-        activeViewChanged();
-    }
-    TEXT_FILE* text = textOf(active);
-    if (text && text->lineCount() > 0 && !search_->text().isEmpty()) {
-        const auto searched = pattern();
-        if (!searched)
-            showError(kUnwritable, window());
-        else if ((running_ = TextSearch::compile(*searched, window())))
-            command();
-        running_.reset();
+    followActiveView();
+    {
+        const QScopedValueRollback acting(acting_, true);
+        TEXT_FILE* text = textOf(target());
+        if (text && text->lineCount() > 0 && !search_->text().isEmpty()) {
+            const auto searched = pattern();
+            if (!searched)
+                showError(kUnwritable, window());
+            else if ((running_ = TextSearch::compile(*searched, window())))
+                command();
+            running_.reset();
+        }
     }
     refreshStates();
     focusView();
@@ -283,7 +309,10 @@ SearchBar::Replaced SearchBar::replaceMark(SearchMatch& inserted) {
 void SearchBar::replaceCurrent() {
     SearchMatch inserted;
     const std::uint16_t line = target().file ? target().file->currentLine() : 0;
-    const Replaced result = replaceMark(inserted);
+    const Replaced result = [&] {
+        const QScopedValueRollback acting(acting_, true);
+        return replaceMark(inserted);
+    }();
     if (result == Replaced::Unwritable)
         showError(kUnwritable, window());
     else if (result == Replaced::Refused)

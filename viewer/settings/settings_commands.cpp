@@ -59,8 +59,7 @@ void runPreprocessSettingsCommand(const CommandContext& context) {
     markMenusStale();
 }
 
-/// The document layer's Convert Tabs and Preprocess dialogs. The search bar, which follows the
-/// current line, does not exist yet.
+/// The document layer's Convert Tabs and Preprocess dialogs.
 class SettingsDialogHooks : public DocumentWindowHooks {
 public:
     bool convertTabsDialog(WindowHandle owner, std::uint16_t& newTabSize, bool& toNewSize) override {
@@ -74,7 +73,6 @@ public:
     bool preprocessDialog(WindowHandle owner, PreprocessOptions& options) override {
         return runPreprocess(static_cast<QWidget*>(owner), options);
     }
-    void currentLineChanged(WindowDocumentView&) override {}
 };
 
 void addHelpCommand(CommandRegistry& registry, int number, const std::string& homeDirectory, const char* topic) {

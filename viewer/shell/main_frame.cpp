@@ -4,6 +4,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/message_boxes.h"
 #include "settings/profile.h"
+#include "viewer/document_layer/document_observer.h"
 #include "viewer/bars/icons.h"
 #include "viewer/bars/tool_bar.h"
 #include "viewer/shell/commands.h"
@@ -168,7 +169,10 @@ DocumentWindow* MainFrame::createDocumentWindow(bool maximized) {
     else
         window->showNormal();
     client_->setActiveSubWindow(window);
-    connect(window, &QMdiSubWindow::windowStateChanged, this, &MainFrame::updateTitle);
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this] {
+        updateTitle();
+        notifyActiveViewMayHaveChanged(); // a minimised window has no active view
+    });
     connect(window, &QWidget::windowTitleChanged, this, &MainFrame::updateTitle);
     connect(window, &QObject::destroyed, this, [this, window] {
         if (destroying_)
@@ -176,6 +180,7 @@ DocumentWindow* MainFrame::createDocumentWindow(bool maximized) {
         if (active_ == window) {
             active_ = nullptr; // gone: nothing of it may be repainted
             setActiveWindow(nullptr);
+            notifyActiveViewMayHaveChanged();
         }
         markMenusStale();
         updateTitle();
@@ -198,10 +203,12 @@ void MainFrame::setActiveWindow(DocumentWindow* window) {
     // The selection, the blocked colours and the current-line box show in the active view only.
     DocumentWindow* previous = active_;
     active_ = window;
-    if (previous != window)
+    if (previous != window) {
         for (DocumentWindow* changed : {previous, window})
             if (ViewWindow* view = changed ? changed->viewWindow() : nullptr)
                 view->repaintAll();
+        notifyActiveViewMayHaveChanged();
+    }
     markMenusStale();
     updateTitle();
 }
