@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace znl {
 
@@ -76,7 +77,7 @@ public:
     Explainer(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path)
         : log_(log), symbols_(symbols), path_(path) {
         if (log.fullMode())
-            full_.emplace(*log.fullMode(), nullptr);
+            full_ = std::make_unique<FullMode>(*log.fullMode(), nullptr);
     }
 
     /// The branch's line, text and outcome, and the macros that decided it.
@@ -98,7 +99,7 @@ private:
     const GroupLog& log_;
     const SYMBOL_TABLE* symbols_;
     const std::string& path_;
-    std::optional<FullMode> full_;
+    std::unique_ptr<FullMode> full_;
 };
 
 void Explainer::branch(const GroupRecord& record) {
@@ -269,7 +270,8 @@ LineExplanation explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, co
     std::string& text = explainer.result.text;
     text = format("Line %u is %s", unsigned{line}, hidden ? "hidden" : "shown");
     auto branches = log.enclosing(line);
-    if (const GroupRecord* own = log.at(line)) {
+    const GroupRecord* own = log.at(line);
+    if (own) {
         // The group an #elif, #else or #endif continues is its own, not one around it.
         if (!branches.empty() && branches.front()->depth == own->depth && own->kind != DIR_IF &&
             own->kind != DIR_IFDEF && own->kind != DIR_IFNDEF)
@@ -288,6 +290,8 @@ LineExplanation explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, co
     }
     for (const GroupRecord* branch : branches)
         explainer.branch(*branch);
+    if (!symbols && (own || !branches.empty()))
+        text += "The symbol list was freed after the run: the macros are not described.\n";
     return std::move(explainer.result);
 }
 

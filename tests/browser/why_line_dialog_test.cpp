@@ -111,6 +111,30 @@ TEST_F(WhyLineDialogTest, TheMenuNamesTheLineAndTheDialogShowsTheExplanationAndI
     EXPECT_EQ(whyItems(), (std::vector<std::string>{"Why Is Line 8 Shown..."}));
 }
 
+TEST_F(WhyLineDialogTest, AFreedSymbolListStillLeavesTheBranchesToExplain) {
+    WindowDocumentView& file = openWhy();
+    file.goToLine(6, DocumentView::kCaretOnly);
+    ui.answer(BoxAnswer::Yes); // "Free symbol list?"
+    frame->runCommand(FreeSymbolList);
+    settle();
+    ASSERT_EQ(file.document().symbols(), nullptr);
+    EXPECT_EQ(whyItems(), (std::vector<std::string>{"Why Is Line 6 Hidden..."}));
+    {
+        testing::ModalDriver driver;
+        driver.then([](QWidget& dialog) {
+            EXPECT_EQ(control<QPlainTextEdit>(dialog, "520").toPlainText().toStdString(),
+                      "Line 6 is hidden: it lies in 1 conditional group, innermost first.\n"
+                      "  line 5: #elif defined(OLD)\n"
+                      "      evaluated to 0: not taken\n"
+                      "The symbol list was freed after the run: the macros are not described.\n");
+            EXPECT_FALSE(control<QListWidget>(dialog, "521").isVisibleTo(&dialog)) << "no places";
+            click(dialog, "1");
+        });
+        frame->runCommand(WhyLine);
+        settle();
+    }
+}
+
 TEST_F(WhyLineDialogTest, APlaceOpensItsFileAtItsLineLikeGoToDefinition) {
     struct Case {
         std::uint16_t line;

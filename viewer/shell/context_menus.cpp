@@ -95,24 +95,29 @@ void MainFrame::addTextPaneItems(QMenu& menu) {
     const std::string word = active_->wordAtCaret();
     file.use();
     const SYMBOL_TABLE* symbols = file.document().symbols();
-    if (word.empty() && !symbols)
+    // A freed symbol list leaves the run's record of its groups: the line can still be explained.
+    const SOURCE_FILE* source = file.document().sourceFile();
+    const bool explains = source && source->groupLog;
+    if (word.empty() && !symbols && !explains)
         return;
     menu.addSeparator();
     if (!word.empty())
         addCopyOf(menu, command::SearchWord, QStringLiteral("Search %1").arg(QString::fromStdString(word)));
-    if (!symbols)
-        return;
     const std::uint16_t line = active_->textLine(file.currentLine());
-    const QString lookup = !word.empty() && symbols->findInForce(word.c_str(), line)
-                               ? QStringLiteral("Lookup %1 At Line %2").arg(QString::fromStdString(word)).arg(line)
-                               : QStringLiteral("Lookup At Line %1").arg(line);
-    addCopyOf(menu, command::LookupSymbol, lookup);
-    if (const SOURCE_FILE* source = file.document().sourceFile(); source && source->groupLog)
+    if (symbols) {
+        const QString lookup = !word.empty() && symbols->findInForce(word.c_str(), line)
+                                   ? QStringLiteral("Lookup %1 At Line %2").arg(QString::fromStdString(word)).arg(line)
+                                   : QStringLiteral("Lookup At Line %1").arg(line);
+        addCopyOf(menu, command::LookupSymbol, lookup);
+    }
+    if (explains)
         addCopyOf(menu, command::WhyLine,
                   QStringLiteral("Why Is Line %1 %2...")
                       .arg(line)
                       .arg(file.document().isLineHidden(file.currentLine()) ? QStringLiteral("Hidden")
                                                                             : QStringLiteral("Shown")));
+    if (!symbols)
+        return;
     setDiveTarget(symbolDefinedAt(*symbols, line));
     if (diveTarget_) {
         menu.addSeparator();
