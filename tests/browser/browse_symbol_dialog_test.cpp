@@ -20,14 +20,8 @@ namespace {
 
 using testing::BrowserTest;
 using testing::click;
+using testing::itemsOf;
 using testing::control;
-
-std::vector<std::string> itemsOf(QListWidget& list) {
-    std::vector<std::string> items;
-    for (int row = 0; row < list.count(); ++row)
-        items.push_back(list.item(row)->text().toStdString());
-    return items;
-}
 
 std::string textOf(QWidget& dialog, const char* number) { return control<QLabel>(dialog, number).text().toStdString(); }
 

@@ -6,7 +6,20 @@
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/shell/command_installers.h"
 
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
 namespace znl::testing {
+
+/// The texts of a list's items, in order.
+inline std::vector<std::string> itemsOf(QListWidget& list) {
+    std::vector<std::string> items;
+    for (int row = 0; row < list.count(); ++row)
+        items.push_back(list.item(row)->text().toStdString());
+    return items;
+}
 
 class BrowserTest : public FrameTest {
 protected:

@@ -18,14 +18,8 @@ namespace {
 
 using namespace command;
 using testing::click;
+using testing::itemsOf;
 using testing::control;
-
-std::vector<std::string> itemsOf(QListWidget& list) {
-    std::vector<std::string> items;
-    for (int row = 0; row < list.count(); ++row)
-        items.push_back(list.item(row)->text().toStdString());
-    return items;
-}
 
 void doubleClickRow(QListWidget& list, int row) {
     ASSERT_LT(row, list.count());
