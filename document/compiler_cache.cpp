@@ -22,23 +22,6 @@ namespace {
 constexpr const char* kCompilerVariables[] = {"CPATH", "C_INCLUDE_PATH", "CPLUS_INCLUDE_PATH", "OBJC_INCLUDE_PATH",
                                               "GCC_EXEC_PREFIX", "COMPILER_PATH", "SDKROOT"};
 
-std::optional<std::string> programFile(const std::string& name) {
-    if (name.find('/') != std::string::npos)
-        return name;
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "/usr/bin:/bin";
-    while (true) {
-        const auto colon = rest.find(':');
-        const std::string directory(rest.substr(0, colon));
-        const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        rest.remove_prefix(colon + 1);
-    }
-}
-
 std::filesystem::path cacheDirectory() {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
         return std::filesystem::path(cache) / "zanola" / "compilers";
@@ -68,6 +51,23 @@ std::optional<std::size_t> readLength(std::string_view& text) {
 }
 
 } // namespace
+
+std::optional<std::string> programFile(const std::string& name) {
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/bin:/bin";
+    while (true) {
+        const auto colon = rest.find(':');
+        const std::string directory(rest.substr(0, colon));
+        const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix(colon + 1);
+    }
+}
 
 std::optional<std::string> compilerIdentity(const std::vector<std::string>& words) {
     if (words.empty())

@@ -11,6 +11,10 @@
 
 namespace znl {
 
+/// The file a program name runs: `name` itself when it holds a '/', else the first executable of
+/// that name in a PATH directory (an empty entry is the current directory, as for the shell).
+std::optional<std::string> programFile(const std::string& name);
+
 /// What identifies one compiler's answer: the program file (path, size, time, inode), the whole
 /// command and the environment variables that change a compiler's search list.
 std::optional<std::string> compilerIdentity(const std::vector<std::string>& words);

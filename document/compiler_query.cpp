@@ -43,9 +43,9 @@ bool runCompiler(std::vector<std::string> words, std::initializer_list<const cha
     return true;
 }
 
-/// Why `name`=`value` cannot be an entry of a define string, or null when it can. Whatever the
-/// compiler printed, an entry that breaks the string would take the entries after it with it.
-const char* refusalOf(std::string_view name, std::string_view value) {
+} // namespace
+
+const char* defineEntryRefusal(std::string_view name, std::string_view value) {
     if (isDigit(name.front()))
         return "its name starts with a digit";
     if (value.find('\0') != std::string_view::npos)
@@ -59,6 +59,8 @@ const char* refusalOf(std::string_view name, std::string_view value) {
         return "its value holds ';'";
     return nullptr;
 }
+
+namespace {
 
 void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
     static constexpr std::string_view kDefine = "#define ";
@@ -74,7 +76,7 @@ void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
         const std::string_view name = line.substr(0, nameEnd);
         const std::string_view value =
             nameEnd < line.size() && line[nameEnd] == '(' ? std::string_view{} : trimmed(line.substr(nameEnd));
-        if (const char* refusal = refusalOf(name, value)) {
+        if (const char* refusal = defineEntryRefusal(name, value)) {
             facts.leftOut.push_back({std::string(name), refusal});
             return;
         }
@@ -104,13 +106,23 @@ void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts) {
     readSearchList(output.standardError, facts);
 }
 
-bool isCppDriver(const std::string& command) {
-    const auto words = splitCommandWords(command);
-    if (!words || words->empty())
-        return false;
-    const std::string& program = words->front();
+bool isCppProgram(const std::string& program) {
     const std::size_t slash = program.rfind('/');
     return program.find("++", slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
+bool isCppDriver(const std::string& command) {
+    const auto words = splitCommandWords(command);
+    return words && !words->empty() && isCppProgram(words->front());
+}
+
+bool isCppFileName(std::string_view file) {
+    static constexpr std::string_view endings[] = {".cc", ".cpp", ".cxx", ".c++", ".C",   ".hh",
+                                                   ".hpp", ".hxx", ".h++", ".ipp", ".tcc"};
+    for (const std::string_view ending : endings)
+        if (file.size() > ending.size() && file.ends_with(ending))
+            return true;
+    return false;
 }
 
 bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus) {
@@ -119,21 +131,32 @@ bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string
         problem = "'" + command + "': no command, or an unclosed quote or a backslash at its end";
         return false;
     }
-    // Asked about C, a C++ driver answers with C's macros and without the C++ library's headers.
-    if (cplusplus || isCppDriver(command)) {
-        words->push_back("-x");
-        words->push_back("c++");
+    return queryCompiler(std::move(*words), facts, problem, cplusplus);
+}
+
+bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::string& problem, bool cplusplus) {
+    if (words.empty()) {
+        problem = "no compiler command";
+        return false;
     }
-    facts.command = *words;
+    std::string command = words[0];
+    for (std::size_t i = 1; i < words.size(); ++i)
+        command += " " + words[i];
+    // Asked about C, a C++ driver answers with C's macros and without the C++ library's headers.
+    if (cplusplus || isCppProgram(words[0])) {
+        words.push_back("-x");
+        words.push_back("c++");
+    }
+    facts.command = words;
+    const auto identity = compilerIdentity(words);
     // One run prints both: the macros of -dM on standard output, the search list of -v on standard
     // error. Starting a compiler costs as much as preprocessing a large file, so it runs once.
     // The answer of the same compiler file with the same command is kept between runs.
-    const auto identity = compilerIdentity(*words);
     ProgramOutput output;
     bool fresh = false;
     if (auto kept = identity ? cachedCompilerOutput(*identity) : std::nullopt) {
         output = std::move(*kept);
-    } else if (!runCompiler(*words, {"-dM", "-E", "-v", "-"}, output, problem)) {
+    } else if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem)) {
         return false;
     } else if (identity) {
         fresh = true;

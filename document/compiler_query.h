@@ -4,6 +4,7 @@
 #include "platform/core/program_output.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace znl {
@@ -41,8 +42,20 @@ void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts);
 /// With `cplusplus` (or a C++ driver, a command whose program name holds "++") the compiler is
 /// asked about C++ (`-x c++`), whose macros and search list differ from C's.
 bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
+/// The same for a command given as its words.
+bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
 
 /// Whether `command`'s program is a C++ driver (`g++`, `clang++`, `x86_64-linux-gnu-g++-12`).
 bool isCppDriver(const std::string& command);
+/// The same for the program's name or path alone.
+bool isCppProgram(const std::string& program);
+
+/// Whether the file's ending names C++ source (a `.h` is C unless the command says otherwise).
+bool isCppFileName(std::string_view file);
+
+/// Why `name`=`value` cannot be an entry of a define string, or null when it can. Whatever a
+/// compiler or a build printed, an entry that breaks the string would take the entries after it
+/// with it.
+const char* defineEntryRefusal(std::string_view name, std::string_view value);
 
 } // namespace znl

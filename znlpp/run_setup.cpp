@@ -25,15 +25,6 @@ namespace {
 /// working directory of the run.
 std::string absolute(const std::string& path) { return fullPath(path).value_or(path); }
 
-/// Whether the file's ending names C++ source (a `.h` is C unless `-x c++` says otherwise).
-bool isCppFile(const std::string& file) {
-    static constexpr std::string_view endings[] = {".cc", ".cpp", ".cxx", ".c++", ".C", ".hh", ".hpp", ".hxx", ".h++", ".ipp", ".tcc"};
-    for (const std::string_view ending : endings)
-        if (file.size() > ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0)
-            return true;
-    return false;
-}
-
 /// Whether an executable `name` is in one of PATH's directories.
 bool onPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -145,7 +136,7 @@ bool readsCplusplus(const Options& options) {
         return *options.cplusplus;
     if (options.standard)
         return options.standard->find("++") != std::string::npos;
-    return isCppFile(options.file) || (options.fromCompiler && isCppDriver(*options.fromCompiler));
+    return isCppFileName(options.file) || (options.fromCompiler && isCppDriver(*options.fromCompiler));
 }
 
 bool checkCommandLinePaths(Options& options, std::string& problem) {

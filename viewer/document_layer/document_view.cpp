@@ -1,7 +1,7 @@
 // The operations of a document view: take over the document, act, repaint the view window.
 #include "viewer/document_layer/document_view.h"
 
-#include "document/library_predefines.h"
+#include "document/document_run_setup.h"
 #include "platform/core/wait_cursor.h"
 #include "preprocess/run.h"
 #include "preprocess/source_file.h"
@@ -19,8 +19,11 @@ constexpr std::uint16_t kTabSizeWithoutText = 4;
 class FullRunner : public DocumentRunner {
 public:
     bool run(PROCESSED_DOCUMENT& document, const IncludeContext* context) override {
-        return context ? runInContext(document, *context)
-                       : runFull(document, RunSettings::fromProfile(), libraryPredefines());
+        DocumentRunSetup setup;
+        if (!setup.prepare(document))
+            return false;
+        return context ? runInContext(document, *context, setup.settings())
+                       : runFull(document, setup.settings(), setup.predefines());
     }
 };
 

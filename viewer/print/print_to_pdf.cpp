@@ -1,7 +1,7 @@
 // The command-line print: open, preprocess, print to PDF.
 #include "viewer/print/print_to_pdf.h"
 
-#include "document/library_predefines.h"
+#include "document/document_run_setup.h"
 #include "document/viewed_document.h"
 #include "platform/gui/qt_text.h"
 #include "preprocess/run.h"
@@ -38,9 +38,11 @@ bool printFileToPdf(const std::string& path, const std::string& out, const Profi
     DocumentUse use(VIEWED_DOCUMENT::create(false));
     if (!use.document || !use.document->open(path))
         return false;
-    RunSettings settings = RunSettings::fromProfile();
-    settings.processBackgroundInitially = false;
-    if (!runFull(*use.document, settings, libraryPredefines()))
+    DocumentRunSetup setup;
+    if (!setup.prepare(*use.document))
+        return false;
+    setup.settings().processBackgroundInitially = false;
+    if (!runFull(*use.document, setup.settings(), setup.predefines()))
         return false;
 
     QPrinter printer(QPrinter::HighResolution);

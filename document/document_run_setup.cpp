@@ -1,0 +1,177 @@
+// The viewer's run settings: the profile, the installed compiler and the compilation database.
+#include "document/document_run_setup.h"
+
+#include "document/compiler_cache.h"
+#include "document/library_predefines.h"
+#include "platform/core/command_words.h"
+#include "platform/core/message_boxes.h"
+#include "platform/core/paths.h"
+#include "preprocess/compile_commands.h"
+#include "preprocess/processed_document.h"
+#include "preprocess/source_file.h"
+#include "settings/profile.h"
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+namespace znl {
+
+namespace {
+
+constexpr const char* kCompilerUnusable = "The installed compiler cannot be used: %s.\nThe file is not preprocessed.";
+constexpr const char* kDatabaseUnusable = "%s\nThe compilation database is not used.";
+
+/// The database last read, kept while its file is unchanged: a project's database has thousands
+/// of entries, and every run of every file of the project looks for its entry.
+struct KeptDatabase {
+    std::string path;
+    struct timespec modified {};
+    off_t size = -1;
+    std::optional<CompilationDatabase> database;
+    std::string error;
+};
+
+const CompilationDatabase* databaseAt(const std::string& path, std::string& error) {
+    static KeptDatabase kept;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = path + ": cannot be read";
+        return nullptr;
+    }
+    if (kept.path != path || kept.size != info.st_size || kept.modified.tv_sec != info.st_mtim.tv_sec ||
+        kept.modified.tv_nsec != info.st_mtim.tv_nsec) {
+        kept = KeptDatabase{path, info.st_mtim, info.st_size, std::nullopt, {}};
+        kept.database = CompilationDatabase::read(path, &kept.error);
+    }
+    error = kept.error;
+    return kept.database ? &*kept.database : nullptr;
+}
+
+/// Whether `program` is the file that its name runs from PATH, which only the machine's owner
+/// installs there; a relative PATH entry does not count, it names a place in the tree at hand.
+bool installedOnPath(const std::string& program) {
+    const std::size_t slash = program.rfind('/');
+    const auto found = programFile(slash == std::string::npos ? program : program.substr(slash + 1));
+    if (!found || found->empty() || found->front() != '/')
+        return false;
+    std::error_code failed;
+    return slash == std::string::npos || std::filesystem::equivalent(*found, program, failed);
+}
+
+/// `list` with `items` appended, separated by ';'; an item with ';' would split into two.
+void append(std::string& list, const std::vector<std::string>& items) {
+    for (const std::string& item : items) {
+        if (item.empty() || item.find(';') != std::string::npos)
+            continue;
+        if (!list.empty())
+            list += ';';
+        list += item;
+    }
+}
+
+/// A define-string entry of a `-D`, or empty when the string cannot carry it.
+std::string defineEntry(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : text.substr(equals + 1);
+    if (name.empty() || defineEntryRefusal(name, value))
+        return {};
+    return text;
+}
+
+} // namespace
+
+bool DocumentRunSetup::prepare(const PROCESSED_DOCUMENT& document) {
+    const SOURCE_FILE* file = document.sourceFile();
+    return prepare(file ? file->path() : std::string());
+}
+
+void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::string>& compiler, bool& cplusplus,
+                                 EntryDirectories& directories) {
+    const std::string databasePath = findCompilationDatabase(path);
+    if (databasePath.empty())
+        return;
+    std::string error;
+    const CompilationDatabase* database = databaseAt(databasePath, error);
+    if (!database) {
+        showNote(format(kDatabaseUnusable, error.c_str()));
+        return;
+    }
+    const CompileEntry* entry = database->entryFor(fullPath(path).value_or(path));
+    if (!entry)
+        return;
+    const CompileSettings entrySettings = compileSettings(entry->arguments, entry->directory);
+    if (installedOnPath(entrySettings.compiler))
+        compiler = {entrySettings.compiler};
+    if (!compiler.empty())
+        compiler.insert(compiler.end(), entrySettings.compilerOptions.begin(), entrySettings.compilerOptions.end());
+
+    const MacroSettings macros = macroSettings(entrySettings.macros);
+    std::vector<std::string> defines;
+    for (const std::string& text : macros.defines)
+        if (std::string entryText = defineEntry(text); !entryText.empty())
+            defines.push_back(std::move(entryText));
+    append(settings_.userDefines, defines);
+    append(settings_.userUndefines, macros.undefines);
+
+    settings_.workingDirectory = entry->directory;
+    settings_.quoteDirectories = entrySettings.quoteDirectories;
+    directories.before = entrySettings.includeDirectories;
+    directories.before.insert(directories.before.end(), entrySettings.systemDirectories.begin(),
+                              entrySettings.systemDirectories.end());
+    directories.after = entrySettings.afterDirectories;
+    if (!settings_.doPreincludeFile && !entrySettings.includeFiles.empty()) {
+        settings_.doPreincludeFile = true;
+        settings_.preincludeFile = entrySettings.includeFiles.front();
+    }
+    if (!entrySettings.language.empty())
+        cplusplus = entrySettings.language.find("++") != std::string::npos;
+    else if (!entrySettings.standard.empty())
+        cplusplus = entrySettings.standard.find("++") != std::string::npos;
+}
+
+bool DocumentRunSetup::prepare(const std::string& path) {
+    settings_ = RunSettings::fromProfile();
+    asksCompiler_ = false;
+    answers_.reset();
+    facts_ = CompilerFacts{};
+    std::vector<std::string> compiler;
+    if (!settings_.installedCompiler.empty()) {
+        auto words = splitCommandWords(settings_.installedCompiler);
+        if (!words || words->empty()) {
+            const std::string problem = "'" + settings_.installedCompiler + "' has an unclosed quote or a backslash at its end";
+            showError(format(kCompilerUnusable, problem.c_str()));
+            return false;
+        }
+        compiler = std::move(*words);
+    }
+    bool cplusplus = isCppFileName(path);
+    EntryDirectories directories;
+    if (!path.empty() && profile().useCompileCommands())
+        takeEntry(path, compiler, cplusplus, directories);
+    append(settings_.includeDirectories, directories.before);
+    if (!compiler.empty()) {
+        cplusplus = cplusplus || isCppProgram(compiler.front());
+        std::string problem;
+        if (!queryCompiler(compiler, facts_, problem, cplusplus)) {
+            showError(format(kCompilerUnusable, problem.c_str()));
+            return false;
+        }
+        asksCompiler_ = true;
+        macros_.text = facts_.defineString();
+        append(settings_.includeDirectories, facts_.includeDirectories);
+        answers_ = std::make_unique<CompilerAnswers>(facts_.command);
+        settings_.compilerAnswers = answers_.get();
+        settings_.expressionMode = ExpressionMode::Full;
+    }
+    append(settings_.includeDirectories, directories.after);
+    settings_.cplusplus = cplusplus;
+    return true;
+}
+
+CompilerPredefines& DocumentRunSetup::predefines() {
+    return asksCompiler_ ? static_cast<CompilerPredefines&>(macros_) : libraryPredefines();
+}
+
+} // namespace znl
