@@ -43,9 +43,9 @@ bool runCompiler(std::vector<std::string> words, std::initializer_list<const cha
     return true;
 }
 
-} // namespace
-
-const char* defineEntryRefusal(std::string_view name, std::string_view value) {
+/// Why `name`=`value` cannot be an entry of a define string, or null when it can. Whatever the
+/// compiler printed, an entry that breaks the string would take the entries after it with it.
+const char* refusalOf(std::string_view name, std::string_view value) {
     if (isDigit(name.front()))
         return "its name starts with a digit";
     if (value.find('\0') != std::string_view::npos)
@@ -59,8 +59,6 @@ const char* defineEntryRefusal(std::string_view name, std::string_view value) {
         return "its value holds ';'";
     return nullptr;
 }
-
-namespace {
 
 void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
     static constexpr std::string_view kDefine = "#define ";
@@ -76,7 +74,7 @@ void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
         const std::string_view name = line.substr(0, nameEnd);
         const std::string_view value =
             nameEnd < line.size() && line[nameEnd] == '(' ? std::string_view{} : trimmed(line.substr(nameEnd));
-        if (const char* refusal = defineEntryRefusal(name, value)) {
+        if (const char* refusal = refusalOf(name, value)) {
             facts.leftOut.push_back({std::string(name), refusal});
             return;
         }

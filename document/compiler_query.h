@@ -53,9 +53,5 @@ bool isCppProgram(const std::string& program);
 /// Whether the file's ending names C++ source (a `.h` is C unless the command says otherwise).
 bool isCppFileName(std::string_view file);
 
-/// Why `name`=`value` cannot be an entry of a define string, or null when it can. Whatever a
-/// compiler or a build printed, an entry that breaks the string would take the entries after it
-/// with it.
-const char* defineEntryRefusal(std::string_view name, std::string_view value);
 
 } // namespace znl

@@ -70,16 +70,6 @@ void append(std::string& list, const std::vector<std::string>& items) {
     }
 }
 
-/// A define-string entry of a `-D`, or empty when the string cannot carry it.
-std::string defineEntry(const std::string& text) {
-    const std::size_t equals = text.find('=');
-    const std::string name = text.substr(0, equals);
-    const std::string value = equals == std::string::npos ? "" : text.substr(equals + 1);
-    if (name.empty() || defineEntryRefusal(name, value))
-        return {};
-    return text;
-}
-
 } // namespace
 
 bool DocumentRunSetup::prepare(const PROCESSED_DOCUMENT& document) {
@@ -107,13 +97,11 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     if (!compiler.empty())
         compiler.insert(compiler.end(), entrySettings.compilerOptions.begin(), entrySettings.compilerOptions.end());
 
-    const MacroSettings macros = macroSettings(entrySettings.macros);
-    std::vector<std::string> defines;
-    for (const std::string& text : macros.defines)
-        if (std::string entryText = defineEntry(text); !entryText.empty())
-            defines.push_back(std::move(entryText));
-    append(settings_.userDefines, defines);
-    append(settings_.userUndefines, macros.undefines);
+    settings_.commandLineMacros.insert(settings_.commandLineMacros.end(), entrySettings.macros.begin(),
+                                       entrySettings.macros.end());
+    settings_.commandLineIncludes = entrySettings.macroFiles;
+    settings_.commandLineIncludes.insert(settings_.commandLineIncludes.end(), entrySettings.includeFiles.begin(),
+                                         entrySettings.includeFiles.end());
 
     settings_.workingDirectory = entry->directory;
     settings_.quoteDirectories = entrySettings.quoteDirectories;
@@ -121,10 +109,6 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     directories.before.insert(directories.before.end(), entrySettings.systemDirectories.begin(),
                               entrySettings.systemDirectories.end());
     directories.after = entrySettings.afterDirectories;
-    if (!settings_.doPreincludeFile && !entrySettings.includeFiles.empty()) {
-        settings_.doPreincludeFile = true;
-        settings_.preincludeFile = entrySettings.includeFiles.front();
-    }
     if (!entrySettings.language.empty())
         cplusplus = entrySettings.language.find("++") != std::string::npos;
     else if (!entrySettings.standard.empty())

@@ -21,8 +21,8 @@ public:
     ///
     /// Unless `UseCompileCommands` is off, the file's entry of the nearest compile_commands.json
     /// (its own, or that of a source file that includes it) adds its `-D`/`-U` in order, its
-    /// `-iquote`, `-I`, `-isystem` and `-idirafter` directories, its first `-include` when the
-    /// profile has no preinclude file, its language, and its directory as the working directory.
+    /// `-iquote`, `-I`, `-isystem` and `-idirafter` directories, its `-imacros` and `-include`
+    /// files, its language, and its directory as the working directory.
     /// Its compiler is asked when it is the program that its name finds on PATH (a database is
     /// part of the tree being read, so a program of that tree is never started); else the
     /// installed compiler is asked with the entry's options that change what it predefines.

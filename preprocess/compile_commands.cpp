@@ -5,7 +5,6 @@
 #include "platform/core/file_contents.h"
 #include "preprocess/json_document.h"
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <sstream>
@@ -97,33 +96,7 @@ bool includes(const CompileEntry& entry, const std::string& header) {
     return false;
 }
 
-std::string macroName(const std::string& text) { return text.substr(0, text.find_first_of("=(")); }
-
 } // namespace
-
-MacroSettings macroSettings(const std::vector<MacroOption>& macros) {
-    std::vector<const MacroOption*> last;
-    for (const MacroOption& macro : macros) {
-        const std::string name = macroName(macro.text);
-        const auto same = std::find_if(last.begin(), last.end(),
-                                       [&](const MacroOption* seen) { return macroName(seen->text) == name; });
-        if (same == last.end())
-            last.push_back(&macro);
-        else
-            *same = &macro;
-    }
-    MacroSettings settings;
-    for (const MacroOption* macro : last) {
-        const std::size_t parenthesis = macro->text.find('(');
-        if (!macro->define)
-            settings.undefines.push_back(macroName(macro->text));
-        else if (parenthesis != std::string::npos && parenthesis < macro->text.find('='))
-            settings.functionLike.push_back(macroName(macro->text));
-        else
-            settings.defines.push_back(macro->text);
-    }
-    return settings;
-}
 
 CompileSettings compileSettings(const std::vector<std::string>& arguments, const std::string& directory) {
     CompileSettings settings;

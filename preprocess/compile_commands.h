@@ -42,16 +42,6 @@ struct CompileSettings {
 /// `directory`.
 CompileSettings compileSettings(const std::vector<std::string>& arguments, const std::string& directory);
 
-/// The `-D`s and `-U`s of a command as a run enters them, which is all defines before all
-/// undefines: for each name the last word on it decides, so `-DX -UX` leaves X undefined and
-/// `-UX -DX=2` defines it.
-struct MacroSettings {
-    std::vector<std::string> defines;   ///< define-string entries, `NAME` or `NAME=tokens`
-    std::vector<std::string> undefines; ///< names
-    /// Function-like `-D`s (`F(x)=x`): a define string has no parameters.
-    std::vector<std::string> functionLike;
-};
-MacroSettings macroSettings(const std::vector<MacroOption>& macros);
 
 class CompilationDatabase {
 public:

@@ -76,13 +76,14 @@ protected:
         // Relative: the directory from the database's, the rest from the directory.
         dir.write("proj/build/compile_commands.json",
                   "[{\"directory\": \"../out\", \"file\": \"../src/main.c\", \"arguments\": [" + options +
-                      "\"-Iinclude\", \"-c\", \"../src/main.c\"]},\n"
+                      "\"-Iinclude\", \"-include\", \"../src/forced.h\", \"-c\", \"../src/main.c\"]},\n"
                       " {\"directory\": \"../out\", \"file\": \"../src/plain.c\", \"command\": \"cc -DB=2 -c ../src/plain.c\"}]\n");
         dir.write("proj/out/include/config.h", "#define CONFIG 1\n");
+        dir.write("proj/src/forced.h", "#define FORCED 1\n");
         dir.write("proj/src/util.h", joinLines({"#define UTIL 1", "#if B == 2 && !defined(C)", "header", "#endif"}));
         main = dir.write("proj/src/main.c",
                          joinLines({"#include <config.h>", "#include \"util.h\"",
-                                    "#if !defined(A) && B == 2 && !defined(C) && CONFIG && UTIL", "yes", "#endif"}));
+                                    "#if !defined(A) && B == 2 && !defined(C) && CONFIG && UTIL && FORCED", "yes", "#endif"}));
         plain = dir.write("proj/src/plain.c", joinLines({"#if B == 2", "yes", "#endif"}));
     }
     std::string main, plain;
