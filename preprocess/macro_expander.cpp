@@ -111,7 +111,8 @@ bool MacroExpander::nextRaw(PpToken* token) {
     Context& context = contexts_.back();
     if (context.exhausted())
         return false;
-    *token = context.tokens[context.next++];
+    // A context's tokens are its own copies, each read once: it can give them away.
+    *token = std::move(context.tokens[context.next++]);
     return true;
 }
 

@@ -15,9 +15,11 @@ namespace znl::pp {
 
 namespace {
 
-/// Calls `each(line, included, text)` for every real line in order, walking the visible runs
-/// once. False when a line's text cannot be fetched (memory is exhausted).
-bool forEachLine(SOURCE_FILE& file, const std::function<void(std::uint16_t, bool, std::string_view)>& each) {
+/// Calls `each(line, included, text)` for every real line in order (with `includedOnly`, for the
+/// included lines only, whose texts alone are then fetched), walking the visible runs once. False
+/// when a line's text cannot be fetched (memory is exhausted).
+bool forEachLine(SOURCE_FILE& file, const std::function<void(std::uint16_t, bool, std::string_view)>& each,
+                 bool includedOnly = false) {
     const VISIBLE_MAP* map = file.visibleMap();
     const std::uint32_t count = file.storedLineCount();
     std::uint16_t run = 0;
@@ -28,6 +30,8 @@ bool forEachLine(SOURCE_FILE& file, const std::function<void(std::uint16_t, bool
                 ++run;
             included = run < map->runCount() && map->run(run).realFirst <= line;
         }
+        if (includedOnly && !included)
+            continue;
         const char* text = file.realLineText(static_cast<std::uint16_t>(line));
         if (!text)
             return false;
@@ -62,12 +66,13 @@ std::optional<std::string> statesText(SOURCE_FILE& file) {
 std::optional<std::string> visibleText(SOURCE_FILE& file) {
     std::string out;
     out.reserve(file.sizeHint());
-    const bool read = forEachLine(file, [&](std::uint16_t, bool included, std::string_view text) {
-        if (included) {
+    const bool read = forEachLine(
+        file,
+        [&](std::uint16_t, bool, std::string_view text) {
             out += text;
             out += '\n';
-        }
-    });
+        },
+        true);
     return read ? std::optional(std::move(out)) : std::nullopt;
 }
 
