@@ -340,7 +340,7 @@ constexpr Keyword kKeywords[] = {
 
 /// The directive after the `#` and its blanks; the position after its operand.
 const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
-    if (fullMode) {
+    if (fullMode && (*cursor == 'i' || *cursor == 'p')) {
         if (const char* after = matchKeyword(cursor, "include_next")) {
             directive.includeNext = true;
             return parseInclude(error, directive, after, fullMode);
@@ -352,6 +352,8 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
         }
     }
     for (const Keyword& keyword : kKeywords) {
+        if (keyword.text[0] != *cursor) // most keywords differ at once
+            continue;
         const char* after = matchKeyword(cursor, keyword.text);
         if (!after)
             continue;
