@@ -28,6 +28,8 @@ std::string firstLine(std::string_view text) {
 bool runCompiler(std::vector<std::string> words, std::initializer_list<const char*> arguments, ProgramOutput& output,
                  std::string& problem) {
     std::string shown = words[0];
+    for (std::size_t i = 1; i < words.size(); ++i)
+        shown += " " + words[i];
     for (const char* argument : arguments) {
         words.emplace_back(argument);
         shown += std::string(" ") + argument;

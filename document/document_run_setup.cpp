@@ -103,7 +103,9 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     settings_.commandLineIncludes.insert(settings_.commandLineIncludes.end(), entrySettings.includeFiles.begin(),
                                          entrySettings.includeFiles.end());
 
+    // "directory": "." reads as "/project/", which the run would note as expanded to "/project".
     settings_.workingDirectory = entry->directory;
+    dropTrailingSeparator(settings_.workingDirectory);
     settings_.quoteDirectories = entrySettings.quoteDirectories;
     directories.before = entrySettings.includeDirectories;
     directories.before.insert(directories.before.end(), entrySettings.systemDirectories.begin(),
