@@ -65,11 +65,17 @@ bool UiRunQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t li
     return askYesNo(format(brace == UnmatchedBrace::Close ? kUnmatchedClose : kUnmatchedOpen, unsigned{line}, fileName));
 }
 
-bool UiRunQuestions::ignoreIncludesTooDeep(unsigned files, const char* fileName) {
-    return askYesNo(format(kNestedTooDeep, files, fileName));
+std::string includesTooDeepQuestion(unsigned files, const char* fileName) {
+    return format(kNestedTooDeep, files, fileName);
 }
 
-bool UiRunQuestions::ignoreIncludeNotLoaded(const char* fileName) { return askYesNo(format(kOpenFailed, fileName)); }
+std::string includeNotLoadedQuestion(const char* fileName) { return format(kOpenFailed, fileName); }
+
+bool UiRunQuestions::ignoreIncludesTooDeep(unsigned files, const char* fileName) {
+    return askYesNo(includesTooDeepQuestion(files, fileName));
+}
+
+bool UiRunQuestions::ignoreIncludeNotLoaded(const char* fileName) { return askYesNo(includeNotLoadedQuestion(fileName)); }
 
 void UiRunQuestions::unfinishedLogicalLine(const char* fileName) { showError(format(kUnfinishedLine, fileName)); }
 
@@ -92,6 +98,10 @@ void UiRunQuestions::defineStringMalformed(DefineStringSource source) {
 void UiRunQuestions::result(int code, const std::string& path) { showResult(code, path); }
 
 void UiRunQuestions::outOfMemory() { showOutOfMemory(); }
+
+bool UiRunQuestions::wrapLongLines(const std::string& fileName) {
+    return uiLoadQuestions().wrapLongLines(fileName);
+}
 
 RunQuestions& uiRunQuestions() {
     static UiRunQuestions boxes;

@@ -16,6 +16,10 @@ enum class ReportKind {
 /// "ERROR: " message ".\n" and the question of `kind`.
 std::string reportText(const LinePlace& place, const char* directiveText, const char* message, ReportKind kind);
 
+/// The texts of the questions of includes as their boxes ask them.
+std::string includesTooDeepQuestion(unsigned files, const char* fileName);
+std::string includeNotLoadedQuestion(const char* fileName);
+
 /// Every question and note in its box through `ui()`, with the texts the user knows. Holds no
 /// state: one object serves any number of runs.
 class UiRunQuestions : public RunQuestions {
@@ -34,6 +38,7 @@ public:
     void defineStringMalformed(DefineStringSource source) override;
     void result(int code, const std::string& path) override;
     void outOfMemory() override;
+    bool wrapLongLines(const std::string& fileName) override;
 };
 
 /// The message boxes, for a caller that has no questions of its own.

@@ -44,7 +44,7 @@ public:
     void changed();
 
     // File commands; each shows the message of its result and returns success.
-    bool open(const std::string& path);
+    bool open(const std::string& path, LoadQuestions& questions = uiLoadQuestions());
     bool newFromList(const char* const* texts, std::uint16_t count);
     void close(bool addToRecentList);
     bool revert();

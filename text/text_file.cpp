@@ -18,7 +18,6 @@
 namespace znl {
 
 namespace {
-constexpr const char* kWrapQuestion = "One or more lines of %s are too long.\nWrap them and continue?";
 constexpr const char* kCorruptedNote = "The file is corrupted!!! The file cannot be saved!";
 constexpr const char* kTooManyLines =
     "File [%s] has more than 65535 lines.\nA document holds at most 65535 lines; the file was not opened.";
@@ -129,7 +128,7 @@ void TEXT_FILE::adopt(LINE_STORE* store) {
     sizeHint_ = store->totalSize();
 }
 
-int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
+int TEXT_FILE::load(LineSource& source, const std::string& reportedName, LoadQuestions& questions) {
     LINE_STORE* store = LINE_STORE::create(sizeHint_);
     if (!store)
         return kOutOfMemory;
@@ -144,7 +143,7 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
             break;
         if (read == LineSource::Read::TooLong && !asked) {
             asked = true;
-            if (!askYesNo(format(kWrapQuestion, reportedName.c_str()))) {
+            if (!questions.wrapLongLines(reportedName)) {
                 code = kLineTooLong;
                 break;
             }
@@ -168,7 +167,7 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName) {
     return lineCount_ == 0 ? kFileEmpty : kDone;
 }
 
-int TEXT_FILE::open(const std::string& path) {
+int TEXT_FILE::open(const std::string& path, LoadQuestions& questions) {
     const auto full = fullPath(path);
     setNames(full ? *full : path);
     const auto contents = readFileContents(path_);
@@ -183,14 +182,15 @@ int TEXT_FILE::open(const std::string& path) {
     crlf_ = FileLineSource::usesCrLf(bytes);
     finalLineEnd_ = FileLineSource::endsWithLineEnd(bytes);
     FileLineSource source(bytes);
-    return load(source, path_);
+    return load(source, path_, questions);
 }
 
 int TEXT_FILE::loadFromList(const char* const* texts, std::uint16_t count) {
     setNames("");
     displayName_ = kUntitled;
     ListLineSource source(texts, count);
-    return load(source, "???");
+    // A list holds no line too long to ask about.
+    return load(source, "???", uiLoadQuestions());
 }
 
 int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shownLines) {

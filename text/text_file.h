@@ -2,6 +2,7 @@
 #pragma once
 
 #include "text/line_store.h"
+#include "text/load_questions.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,9 @@ public:
     /// Drops what was derived from the lines (the display rows).
     virtual void changed();
 
-    /// Loads `path`; a result code (text/result_codes.h). Asks before wrapping over-long lines.
-    int open(const std::string& path);
+    /// Loads `path`; a result code (text/result_codes.h). Asks `questions` before wrapping
+    /// over-long lines.
+    int open(const std::string& path, LoadQuestions& questions = uiLoadQuestions());
     /// Loads the texts of a list under the name "<untitled>".
     int loadFromList(const char* const* texts, std::uint16_t count);
     int save();
@@ -90,7 +92,7 @@ protected:
     std::uint16_t realLineWidth(std::uint16_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
 
 private:
-    int load(LineSource& source, const std::string& reportedName);
+    int load(LineSource& source, const std::string& reportedName, LoadQuestions& questions);
     /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself)
     /// with this file's line ends. `openFailure` is the code when the target cannot be created. A
     /// missing stored line stops the write; a missing shown line is written empty.

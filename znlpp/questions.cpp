@@ -25,6 +25,12 @@ bool CommandLineQuestions::answerError(const char* file, unsigned line, const st
     return goOn;
 }
 
+bool CommandLineQuestions::answerQuestion(const std::string& question) const {
+    const bool goOn = onError_ == ErrorPolicy::Continue;
+    report(goOn ? Severity::Warning : Severity::Error, question + (goOn ? " yes" : " no"));
+    return goOn;
+}
+
 bool CommandLineQuestions::ignoreDirectiveError(const LinePlace& place, PreprocessError error,
                                                 const char* directiveText) {
     return answerError(place.fileName, place.physicalLine, problemText(messageOf(error), directiveText));
@@ -66,6 +72,18 @@ bool CommandLineQuestions::ignoreIncludeNotFound(const LinePlace& includer, cons
                        std::string(fileName) + ": no such file in " + (places.empty() ? "no directory" : places));
 }
 
+bool CommandLineQuestions::ignoreIncludesTooDeep(unsigned files, const char* fileName) {
+    return answerQuestion(includesTooDeepQuestion(files, fileName));
+}
+
+bool CommandLineQuestions::ignoreIncludeNotLoaded(const char* fileName) {
+    return answerQuestion(includeNotLoadedQuestion(fileName));
+}
+
+bool CommandLineQuestions::wrapLongLines(const std::string& fileName) {
+    return answerQuestion(wrapLongLinesQuestion(fileName));
+}
+
 void CommandLineQuestions::reportGuessedConditions() const {
     if (guessed_ == 0)
         return;
@@ -85,14 +103,6 @@ BoxAnswer TerminalUi::messageBox(const MessageBoxRequest& request) {
     }
     report(error ? Severity::Error : Severity::Warning, text);
     return answer;
-}
-
-ConsoleUi::Answerer loadAnswererFor(ErrorPolicy onError) {
-    return [onError](const MessageBoxRequest& request) {
-        if (request.buttons == BoxButtons::YesNo)
-            return onError == ErrorPolicy::Continue ? BoxAnswer::Yes : BoxAnswer::No;
-        return ConsoleUi::defaultAnswer(request);
-    };
 }
 
 } // namespace znl::pp

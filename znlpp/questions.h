@@ -23,6 +23,9 @@ public:
     bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) override;
     bool ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
                                const std::vector<std::string>& searched) override;
+    bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
+    bool ignoreIncludeNotLoaded(const char* fileName) override;
+    bool wrapLongLines(const std::string& fileName) override;
 
     /// The one line that counts the conditions taken as true or false because they could not be
     /// evaluated, in every run so far; nothing when there were none.
@@ -31,6 +34,8 @@ public:
 private:
     /// Writes the problem at `file`:`line` with the answer of `--on-error`; true to go on.
     bool answerError(const char* file, unsigned line, const std::string& problem) const;
+    /// Writes a question of no line with the answer of `--on-error`, as its box would be.
+    bool answerQuestion(const std::string& question) const;
 
     UnknownPolicy unknown_;
     ErrorPolicy onError_;
@@ -39,16 +44,13 @@ private:
 
 /// The console's boxes as diagnostic lines in UTF-8 (the engine's texts are Windows-1252): an
 /// error box and a question answered No or Cancel as `znlpp: error: …`, a note and a question
-/// answered Yes as `znlpp: warning: …`, with the answer after the question.
+/// answered Yes as `znlpp: warning: …`, with the answer after the question. The questions all
+/// reach `CommandLineQuestions`, so a box keeps its default answer.
 class TerminalUi final : public ConsoleUi {
 public:
     /// The console itself writes nothing: it only answers.
-    explicit TerminalUi(Answerer answerer) : ConsoleUi(nullptr, std::move(answerer)) {}
+    TerminalUi() : ConsoleUi(nullptr) {}
     BoxAnswer messageBox(const MessageBoxRequest& request) override;
 };
-
-/// The one question outside a run, whether to wrap the over-long lines of the input file (a
-/// Yes/No box of loading): `--on-error` answers it. Every other box keeps its default answer.
-ConsoleUi::Answerer loadAnswererFor(ErrorPolicy onError);
 
 } // namespace znl::pp

@@ -100,6 +100,28 @@ TEST(TextFileLoad, LongLinesAreWrappedOnlyWhenTheUserAgrees) {
     }
 }
 
+TEST(TextFileLoad, TheWrapQuestionGoesToTheCallersQuestionsWithoutABox) {
+    struct Recording : LoadQuestions {
+        bool wrapLongLines(const std::string& fileName) override {
+            asked.push_back(fileName);
+            return answer;
+        }
+        bool answer = false;
+        std::vector<std::string> asked;
+    };
+    TempDir dir;
+    const std::string path = dir.write("long.c", std::string(300, 'x') + "\n" + std::string(300, 'y') + "\n");
+    for (const bool answer : {true, false}) {
+        ScriptedUi ui;
+        Recording questions;
+        questions.answer = answer;
+        TEXT_FILE file(8);
+        EXPECT_EQ(file.open(path, questions), answer ? kDone : kLineTooLong);
+        EXPECT_EQ(questions.asked, std::vector<std::string>{file.path()}) << "asked once, naming the file";
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
 TEST(TextFileLoad, OneLongWordIsCutAtTheLimit) {
     TempDir dir;
     const std::string word(600, 'w');

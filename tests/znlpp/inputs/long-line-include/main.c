@@ -1,0 +1,2 @@
+#include "long.h"
+int after;
