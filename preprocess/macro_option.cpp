@@ -17,32 +17,35 @@ std::size_t identifierLength(std::string_view text) {
     return length;
 }
 
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
+/// The position of the first byte at or after `at` that is not a blank.
+std::size_t afterBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
 }
 
-/// The parameters between `(` and `)`; none when one is not a name or a variadic one is not last.
+/// The parameters between `(` and `)`: names, and `...` or GNU's `name...` last; none when the
+/// list is not one.
 std::optional<std::vector<std::string_view>> readParameters(std::string_view list) {
     std::vector<std::string_view> parameters;
-    if (withoutBlanks(list).empty())
+    std::size_t at = afterBlanks(list, 0);
+    if (at == list.size())
         return parameters;
     for (;;) {
-        const std::size_t comma = list.find(',');
-        const std::string_view parameter = withoutBlanks(list.substr(0, comma));
-        const std::size_t length = parameter == "..." ? 0 : identifierLength(parameter);
-        const bool variadic = parameter.substr(length) == "...";
-        if (!variadic && (length == 0 || length != parameter.size()))
-            return std::nullopt;
-        parameters.push_back(parameter);
-        if (comma == std::string_view::npos)
-            return parameters;
+        const std::size_t start = at;
+        at += identifierLength(list.substr(at));
+        const bool variadic = list.substr(at).starts_with("...");
         if (variadic)
+            at += 3;
+        if (at == start)
             return std::nullopt;
-        list.remove_prefix(comma + 1);
+        parameters.push_back(list.substr(start, at - start));
+        at = afterBlanks(list, at);
+        if (at == list.size())
+            return parameters;
+        if (variadic || list[at] != ',')
+            return std::nullopt;
+        at = afterBlanks(list, at + 1);
     }
 }
 
