@@ -355,18 +355,21 @@ def main():
         qt_dir = "/usr/include/x86_64-linux-gnu/qt6"
         qstring = os.path.join(qt_dir, "QtCore", "qstring.h")
         system = ["--system-include-files", "--include-files"]
+        # The generated inputs are measured as one pass over their own text: no installed compiler
+        # (znlpp takes cc by default) and no system headers.
+        alone = ["--no-compiler", "--no-system-include-files"]
         inputs = [
             ("flat: %d lines, %d groups" % (MAIN_LINES, flat_groups), work, "flat.c", [
-                ("znlpp classic", [znlpp, "--visible"] + classic + policy + ["flat.c"]),
-                ("znlpp full", [znlpp, "--visible"] + full + policy + ["flat.c"]),
+                ("znlpp classic", [znlpp, "--visible"] + alone + classic + policy + ["flat.c"]),
+                ("znlpp full", [znlpp, "--visible"] + alone + full + policy + ["flat.c"]),
                 ("gcc -E -P", ["gcc", "-E", "-P", "flat.c"]),
                 ("clang -E", ["clang", "-E", "flat.c"]),
                 ("mcpp -P", ["mcpp", "-P", "flat.c"]),
                 ("unifdef", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "flat.c"]),
             ]),
             ("tree: %d lines, %d groups, %d headers" % (MAIN_LINES, tree_groups, HEADERS), tree, "main.c", [
-                ("znlpp classic", [znlpp, "--visible", "--include-files"] + classic + policy + ["main.c"]),
-                ("znlpp full", [znlpp, "--visible", "--include-files"] + full + policy + ["main.c"]),
+                ("znlpp classic", [znlpp, "--visible", "--include-files"] + alone + classic + policy + ["main.c"]),
+                ("znlpp full", [znlpp, "--visible", "--include-files"] + alone + full + policy + ["main.c"]),
                 ("gcc -E -P", ["gcc", "-E", "-P", "main.c"]),
                 ("clang -E", ["clang", "-E", "main.c"]),
                 ("mcpp -P", ["mcpp", "-P", "main.c"]),
