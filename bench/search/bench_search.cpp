@@ -1,9 +1,10 @@
 // Measures the search bar offscreen on a generated 65,000-line file in a view window: Forward
 // from line 1 to a word that occurs once in the last line (median of many), and Replace All of a
-// word on every fourth line (median of a few, each on a fresh copy). Reports figures; asserts
+// word on every fourth line (median of seven, each on a fresh copy). Reports figures; asserts
 // nothing.
 #include "bench/support/bench_window.h"
 #include "platform/core/ui.h"
+#include "platform/gui/qt_ui.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/search_bar.h"
 #include "viewer/views/view_window.h"
@@ -28,15 +29,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLines = 65000;
 
-/// The notes of the search ("Replace session ended.") are answered at once.
+/// The notes of the search ("Replace session ended.") are answered at once; the cursors and the
+/// test for Escape, which handles the pending input, are the program's own and cost what they cost.
 class QuietUi : public Ui {
 public:
+    explicit QuietUi(Ui& program) : program_(program) {}
     BoxAnswer messageBox(const MessageBoxRequest&) override { return BoxAnswer::Ok; }
     void beep() override {}
-    void setWaitCursor(bool) override {}
-    void setBackgroundCursor(bool) override {}
-    bool keyPressed(int) override { return false; }
-    void yield() override {}
+    void setWaitCursor(bool shown) override { program_.setWaitCursor(shown); }
+    void setBackgroundCursor(bool shown) override { program_.setBackgroundCursor(shown); }
+    bool keyPressed(int key) override { return program_.keyPressed(key); }
+    void yield() override { program_.yield(); }
+
+private:
+    Ui& program_;
 };
 
 std::string writeSource(const std::filesystem::path& directory) {
@@ -83,7 +89,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(work);
     ::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
     QApplication app(argc, argv);
-    QuietUi quiet;
+    QtUi program;
+    QuietUi quiet(program);
     ScopedUi installed(quiet);
     const std::string path = writeSource(work);
 
@@ -101,7 +108,7 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<double> replaces;
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < 7; ++n) {
         Session session(path);
         session.bar->setReplaceShown(true);
         session.set("402", "value");

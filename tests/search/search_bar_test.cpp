@@ -106,6 +106,23 @@ TEST_F(SearchBarTest, NotFoundSaysSoAndForgetsTheMatch) {
     EXPECT_FALSE(bar->matchCurrent());
 }
 
+TEST_F(SearchBarTest, EscapeCancelsASearchAndAReplaceAllFromTheirFirstLine) {
+    open("x\nx\nx\n");
+    setSearch("x", true, false);
+    ui.pressKey(kKeyEscape);
+    button("403").click();
+    EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"Note: Search cancelled."}));
+    EXPECT_FALSE(bar->matchCurrent());
+
+    ui.takeBoxes();
+    bar->setReplaceShown(true);
+    field("414").setText("y");
+    ui.pressKey(kKeyEscape);
+    button("418").click();
+    EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"Note: Search cancelled."}));
+    EXPECT_EQ(text(), "x\nx\nx\n") << "looked for at the first line, before anything was replaced";
+}
+
 TEST_F(SearchBarTest, ABadPatternNamesItselfUpToTheError) {
     open("one\n");
     setSearch("a\\(b", true, true);

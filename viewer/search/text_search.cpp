@@ -49,6 +49,19 @@ bool TextSearch::searchKept(TEXT_FILE& file, std::uint16_t line, std::uint16_t s
     }
 }
 
+bool TextSearch::escapePressed() {
+    // Reading the clock costs too, where it is no fast system call: it is read every few lines.
+    constexpr unsigned kLinesPerClockRead = 64;
+    if (escapeLooked_ && ++linesSinceClock_ < kLinesPerClockRead)
+        return false;
+    linesSinceClock_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (escapeLooked_ && now - *escapeLooked_ < kEscapeInterval)
+        return false;
+    escapeLooked_ = now;
+    return ui().keyPressed(kKeyEscape);
+}
+
 SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped) {
     wrapped = false;
     if (walk.last < walk.first)
@@ -60,7 +73,7 @@ SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMa
     bool again = false;
     int startLine = 0;
     for (;; firstStep = false) {
-        if (ui().keyPressed(kKeyEscape))
+        if (escapePressed())
             return SearchOutcome::Cancelled;
         if (line < walk.first || line > walk.last) {
             line = forward ? walk.first : walk.last;

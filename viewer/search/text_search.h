@@ -5,8 +5,10 @@
 #include "platform/core/ui.h"
 #include "regex/regular_expression.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace znl {
@@ -64,13 +66,19 @@ public:
     static std::unique_ptr<TextSearch> compile(const SearchPattern& pattern, WindowHandle owner);
 
     /// Walks `file` from `walk`'s start; `wrapped` tells whether it passed an end of the range.
-    /// Tests for Escape once per line.
+    /// Tests for Escape at the first line it walks for its command and then every `kEscapeInterval`.
     SearchOutcome find(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped);
     /// The replacement that `replaceTemplate` builds from the last match (empty for none).
     std::string replacement(const std::string& replaceTemplate);
 
+    /// Looking for Escape handles the input that arrived meanwhile, some microseconds each time:
+    /// at every line it was most of a search through 65,000 lines. A key pressed in between is
+    /// recorded and found at the next look.
+    static constexpr std::chrono::milliseconds kEscapeInterval{20};
+
 private:
     explicit TextSearch(std::unique_ptr<REGULAR_EXPRESSION> expression) : expression_(std::move(expression)) {}
+    bool escapePressed();
     /// Searches line `line` (whose text is `text_`) from character `start`; `end` for backward.
     bool searchLine(std::uint16_t start, bool forward, const char*& from, const char*& to);
     /// The first match on line `line` from character `start` that the filter keeps.
@@ -80,6 +88,9 @@ private:
     std::unique_ptr<REGULAR_EXPRESSION> expression_;
     /// The text of the line searched last: the match and the replacement point into it.
     std::string text_;
+    /// When Escape was looked for last; none before the first look.
+    std::optional<std::chrono::steady_clock::time_point> escapeLooked_;
+    unsigned linesSinceClock_ = 0;
 };
 
 } // namespace znl
