@@ -5,6 +5,7 @@
 #include "viewer/document_layer/document_observer.h"
 #include "viewer/search/text_search.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -103,6 +104,10 @@ private:
     Replaced replaceMark(SearchMatch& inserted);
     /// Replaces the current match and finds the next one of the session; false at its end.
     bool replaceAndFind();
+    /// Replace All and Replace Rest: every step of the session, with the view's repaints held
+    /// back until the end or until a message shows, so that the view paints once.
+    void replaceToTheEnd();
+    void releaseRepaints();
     void startSession(std::uint16_t line);
     /// Runs `command` with the expression compiled once, then gives the focus back to the view.
     void runCommand(const std::function<void()>& command);
@@ -159,6 +164,8 @@ private:
     QLabel* patternLabel_ = nullptr;
     QLabel* withLabel_ = nullptr;
     QFrame* replacePanel_ = nullptr;
+    /// The view whose repaints a replace loop holds back, or null.
+    QPointer<QWidget> heldView_;
 };
 
 } // namespace znl

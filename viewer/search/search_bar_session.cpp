@@ -160,6 +160,7 @@ bool SearchBar::search(SearchWalk walk, bool respectSelection, bool detectSessio
             ui().beep();
         return true;
     }
+    releaseRepaints();
     if (outcome == SearchOutcome::Cancelled)
         showNote("Search cancelled.", window());
     else if (outcome == SearchOutcome::SessionEnded)
@@ -176,9 +177,12 @@ bool SearchBar::search(SearchWalk walk, bool respectSelection, bool detectSessio
 void SearchBar::found(const SearchTarget& active, const SearchMatch& match) {
     if (replaceShown_) {
         replacePattern_->remember();
-        if (const auto templateText = replacePattern_->bytes())
-            replaceWith_->setText(fromWindows1252(regularBox_->isChecked() ? running_->replacement(*templateText)
-                                                                             : *templateText));
+        if (const auto templateText = replacePattern_->bytes()) {
+            const QString with = fromWindows1252(regularBox_->isChecked() ? running_->replacement(*templateText)
+                                                                            : *templateText);
+            if (replaceWith_->text() != with)
+                replaceWith_->setText(with);
+        }
     }
     last_ = match;
     active.file->goToLine(match.line, DocumentView::kCentre);
@@ -327,12 +331,14 @@ bool SearchBar::replaceAndFind() {
     SearchMatch inserted;
     switch (replaceMark(inserted)) {
     case Replaced::Unwritable:
+        releaseRepaints();
         showError(kUnwritable, window());
         sessionLine_ = 0;
         forget();
         return false;
     case Replaced::Refused:
         // Stopping here keeps the text as it was from this line on, and says where.
+        releaseRepaints();
         showError("Line " + std::to_string(line) +
                       " could not be replaced (too long, or the document is busy). The replace session stopped.",
                   window());
@@ -359,22 +365,37 @@ void SearchBar::findOrReplaceThenFind() {
     });
 }
 
+void SearchBar::replaceToTheEnd() {
+    // Each step repaints the lines it changed and the marks it moved; 16,000 replacements spent
+    // more time asking for those repaints than replacing.
+    auto* view = dynamic_cast<QWidget*>(target().view);
+    if (view && view->updatesEnabled()) {
+        view->setUpdatesEnabled(false);
+        heldView_ = view;
+    }
+    while (sessionLine_ != 0 && replaceAndFind()) {
+    }
+    releaseRepaints();
+}
+
+void SearchBar::releaseRepaints() {
+    if (heldView_)
+        heldView_->setUpdatesEnabled(true); // repaints the whole view
+    heldView_ = nullptr;
+}
+
 void SearchBar::replaceAll() {
     runCommand([this] {
         WaitCursor wait;
         startSession(selectionMode_ ? selectionFirst_ : 1);
-        while (sessionLine_ != 0 && replaceAndFind()) {
-        }
+        replaceToTheEnd();
     });
 }
 
 void SearchBar::replaceRest() {
     if (!sessionRunning())
         return;
-    runCommand([this] {
-        while (sessionLine_ != 0 && replaceAndFind()) {
-        }
-    });
+    runCommand([this] { replaceToTheEnd(); });
 }
 
 } // namespace znl

@@ -7,7 +7,8 @@ namespace znl {
 
 void SearchHistory::add(const std::string& text) {
     index_ = -1;
-    if (text.empty())
+    // A replace session remembers its texts at every step: the common case is already in front.
+    if (text.empty() || (!entries_.empty() && entries_.front() == text))
         return;
     std::erase(entries_, text);
     if (entries_.size() >= static_cast<std::size_t>(kCapacity))
