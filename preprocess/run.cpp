@@ -151,14 +151,14 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
         else
             context_.includes().processInclude(settings_.preincludeFile.c_str(), *symbols_, 0, true, true);
     }
-    for (const std::string& include : settings_.commandLineIncludes) {
-        if (context_.backgroundControl()->cancelled)
-            break;
-        context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true);
-    }
-    // Their answers do not stop the run, but a cancel during them does; its "User abort." is shown.
+    // Its answers do not stop the run, but a cancel during it does; its "User abort." is shown.
     if (context_.backgroundControl()->cancelled)
         return kStopped;
+    // The command line's files are a compiler's: an error in one that is not ignored stops the run.
+    for (const std::string& include : settings_.commandLineIncludes)
+        if (!context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true) ||
+            context_.backgroundControl()->cancelled)
+            return kStopped;
     const std::uint16_t flags = static_cast<std::uint16_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
                                                            (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
     const int code = processFile(context_, file, *symbols_, flags, blocks_);

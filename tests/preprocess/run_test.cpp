@@ -186,6 +186,19 @@ TEST_F(Runs, CommandLineMacrosAndFilesComeAfterTheUserStringsInEitherMode) {
     }
 }
 
+TEST_F(Runs, AnErrorInACommandLineFileThatIsNotIgnoredStopsTheRun) {
+    open("main.c", {"a"});
+    settings.includeDirectories = dir.path();
+    settings.commandLineIncludes = {dir.file("missing.h")};
+    ui.answerNo();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(takeTexts(), (std::vector<std::string>{"There were errors in opening file " + dir.file("missing.h") +
+                                                     ".\nIgnore errors and continue?"}));
+    ui.answerYes();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(takeTexts().size(), 1u);
+}
+
 TEST_F(Runs, OnlyASuccessfulRunHandsOverItsResults) {
     open("main.c", {"void f() {", "#if 0", "x", "#endif", "}", "}"});
     ui.answerYes(); // the unmatched }
