@@ -74,8 +74,18 @@ void readMacroDefinitions(std::string_view text, CompilerFacts& facts) {
         if (nameEnd == 0)
             return;
         const std::string_view name = line.substr(0, nameEnd);
-        const std::string_view value =
-            nameEnd < line.size() && line[nameEnd] == '(' ? std::string_view{} : trimmed(line.substr(nameEnd));
+        const bool functionLike = nameEnd < line.size() && line[nameEnd] == '(';
+        if (functionLike) {
+            // "F(c) c ## L" as a -D: the parameter list closes before the first blank.
+            const std::size_t close = line.find(')');
+            if (close == std::string_view::npos)
+                facts.leftOut.push_back({std::string(name), "its parameter list is not closed"});
+            else
+                facts.functionMacros.push_back(
+                    {true, std::string(line.substr(0, close + 1)) + "=" + std::string(trimmed(line.substr(close + 1)))});
+            return;
+        }
+        const std::string_view value = trimmed(line.substr(nameEnd));
         if (const char* refusal = refusalOf(name, value)) {
             facts.leftOut.push_back({std::string(name), refusal});
             return;

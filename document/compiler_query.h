@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/program_output.h"
+#include "preprocess/macro_option.h"
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct CompilerFacts {
     /// Macros the define string cannot carry: a value with ';' outside literals, an unclosed quote
     /// or a NUL byte, or a name that starts with a digit.
     std::vector<LeftOutMacro> leftOut;
+    /// The function-like macros as `-D` options (`__INT64_C(c)=c ## L`): a define string has no
+    /// parameters.
+    std::vector<MacroOption> functionMacros;
     /// The words of the command as it was asked (with `-x c++` for C++), to ask it more.
     std::vector<std::string> command;
 
@@ -36,9 +40,8 @@ void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts);
 
 /// Runs `command` (split into words, no shell) once as `command -dM -E -v -`, which prints what
 /// `command -dM -E -` and `command -E -v -` print: the `#define` lines on standard output and, on
-/// standard error, the directories between "search starts here:" and "End of search list.". A function-like
-/// macro becomes its name alone: the define string has no parameters, and `#ifdef` and `defined`
-/// still see it. False with `problem` set when a run fails or prints nothing usable.
+/// standard error, the directories between "search starts here:" and "End of search list.".
+/// False with `problem` set when a run fails or prints nothing usable.
 /// With `cplusplus` (or a C++ driver, a command whose program name holds "++") the compiler is
 /// asked about C++ (`-x c++`), whose macros and search list differ from C's.
 bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus = false);

@@ -146,6 +146,9 @@ bool DocumentRunSetup::prepare(const std::string& path) {
         }
         asksCompiler_ = true;
         macros_.text = facts_.defineString();
+        // Before the entry's: a -D or -U of the command line comes after what the compiler predefines.
+        settings_.commandLineMacros.insert(settings_.commandLineMacros.begin(), facts_.functionMacros.begin(),
+                                           facts_.functionMacros.end());
         append(settings_.includeDirectories, facts_.includeDirectories);
         answers_ = std::make_unique<CompilerAnswers>(facts_.command);
         settings_.compilerAnswers = answers_.get();

@@ -156,7 +156,10 @@ TEST(CompilerOutput, EntriesThatWouldBreakTheDefineStringAreLeftOutOneByOne) {
 TEST(CompilerOutput, QuotedSeparatorsAndEscapesStayInTheirEntry) {
     CompilerFacts facts;
     readCompilerFacts({"#define S \"a;b\"\n#define C ';'\n#define E '\\''\n#define F(x) x;\n", "", 0}, facts);
-    EXPECT_EQ(facts.defineEntries, (std::vector<std::string>{"S=\"a;b\"", "C=';'", "E='\\''", "F"}));
+    EXPECT_EQ(facts.defineEntries, (std::vector<std::string>{"S=\"a;b\"", "C=';'", "E='\\''"}));
+    // A function-like macro keeps its parameters as a -D does, where ';' separates nothing.
+    ASSERT_EQ(facts.functionMacros.size(), 1u);
+    EXPECT_EQ(facts.functionMacros[0].text, "F(x)=x;");
     EXPECT_TRUE(facts.leftOut.empty());
 }
 

@@ -4,7 +4,9 @@
 #include "tests/support/gui/modal_driver.h"
 #include "tests/viewer_shell/frame_fixture.h"
 #include "platform/gui/file_dialogs.h"
+#include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
+#include "preprocess/visible_map.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "platform/core/paths.h"
 #include "viewer/shell/commands.h"
@@ -13,6 +15,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace znl {
 namespace {
@@ -339,6 +343,36 @@ TEST_F(DocumentWindowTest, TheTextPaneMenuLooksUpAndDivesIntoTheIncludedDefiniti
     EXPECT_EQ(header.currentLine(), 3);
     ASSERT_NE(header.document().symbols(), nullptr) << "the header is preprocessed where it was included";
     EXPECT_TRUE(header.document().symbols()->isDefined("LOCAL", 1));
+}
+
+// The frame's runs take the installed compiler: its macros, with full expressions (`?:`), or when
+// it cannot answer a box and no run.
+TEST_F(DocumentWindowTest, PreprocessTakesTheInstalledCompilerOrSaysWhyNot) {
+    testing::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", files.file("cache"));
+    profile().setProcessBackgroundInitially(false);
+    MainFrame& frame = startLater();
+    const std::string compiler = write("cc", "#!/bin/sh\n"
+                                             "case \"$*\" in *-dM*) echo '#define FROM_CC 2'\n"
+                                             "echo '#include <...> search starts here:' >&2\n"
+                                             "echo ' /' >&2\necho 'End of search list.' >&2 ;; *) exit 3 ;; esac\n");
+    ::chmod(compiler.c_str(), 0755);
+    ASSERT_TRUE(frame.openDocument(write("s.c", "#if FROM_CC == 2 ? 1 : 0\nseen\n#endif\n"), 0, true));
+    WindowDocumentView& file = *active().currentFile();
+    for (const std::string& command : {compiler + " -O2", files.file("missing-cc")}) {
+        SCOPED_TRACE(command);
+        profile().setInstalledCompiler(command);
+        const bool works = command != files.file("missing-cc");
+        EXPECT_EQ(file.preprocess(nullptr), works);
+        const auto boxes = ui.takeBoxes();
+        if (works) {
+            ASSERT_TRUE(boxes.empty()) << boxes[0].text;
+            EXPECT_FALSE(file.document().sourceFile()->visibleMap()->isHidden(2));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "The installed compiler cannot be used: cannot run '" + command +
+                                         " -dM -E -v -': No such file or directory.\nThe file is not preprocessed.");
+        }
+    }
 }
 
 TEST_F(DocumentWindowTest, AltEIsEditLineAndTheCommandWinsOverTheEditMenu) {
