@@ -1,6 +1,7 @@
 // posix_spawnp with both output streams on pipes, read together so that neither fills up, and
 // with a deadline.
 #include "platform/core/program_output.h"
+#include "platform/core/spawn_attributes.h"
 
 #include <cerrno>
 #include <csignal>
@@ -145,22 +146,12 @@ bool runProgram(const std::vector<std::string>& words, ProgramOutput& output, st
     std::vector<std::string> environment = childEnvironment();
     const std::vector<char*> argv = pointersTo(arguments);
     const std::vector<char*> envp = pointersTo(environment);
-    // Its own process group, so that the deadline ends whatever the program started as well; the
-    // signals a caller ignores (a viewer ignores SIGPIPE) are the program's defaults again.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    // Its own process group, so that the deadline ends whatever the program started as well.
+    const SpawnAttributes attributes(true);
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, attributes.get(), argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         problem = std::strerror(spawned);
         return false;

@@ -1,8 +1,9 @@
 // posix_spawnp with default signal dispositions, and the collection of programs that ended.
 #include "platform/core/program_start.h"
 
+#include "platform/core/spawn_attributes.h"
+
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,23 +24,9 @@ pid_t StartedPrograms::start(const std::vector<std::string>& words, bool ownProc
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    // A program started from a caller that ignores SIGPIPE or SIGCHLD would inherit that.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    short flags = POSIX_SPAWN_SETSIGDEF;
-    if (ownProcessGroup) {
-        flags |= POSIX_SPAWN_SETPGROUP;
-        posix_spawnattr_setpgroup(&attributes, 0);
-    }
-    posix_spawnattr_setflags(&attributes, flags);
+    const SpawnAttributes attributes(ownProcessGroup);
     pid_t child = -1;
-    const int spawned = ::posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    const int spawned = ::posix_spawnp(&child, argv[0], nullptr, attributes.get(), argv.data(), environ);
     if (spawned != 0) {
         problem = std::strerror(spawned);
         return -1;
