@@ -55,7 +55,7 @@ EXPRESSION* makeName(std::uint16_t kind, const char* name, std::size_t length, b
         releaseText(copy);
         return nullptr;
     }
-    node->name = {copy, static_cast<std::uint16_t>(called)};
+    node->name = {copy, called};
     return node;
 }
 

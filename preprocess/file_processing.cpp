@@ -233,7 +233,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
         VISIBLE_MAP::destroy(map);
         return kOutOfMemory;
     }
-    file.busy = 1;
+    file.busy = true;
     int code = kOutOfMemory;
     if (SOURCE_SCANNER* scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
@@ -262,7 +262,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     } else {
         VISIBLE_MAP::destroy(map);
     }
-    file.busy = 0;
+    file.busy = false;
     return code;
 }
 
@@ -352,7 +352,7 @@ bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std:
                                   bool includeUser, bool includeSystem) {
     if (run_.skipsRecursion(file.fullPathName()))
         return true;
-    file.included = 1;
+    file.included = true;
     file.includeLine = attributedLine;
     const std::uint16_t flags = static_cast<std::uint16_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));

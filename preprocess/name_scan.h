@@ -28,7 +28,7 @@ const char* skipParenthesisGroup(const char* text);
 /// A plain record (it lives in unions); `{}` makes an empty one.
 struct NameRecord {
     char* name;
-    std::uint16_t called;
+    bool called;
 };
 
 } // namespace znl

@@ -7,7 +7,7 @@
 namespace znl {
 
 SOURCE_FILE::SOURCE_FILE(std::uint16_t tabSize, bool showComplete)
-    : TEXT_FILE(tabSize), showComplete(showComplete ? 1 : 0) {}
+    : TEXT_FILE(tabSize), showComplete(showComplete) {}
 
 SOURCE_FILE::~SOURCE_FILE() { VISIBLE_MAP::destroy(visibleMap_); }
 

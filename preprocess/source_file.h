@@ -48,10 +48,10 @@ public:
     /// Takes `map` (which may be null) in place of the current one.
     void replaceVisibleMap(VISIBLE_MAP* map);
 
-    std::uint16_t included = 0;     ///< processed as an included file
-    std::uint16_t includeLine = 0;  ///< attributed line of the `#include` that led here; 0 for the preinclude file
-    std::uint16_t showComplete = 1; ///< the document shows its excluded lines too
-    std::uint16_t busy = 0;         ///< being processed
+    bool included = false;         ///< processed as an included file
+    std::uint16_t includeLine = 0; ///< attributed line of the `#include` that led here; 0 for the preinclude file
+    bool showComplete = true;      ///< the document shows its excluded lines too
+    bool busy = false;             ///< being processed
     /// The group directives of the last successful run of this file as a document's own file.
     std::unique_ptr<GroupLog> groupLog;
 

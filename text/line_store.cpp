@@ -38,7 +38,7 @@ public:
     explicit BlockLock(LINES_BUFFER& block)
         : block_(block), wasLocked_(block.locked), open_(!block.unusable && block.text && block.lineTable) {
         if (open_)
-            block_.locked = 1;
+            block_.locked = true;
     }
     ~BlockLock() {
         if (open_)
@@ -50,7 +50,7 @@ public:
 
 private:
     LINES_BUFFER& block_;
-    std::uint16_t wasLocked_;
+    bool wasLocked_;
     bool open_;
 };
 
@@ -87,7 +87,7 @@ void loseStorage(LINES_BUFFER& block) {
     block.lineTable = nullptr;
     block.textSize = 0;
     block.lineCapacity = 0;
-    block.unusable = 1;
+    block.unusable = true;
 }
 
 /// Re-allocates the block's areas (a request for 0 asks for 1). A failure loses the block's

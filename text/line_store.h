@@ -18,8 +18,8 @@ struct StoreCache {
 /// One block: a run of consecutive lines packed as NUL-terminated strings in one text area, with a
 /// table of 16-bit offsets into it.
 struct LINES_BUFFER {
-    std::uint16_t locked = 0;   ///< 1 while a `BlockLock` holds the block
-    std::uint16_t unusable = 0; ///< 1 once the block lost its storage; it then refuses all access
+    bool locked = false;   ///< while a `BlockLock` holds the block
+    bool unusable = false; ///< once the block lost its storage; it then refuses all access
     std::uint16_t lineCount = 0;
     std::uint16_t lineCapacity = 0; ///< entries in the line table
     std::uint16_t textSize = 0;     ///< allocated bytes of the text area

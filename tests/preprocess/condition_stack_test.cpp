@@ -56,7 +56,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
             return nullptr;
         auto* record = createObject<NameRecord>();
         record->name = copyText(operand.c_str());
-        record->called = 0;
+        record->called = false;
         return record;
     };
     struct Keyword {

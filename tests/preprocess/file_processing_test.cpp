@@ -57,7 +57,7 @@ TEST_F(FileProcessing, LineStatesOfSmallFixtures) {
             EXPECT_NE(texts[i].find(c.messages[i]), std::string::npos) << texts[i];
             EXPECT_EQ(texts[i].rfind("FILE: " + path + "  LINE: ", 0), 0u) << texts[i];
         }
-        EXPECT_EQ(file->busy, 0);
+        EXPECT_FALSE(file->busy);
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(FileProcessing, ABackgroundRunYieldsBeforeEachLogicalLineAndStopsWhenCanc
     EXPECT_EQ(processFile(run(), *file, *table, 0, nullptr), kUserAbort);
     EXPECT_EQ(slices.yields, start + 2) << "stopped before the second logical line";
     EXPECT_EQ(file->visibleMap(), previous);
-    EXPECT_EQ(file->busy, 0);
+    EXPECT_FALSE(file->busy);
 }
 
 TEST_F(FileProcessing, EscapeSendsAForegroundRunToTheBackground) {

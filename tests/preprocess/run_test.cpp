@@ -232,7 +232,7 @@ TEST_F(Runs, ACancelledBackgroundRunKeepsThePreviousResults) {
     control = &stop;
     ui.onYield = [&] {
         EXPECT_TRUE(document.processing());
-        EXPECT_EQ(document.sourceFile()->busy, 1);
+        EXPECT_TRUE(document.sourceFile()->busy);
         EXPECT_EQ(ui.backgroundDepth, 1);
         if (ui.yields == 3)
             stop.cancelled = 1; // the Stop command
@@ -243,7 +243,7 @@ TEST_F(Runs, ACancelledBackgroundRunKeepsThePreviousResults) {
     EXPECT_TRUE(results() == first);
     EXPECT_EQ(states(), "...IIII");
     EXPECT_FALSE(document.processing());
-    EXPECT_EQ(document.sourceFile()->busy, 0);
+    EXPECT_FALSE(document.sourceFile()->busy);
     EXPECT_EQ(ui.backgroundDepth, 0);
     EXPECT_EQ(ui.waitDepth, 0);
     EXPECT_FALSE(fullRunUnderWay());
@@ -516,7 +516,7 @@ TEST_F(Runs, RunningOutOfMemoryAtAnyStepLeavesTheResultsAsTheyWere) {
         }
         answers.texts.clear();
         EXPECT_FALSE(document.processing());
-        EXPECT_EQ(document.sourceFile()->busy, 0);
+        EXPECT_FALSE(document.sourceFile()->busy);
         EXPECT_FALSE(fullRunUnderWay());
         EXPECT_EQ(answers.waitDepth, 0);
         EXPECT_EQ(answers.backgroundDepth, 0);

@@ -86,7 +86,7 @@ TEST(SourceFile, CollapsedViewCountsVisibleIndexes) {
     EXPECT_STREQ(file.realLineText(6), "six");
     EXPECT_EQ(file.lineCount(), 5) << "replacing keeps the map";
 
-    file.showComplete = 1;
+    file.showComplete = true;
     EXPECT_EQ(file.lineCount(), 8);
     EXPECT_STREQ(file.lineText(3), "line 3");
 }
@@ -109,7 +109,7 @@ TEST(SourceFile, EditsInTheCompleteViewKeepTheMapInStep) {
     ASSERT_FALSE(file.showsIncludedOnly());
     EXPECT_TRUE(file.deleteLine(4)); // an excluded line
     EXPECT_TRUE(file.insertLine(false, 1, "new")); // after an included line: included
-    file.showComplete = 0;
+    file.showComplete = false;
     EXPECT_EQ(shownLines(file), (std::vector<std::string>{"line 1", "new", "line 2", "line 6", "line 7", "line 8"}));
 }
 
@@ -181,7 +181,7 @@ TEST(SourceFile, CreatedWithTheSettings) {
     ASSERT_TRUE(profile().setShowComplete(false));
     ASSERT_TRUE(profile().setTabSize(4));
     const auto file = SOURCE_FILE::createFromSettings();
-    EXPECT_EQ(file->showComplete, 0);
+    EXPECT_FALSE(file->showComplete);
     EXPECT_EQ(file->tabSize(), 4);
 }
 
