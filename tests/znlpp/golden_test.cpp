@@ -13,7 +13,9 @@
 //             what the run must print and its exit status; every case has all three, so that a
 //             case cannot pass for want of an expectation
 //   expected/ files that must exist after the run in the run's directory, with this content
-// In the outputs "@DIR@" stands for the run's directory. ZNLPP_UPDATE_GOLDEN=1 rewrites stdout,
+// A case says which compiler its run reads with (--no-compiler, --compiler, --from-compiler, a
+// profile or a compilation database) or brings its own PATH, so that no case depends on the cc
+// of the machine. In the outputs "@DIR@" stands for the run's directory. ZNLPP_UPDATE_GOLDEN=1 rewrites stdout,
 // stderr and status from what the program printed, for a case whose change was intended.
 #include "tests/support/temp_dir.h"
 
@@ -221,6 +223,19 @@ std::string withPlaceholders(std::string text, const std::string& dir) {
     return text;
 }
 
+/// Whether the case says which compiler its run reads with, or brings its own PATH: left to the
+/// default, a run takes whatever `cc` the machine has, and the case would pass or fail with it.
+bool choosesItsCompiler(const std::vector<std::string>& args, const RunEnvironment& environment) {
+    if (environment.path)
+        return true;
+    for (const std::string& arg : args)
+        for (const char* choice : {"--no-compiler", "--compiler", "--from-compiler", "--profile", "--compile-commands",
+                                   "-p", "--help", "--version"})
+            if (arg == choice || arg.starts_with(std::string(choice) + "="))
+                return true;
+    return false;
+}
+
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, PrintsWhatTheCaseExpects) {
@@ -252,9 +267,10 @@ TEST_P(Golden, PrintsWhatTheCaseExpects) {
     if (::testing::Test::HasFatalFailure())
         return;
 
-    const RunOutput actual =
-        runProgram(linesOf(readText(golden.folder / "args")), run.path(), scratch.path(), environment,
-                   readText(golden.folder / "stdin"));
+    const std::vector<std::string> args = linesOf(readText(golden.folder / "args"));
+    EXPECT_TRUE(choosesItsCompiler(args, environment))
+        << golden.name << " leaves its compiler to the machine: give it --no-compiler, --compiler NAME or a path";
+    const RunOutput actual = runProgram(args, run.path(), scratch.path(), environment, readText(golden.folder / "stdin"));
     const std::string out = withPlaceholders(actual.out, run.path());
     const std::string err = withPlaceholders(actual.err, run.path());
     if (updating) {
