@@ -44,7 +44,12 @@ constexpr std::array<HasOperator, 6> kHasOperators{{
     {"__has_extension", HasQuestion::Extension},
 }};
 
+/// Every operator and special macro of the compilers is spelled with two underscores first.
+bool reserved(std::string_view name) { return name.size() > 2 && name[0] == '_' && name[1] == '_'; }
+
 const HasOperator* hasOperator(std::string_view name) {
+    if (!reserved(name))
+        return nullptr;
     for (const HasOperator& entry : kHasOperators)
         if (entry.name == name)
             return &entry;
@@ -441,6 +446,8 @@ private:
 } // namespace
 
 bool isBuiltinMacro(std::string_view name, const ConditionQuestions* questions) {
+    if (!reserved(name))
+        return false;
     static constexpr std::string_view kSpecial[] = {"__has_include", "__has_include_next", "__LINE__", "__FILE__",
                                                     "__COUNTER__", "__INCLUDE_LEVEL__", "__BASE_FILE__",
                                                     "__DATE__", "__TIME__", "__TIMESTAMP__"};

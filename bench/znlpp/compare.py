@@ -246,12 +246,10 @@ def why_stopped(command, cwd):
     """The last error a run of znlpp reported, in one line."""
     run = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, errors="replace")
-    lines = run.stderr.splitlines()
-    errors = [i for i, line in enumerate(lines) if line.startswith("ERROR: ")]
+    errors = [line.strip() for line in run.stderr.splitlines() if ": error: " in line]
     if not errors:
         return "(stopped without an error message)"
-    first = errors[-1]
-    return "stopped: " + " ".join(line.strip() for line in lines[first:first + 2])
+    return "stopped: " + errors[-1]
 
 
 # ---- agreement with gcc ----
