@@ -104,8 +104,9 @@ private:
 
 void Explainer::branch(const GroupRecord& record) {
     const std::vector<const GroupRecord*> earlier = log_.earlierBranches(record);
-    result.text += format("  line %u: %s\n      %s\n", unsigned{record.line}, record.text.c_str(),
-                          outcomeText(record, earlier).c_str());
+    const std::string directive = format("line %u: %s", unsigned{record.line}, record.text.c_str());
+    result.text += "  " + directive + "\n      " + outcomeText(record, earlier) + "\n";
+    result.places.push_back({nullptr, PositionKind::Definition, record.line, directive});
     if (!symbols_)
         return;
     std::vector<std::string> listed;
@@ -257,7 +258,7 @@ void Explainer::addPlace(const SYMBOL& symbol, PositionKind kind, std::string te
     for (const ExplainedPlace& place : result.places)
         if (place.symbol == &symbol && place.kind == kind)
             return;
-    result.places.push_back({&symbol, kind, std::move(text)});
+    result.places.push_back({&symbol, kind, at.line, std::move(text)});
 }
 
 } // namespace

@@ -16,12 +16,15 @@ class GroupLog;
 class PROCESSED_DOCUMENT;
 struct SYMBOL;
 
-/// A place in a file that an explanation names: where a macro was defined or undefined.
+/// A place that an explanation names: a branch directive of the explained file, or where a macro
+/// was defined or undefined.
 struct ExplainedPlace {
-    /// A record of the explained document's table, valid while that table lives.
+    /// A record of the explained document's table, valid while that table lives; null for a
+    /// directive, which lies at `line` of the explained file.
     const SYMBOL* symbol;
     PositionKind kind;
-    /// "NAME: defined at FILE:LINE" or "NAME: undefined at FILE:LINE".
+    std::uint16_t line;
+    /// "line 5: #elif defined(OLD)", "NAME: defined at FILE:LINE" or "NAME: undefined at FILE:LINE".
     std::string text;
 };
 
@@ -31,8 +34,8 @@ struct LineExplanation {
     /// Innermost first, each branch around the line with its text, the value its condition came
     /// to and the macros that decided it, one fact per line.
     std::string text;
-    /// The definitions and undefinitions the text names that lie in a file, each once, in the
-    /// order named.
+    /// The branch directives, and the definitions and undefinitions that lie in a file, that the
+    /// text names, each once, in the order named.
     std::vector<ExplainedPlace> places;
 };
 

@@ -92,7 +92,8 @@ TEST_F(WhyLineDialogTest, TheMenuNamesTheLineAndTheDialogShowsTheExplanationAndI
                       "      evaluated to 0: not taken\n"
                       "      OLD: not defined (undefined at " + why + ":2, defined at " + config + ":4)\n");
             EXPECT_EQ(itemsOf(control<QListWidget>(dialog, "521")),
-                      (std::vector<std::string>{"OLD: undefined at " + why + ":2", "OLD: defined at " + config + ":4"}));
+                      (std::vector<std::string>{"line 5: #elif defined(OLD)", "OLD: undefined at " + why + ":2",
+                                                "OLD: defined at " + config + ":4"}));
             EXPECT_EQ(control<QListWidget>(dialog, "521").currentRow(), 0) << "Go To is ready for the first place";
             EXPECT_TRUE(control<QPushButton>(dialog, "522").isEnabled());
             click(dialog, "1");
@@ -121,7 +122,7 @@ TEST_F(WhyLineDialogTest, AFreedSymbolListStillLeavesTheBranchesToExplain) {
                       "  line 5: #elif defined(OLD)\n"
                       "      evaluated to 0: not taken\n"
                       "The symbol list was freed after the run: the macros are not described.\n");
-            EXPECT_FALSE(control<QListWidget>(dialog, "521").isVisibleTo(&dialog)) << "no places";
+            EXPECT_EQ(itemsOf(control<QListWidget>(dialog, "521")), (std::vector<std::string>{"line 5: #elif defined(OLD)"}));
             click(dialog, "1");
         });
         frame->runCommand(WhyLine);
@@ -137,9 +138,10 @@ TEST_F(WhyLineDialogTest, APlaceOpensItsFileAtItsLineLikeGoToDefinition) {
         std::uint16_t expectedLine;
     };
     const Case cases[] = {
-        {4, 0, true, 3},  // LEVEL defined in the header
-        {6, 0, false, 2}, // OLD undefined before the line, in this file
-        {6, 1, true, 4},  // and where it had been defined
+        {4, 1, true, 3},  // LEVEL defined in the header
+        {6, 0, false, 5}, // the branch's own directive
+        {6, 1, false, 2}, // OLD undefined before the line, in this file
+        {6, 2, true, 4},  // and where it had been defined
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "line " << c.line << ", place " << c.place);
@@ -172,7 +174,7 @@ TEST_F(WhyLineDialogTest, ALineOfTheOpenedHeaderIsExplainedInItsContext) {
     file.goToLine(4, DocumentView::kCaretOnly);
     {
         testing::ModalDriver driver;
-        driver.then([](QWidget& dialog) { doubleClickRow(control<QListWidget>(dialog, "521"), 0); });
+        driver.then([](QWidget& dialog) { doubleClickRow(control<QListWidget>(dialog, "521"), 1); });
         frame->runCommand(WhyLine);
         settle();
     }
@@ -193,30 +195,40 @@ TEST_F(WhyLineDialogTest, ALineOfTheOpenedHeaderIsExplainedInItsContext) {
 }
 
 TEST_F(WhyLineDialogTest, BrowseSymbolsWhyHiddenExplainsTheCurrentLineAndGoesToAChosenPlace) {
-    WindowDocumentView& file = openWhy();
-    file.goToLine(6, DocumentView::kCaretOnly);
-    {
-        testing::ModalDriver driver;
-        driver.then([](QWidget& browser) {
-                  EXPECT_EQ(browser.objectName(), "browsebox");
-                  auto& why = control<QPushButton>(browser, "515");
-                  EXPECT_EQ(why.text(), "&Why Hidden");
-                  // The At Line edit names another line: the button still explains the current one.
-                  click(browser, "509");
-                  QTest::keyClicks(&control<QWidget>(browser, "510"), "9");
-                  click(browser, "515");
-              })
-            .then([](QWidget& dialog) {
-                EXPECT_EQ(dialog.windowTitle(), "Why Is Line 6 Hidden");
-                doubleClickRow(control<QListWidget>(dialog, "521"), 1);
-            });
-        frame->runCommand(BrowseSymbols);
+    struct Case {
+        int place;
+        bool header;
+        std::uint16_t expectedLine;
+    };
+    for (const Case& c : {Case{2, true, 4} /* OLD's definition */, Case{0, false, 5} /* the #elif */}) {
+        SCOPED_TRACE(c.place);
+        WindowDocumentView& file = openWhy();
+        file.goToLine(6, DocumentView::kCaretOnly);
+        {
+            testing::ModalDriver driver;
+            driver.then([](QWidget& browser) {
+                      EXPECT_EQ(browser.objectName(), "browsebox");
+                      auto& why = control<QPushButton>(browser, "515");
+                      EXPECT_EQ(why.text(), "&Why Hidden");
+                      // The At Line edit names another line: the button still explains the current one.
+                      click(browser, "509");
+                      QTest::keyClicks(&control<QWidget>(browser, "510"), "9");
+                      click(browser, "515");
+                  })
+                .then([&c](QWidget& dialog) {
+                    EXPECT_EQ(dialog.windowTitle(), "Why Is Line 6 Hidden");
+                    doubleClickRow(control<QListWidget>(dialog, "521"), c.place);
+                });
+            frame->runCommand(BrowseSymbols);
+            settle();
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "both dialogs closed";
+        WindowDocumentView& shown = *frame->activeWindow()->currentFile();
+        EXPECT_EQ(shown.document().file()->path(), c.header ? config : why);
+        EXPECT_EQ(shown.currentLine(), c.expectedLine);
+        frame->activeWindow()->closeAllFiles();
         settle();
     }
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "both dialogs closed";
-    WindowDocumentView& shown = *frame->activeWindow()->currentFile();
-    EXPECT_EQ(shown.document().file()->path(), config);
-    EXPECT_EQ(shown.currentLine(), 4);
 }
 
 } // namespace

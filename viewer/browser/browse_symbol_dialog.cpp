@@ -120,8 +120,13 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
     connect(goToUndefinition_, &QPushButton::clicked, this,
             [this] { choose({SymbolRef(shown_), PositionKind::Undefinition}); });
     connect(why_, &QPushButton::clicked, this, [this] {
-        if (std::optional<SymbolPlaceRequest> chosen = explainInDialog(this, *document_, currentLine_))
-            choose(std::move(*chosen));
+        std::optional<WhyLineChoice> chosen = explainInDialog(this, *document_, currentLine_);
+        if (chosen && chosen->place) {
+            choose(std::move(*chosen->place));
+        } else if (chosen && chosen->line) {
+            chosenLine_ = chosen->line;
+            accept();
+        }
     });
     details_->onChainItemChosen(
         [this](const ChainItem& item) { choose({SymbolRef(shown_), PositionKind::Definition, item.depth}); });

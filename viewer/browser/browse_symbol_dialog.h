@@ -39,6 +39,9 @@ public:
 
     /// The place the user chose to go to before the dialog closed, or none.
     const std::optional<SymbolPlaceRequest>& chosenPlace() const { return chosen_; }
+    /// Without a chosen place, the real line of the document chosen in the explanation of
+    /// "&Why Hidden" (0: none).
+    std::uint16_t chosenLine() const { return chosenLine_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +75,7 @@ private:
     qsizetype previousLength_ = 0;
     bool minimumTaken_ = false;
     std::optional<SymbolPlaceRequest> chosen_;
+    std::uint16_t chosenLine_ = 0;
 
     QLineEdit* name_;
     QListWidget* list_;

@@ -3,6 +3,7 @@
 
 #include "document/viewed_document.h"
 #include "preprocess/source_file.h"
+#include "preprocess/visible_map.h"
 #include "viewer/browser/browse_symbol_dialog.h"
 #include "viewer/browser/symbol_box.h"
 #include "viewer/browser/why_line_dialog.h"
@@ -31,6 +32,14 @@ std::string lookedUpName(VIEWED_DOCUMENT& document) {
     return document.selectedText().value_or("");
 }
 
+/// Shows real line `line` of the file (where the line would be while excluded lines are left out).
+void goToRealLine(WindowDocumentView& file, std::uint16_t line) {
+    const SOURCE_FILE* source = file.document().sourceFile();
+    if (source && source->showsIncludedOnly())
+        line = source->visibleMap()->visibleIndex(line);
+    file.goToLine(line, DocumentView::kCentre);
+}
+
 void browse(const CommandContext& context, bool withName, const SymbolPlaceHandler& goTo) {
     if (!context.file || !context.window)
         return;
@@ -49,6 +58,8 @@ void browse(const CommandContext& context, bool withName, const SymbolPlaceHandl
     dialog.exec();
     if (dialog.chosenPlace())
         goTo(*context.window, *dialog.chosenPlace());
+    else if (dialog.chosenLine() != 0)
+        goToRealLine(file, dialog.chosenLine());
 }
 
 QPointer<SymbolBox>& openBox() {
@@ -66,8 +77,12 @@ void explainCurrentLine(const CommandContext& context, const SymbolPlaceHandler&
     const SOURCE_FILE* source = file.document().sourceFile();
     if (!source)
         return;
-    if (const auto chosen = explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine())))
-        goTo(*context.window, *chosen);
+    const std::optional<WhyLineChoice> chosen =
+        explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine()));
+    if (chosen && chosen->place)
+        goTo(*context.window, *chosen->place);
+    else if (chosen && chosen->line != 0)
+        goToRealLine(file, chosen->line);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The explanation is shown as the engine wrote it, in a fixed-pitch font so that its indentation
-// reads as nesting; the places below it are what the text names as "at FILE:LINE".
+// reads as nesting; the places below it are the directives and the "at FILE:LINE" the text names.
 #include "viewer/browser/why_line_dialog.h"
 
 #include "platform/core/message_boxes.h"
@@ -78,12 +78,12 @@ void WhyLineDialog::choose(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= explanation_.places.size())
         return;
     const ExplainedPlace& place = explanation_.places[static_cast<std::size_t>(row)];
-    chosen_ = SymbolPlaceRequest{SymbolRef(place.symbol), place.kind};
+    chosen_ = place.symbol ? WhyLineChoice{SymbolPlaceRequest{SymbolRef(place.symbol), place.kind}, 0}
+                           : WhyLineChoice{std::nullopt, place.line};
     accept();
 }
 
-std::optional<SymbolPlaceRequest> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document,
-                                                  std::uint16_t line) {
+std::optional<WhyLineChoice> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document, std::uint16_t line) {
     std::string problem;
     const std::optional<LineExplanation> explanation = explainDocumentLine(document, line, problem);
     if (!explanation) {
@@ -92,7 +92,7 @@ std::optional<SymbolPlaceRequest> explainInDialog(QWidget* owner, const PROCESSE
     }
     WhyLineDialog dialog(owner, *explanation);
     dialog.exec();
-    return dialog.chosenPlace();
+    return dialog.chosen();
 }
 
 } // namespace znl

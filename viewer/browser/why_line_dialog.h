@@ -14,6 +14,14 @@ class QPushButton;
 
 namespace znl {
 
+/// Where the user chose to go from an explanation.
+struct WhyLineChoice {
+    /// A definition or undefinition, to go to as Go To Definition goes;
+    std::optional<SymbolPlaceRequest> place;
+    /// or else this real line of the explained document (a branch directive).
+    std::uint16_t line = 0;
+};
+
 /// Object name "whybox"; controls by object name: 520 the explanation (read-only text), 521 the
 /// places it names, 522 "&Go To" (the selected place; a double-click on one does the same), 1 Close.
 ///
@@ -24,20 +32,19 @@ public:
     WhyLineDialog(QWidget* owner, const LineExplanation& explanation);
 
     /// The place the user chose to go to before the dialog closed, or none.
-    const std::optional<SymbolPlaceRequest>& chosenPlace() const { return chosen_; }
+    const std::optional<WhyLineChoice>& chosen() const { return chosen_; }
 
 private:
     void choose(int row);
 
     const LineExplanation& explanation_;
-    std::optional<SymbolPlaceRequest> chosen_;
+    std::optional<WhyLineChoice> chosen_;
     QListWidget* places_;
     QPushButton* goTo_;
 };
 
 /// Explains `line` (a real line) of `document` in a `WhyLineDialog` owned by `owner`, or shows why
 /// it cannot; the place the user chose, if any.
-std::optional<SymbolPlaceRequest> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document,
-                                                  std::uint16_t line);
+std::optional<WhyLineChoice> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document, std::uint16_t line);
 
 } // namespace znl
