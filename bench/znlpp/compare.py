@@ -9,7 +9,8 @@ Inputs, generated afresh in a temporary directory on every run:
   vector  libstdc++'s <vector> as C++ with its system includes
   qt      Qt's QtCore/qstring.h as C++ with its system includes
 Each tool runs once to warm the caches, then --runs times; the table gives the median wall time,
-the peak resident memory (as /usr/bin/time reports it: the largest process of the run) and the time as a multiple of znlpp's (above 1: znlpp is faster).
+the median CPU time (user and system of all its processes, steadier on a busy machine), the peak
+resident memory (as /usr/bin/time reports it: the largest process of the run) and the time as a multiple of znlpp's (above 1: znlpp is faster).
 "gcc %" is the share of the input file's logical lines outside directives whose state (included
 or excluded) znlpp gives as gcc does: gcc -E -P reads a copy of the file with a marker line after
 each such line, and a marker it prints is an included line. Speed is only comparable where the
@@ -25,6 +26,7 @@ import argparse
 import os
 import random
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -220,26 +222,34 @@ def gcc_major():
 
 
 def measure(command, cwd, runs):
-    """Median seconds, peak KiB, exit status and output lines of `command` over `runs` runs.
+    """Median wall seconds, median CPU seconds, peak KiB, exit status and output lines of `command`
+    over `runs` runs.
 
     The peak comes from /usr/bin/time, whose child starts small: a child forked from this Python
-    process would report Python's own size as its peak.
+    process would report Python's own size as its peak. The CPU time (user and system, of every
+    process the run started: gcc's cc1 too) is what a busy machine changes least.
     """
+    def cpu_of_children():
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return usage.ru_utime + usage.ru_stime
+
     def once():
         with tempfile.NamedTemporaryFile() as peak, tempfile.TemporaryFile() as out:
+            cpu_before = cpu_of_children()
             started = time.perf_counter()
             status = subprocess.run([TIME, "-q", "-f", "%M", "-o", peak.name] + command, cwd=cwd,
                                     stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL).returncode
             elapsed = time.perf_counter() - started
+            cpu = cpu_of_children() - cpu_before
             out.seek(0)
             lines = out.read().count(b"\n")
             kib = int(peak.read().decode().split()[-1])
-        return elapsed, kib, status, lines
+        return elapsed, cpu, kib, status, lines
 
     once()
     results = [once() for _ in range(runs)]
-    return (statistics.median(r[0] for r in results), max(r[1] for r in results), results[-1][2],
-            results[-1][3])
+    return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
+            max(r[2] for r in results), results[-1][3], results[-1][4])
 
 
 def why_stopped(command, cwd):
@@ -397,8 +407,8 @@ def main():
             ]),
         ]
 
-        header = "%-22s %10s %10s %10s %8s %10s %7s" % ("tool", "median ms", "peak MiB", "× znlpp", "exit",
-                                                        "lines out", "gcc %")
+        header = "%-22s %10s %10s %10s %10s %8s %10s %7s" % ("tool", "median ms", "cpu ms", "peak MiB", "× znlpp",
+                                                             "exit", "lines out", "gcc %")
         print(header, flush=True)
         print("-" * len(header))
         for title, cwd, main_file, tools in inputs:
@@ -412,14 +422,14 @@ def main():
                 if not have.get(command[0], True) or not shutil.which(command[0]):
                     print("  %-20s %10s" % (label, "missing"))
                     continue
-                seconds, peak_kib, status, lines = measure(command, cwd, args.runs)
+                seconds, cpu, peak_kib, status, lines = measure(command, cwd, args.runs)
                 base = base or seconds
                 agreement = ""
                 if command[0] == znlpp:
                     share = gcc_agreement(command, gcc_command, main_file, cwd)
                     agreement = "-" if share is None else "%.2f" % share
-                print("  %-20s %10.1f %10.1f %10.2f %8d %10d %7s" % (label, seconds * 1000, peak_kib / 1024,
-                                                                  seconds / base, status, lines, agreement))
+                print("  %-20s %10.1f %10.1f %10.1f %10.2f %8d %10d %7s" % (
+                    label, seconds * 1000, cpu * 1000, peak_kib / 1024, seconds / base, status, lines, agreement))
                 if command[0] == znlpp and status != 0:
                     print("  %-20s %s" % ("", why_stopped(command, cwd)))
     finally:
