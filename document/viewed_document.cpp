@@ -106,17 +106,12 @@ bool VIEWED_DOCUMENT::selectedBlockLines(std::uint16_t* first, std::uint16_t* la
     const SOURCE_FILE* text = sourceFile();
     if (!block || !text)
         return false;
-    const std::uint16_t lastReal = static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1u);
-    *first = block->firstLine;
-    *last = lastReal;
-    if (text->showsIncludedOnly()) {
-        const VISIBLE_MAP& map = *text->visibleMap();
-        *first = map.visibleIndex(block->firstLine);
-        // A hidden last line ends the block at the included line before it.
-        *last = map.visibleIndex(lastReal);
-        if (map.isHidden(lastReal) && lastReal <= map.lastReal())
-            --*last;
-    }
+    const RealLine lastReal{static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1u)};
+    *first = text->lineOfReal({block->firstLine});
+    *last = text->lineOfReal(lastReal);
+    // A hidden last line ends the block at the included line before it.
+    if (text->showsIncludedOnly() && text->visibleMap()->isHidden(lastReal) && lastReal <= text->visibleMap()->lastReal())
+        --*last;
     return true;
 }
 
@@ -129,15 +124,15 @@ bool VIEWED_DOCUMENT::isLineHidden(std::uint16_t line) const {
     const SOURCE_FILE* text = sourceFile();
     if (!text || !text->visibleMap())
         return false;
-    const std::uint16_t real = text->realLineOf(line);
-    return real != 0 && text->visibleMap()->isHidden(real);
+    const RealLine real = text->realLineOf(line);
+    return real.number != 0 && text->visibleMap()->isHidden(real);
 }
 
 std::uint16_t VIEWED_DOCUMENT::shownLineOf(std::uint16_t real, bool complete) const {
     const SOURCE_FILE* text = sourceFile();
     if (complete || real == 0 || !text || !text->visibleMap())
         return real;
-    return text->visibleMap()->visibleIndex(real);
+    return text->visibleMap()->visibleIndex({real}).number;
 }
 
 void VIEWED_DOCUMENT::forgetBlocks() {
@@ -173,7 +168,7 @@ void VIEWED_DOCUMENT::lineDeleted(std::uint16_t line) {
 void VIEWED_DOCUMENT::runStarting() {
     const SOURCE_FILE* text = sourceFile();
     runView_ = currentView_;
-    runTopLine_ = text ? text->realLineOf(topLine_) : topLine_;
+    runTopLine_ = text ? text->realLineOf(topLine_).number : topLine_;
     runTopLineKept_ = true;
 }
 

@@ -92,7 +92,7 @@ void SelectedBlock::select(const BLOCK_LIST& list, const SOURCE_FILE& file, std:
     const Block* candidate = nullptr;
     if (list.maxDepth() > 0) {
         std::vector<NestingCell> cells(list.maxDepth());
-        list.nestingCells(file.realLineOf(line), cells.data());
+        list.nestingCells(file.realLineOf(line).number, cells.data());
         for (std::uint16_t d = 0; d <= depth && d < list.maxDepth() && cells[d].kind != NEST_NONE; ++d)
             candidate = cells[d].block;
     }
@@ -100,7 +100,7 @@ void SelectedBlock::select(const BLOCK_LIST& list, const SOURCE_FILE& file, std:
 }
 
 bool SelectedBlock::contains(const SOURCE_FILE& file, std::uint16_t line) const {
-    return block_ && covers(block_->firstLine, block_->lineCount, file.realLineOf(line));
+    return block_ && covers(block_->firstLine, block_->lineCount, file.realLineOf(line).number);
 }
 
 } // namespace znl

@@ -308,7 +308,7 @@ std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& doc
         problem = "The file has not been preprocessed since it was loaded or edited.";
         return std::nullopt;
     }
-    const bool hidden = file->visibleMap() && file->visibleMap()->isHidden(line);
+    const bool hidden = file->visibleMap() && file->visibleMap()->isHidden({line});
     return explainLine(*file->groupLog, document.symbols(), file->fullPathName(), line, hidden);
 }
 

@@ -21,14 +21,14 @@ public:
     using SOURCE_FILE::SOURCE_FILE;
 
     bool insertLine(bool before, std::uint16_t line, const char* text) override {
-        const std::uint16_t real = realLineOf(line);
+        const std::uint16_t real = realLineOf(line).number;
         if (!SOURCE_FILE::insertLine(before, line, text))
             return false;
         lastEditLine = before ? real : static_cast<std::uint16_t>(real + 1u);
         return true;
     }
     bool deleteLine(std::uint16_t line) override {
-        const std::uint16_t real = realLineOf(line);
+        const std::uint16_t real = realLineOf(line).number;
         if (!SOURCE_FILE::deleteLine(line))
             return false;
         lastEditLine = real;
@@ -36,7 +36,7 @@ public:
     }
     /// A join deletes the line after `line`, which is its neighbour in the file.
     bool joinLines(std::uint16_t line) override {
-        const std::uint16_t real = realLineOf(line);
+        const std::uint16_t real = realLineOf(line).number;
         if (!SOURCE_FILE::joinLines(line))
             return false;
         lastEditLine = static_cast<std::uint16_t>(real + 1u);
@@ -88,7 +88,7 @@ std::uint16_t PROCESSED_DOCUMENT::nestingCells(std::uint16_t line, const Nesting
     if (!blocks_ || blocks_->maxDepth() == 0)
         return 0;
     const SOURCE_FILE* file = sourceFile();
-    void* element = cellCache_.lookup(file ? file->realLineOf(line) : line, *blocks_);
+    void* element = cellCache_.lookup(file ? file->realLineOf(line).number : line, *blocks_);
     if (!element)
         return 0;
     *cells = static_cast<const NestingCell*>(element);

@@ -16,72 +16,76 @@ std::unique_ptr<SOURCE_FILE> SOURCE_FILE::createFromSettings() {
     return std::make_unique<SOURCE_FILE>(static_cast<std::uint16_t>(profile().tabSize()), profile().showComplete());
 }
 
-std::uint16_t SOURCE_FILE::realLineOf(std::uint16_t line) const {
-    return showsIncludedOnly() ? visibleMap_->realLine(line) : line;
+RealLine SOURCE_FILE::realLineOf(std::uint16_t line) const {
+    return showsIncludedOnly() ? visibleMap_->realLine({line}) : RealLine{line};
+}
+
+std::uint16_t SOURCE_FILE::lineOfReal(RealLine real) const {
+    return showsIncludedOnly() ? visibleMap_->visibleIndex(real).number : real.number;
 }
 
 const char* SOURCE_FILE::wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) {
-    return TEXT_FILE::wordAtColumn(realLineOf(line), column, startColumn);
+    return TEXT_FILE::wordAtColumn(realLineOf(line).number, column, startColumn);
 }
 
 std::uint16_t SOURCE_FILE::columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd) {
-    return TEXT_FILE::columnOfCharacter(realLineOf(line), index, atEnd);
+    return TEXT_FILE::columnOfCharacter(realLineOf(line).number, index, atEnd);
 }
 
 std::uint16_t SOURCE_FILE::characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag) {
-    return TEXT_FILE::characterAtColumn(realLineOf(line), column, tabFlag);
+    return TEXT_FILE::characterAtColumn(realLineOf(line).number, column, tabFlag);
 }
 
 std::uint16_t SOURCE_FILE::lineCount() { return showsIncludedOnly() ? visibleCount_ : TEXT_FILE::lineCount(); }
 
-std::uint16_t SOURCE_FILE::lineWidth(std::uint16_t line) { return TEXT_FILE::lineWidth(realLineOf(line)); }
+std::uint16_t SOURCE_FILE::lineWidth(std::uint16_t line) { return TEXT_FILE::lineWidth(realLineOf(line).number); }
 
 const char* SOURCE_FILE::lineText(std::uint16_t line) {
-    const std::uint16_t real = realLineOf(line);
-    return real ? TEXT_FILE::lineText(real) : nullptr;
+    const RealLine real = realLineOf(line);
+    return real.number ? TEXT_FILE::lineText(real.number) : nullptr;
 }
 
 const LayoutRow* SOURCE_FILE::displayLayout(std::uint16_t line, bool mergeRuns, bool markComments) {
-    const std::uint16_t real = realLineOf(line);
-    return real ? TEXT_FILE::displayLayout(real, mergeRuns, markComments) : nullptr;
+    const RealLine real = realLineOf(line);
+    return real.number ? TEXT_FILE::displayLayout(real.number, mergeRuns, markComments) : nullptr;
 }
 
 bool SOURCE_FILE::replaceLine(std::uint16_t line, const char* text) {
-    const std::uint16_t real = realLineOf(line);
-    if (!real)
+    const RealLine real = realLineOf(line);
+    if (!real.number)
         return false;
-    return TEXT_FILE::replaceLine(real, text);
+    return TEXT_FILE::replaceLine(real.number, text);
 }
 
 bool SOURCE_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
-    const std::uint16_t real = realLineOf(line);
-    if (!real)
+    const RealLine real = realLineOf(line);
+    if (!real.number)
         return false;
-    if (!TEXT_FILE::insertLine(before, real, text))
+    if (!TEXT_FILE::insertLine(before, real.number, text))
         return false;
-    adjustMap(static_cast<std::uint16_t>(before ? real : real + 1u), +1);
+    adjustMap({static_cast<std::uint16_t>(before ? real.number : real.number + 1u)}, +1);
     return true;
 }
 
 bool SOURCE_FILE::deleteLine(std::uint16_t line) {
-    const std::uint16_t real = realLineOf(line);
-    if (!real)
+    const RealLine real = realLineOf(line);
+    if (!real.number)
         return false;
-    if (!TEXT_FILE::deleteLine(real))
+    if (!TEXT_FILE::deleteLine(real.number))
         return false;
     adjustMap(real, -1);
     return true;
 }
 
 bool SOURCE_FILE::joinLines(std::uint16_t line) {
-    const std::uint16_t real = realLineOf(line);
-    if (!real)
+    const RealLine real = realLineOf(line);
+    if (!real.number)
         return false;
-    if (showsIncludedOnly() && realLineOf(static_cast<std::uint16_t>(line + 1u)) != real + 1u)
+    if (showsIncludedOnly() && realLineOf(static_cast<std::uint16_t>(line + 1u)).number != real.number + 1u)
         return false;
-    if (!TEXT_FILE::joinLines(real))
+    if (!TEXT_FILE::joinLines(real.number))
         return false;
-    adjustMap(static_cast<std::uint16_t>(real + 1u), -1);
+    adjustMap({static_cast<std::uint16_t>(real.number + 1u)}, -1);
     return true;
 }
 
@@ -99,7 +103,7 @@ void SOURCE_FILE::replaceVisibleMap(VISIBLE_MAP* map) {
     visibleCount_ = map ? map->includedCount() : storedLineCount();
 }
 
-void SOURCE_FILE::adjustMap(std::uint16_t real, int delta) {
+void SOURCE_FILE::adjustMap(RealLine real, int delta) {
     // Its lines would no longer match the text.
     groupLog.reset();
     if (!visibleMap_)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "preprocess/group_log.h"
+#include "preprocess/line_numbers.h"
 #include "text/text_file.h"
 
 #include <cstdint>
@@ -39,8 +40,11 @@ public:
 
     /// Whether line numbers are visible indexes now.
     bool showsIncludedOnly() const { return !showComplete && visibleMap_ != nullptr; }
-    /// The real line of `line` as the operations take it (0 for a visible index beyond the last).
-    std::uint16_t realLineOf(std::uint16_t line) const;
+    /// The real line of `line` as the operations take it (none for a visible index beyond the last).
+    RealLine realLineOf(std::uint16_t line) const;
+    /// Real line `real` as the operations take it: its visible index while they count included
+    /// lines only (a hidden line gives the next included line's), else its number.
+    std::uint16_t lineOfReal(RealLine real) const;
 
     /// The included lines; every line while there is no map.
     std::uint16_t visibleCount() const { return visibleMap_ ? visibleCount_ : storedLineCount(); }
@@ -57,7 +61,7 @@ public:
 
 private:
     /// Follows an insert (+1) or delete (-1) at real line `real`.
-    void adjustMap(std::uint16_t real, int delta);
+    void adjustMap(RealLine real, int delta);
 
     std::uint16_t visibleCount_ = 0;
     VISIBLE_MAP* visibleMap_ = nullptr;

@@ -9,11 +9,11 @@ VISIBLE_MAP* VISIBLE_MAP::create() { return createObject<VISIBLE_MAP>(); }
 
 void VISIBLE_MAP::destroy(VISIBLE_MAP* map) { destroyObject(map); }
 
-bool VISIBLE_MAP::appendRun(std::uint16_t visibleFirst, std::uint16_t realFirst, std::uint16_t count) {
-    if (!runs_.append(VisibleRun{visibleFirst, realFirst, count}))
+bool VISIBLE_MAP::appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint16_t count) {
+    if (!runs_.append(VisibleRun{visibleFirst.number, realFirst.number, count}))
         return false;
-    const unsigned lastVisible = visibleFirst + count - 1u;
-    const unsigned lastReal = realFirst + count - 1u;
+    const unsigned lastVisible = visibleFirst.number + count - 1u;
+    const unsigned lastReal = realFirst.number + count - 1u;
     if (lastVisible > lastVisible_)
         lastVisible_ = static_cast<std::uint16_t>(lastVisible);
     if (lastReal > lastReal_)
@@ -21,30 +21,33 @@ bool VISIBLE_MAP::appendRun(std::uint16_t visibleFirst, std::uint16_t realFirst,
     return true;
 }
 
-std::uint16_t VISIBLE_MAP::realLine(std::uint16_t visible) const {
-    const VisibleRun* run = runHolding(runs_.items(), visible, &VisibleRun::visibleFirst, &VisibleRun::count);
-    return run ? static_cast<std::uint16_t>(run->realFirst + (visible - run->visibleFirst)) : 0;
+RealLine VISIBLE_MAP::realLine(VisibleLine visible) const {
+    const VisibleRun* run =
+        runHolding(runs_.items(), visible.number, &VisibleRun::visibleFirst, &VisibleRun::count);
+    return run ? RealLine{static_cast<std::uint16_t>(run->realFirst + (visible.number - run->visibleFirst))}
+               : RealLine{};
 }
 
-std::size_t VISIBLE_MAP::firstRunEndingAtOrAfter(std::uint16_t real) const {
-    return firstRunEndingAfter(runs_.items(), real, &VisibleRun::realFirst, &VisibleRun::count);
+std::size_t VISIBLE_MAP::firstRunEndingAtOrAfter(RealLine real) const {
+    return firstRunEndingAfter(runs_.items(), real.number, &VisibleRun::realFirst, &VisibleRun::count);
 }
 
-std::uint16_t VISIBLE_MAP::visibleIndex(std::uint16_t real) const {
+VisibleLine VISIBLE_MAP::visibleIndex(RealLine real) const {
     const std::size_t index = firstRunEndingAtOrAfter(real);
     if (index == runs_.count())
-        return lastVisible_;
+        return {lastVisible_};
     const VisibleRun& run = runs_.items()[index];
-    return real >= run.realFirst ? static_cast<std::uint16_t>(run.visibleFirst + (real - run.realFirst))
-                                 : run.visibleFirst;
+    return {real.number >= run.realFirst ? static_cast<std::uint16_t>(run.visibleFirst + (real.number - run.realFirst))
+                                         : run.visibleFirst};
 }
 
-bool VISIBLE_MAP::isHidden(std::uint16_t real) const {
+bool VISIBLE_MAP::isHidden(RealLine real) const {
     const std::size_t index = firstRunEndingAtOrAfter(real);
-    return index == runs_.count() || real < runs_.items()[index].realFirst;
+    return index == runs_.count() || real.number < runs_.items()[index].realFirst;
 }
 
-void VISIBLE_MAP::adjust(std::uint16_t real, int delta) {
+void VISIBLE_MAP::adjust(RealLine edited, int delta) {
+    const unsigned real = edited.number;
     const bool inserting = delta > 0;
     // Only one run takes the edited line, and only a visible edit moves the visible indexes of
     // the later runs: a line inserted or deleted among hidden lines changes no visible index.
@@ -78,7 +81,7 @@ void VISIBLE_MAP::recomputeEnds() {
 
 bool VisibleMapBuilder::closeRun(std::uint16_t end) {
     const std::uint16_t count = static_cast<std::uint16_t>(end - runStart_ + 1u);
-    const bool appended = map_.appendRun(static_cast<std::uint16_t>(includedSoFar_ + 1u), runStart_, count);
+    const bool appended = map_.appendRun({static_cast<std::uint16_t>(includedSoFar_ + 1u)}, {runStart_}, count);
     includedSoFar_ = static_cast<std::uint16_t>(includedSoFar_ + count);
     runStart_ = 0;
     return appended;

@@ -4,6 +4,7 @@
 
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
+#include "preprocess/line_numbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,16 +29,16 @@ public:
     static void destroy(VISIBLE_MAP* map);
 
     /// Appends a run after the last one; false when memory is exhausted.
-    bool appendRun(std::uint16_t visibleFirst, std::uint16_t realFirst, std::uint16_t count);
-    /// The real line of visible index `visible`, or 0 beyond the last run.
-    std::uint16_t realLine(std::uint16_t visible) const;
+    bool appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint16_t count);
+    /// The real line of visible index `visible`, or none beyond the last run.
+    RealLine realLine(VisibleLine visible) const;
     /// The visible index of real line `real`; a hidden line gives the index of the next included
     /// line, a line beyond the last run `lastVisible`.
-    std::uint16_t visibleIndex(std::uint16_t real) const;
-    bool isHidden(std::uint16_t real) const;
+    VisibleLine visibleIndex(RealLine real) const;
+    bool isHidden(RealLine real) const;
     /// Follows a line edit at real line `real`: `delta` +1 inserted a line there (it joins a run
     /// it touches: inside it, right before its first line or right after its last), -1 deleted it.
-    void adjust(std::uint16_t real, int delta);
+    void adjust(RealLine real, int delta);
     /// The number of included lines.
     std::uint16_t includedCount() const { return lastVisible_; }
     /// Gives back the spare room of the run array.
@@ -45,8 +46,8 @@ public:
 
     std::uint16_t runCount() const { return runs_.count(); }
     const VisibleRun& run(std::uint16_t index) const { return runs_[index]; }
-    std::uint16_t lastVisible() const { return lastVisible_; }
-    std::uint16_t lastReal() const { return lastReal_; }
+    VisibleLine lastVisible() const { return {lastVisible_}; }
+    RealLine lastReal() const { return {lastReal_}; }
 
 private:
     VISIBLE_MAP() = default;
@@ -55,7 +56,7 @@ private:
     friend void destroyObject<VISIBLE_MAP>(VISIBLE_MAP*);
 
     /// The index of the first run whose last real line is at least `real`, or the run count.
-    std::size_t firstRunEndingAtOrAfter(std::uint16_t real) const;
+    std::size_t firstRunEndingAtOrAfter(RealLine real) const;
     void recomputeEnds();
 
     TypedItemArray<VisibleRun> runs_{100, 100};

@@ -32,7 +32,7 @@ inline std::string lineStates(const SOURCE_FILE& file) {
         return "";
     std::string states;
     for (std::uint16_t line = 1; line <= file.storedLineCount(); ++line)
-        states += map->isHidden(line) ? '.' : 'I';
+        states += map->isHidden({line}) ? '.' : 'I';
     return states;
 }
 

@@ -74,7 +74,9 @@ TEST(SourceFile, CollapsedViewCountsVisibleIndexes) {
     EXPECT_EQ(file.lineCount(), 5);
     EXPECT_EQ(file.visibleCount(), 5);
     EXPECT_EQ(shownLines(file), (std::vector<std::string>{"line 1", "line 2", "line 6", "line 7", "line 8"}));
-    EXPECT_EQ(file.realLineOf(3), 6);
+    EXPECT_EQ(file.realLineOf(3).number, 6);
+    EXPECT_EQ(file.lineOfReal({6}), 3);
+    EXPECT_EQ(file.lineOfReal({4}), 3) << "a hidden line gives the next included one";
     EXPECT_EQ(file.lineText(6), nullptr) << "a visible index beyond the last";
     EXPECT_EQ(file.lineWidth(3), 6);
     bool atEnd = false;
@@ -89,6 +91,7 @@ TEST(SourceFile, CollapsedViewCountsVisibleIndexes) {
     file.showComplete = true;
     EXPECT_EQ(file.lineCount(), 8);
     EXPECT_STREQ(file.lineText(3), "line 3");
+    EXPECT_EQ(file.lineOfReal({4}), 4);
 }
 
 TEST(SourceFile, JoinRefusesLinesThatAreNotNeighboursInTheFile) {

@@ -41,14 +41,14 @@ void expectMatches(const VISIBLE_MAP& map, const std::vector<bool>& included) {
             visibleLines.push_back(real);
     ASSERT_EQ(map.includedCount(), visibleLines.size());
     for (std::uint16_t v = 1; v <= visibleLines.size() + 1; ++v)
-        ASSERT_EQ(map.realLine(v), v <= visibleLines.size() ? visibleLines[v - 1] : 0) << "visible " << v;
+        ASSERT_EQ(map.realLine({v}).number, v <= visibleLines.size() ? visibleLines[v - 1] : 0) << "visible " << v;
     std::uint16_t seen = 0;
     for (std::uint16_t real = 1; real < included.size() + 2; ++real) {
         const bool in = real < included.size() && included[real];
-        ASSERT_EQ(map.isHidden(real), !in) << "real " << real;
+        ASSERT_EQ(map.isHidden({real}), !in) << "real " << real;
         // A hidden line maps to the next included line, a line after the last one to the last.
         const std::uint16_t expected = in ? seen + 1 : (seen < visibleLines.size() ? seen + 1 : seen);
-        ASSERT_EQ(map.visibleIndex(real), expected) << "real " << real;
+        ASSERT_EQ(map.visibleIndex({real}).number, expected) << "real " << real;
         if (in)
             ++seen;
     }
@@ -66,10 +66,10 @@ TEST(VisibleMap, BuildsRunsFromLogicalLines) {
     EXPECT_EQ(holder.map->run(1).visibleFirst, 3);
     EXPECT_EQ(holder.map->run(1).realFirst, 6);
     EXPECT_EQ(holder.map->run(1).count, 3);
-    EXPECT_EQ(holder.map->lastVisible(), 5);
-    EXPECT_EQ(holder.map->lastReal(), 8);
-    EXPECT_EQ(holder.map->realLine(3), 6);
-    EXPECT_EQ(holder.map->visibleIndex(4), 3);
+    EXPECT_EQ(holder.map->lastVisible().number, 5);
+    EXPECT_EQ(holder.map->lastReal().number, 8);
+    EXPECT_EQ(holder.map->realLine({3}).number, 6);
+    EXPECT_EQ(holder.map->visibleIndex({4}).number, 3);
     expectMatches(*holder.map, {false, true, true, false, false, false, true, true, true});
 }
 
@@ -77,18 +77,18 @@ TEST(VisibleMap, AFileWithoutIncludedLinesHasNoRuns) {
     MapHolder holder;
     build(*holder.map, {{false, 3}});
     EXPECT_EQ(holder.map->runCount(), 0u);
-    EXPECT_EQ(holder.map->realLine(1), 0);
-    EXPECT_EQ(holder.map->visibleIndex(2), 0);
-    EXPECT_TRUE(holder.map->isHidden(1));
+    EXPECT_EQ(holder.map->realLine({1}).number, 0);
+    EXPECT_EQ(holder.map->visibleIndex({2}).number, 0);
+    EXPECT_TRUE(holder.map->isHidden({1}));
 }
 
 TEST(VisibleMap, DeletingAHiddenLineKeepsLaterIndexesAndAnIncludedOneMovesThem) {
     MapHolder holder;
     build(*holder.map, {{true, 2}, {false, 3}, {true, 3}});
-    holder.map->adjust(4, -1);
+    holder.map->adjust({4}, -1);
     EXPECT_EQ(holder.map->run(1).visibleFirst, 3);
     EXPECT_EQ(holder.map->run(1).realFirst, 5);
-    holder.map->adjust(1, -1);
+    holder.map->adjust({1}, -1);
     EXPECT_EQ(holder.map->run(1).visibleFirst, 2);
     EXPECT_EQ(holder.map->run(1).realFirst, 4);
     expectMatches(*holder.map, {false, true, false, false, true, true, true});
@@ -97,11 +97,11 @@ TEST(VisibleMap, DeletingAHiddenLineKeepsLaterIndexesAndAnIncludedOneMovesThem) 
 TEST(VisibleMap, InsertedLinesJoinARunTheyTouchAndStayHiddenAmongHiddenLines) {
     MapHolder holder;
     build(*holder.map, {{true, 2}, {false, 3}, {true, 2}});
-    holder.map->adjust(4, +1); // among hidden lines: no visible index moves
+    holder.map->adjust({4}, +1); // among hidden lines: no visible index moves
     expectMatches(*holder.map, {false, true, true, false, false, false, false, true, true});
-    holder.map->adjust(3, +1); // right after the end of the first run
+    holder.map->adjust({3}, +1); // right after the end of the first run
     expectMatches(*holder.map, {false, true, true, true, false, false, false, false, true, true});
-    holder.map->adjust(9, +1); // right before the first line of the second run
+    holder.map->adjust({9}, +1); // right before the first line of the second run
     expectMatches(*holder.map, {false, true, true, true, false, false, false, false, true, true, true});
 }
 
@@ -126,11 +126,11 @@ TEST(VisibleMap, RandomEditsMatchTheModel) {
                 // The new line becomes line r; it is included when a neighbour before or after it was.
                 const auto r = static_cast<std::uint16_t>(1 + random() % (size + 1));
                 const bool joins = model[r - 1] || (r <= size && model[r]);
-                holder.map->adjust(r, +1);
+                holder.map->adjust({r}, +1);
                 model.insert(model.begin() + r, joins);
             } else {
                 const auto r = static_cast<std::uint16_t>(1 + random() % size);
-                holder.map->adjust(r, -1);
+                holder.map->adjust({r}, -1);
                 model.erase(model.begin() + r);
             }
             SCOPED_TRACE(::testing::Message() << "round " << round << " edit " << edit);

@@ -177,7 +177,7 @@ TEST_F(SearchBarTest, ACollapsedViewIsSearchedInItsVisibleLines) {
     button("405").click();
     const auto found = mark();
     ASSERT_NE(found[0], 0);
-    EXPECT_EQ(file->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(found[0])), 4);
+    EXPECT_EQ(file->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(found[0])).number, 4);
     EXPECT_EQ(found[1], 6);
 }
 

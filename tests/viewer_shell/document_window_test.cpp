@@ -366,7 +366,7 @@ TEST_F(DocumentWindowTest, PreprocessTakesTheInstalledCompilerOrSaysWhyNot) {
         const auto boxes = ui.takeBoxes();
         if (works) {
             ASSERT_TRUE(boxes.empty()) << boxes[0].text;
-            EXPECT_FALSE(file.document().sourceFile()->visibleMap()->isHidden(2));
+            EXPECT_FALSE(file.document().sourceFile()->visibleMap()->isHidden({2}));
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, "The installed compiler cannot be used: cannot run '" + command +

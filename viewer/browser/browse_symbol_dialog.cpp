@@ -46,7 +46,7 @@ std::uint16_t typedLine(const QString& text) {
 
 bool lineHidden(const PROCESSED_DOCUMENT* document, std::uint16_t line) {
     const SOURCE_FILE* source = document ? document->sourceFile() : nullptr;
-    return source && source->visibleMap() && source->visibleMap()->isHidden(line);
+    return source && source->visibleMap() && source->visibleMap()->isHidden({line});
 }
 
 /// The name bytes of a list item or edit text; none when the text has no Windows-1252 form.

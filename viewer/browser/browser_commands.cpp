@@ -35,9 +35,7 @@ std::string lookedUpName(VIEWED_DOCUMENT& document) {
 /// Shows real line `line` of the file (where the line would be while excluded lines are left out).
 void goToRealLine(WindowDocumentView& file, std::uint16_t line) {
     const SOURCE_FILE* source = file.document().sourceFile();
-    if (source && source->showsIncludedOnly())
-        line = source->visibleMap()->visibleIndex(line);
-    file.goToLine(line, DocumentView::kCentre);
+    file.goToLine(source ? source->lineOfReal({line}) : line, DocumentView::kCentre);
 }
 
 void browse(const CommandContext& context, bool withName, const SymbolPlaceHandler& goTo) {
@@ -50,7 +48,7 @@ void browse(const CommandContext& context, bool withName, const SymbolPlaceHandl
     SOURCE_FILE* source = document.sourceFile();
     if (!table || !source || source->lineCount() == 0)
         return;
-    const std::uint16_t line = source->realLineOf(file.currentLine());
+    const std::uint16_t line = source->realLineOf(file.currentLine()).number;
     std::optional<std::string> name;
     if (withName)
         name = lookedUpName(document);
@@ -78,7 +76,7 @@ void explainCurrentLine(const CommandContext& context, const SymbolPlaceHandler&
     if (!source)
         return;
     const std::optional<WhyLineChoice> chosen =
-        explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine()));
+        explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine()).number);
     if (chosen && chosen->place)
         goTo(*context.window, *chosen->place);
     else if (chosen && chosen->line != 0)
@@ -104,7 +102,7 @@ void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo) 
         QWidget& pane = *view.textWindow().viewport();
         const QPoint mouse = pane.mapFromGlobal(screenPoint);
         const int row = std::clamp(view.lineAt(mouse.y()), 1, 65535);
-        const std::uint16_t line = shown->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(row));
+        const std::uint16_t line = shown->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(row)).number;
         if (openBox())
             openBox()->close();
         openBox() = new SymbolBox(view, symbol, line, goTo);

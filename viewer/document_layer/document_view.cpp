@@ -71,15 +71,14 @@ std::uint16_t DocumentView::currentLine() const {
 
 std::uint16_t DocumentView::realLineOf(std::uint16_t line) const {
     const SOURCE_FILE* text = document_->sourceFile();
-    return text ? text->realLineOf(line) : line;
+    return text ? text->realLineOf(line).number : line;
 }
 
 std::uint16_t DocumentView::shownLineOfReal(std::uint16_t real) const {
     SOURCE_FILE* text = document_->sourceFile();
     if (!text || real == 0)
         return real;
-    const std::uint16_t shown = text->showsIncludedOnly() ? text->visibleMap()->visibleIndex(real) : real;
-    return std::min(shown, text->lineCount());
+    return std::min(text->lineOfReal({real}), text->lineCount());
 }
 
 void DocumentView::freeSymbolList() {

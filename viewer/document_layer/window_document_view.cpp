@@ -38,14 +38,14 @@ std::uint16_t realLineIn(const VIEWED_DOCUMENT& document, std::uint16_t line, bo
     const SOURCE_FILE* text = document.sourceFile();
     if (complete || !text || !text->visibleMap())
         return line;
-    return text->visibleMap()->realLine(line);
+    return text->visibleMap()->realLine({line}).number;
 }
 
 std::uint16_t shownLineIn(const VIEWED_DOCUMENT& document, std::uint16_t real, bool complete) {
     const SOURCE_FILE* text = document.sourceFile();
     if (complete || !text || !text->visibleMap() || real == 0)
         return real;
-    return text->visibleMap()->visibleIndex(real);
+    return text->visibleMap()->visibleIndex({real}).number;
 }
 
 /// The current lines of the other views, parked while one view changes the document, as real

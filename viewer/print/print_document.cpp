@@ -185,7 +185,7 @@ bool PageLoop::printLines(PagePrinter& pages) {
         if (!line.continuation())
             line.beginLine(file_.displayLayout(n, mergeRuns, markComments));
         const bool hidden = document_.isLineHidden(n);
-        const std::uint16_t number = source && source->showsIncludedOnly() ? source->realLineOf(n) : n;
+        const std::uint16_t number = source ? source->realLineOf(n).number : n;
         do {
             pages.ensurePage();
             if (pages.error())

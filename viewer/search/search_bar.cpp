@@ -33,11 +33,11 @@ template <class Control, class... Args> Control* named(const char* number, Args&
 /// The shown line (the line-number bar's numbering) of `file`'s line `line`, and back.
 std::uint16_t shownNumberOf(WindowDocumentView& file, std::uint16_t line) {
     SOURCE_FILE* source = file.document().sourceFile();
-    return source && source->showsIncludedOnly() ? source->realLineOf(line) : line;
+    return source ? source->realLineOf(line).number : line;
 }
 std::uint16_t lineOfShownNumber(WindowDocumentView& file, std::uint16_t number) {
     SOURCE_FILE* source = file.document().sourceFile();
-    return source && source->showsIncludedOnly() ? source->visibleMap()->visibleIndex(number) : number;
+    return source ? source->lineOfReal({number}) : number;
 }
 /// A typed line number; numbers beyond 16 bits mean the last line.
 std::uint16_t typedLine(const QString& text) {

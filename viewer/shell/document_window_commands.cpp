@@ -40,9 +40,7 @@ bool blockAround(WindowDocumentView& file, std::uint16_t* first, std::uint16_t* 
     if (!block)
         return false;
     const SOURCE_FILE* source = document.sourceFile();
-    const auto shown = [source](std::uint16_t real) {
-        return source->showsIncludedOnly() ? source->visibleMap()->visibleIndex(real) : real;
-    };
+    const auto shown = [source](std::uint16_t real) { return source->lineOfReal({real}); };
     *first = shown(block->firstLine);
     *last = shown(static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1));
     return true;
@@ -148,7 +146,7 @@ bool DocumentWindow::joinLines() {
     const bool last = line >= source->lineCount();
     // With excluded lines left out, the next shown line must also be the next line of the text.
     const bool neighbours = last || !source->showsIncludedOnly() ||
-                            source->realLineOf(static_cast<std::uint16_t>(line + 1)) == source->realLineOf(line) + 1;
+                            source->realLineOf(static_cast<std::uint16_t>(line + 1)).number == source->realLineOf(line).number + 1u;
     if (last || !neighbours || !file->joinLines(line)) {
         ui().beep();
         return false;
@@ -285,9 +283,7 @@ void DocumentWindow::describe(AboutFacts& facts) const {
 std::uint16_t DocumentWindow::textLine(std::uint16_t line) const {
     const WindowDocumentView* file = currentFile();
     const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
-    if (!source || !source->showsIncludedOnly())
-        return line;
-    return source->realLineOf(line);
+    return source ? source->realLineOf(line).number : line;
 }
 
 void DocumentWindow::diveInto(const SYMBOL& symbol) {

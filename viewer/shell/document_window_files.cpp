@@ -49,9 +49,7 @@ WindowDocumentView* DocumentWindow::loadedFile() const {
 std::uint16_t DocumentWindow::shownLine(std::uint16_t line) const {
     const WindowDocumentView* file = currentFile();
     const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
-    if (line == 0 || !source || !source->showsIncludedOnly())
-        return line;
-    return source->visibleMap()->visibleIndex(line);
+    return line == 0 || !source ? line : source->lineOfReal({line});
 }
 
 bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool fromMenu) {

@@ -45,7 +45,7 @@ void LineNumBar::paintEvent(QPaintEvent* event) {
         if (!row.exists)
             continue;
         if (view_.showLineNumbers())
-            drawLineNumber(view_, dc, text->realLineOf(row.number), row.hidden, row.blocked, numbersX, row.y);
+            drawLineNumber(view_, dc, text->realLineOf(row.number).number, row.hidden, row.blocked, numbersX, row.y);
         if (active && row.line == current)
             dc.frameRect(view_.toLogicalX(gapPixels), row.y, view_.toLogicalX(width() - gapPixels),
                          -view_.toLogicalY(row.top + view_.lineHeightPixels() - 1), box);

@@ -82,7 +82,7 @@ void ViewWindow::textDoubleClick(Qt::KeyboardModifiers modifiers, QPoint at) {
     if (!(modifiers & Qt::ControlModifier) || !isActiveView() || word.empty())
         return;
     const SYMBOL_TABLE* symbols = shown->document().symbols();
-    const SYMBOL* symbol = symbols ? symbols->findInForce(word.c_str(), shown->document().sourceFile()->realLineOf(clampTo16(line)))
+    const SYMBOL* symbol = symbols ? symbols->findInForce(word.c_str(), shown->document().sourceFile()->realLineOf(clampTo16(line)).number)
                                    : nullptr;
     if (!symbol || !symbolBoxOpener()) {
         ui().beep();
