@@ -82,8 +82,9 @@ private:
 };
 
 void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore) {
-    const bool blank = directive.kind == DIR_TEXT && !*skipBlanks(directive.text ? directive.text : "");
-    if (blank || guard_ == Guard::None)
+    if (guard_ == Guard::None) // decided: most lines of a file come after that
+        return;
+    if (directive.kind == DIR_TEXT && !*skipBlanks(directive.text ? directive.text : ""))
         return;
     switch (guard_) {
     case Guard::First:
