@@ -82,7 +82,9 @@ private:
 };
 
 void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore) {
-    if (guard_ == Guard::None) // decided: most lines of a file come after that
+    // Decided, or inside the guard's group, where no text line decides anything: most lines of a
+    // file pass here without a look at their text.
+    if (guard_ == Guard::None || (guard_ == Guard::Inside && directive.kind == DIR_TEXT))
         return;
     if (directive.kind == DIR_TEXT && !*skipBlanks(directive.text ? directive.text : ""))
         return;
