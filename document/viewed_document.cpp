@@ -18,15 +18,13 @@ VIEWED_DOCUMENT::VIEWED_DOCUMENT(bool useRecentList)
 VIEWED_DOCUMENT::~VIEWED_DOCUMENT() = default;
 
 VIEWED_DOCUMENT* VIEWED_DOCUMENT::create(bool useRecentList) {
-    VIEWED_DOCUMENT* document = createObject<VIEWED_DOCUMENT>(useRecentList);
-    if (document && !document->createTextFile()) {
-        destroy(document);
+    Owned<VIEWED_DOCUMENT> document = makeOwned<VIEWED_DOCUMENT>(useRecentList);
+    if (document && !document->createTextFile())
         return nullptr;
-    }
-    return document;
+    return document.release();
 }
 
-void VIEWED_DOCUMENT::destroy(VIEWED_DOCUMENT* document) { destroyObject(document); }
+void VIEWED_DOCUMENT::destroy(VIEWED_DOCUMENT* document) { ReleaseOwned()(document); }
 
 void VIEWED_DOCUMENT::release(ViewState* view) {
     if (view && view == currentView_)

@@ -92,8 +92,8 @@ public:
 private:
     explicit VIEWED_DOCUMENT(bool useRecentList);
     ~VIEWED_DOCUMENT() override;
-    template <class T, class... Args> friend T* createObject(Args&&...);
-    friend void destroyObject<VIEWED_DOCUMENT>(VIEWED_DOCUMENT*);
+    friend struct ReleaseOwned;
+    template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
     void park(ViewState& view) const;
     void load(ViewState& view);

@@ -80,7 +80,7 @@ const char* REGCheckCompatibility(std::uint32_t version) {
 
 Session* REGCreateSession() {
     return guarded<Session*>(nullptr, [] {
-        return libraryStarted() ? znl::createObject<Session>(regexLibrary().functions()) : nullptr;
+        return libraryStarted() ? znl::makeOwned<Session>(regexLibrary().functions()).release() : nullptr;
     });
 }
 
@@ -92,7 +92,7 @@ void REGDeleteSession(Session* session) {
         // a session it is deleting.
         session->callBack = nullptr;
         znl::grep::destroyDialog(*session);
-        znl::destroyObject(session);
+        znl::ReleaseOwned()(session);
     });
 }
 

@@ -24,9 +24,7 @@ void adjustExtent(std::uint16_t& first, std::uint16_t& count, std::uint16_t line
 }
 } // namespace
 
-BLOCK_LIST* BLOCK_LIST::create() { return createObject<BLOCK_LIST>(); }
-
-void BLOCK_LIST::destroy(BLOCK_LIST* list) { destroyObject(list); }
+Owned<BLOCK_LIST> BLOCK_LIST::create() { return makeOwned<BLOCK_LIST>(); }
 
 bool BLOCK_LIST::addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth) {
     const std::uint16_t blocksSoFar = blocks_.count();

@@ -48,8 +48,7 @@ struct NestingCell {
 class BLOCK_LIST {
 public:
     /// An empty list, or null when memory is exhausted.
-    static BLOCK_LIST* create();
-    static void destroy(BLOCK_LIST* list);
+    static Owned<BLOCK_LIST> create();
 
     /// Appends a closed block; false when memory is exhausted (the list is then as before).
     bool addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth);
@@ -71,8 +70,8 @@ public:
 private:
     BLOCK_LIST() = default;
     ~BLOCK_LIST() = default;
-    template <class T, class... Args> friend T* createObject(Args&&...);
-    friend void destroyObject<BLOCK_LIST>(BLOCK_LIST*);
+    friend struct ReleaseOwned;
+    template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
     TypedItemArray<Block> blocks_{100, 100};
     TypedItemArray<BlockGroup> groups_{50, 50};

@@ -47,7 +47,7 @@ void destroyDirective(DIRECTIVE* directive) {
     case DIR_UNDEF:
         if (NameRecord* name = directive->operand.name) {
             releaseText(name->name);
-            destroyObject(name);
+            ReleaseOwned()(name);
         }
         break;
     case DIR_DEFINE:
@@ -62,7 +62,7 @@ void destroyDirective(DIRECTIVE* directive) {
     }
     if (directive->text != storedText(directive))
         releaseText(directive->text);
-    destroyObject(directive);
+    ReleaseOwned()(directive);
 }
 
 } // namespace znl

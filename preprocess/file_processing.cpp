@@ -225,20 +225,18 @@ private:
 };
 
 int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks) {
-    VISIBLE_MAP* map = VISIBLE_MAP::create();
+    Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
     if (!map)
         return kOutOfMemory;
     auto log = std::make_unique<GroupLog>();
     // The preinclude file and what it includes (attributed line 0) lie before the document: they
     // are not entered.
     const bool entered = !(flags & kFixedTable) && (!file.included || file.includeLine != 0);
-    if (entered && !symbols.enterFile(file.path().c_str())) {
-        VISIBLE_MAP::destroy(map);
+    if (entered && !symbols.enterFile(file.path().c_str()))
         return kOutOfMemory;
-    }
     file.busy = true;
     int code = kOutOfMemory;
-    if (SOURCE_SCANNER* scanner = createScanner(blocks != nullptr)) {
+    if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
         scanner->rawStrings = run.fullMode() && run.fullMode()->language().cplusplus;
         NestingScope nesting(run, file.fullPathName());
@@ -250,20 +248,17 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
                 log->setFullMode(full->language());
         }
         code = processor.run();
-        destroyScanner(scanner);
     }
     // Without its include marker the browser could not find where an included file came in.
     if (entered && !symbols.leaveFile(file.path().c_str()) && code == kDone)
         code = kOutOfMemory;
     if (code == kDone) {
         map->shrink();
-        file.replaceVisibleMap(map);
+        file.replaceVisibleMap(std::move(map));
         if (!file.included) {
             log->shrink();
             file.groupLog = std::move(log);
         }
-    } else {
-        VISIBLE_MAP::destroy(map);
     }
     file.busy = false;
     return code;

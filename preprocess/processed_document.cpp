@@ -50,10 +50,7 @@ public:
 PROCESSED_DOCUMENT::PROCESSED_DOCUMENT(bool useRecentList)
     : DOCUMENT_HANDLE(profileDocumentSettings(), useRecentList) {}
 
-PROCESSED_DOCUMENT::~PROCESSED_DOCUMENT() {
-    SYMBOL_TABLE::destroy(symbols_);
-    BLOCK_LIST::destroy(blocks_);
-}
+PROCESSED_DOCUMENT::~PROCESSED_DOCUMENT() = default;
 
 std::unique_ptr<TEXT_FILE> PROCESSED_DOCUMENT::makeTextFile(std::uint16_t tabSize) {
     return std::unique_ptr<TEXT_FILE>(new (std::nothrow) EditTrackingSourceFile(tabSize, profile().showComplete()));
@@ -65,14 +62,12 @@ void PROCESSED_DOCUMENT::freeSymbolTable() {
     if (!symbols_)
         return;
     WaitCursor wait;
-    SYMBOL_TABLE::destroy(symbols_);
-    symbols_ = nullptr;
+    symbols_.reset();
     compactPool();
 }
 
 void PROCESSED_DOCUMENT::freeBlocks() {
-    BLOCK_LIST::destroy(blocks_);
-    blocks_ = nullptr;
+    blocks_.reset();
     cellCache_.setElementSize(0);
 }
 
@@ -127,11 +122,11 @@ void PROCESSED_DOCUMENT::followLineEdit(int delta) {
         blocks_->adjust(file->lastEditLine, delta);
 }
 
-void PROCESSED_DOCUMENT::takeResults(SYMBOL_TABLE* symbols, BLOCK_LIST* blocks, bool keepSymbols) {
+void PROCESSED_DOCUMENT::takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols) {
     freeSymbolTable();
-    symbols_ = symbols;
+    symbols_ = std::move(symbols);
     freeBlocks();
-    blocks_ = blocks;
+    blocks_ = std::move(blocks);
     if (!keepSymbols)
         freeSymbolTable();
     else if (symbols_)

@@ -34,9 +34,9 @@ public:
     SOURCE_FILE* sourceFile() const;
 
     /// The table of the last successful run, or null.
-    SYMBOL_TABLE* symbols() const { return symbols_; }
+    SYMBOL_TABLE* symbols() const { return symbols_.get(); }
     /// The blocks of the last successful run, or null.
-    const BLOCK_LIST* blocks() const { return blocks_; }
+    const BLOCK_LIST* blocks() const { return blocks_.get(); }
     /// A run of this document is under way.
     bool processing() const { return processing_ != 0; }
 
@@ -83,15 +83,15 @@ private:
     };
 
     /// Takes the results of a successful run, freeing the previous ones.
-    void takeResults(SYMBOL_TABLE* symbols, BLOCK_LIST* blocks, bool keepSymbols);
+    void takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols);
     /// Follows a line inserted (+1) or deleted (-1) at the real line of the last edit.
     void followLineEdit(int delta);
 
-    SYMBOL_TABLE* symbols_ = nullptr;
+    Owned<SYMBOL_TABLE> symbols_;
     /// Keyed by real line; an element holds `maxDepth` cells.
     DirectMappedCache<std::uint16_t, CellOperations> cellCache_{kCellCacheSlots, 0};
     std::uint16_t processing_ = 0;
-    BLOCK_LIST* blocks_ = nullptr;
+    Owned<BLOCK_LIST> blocks_;
 };
 
 } // namespace znl

@@ -51,10 +51,6 @@ public:
     PreprocessRun(PROCESSED_DOCUMENT& document, RunKind kind, const RunSettings& settings, RunQuestions& questions,
                   BackgroundControl* control)
         : document_(document), kind_(kind), settings_(settings), context_(settings, questions, control) {}
-    ~PreprocessRun() {
-        SYMBOL_TABLE::destroy(symbols_);
-        BLOCK_LIST::destroy(blocks_);
-    }
     PreprocessRun(const PreprocessRun&) = delete;
     PreprocessRun& operator=(const PreprocessRun&) = delete;
 
@@ -76,8 +72,8 @@ private:
     RunKind kind_;
     const RunSettings& settings_;
     RunContext context_;
-    SYMBOL_TABLE* symbols_ = nullptr;
-    BLOCK_LIST* blocks_ = nullptr;
+    Owned<SYMBOL_TABLE> symbols_;
+    Owned<BLOCK_LIST> blocks_;
 };
 
 bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* predefines) {
@@ -105,15 +101,13 @@ bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* prede
     if (kind_ == RunKind::Full) {
         code = processFull(*file, *predefines);
     } else {
-        code = processFile(context_, *file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_);
+        code = processFile(context_, *file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_.get());
         context_.questions().result(code, file->fullPathName());
     }
     const bool success = succeeded(code);
     document_.runFinished(success);
     if (success) {
-        document_.takeResults(symbols_, blocks_, !settings_.deleteSymbolListAfterProcess);
-        symbols_ = nullptr;
-        blocks_ = nullptr;
+        document_.takeResults(std::move(symbols_), std::move(blocks_), !settings_.deleteSymbolListAfterProcess);
     }
     document_.processing_ = 0;
     return success;
@@ -161,7 +155,7 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
             return kStopped;
     const std::uint16_t flags = static_cast<std::uint16_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
                                                            (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
-    const int code = processFile(context_, file, *symbols_, flags, blocks_);
+    const int code = processFile(context_, file, *symbols_, flags, blocks_.get());
     questions.result(code, file.fullPathName());
     return code;
 }

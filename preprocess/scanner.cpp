@@ -176,17 +176,15 @@ NameRecord* readName(ParseError& error, const char** cursor) {
         error.report(PreprocessError::ExpectingSymbol, start);
         return nullptr;
     }
-    auto* record = createObject<NameRecord>();
-    char* name = copyText(start, static_cast<std::size_t>(end - start));
-    if (!record || !name) {
-        destroyObject(record);
-        releaseText(name);
+    Owned<NameRecord> record = makeOwned<NameRecord>();
+    char* name = record ? copyText(start, static_cast<std::size_t>(end - start)) : nullptr;
+    if (!name) {
         error.report(PreprocessError::OutOfMemory, nullptr);
         return nullptr;
     }
     record->name = name;
     *cursor = end;
-    return record;
+    return record.release();
 }
 
 /// `#include "file"` or `#include <file>`: the kind by the delimiter, the file name between it
@@ -448,18 +446,11 @@ void markError(const ParseError& error, DIRECTIVE& directive, std::size_t length
 
 } // namespace
 
-SOURCE_SCANNER* createScanner(bool countBraces) {
-    SOURCE_SCANNER* scanner = createObject<SOURCE_SCANNER>();
+Owned<SOURCE_SCANNER> createScanner(bool countBraces) {
+    Owned<SOURCE_SCANNER> scanner = makeOwned<SOURCE_SCANNER>();
     if (scanner)
         scanner->countBraces = countBraces;
     return scanner;
-}
-
-void destroyScanner(SOURCE_SCANNER* scanner) {
-    if (!scanner)
-        return;
-    dropText(*scanner);
-    destroyObject(scanner);
 }
 
 bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,

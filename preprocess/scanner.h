@@ -1,6 +1,7 @@
 // Physical lines into logical lines, and each logical line into a DIRECTIVE.
 #pragma once
 
+#include "platform/core/memory.h"
 #include "preprocess/directive.h"
 #include "preprocess/preprocess_error.h"
 #include "preprocess/raw_strings.h"
@@ -16,6 +17,11 @@ inline constexpr char kErrorMarker = static_cast<char>(0xBF);
 
 /// The state that carries over from one physical line to the next while a file is scanned.
 struct SOURCE_SCANNER {
+    SOURCE_SCANNER() = default;
+    ~SOURCE_SCANNER() { release(buffer); }
+    SOURCE_SCANNER(const SOURCE_SCANNER&) = delete;
+    SOURCE_SCANNER& operator=(const SOURCE_SCANNER&) = delete;
+
     std::uint16_t line = 0;      ///< attributed line of the logical line being assembled
     std::uint16_t firstLine = 0; ///< physical line of its first physical line
     char* text = nullptr;        ///< the text assembled so far, or null
@@ -44,8 +50,7 @@ struct SOURCE_SCANNER {
 
 /// A scanner that counts braces in text lines when `countBraces` (for block nesting); null when
 /// memory is exhausted.
-SOURCE_SCANNER* createScanner(bool countBraces);
-void destroyScanner(SOURCE_SCANNER* scanner);
+Owned<SOURCE_SCANNER> createScanner(bool countBraces);
 
 /// Adds physical line `physicalLine` (text without its line end) with the attributed line
 /// `attributedLine`; true when the logical line is complete and can be parsed, false when it goes

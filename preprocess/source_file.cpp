@@ -9,7 +9,7 @@ namespace znl {
 SOURCE_FILE::SOURCE_FILE(std::uint16_t tabSize, bool showComplete)
     : TEXT_FILE(tabSize), showComplete(showComplete) {}
 
-SOURCE_FILE::~SOURCE_FILE() { VISIBLE_MAP::destroy(visibleMap_); }
+SOURCE_FILE::~SOURCE_FILE() = default;
 
 std::unique_ptr<SOURCE_FILE> SOURCE_FILE::createFromSettings() {
     // The profile keeps the tab size within 1 to 20.
@@ -95,12 +95,9 @@ void SOURCE_FILE::changed() {
     groupLog.reset();
 }
 
-void SOURCE_FILE::replaceVisibleMap(VISIBLE_MAP* map) {
-    if (map == visibleMap_)
-        return;
-    VISIBLE_MAP::destroy(visibleMap_);
-    visibleMap_ = map;
-    visibleCount_ = map ? map->includedCount() : storedLineCount();
+void SOURCE_FILE::replaceVisibleMap(Owned<VISIBLE_MAP> map) {
+    visibleMap_ = std::move(map);
+    visibleCount_ = visibleMap_ ? visibleMap_->includedCount() : storedLineCount();
 }
 
 void SOURCE_FILE::adjustMap(RealLine real, int delta) {

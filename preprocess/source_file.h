@@ -2,6 +2,7 @@
 // as visible indexes while it shows its included lines only.
 #pragma once
 
+#include "platform/core/memory.h"
 #include "preprocess/group_log.h"
 #include "preprocess/line_numbers.h"
 #include "text/text_file.h"
@@ -48,9 +49,9 @@ public:
 
     /// The included lines; every line while there is no map.
     std::uint16_t visibleCount() const { return visibleMap_ ? visibleCount_ : storedLineCount(); }
-    const VISIBLE_MAP* visibleMap() const { return visibleMap_; }
+    const VISIBLE_MAP* visibleMap() const { return visibleMap_.get(); }
     /// Takes `map` (which may be null) in place of the current one.
-    void replaceVisibleMap(VISIBLE_MAP* map);
+    void replaceVisibleMap(Owned<VISIBLE_MAP> map);
 
     bool included = false;         ///< processed as an included file
     std::uint16_t includeLine = 0; ///< attributed line of the `#include` that led here; 0 for the preinclude file
@@ -64,7 +65,7 @@ private:
     void adjustMap(RealLine real, int delta);
 
     std::uint16_t visibleCount_ = 0;
-    VISIBLE_MAP* visibleMap_ = nullptr;
+    Owned<VISIBLE_MAP> visibleMap_;
 };
 
 } // namespace znl

@@ -26,7 +26,6 @@ SYMBOL* SYMBOL::create(const char* text, std::size_t length) {
 
 SYMBOL::~SYMBOL() {
     dropValue();
-    destroyObject(parameters);
     releaseText(definitionText);
 }
 
@@ -37,12 +36,12 @@ SYMBOL* SYMBOL::retain() {
 
 void SYMBOL::release(SYMBOL* symbol) {
     if (symbol && --symbol->references == 0)
-        destroyObject(symbol);
+        ReleaseOwned()(symbol);
 }
 
 bool SYMBOL::makeFunctionLike() {
     if (!parameters)
-        parameters = createObject<SymbolList>(4, 4);
+        parameters = makeOwned<SymbolList>(4, 4);
     return parameters != nullptr;
 }
 

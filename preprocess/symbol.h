@@ -43,7 +43,7 @@ struct SYMBOL {
     /// Set by the `#undef` that ended this definition; unset while it is open.
     POSITION undefinedAt;
     /// The parameters in the order written, or null for an object-like macro. `()` is an empty list.
-    SymbolList* parameters = nullptr;
+    Owned<SymbolList> parameters;
     /// Stored with the record and freed with it.
     char* name = nullptr;
     std::uint16_t valueKind = kNoValue;
@@ -91,7 +91,7 @@ private:
     SYMBOL() = default;
     ~SYMBOL();
     void dropValue();
-    friend void destroyObject<SYMBOL>(SYMBOL*);
+    friend struct ReleaseOwned;
 };
 
 } // namespace znl

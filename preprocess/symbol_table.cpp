@@ -86,25 +86,21 @@ bool SYMBOL_TABLE::makeBuckets() {
 
 const SymbolBucket& SYMBOL_TABLE::bucketFor(const char* name) const { return buckets_[bucketOf(name, size_)]; }
 
-SYMBOL_TABLE* SYMBOL_TABLE::create(std::uint16_t options, std::uint16_t size) {
+Owned<SYMBOL_TABLE> SYMBOL_TABLE::create(std::uint16_t options, std::uint16_t size) {
     if (size == 0)
         size = kDefaultSize;
-    SYMBOL_TABLE* table = createObject<SYMBOL_TABLE>(options, std::clamp(size, kMinSize, kMaxSize));
-    if (table && !table->makeBuckets()) {
-        destroy(table);
+    Owned<SYMBOL_TABLE> table = makeOwned<SYMBOL_TABLE>(options, std::clamp(size, kMinSize, kMaxSize));
+    if (table && !table->makeBuckets())
         return nullptr;
-    }
     return table;
 }
 
-void SYMBOL_TABLE::destroy(SYMBOL_TABLE* table) { destroyObject(table); }
-
-SYMBOL_TABLE* SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& context) {
+Owned<SYMBOL_TABLE> SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& context) {
     if (!context)
         return nullptr;
     const SYMBOL_TABLE& source = *context.table();
     const POSITION& includePath = context.includePath();
-    SYMBOL_TABLE* copy = create(source.options_, source.size_);
+    Owned<SYMBOL_TABLE> copy = create(source.options_, source.size_);
     if (!copy)
         return nullptr;
     CHAIN* path = makeChainAppending(*includePath.lineChain, includePath.line);
@@ -117,10 +113,8 @@ SYMBOL_TABLE* SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& context) {
     auto madeBeforeOrInsideFile = [path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
     for (std::uint16_t b = 0; copied && b < source.size_; ++b)
         copied = copy->buckets_[b].appendFrom(source.buckets_[b], madeBeforeOrInsideFile);
-    if (!copied) {
-        destroy(copy);
+    if (!copied)
         return nullptr;
-    }
     return copy;
 }
 

@@ -82,16 +82,15 @@ public:
 
     /// An empty table of `size` buckets (0 gives `kDefaultSize`; the caller reads the setting
     /// "SymbolHashTableSize"), clamped to `kMinSize` .. `kMaxSize`; null when memory is exhausted.
-    static SYMBOL_TABLE* create(std::uint16_t options, std::uint16_t size);
+    /// Releasing the table releases every entry, symbol reference, chain and stack; the last table
+    /// of the process also empties the file list.
+    static Owned<SYMBOL_TABLE> create(std::uint16_t options, std::uint16_t size);
     /// A new table for the document of an included file, holding every definition in force where
     /// the file was included or made inside it, sharing the symbols. Definitions made after the file
     /// was finished are left out; undefinitions made after it count as outside the document, so the
     /// definitions they end stay in force throughout it. Null when memory is exhausted (or `context`
     /// is empty).
-    static SYMBOL_TABLE* copyForIncludedFile(const IncludeContext& context);
-    /// Releases every entry, symbol reference, chain and stack; the last table of the process also
-    /// empties the file list. Null is fine.
-    static void destroy(SYMBOL_TABLE* table);
+    static Owned<SYMBOL_TABLE> copyForIncludedFile(const IncludeContext& context);
 
     // Recording, while a run processes files. Not used on a copied table.
 
@@ -165,8 +164,8 @@ public:
 private:
     SYMBOL_TABLE(std::uint16_t options, std::uint16_t size);
     ~SYMBOL_TABLE();
-    friend void destroyObject<SYMBOL_TABLE>(SYMBOL_TABLE*);
-    template <class T, class... Args> friend T* createObject(Args&&...);
+    friend struct ReleaseOwned;
+    template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
     bool makeBuckets();
     bool pushSnapshots();

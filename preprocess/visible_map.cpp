@@ -5,9 +5,7 @@
 
 namespace znl {
 
-VISIBLE_MAP* VISIBLE_MAP::create() { return createObject<VISIBLE_MAP>(); }
-
-void VISIBLE_MAP::destroy(VISIBLE_MAP* map) { destroyObject(map); }
+Owned<VISIBLE_MAP> VISIBLE_MAP::create() { return makeOwned<VISIBLE_MAP>(); }
 
 bool VISIBLE_MAP::appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint16_t count) {
     if (!runs_.append(VisibleRun{visibleFirst.number, realFirst.number, count}))

@@ -25,8 +25,7 @@ struct VisibleRun {
 class VISIBLE_MAP {
 public:
     /// An empty map, or null when memory is exhausted.
-    static VISIBLE_MAP* create();
-    static void destroy(VISIBLE_MAP* map);
+    static Owned<VISIBLE_MAP> create();
 
     /// Appends a run after the last one; false when memory is exhausted.
     bool appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint16_t count);
@@ -52,8 +51,8 @@ public:
 private:
     VISIBLE_MAP() = default;
     ~VISIBLE_MAP() = default;
-    template <class T, class... Args> friend T* createObject(Args&&...);
-    friend void destroyObject<VISIBLE_MAP>(VISIBLE_MAP*);
+    friend struct ReleaseOwned;
+    template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
     /// The index of the first run whose last real line is at least `real`, or the run count.
     std::size_t firstRunEndingAtOrAfter(RealLine real) const;

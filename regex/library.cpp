@@ -23,12 +23,12 @@ const char* RECheckCompatibility(std::uint32_t version, std::uint16_t recordSize
 int REAbout(void* parent, int startExpanded) { return znl::regex::showAboutBox(parent, startExpanded != 0); }
 
 REGULAR_EXPRESSION* RECreate(const char* pattern, int regularExpression) {
-    return znl::createObject<REGULAR_EXPRESSION>(pattern, regularExpression);
+    return znl::makeOwned<REGULAR_EXPRESSION>(pattern, regularExpression).release();
 }
 
 int REParsed(REGULAR_EXPRESSION* expression) { return expression && expression->atoms ? 1 : 0; }
 
-void REDelete(REGULAR_EXPRESSION* expression) { znl::destroyObject(expression); }
+void REDelete(REGULAR_EXPRESSION* expression) { znl::ReleaseOwned()(expression); }
 
 const char* REGetError(REGULAR_EXPRESSION* expression) { return expression ? expression->errorPosition : nullptr; }
 

@@ -146,14 +146,13 @@ std::uint32_t blockTextSize(std::uint32_t sizeHint) {
 LINES_BUFFER* createBlock(std::uint32_t sizeHint, LINES_BUFFER* next, std::uint32_t firstLine) {
     const std::uint32_t textBytes = blockTextSize(sizeHint);
     const std::uint32_t entries = std::max<std::uint32_t>(textBytes / process.averageLineSize, 1);
-    LINES_BUFFER* block = createObject<LINES_BUFFER>();
+    Owned<LINES_BUFFER> block = makeOwned<LINES_BUFFER>();
     if (!block)
         return nullptr;
     block->text = static_cast<char*>(allocate(textBytes));
     block->lineTable = block->text ? static_cast<std::uint16_t*>(allocate(entries * sizeof(std::uint16_t))) : nullptr;
     if (!block->lineTable) {
         release(block->text);
-        destroyObject(block);
         return nullptr;
     }
     block->textSize = static_cast<std::uint16_t>(textBytes);
@@ -162,13 +161,13 @@ LINES_BUFFER* createBlock(std::uint32_t sizeHint, LINES_BUFFER* next, std::uint3
     block->next = next;
     block->sizeHint = sizeHint;
     ++process.liveBlocks;
-    return block;
+    return block.release();
 }
 
 void destroyBlock(LINES_BUFFER* block) {
     release(block->text);
     release(block->lineTable);
-    destroyObject(block);
+    ReleaseOwned()(block);
     if (--process.liveBlocks == 0) {
         release(process.copyBuffer);
         process.copyBuffer = nullptr;
@@ -300,18 +299,14 @@ std::uint16_t liveBlocks() { return process.liveBlocks; }
 } // namespace line_buffer_state
 
 LINE_STORE* LINE_STORE::create(std::uint32_t sizeHint) {
-    LINE_STORE* store = createObject<LINE_STORE>();
+    Owned<LINE_STORE> store = makeOwned<LINE_STORE>();
     if (!store)
         return nullptr;
     store->head = createBlock(sizeHint, nullptr, 1);
-    if (!store->head) {
-        destroyObject(store);
-        return nullptr;
-    }
-    return store;
+    return store->head ? store.release() : nullptr;
 }
 
-void LINE_STORE::destroy(LINE_STORE* store) { destroyObject(store); }
+void LINE_STORE::destroy(LINE_STORE* store) { ReleaseOwned()(store); }
 
 LINE_STORE::~LINE_STORE() { destroyChain(head, nullptr); }
 

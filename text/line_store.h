@@ -91,8 +91,8 @@ public:
     std::unique_ptr<StoreCache> commentSpans;
 
 private:
-    template <class T, class... Args> friend T* createObject(Args&&... args);
-    template <class T> friend void destroyObject(T* object);
+    friend struct ReleaseOwned;
+    template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
     LINE_STORE() = default;
     ~LINE_STORE();

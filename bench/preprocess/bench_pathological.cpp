@@ -40,10 +40,10 @@ Outcome timeFile(const std::filesystem::path& path) {
     SOURCE_FILE file(8, true);
     int code = file.open(path.string());
     if (code == kDone) {
-        SYMBOL_TABLE* table = SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0);
+        Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0);
         code = table ? processFile(run, file, *table, kProcessUserIncludes | kProcessSystemIncludes, nullptr)
                      : kOutOfMemory;
-        SYMBOL_TABLE::destroy(table);
+
     }
     return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), code};
 }

@@ -243,17 +243,17 @@ Timing timeRun(const Input& input, std::uint16_t flags) {
         if (file.open(input.mainPath.string()) != 0)
             std::fprintf(stderr, "cannot open %s\n", input.mainPath.c_str());
         const auto loaded = Clock::now();
-        SYMBOL_TABLE* table =
+        Owned<SYMBOL_TABLE> table =
             SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, static_cast<std::uint16_t>(profile().symbolHashTableSize()));
-        BLOCK_LIST* blocks = BLOCK_LIST::create();
-        best.code = processFile(run, file, *table, flags, blocks);
+        Owned<BLOCK_LIST> blocks = BLOCK_LIST::create();
+        best.code = processFile(run, file, *table, flags, blocks.get());
         const auto done = Clock::now();
         best.loadSeconds = std::min(best.loadSeconds, std::chrono::duration<double>(loaded - start).count());
         best.processSeconds = std::min(best.processSeconds, std::chrono::duration<double>(done - loaded).count());
         best.blocks = blocks->blockCount();
         best.included = file.visibleCount();
-        BLOCK_LIST::destroy(blocks);
-        SYMBOL_TABLE::destroy(table);
+
+
     }
     return best;
 }

@@ -194,10 +194,10 @@ void report(const char* name, const Timing& timing, long lines) {
 double timeDefineStrings(const std::string& compiler, const std::string& user) {
     const auto start = Clock::now();
     for (int repeat = 0; repeat < kDefineStringRepeats; ++repeat) {
-        SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, SYMBOL_TABLE::kDefaultSize);
+        Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, SYMBOL_TABLE::kDefaultSize);
         enterDefineString(*table, compiler.c_str(), true);
         enterDefineString(*table, user.c_str(), true);
-        SYMBOL_TABLE::destroy(table);
+
     }
     return std::chrono::duration<double>(Clock::now() - start).count() / kDefineStringRepeats;
 }

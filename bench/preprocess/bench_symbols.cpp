@@ -55,8 +55,8 @@ std::vector<std::string> macroNames(std::mt19937& random, int count) {
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-SYMBOL_TABLE* tableOf(const std::vector<std::string>& names, std::uint16_t buckets, int* refused) {
-    SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, buckets);
+Owned<SYMBOL_TABLE> tableOf(const std::vector<std::string>& names, std::uint16_t buckets, int* refused) {
+    Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, buckets);
     table->enterFile("/bench/macros.h");
     *refused = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -82,7 +82,7 @@ void reportBuckets(const SYMBOL_TABLE& table) {
 
 void benchLookups(const std::vector<std::string>& names, const std::vector<std::string>& misses, std::uint16_t buckets) {
     int refused = 0;
-    SYMBOL_TABLE* table = tableOf(names, buckets, &refused);
+    Owned<SYMBOL_TABLE> table = tableOf(names, buckets, &refused);
     std::printf("%u buckets: %u entries recorded, %d refused (bucket full)\n", table->size(), table->count(), refused);
     reportBuckets(*table);
     // Nine hits for every miss, each at a line where the definition is in force.
@@ -97,12 +97,11 @@ void benchLookups(const std::vector<std::string>& names, const std::vector<std::
     const double seconds = secondsSince(start);
     std::printf("  %d lookups in %.3f s: %.2f million lookups per second (%zu found)\n", kLookups, seconds,
                 kLookups / seconds / 1e6, found);
-    SYMBOL_TABLE::destroy(table);
 }
 
 void benchEvaluation(const std::vector<std::string>& names, std::uint16_t buckets) {
     int refused = 0;
-    SYMBOL_TABLE* table = tableOf(names, buckets, &refused);
+    Owned<SYMBOL_TABLE> table = tableOf(names, buckets, &refused);
     // 21 object-like macros and 20 operators of every precedence level.
     std::string text;
     const char* const operators[] = {" + ", " * ", " - ", " / ", " == ", " != ", " < ", " >= ", " && ", " || "};
@@ -119,7 +118,7 @@ void benchEvaluation(const std::vector<std::string>& names, std::uint16_t bucket
         return;
     }
     std::int64_t sum = 0;
-    const EvaluationContext context{table, 65535};
+    const EvaluationContext context{table.get(), 65535};
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kEvaluations; ++i) {
         std::int32_t value = 0;
@@ -132,7 +131,6 @@ void benchEvaluation(const std::vector<std::string>& names, std::uint16_t bucket
                 table->size(), kEvaluations, seconds, kEvaluations / seconds / 1e6, seconds / kEvaluations * 1e9,
                 static_cast<long long>(sum));
     destroyExpression(tree);
-    SYMBOL_TABLE::destroy(table);
 }
 
 } // namespace

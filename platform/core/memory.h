@@ -5,7 +5,9 @@
 #include "platform/core/export.h"
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace znl {
@@ -23,17 +25,37 @@ ZNL_PLATFORM_API void compactPool();
 using LowMemoryHandler = void (*)();
 ZNL_PLATFORM_API LowMemoryHandler setLowMemoryHandler(LowMemoryHandler handler);
 
-/// Constructs a `T` in memory of `allocate`; null when memory is exhausted.
-template <class T, class... Args> T* createObject(Args&&... args) {
-    void* place = allocate(sizeof(T));
-    return place ? new (place) T(std::forward<Args>(args)...) : nullptr;
+/// Destroys an object of `makeOwned` and gives its memory back; also through a pointer to a base
+/// class with a virtual destructor; null is fine. A class with a private destructor names it a
+/// friend.
+struct ReleaseOwned {
+    template <class T> void operator()(T* object) const {
+        if (!object)
+            return;
+        const void* block;
+        if constexpr (std::is_polymorphic_v<T>)
+            block = dynamic_cast<const void*>(object); // the most derived object starts the block
+        else
+            block = object;
+        object->~T();
+        release(const_cast<void*>(block));
+    }
+};
+
+/// The one owner of an engine object: the object lives in memory of `allocate`, so running out of
+/// memory is a null result that tests can provoke, and it goes with its owner.
+template <class T> using Owned = std::unique_ptr<T, ReleaseOwned>;
+
+/// A `T` constructed in memory of `allocate`, with `room` bytes more right after it for data stored
+/// with the record (a name, a text); null when memory is exhausted.
+template <class T, class... Args> Owned<T> makeOwnedWithRoom(std::size_t room, Args&&... args) {
+    void* place = allocate(sizeof(T) + room);
+    return Owned<T>(place ? new (place) T(std::forward<Args>(args)...) : nullptr);
 }
 
-template <class T> void destroyObject(T* object) {
-    if (object) {
-        object->~T();
-        release(object);
-    }
+/// A `T` constructed in memory of `allocate`; null when memory is exhausted.
+template <class T, class... Args> Owned<T> makeOwned(Args&&... args) {
+    return makeOwnedWithRoom<T>(0, std::forward<Args>(args)...);
 }
 
 /// Test hook: fault injection into `allocate` and `reallocate`.

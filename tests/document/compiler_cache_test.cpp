@@ -144,12 +144,12 @@ TEST(CompilerOutput, EntriesThatWouldBreakTheDefineStringAreLeftOutOneByOne) {
         ASSERT_EQ(facts.leftOut.size(), 1u) << c.line;
         EXPECT_STREQ(facts.leftOut[0].reason, c.reason) << c.line;
 
-        SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
+        Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, 0);
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(enterDefineString(*table, facts.defineString().c_str(), true), DefineStringResult::Entered);
         EXPECT_TRUE(table->isDefined("AFTER", 1)) << c.line;
         EXPECT_EQ(table->count(), 2u) << c.line;
-        SYMBOL_TABLE::destroy(table);
+
     }
 }
 

@@ -18,13 +18,12 @@ namespace {
 
 void checkDefineString(const CompilerFacts& facts) {
     const std::string text = facts.defineString();
-    SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
+    Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, 0);
     if (!table)
         return;
     require(enterDefineString(*table, text.c_str(), true) == DefineStringResult::Entered,
             "the compiler's entries make a define string that parses");
     require(table->count() == facts.defineEntries.size(), "every entry is one definition");
-    SYMBOL_TABLE::destroy(table);
 }
 
 void checkCache(const ProgramOutput& output, std::string_view anyEntry) {

@@ -13,7 +13,7 @@ using znl::fuzz::require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     const std::string text(input.rest());
-    SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
+    Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, 0);
     if (!table)
         return 0;
     if (enterDefineString(*table, text.c_str(), true) == DefineStringResult::Entered) {
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (const SYMBOL* symbol = table->next(iterator))
             require(symbol->undefinedAt.isSet(), "every definition of the string is ended by it");
     }
-    SYMBOL_TABLE::destroy(table);
+
     return 0;
 }

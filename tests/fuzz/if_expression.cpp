@@ -53,13 +53,10 @@ void carryOut(SYMBOL_TABLE& table, const DIRECTIVE& directive) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     const std::string text(input.rest());
-    SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
-    SOURCE_SCANNER* scanner = createScanner(false);
-    if (!table || !scanner || !table->enterFile("fuzz.c")) {
-        destroyScanner(scanner);
-        SYMBOL_TABLE::destroy(table);
+    Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, 0);
+    Owned<SOURCE_SCANNER> scanner = createScanner(false);
+    if (!table || !scanner || !table->enterFile("fuzz.c"))
         return 0;
-    }
     std::size_t at = 0;
     for (std::uint16_t line = 1; line <= kMaxLines && at <= text.size(); ++line) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
@@ -74,7 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     table->leaveFile("fuzz.c");
-    destroyScanner(scanner);
-    SYMBOL_TABLE::destroy(table);
     return 0;
 }

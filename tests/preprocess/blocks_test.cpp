@@ -15,11 +15,8 @@ namespace znl {
 namespace {
 
 struct ListHolder {
-    ListHolder() : list(BLOCK_LIST::create()) {}
-    ~ListHolder() { BLOCK_LIST::destroy(list); }
-    ListHolder(const ListHolder&) = delete;
-    ListHolder& operator=(const ListHolder&) = delete;
-    BLOCK_LIST* list;
+    Owned<BLOCK_LIST> owned = BLOCK_LIST::create();
+    BLOCK_LIST* list = owned.get();
 };
 
 /// The blocks of this text, added in the order their braces close:
@@ -144,12 +141,12 @@ TEST(Blocks, TheSelectionTakesVisibleIndexesInTheCollapsedView) {
     const char* texts[12] = {"", "", "", "", "", "", "", "", "", "", "", ""};
     SOURCE_FILE file(8, false);
     ASSERT_EQ(file.loadFromList(texts, 12), 0);
-    VISIBLE_MAP* map = VISIBLE_MAP::create();
+    Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
     VisibleMapBuilder builder(*map, 12);
     ASSERT_TRUE(builder.addLogicalLine(true, 1, 1));
     ASSERT_TRUE(builder.addLogicalLine(false, 2, 7)); // only lines 1 and 8-12 visible
     ASSERT_TRUE(builder.addLogicalLine(true, 8, 12));
-    file.replaceVisibleMap(map);
+    file.replaceVisibleMap(std::move(map));
     SelectedBlock selected;
     selected.select(*holder.list, file, 2, 0, false); // visible 2 is real line 8: g
     EXPECT_EQ(selected.block(), &holder.list->block(3));

@@ -23,7 +23,6 @@ using enum DirectiveKind;
 namespace {
 
 using testing::ScriptedUi;
-using testing::TableHolder;
 
 constexpr const char* kFile = "/src/main.c";
 
@@ -36,7 +35,7 @@ struct Line {
 
 /// A directive record built by hand, the way the scanner would build it for `line`.
 DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attributed) {
-    auto* directive = createObject<DIRECTIVE>();
+    DIRECTIVE* directive = makeOwned<DIRECTIVE>().release();
     directive->firstLine = physical;
     directive->line = attributed;
     directive->text = copyText(line.source);
@@ -54,7 +53,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     auto name = [&]() -> NameRecord* {
         if (missing)
             return nullptr;
-        auto* record = createObject<NameRecord>();
+        NameRecord* record = makeOwned<NameRecord>().release();
         record->name = copyText(operand.c_str());
         record->called = false;
         return record;
@@ -141,8 +140,8 @@ Feed feed(SYMBOL_TABLE& table, const std::vector<Line>& lines, std::uint16_t att
 }
 
 /// A table with the top-level file entered, as a run has it while processing.
-SYMBOL_TABLE* runTable() {
-    SYMBOL_TABLE* table = SYMBOL_TABLE::create(0, 0);
+Owned<SYMBOL_TABLE> runTable() {
+    Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, 0);
     table->enterFile(kFile);
     return table;
 }
@@ -213,7 +212,7 @@ TEST(ConditionStack, LineStatesOfEveryTransition) {
         ScriptedUi ui;
         for (BoxAnswer answer : c.answers)
             ui.answer(answer);
-        TableHolder table(runTable());
+        Owned<SYMBOL_TABLE> table(runTable());
         testing::define(*table, 0, "DEFINED");
         const Feed result = feed(*table, c.lines);
         EXPECT_EQ(result.states, c.states);
@@ -231,7 +230,7 @@ TEST(ConditionStack, GroupsNestUpToTheLimitAndOneMoreStops) {
     std::vector<Line> lines(limit + 1, Line{"#if 1"});
     lines.push_back(Line{"a"});
     ScriptedUi ui;
-    TableHolder table(runTable());
+    Owned<SYMBOL_TABLE> table(runTable());
     const Feed result = feed(*table, lines);
     EXPECT_EQ(result.states, std::string(limit, '.') + "I");
     EXPECT_TRUE(result.stopped);
@@ -244,7 +243,7 @@ TEST(ConditionStack, GroupsNestUpToTheLimitAndOneMoreStops) {
 
 TEST(ConditionStack, DefinesAndUndefinesTakeEffectOnIncludedLinesOnly) {
     ScriptedUi ui;
-    TableHolder table(runTable());
+    Owned<SYMBOL_TABLE> table(runTable());
     testing::define(*table, 0, "KEPT");
     const Feed result = feed(*table, {{"#if 0"},
                                       {"#define MADE 1"},
@@ -272,7 +271,7 @@ TEST(ConditionStack, DefinesAndUndefinesTakeEffectOnIncludedLinesOnly) {
 
 TEST(ConditionStack, LinesOfAnIncludedFileCountAtTheIncludeLine) {
     ScriptedUi ui;
-    TableHolder table(runTable());
+    Owned<SYMBOL_TABLE> table(runTable());
     // The lines of a file included at top-level line 7: conditions ask about line 7, definitions
     // keep their own physical line.
     table->setCurrentLine(7);
@@ -287,7 +286,7 @@ TEST(ConditionStack, LinesOfAnIncludedFileCountAtTheIncludeLine) {
 
 TEST(ConditionStack, ThePreincludeFileDefinesBeforeTheDocument) {
     ScriptedUi ui;
-    TableHolder table(SYMBOL_TABLE::create(0, 0)); // the preinclude file is not entered
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0)); // the preinclude file is not entered
     CONDITION_STACK stack(*table, true, true, "/src/pre.h", 1, &recordInclude, uiRunQuestions());
     DIRECTIVE* directive = build(Line{"#define PRE 1"}, 1, 0);
     EXPECT_TRUE(stack.processDirective(*directive, 1).goOn);
@@ -299,7 +298,7 @@ TEST(ConditionStack, ThePreincludeFileDefinesBeforeTheDocument) {
 
 TEST(ConditionStack, IncludesAreCarriedOutByKindOnIncludedLinesWithTheAttributedLine) {
     ScriptedUi ui;
-    TableHolder table(runTable());
+    Owned<SYMBOL_TABLE> table(runTable());
     includesSeen.clear();
     includeAnswer = true;
     Feed result = feed(*table, {{"#if 0"}, {"#include skipped.h"}, {"#endif"}, {"#include user.h"},
@@ -323,14 +322,14 @@ TEST(ConditionStack, IncludesAreCarriedOutByKindOnIncludedLinesWithTheAttributed
 
 TEST(ConditionStack, ACopiedTableIsOnlyRead) {
     ScriptedUi ui;
-    TableHolder table(runTable());
+    Owned<SYMBOL_TABLE> table(runTable());
     table->setCurrentLine(3);
     table->enterFile("/src/inc.h");
     table->leaveFile("/src/inc.h");
     const IncludeContext context = table->findIncludeAtLine(3);
     ASSERT_TRUE(context);
-    TableHolder copy(SYMBOL_TABLE::copyForIncludedFile(context));
-    ASSERT_NE(copy.table, nullptr);
+    Owned<SYMBOL_TABLE> copy(SYMBOL_TABLE::copyForIncludedFile(context));
+    ASSERT_NE(copy.get(), nullptr);
     includesSeen.clear();
     const std::uint32_t entries = copy->count();
     const Feed result = feed(*copy, {{"#define LOCAL"}, {"#include x.h"}, {"#ifdef LOCAL"}, {"a"}, {"#endif"}});
@@ -341,7 +340,7 @@ TEST(ConditionStack, ACopiedTableIsOnlyRead) {
 
 TEST(ConditionStack, AFailedDefineIsReportedAndStops) {
     ScriptedUi ui;
-    TableHolder table(runTable());
+    Owned<SYMBOL_TABLE> table(runTable());
     CONDITION_STACK stack(*table, false, false, kFile, 2, &recordInclude, uiRunQuestions());
     DIRECTIVE* directive = build(Line{"#define A 1"}, 1, 1);
     LineDecision decision{};

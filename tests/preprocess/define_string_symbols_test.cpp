@@ -18,7 +18,6 @@
 namespace znl {
 namespace {
 
-using testing::TableHolder;
 
 /// What an `#if NAME` on the first line of the document would find, or none when it cannot be
 /// evaluated.
@@ -68,7 +67,7 @@ TEST(DefineString, EntriesAndTheirValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        TableHolder table(SYMBOL_TABLE::create(0, 0));
+        Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
         ASSERT_EQ(enterDefineString(*table, c.text, true), DefineStringResult::Entered);
         EXPECT_EQ(textOf(*table, c.name), c.definitionText);
         EXPECT_EQ(ifValue(*table, c.name), c.value);
@@ -77,7 +76,7 @@ TEST(DefineString, EntriesAndTheirValues) {
 }
 
 TEST(DefineString, SeveralEntriesAllTakeEffectBeforeTheFirstLine) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     ASSERT_EQ(enterDefineString(*table, ";;ONE; THREE = 3 ;;SIXTEEN  =  0x10;", true), DefineStringResult::Entered);
     EXPECT_EQ(table->count(), 3u);
     for (const char* name : {"ONE", "THREE", "SIXTEEN"})
@@ -98,7 +97,7 @@ TEST(DefineString, AMalformedEntryFailsAndKeepsTheEntriesBeforeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        TableHolder table(SYMBOL_TABLE::create(0, 0));
+        Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
         EXPECT_EQ(enterDefineString(*table, c.text, true), DefineStringResult::Malformed);
         EXPECT_EQ(table->count(), c.entered);
         EXPECT_FALSE(table->isDefined("C", 1));
@@ -106,7 +105,7 @@ TEST(DefineString, AMalformedEntryFailsAndKeepsTheEntriesBeforeIt) {
 }
 
 TEST(DefineString, UndefinesEndEveryOpenDefinitionAndIgnoreValues) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     ASSERT_EQ(enterDefineString(*table, "X=1;Y;X=2", true), DefineStringResult::Entered);
     ASSERT_EQ(enterDefineString(*table, " X = whatever ; UNKNOWN", false), DefineStringResult::Entered);
     EXPECT_FALSE(table->isDefined("X", 0)) << "-DX=1 -DX=2 -UX leaves X undefined, as in a compiler";
@@ -119,7 +118,7 @@ TEST(DefineString, UndefinesEndEveryOpenDefinitionAndIgnoreValues) {
 }
 
 TEST(DefineString, NoTextAndLongTexts) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     EXPECT_EQ(enterDefineString(*table, nullptr, true), DefineStringResult::Entered);
     EXPECT_EQ(enterDefineString(*table, "  \t ", true), DefineStringResult::Entered);
     EXPECT_EQ(table->count(), 0u);
@@ -137,7 +136,7 @@ TEST(DefineString, NoTextAndLongTexts) {
 }
 
 TEST(DefineString, RunningOutOfMemoryStopsAtTheEntryThatFailed) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     ASSERT_EQ(enterDefineString(*table, "BEFORE=1", true), DefineStringResult::Entered);
     for (const char* text : {"A", "A=text"}) {
         allocation_faults::Scope faults;
@@ -190,7 +189,7 @@ TEST(DefineOption, ReadsAsGccReadsD) {
 }
 
 TEST(DefineOption, CommandLineMacrosAreEnteredInTheirOrder) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     const std::vector<MacroOption> options = {
         {true, "A"}, {false, "A"}, {false, "B"}, {true, "B=2"}, {true, "F(x, ...)=x;y"}, {true, "S=\"a;b\""},
     };

@@ -19,7 +19,6 @@ namespace {
 
 using testing::define;
 using testing::makeFunctionMacro;
-using testing::TableHolder;
 
 /// The value of `text` at `line`, or nothing when it does not evaluate. The text must parse whole.
 std::optional<std::int32_t> valueOf(const char* text, const SYMBOL_TABLE* symbols = nullptr, std::uint16_t line = 0,
@@ -89,7 +88,7 @@ TEST(ExpressionEval, ArithmeticComparisonsAndShortCircuits) {
 class MacroEvaluation : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(symbols.table, nullptr);
+        ASSERT_NE(symbols.get(), nullptr);
         ASSERT_TRUE(symbols->enterFile("/src/main.c"));
         define(*symbols, 1, "EMPTY");
         define(*symbols, 2, "B", "3");
@@ -106,7 +105,7 @@ protected:
     }
     void TearDown() override { symbols->leaveFile("/src/main.c"); }
 
-    TableHolder symbols{SYMBOL_TABLE::create(0, 0)};
+    Owned<SYMBOL_TABLE> symbols{SYMBOL_TABLE::create(0, 0)};
 };
 
 TEST_F(MacroEvaluation, IdentifiersTakeTheDefinitionInForceAtTheLine) {
@@ -135,27 +134,27 @@ TEST_F(MacroEvaluation, IdentifiersTakeTheDefinitionInForceAtTheLine) {
         {"defined LATE", 0},
     };
     for (const ValueCase& c : cases)
-        EXPECT_EQ(valueOf(c.text, symbols.table, 20), c.value) << c.text;
-    EXPECT_EQ(valueOf("LATE", symbols.table, 50), 7);
-    EXPECT_EQ(valueOf("defined LATE", symbols.table, 60), 1);
-    EXPECT_EQ(valueOf("A", symbols.table, 2), 0) << "A is not yet defined at line 2";
-    EXPECT_EQ(valueOf("A", symbols.table, 3), 3);
+        EXPECT_EQ(valueOf(c.text, symbols.get(), 20), c.value) << c.text;
+    EXPECT_EQ(valueOf("LATE", symbols.get(), 50), 7);
+    EXPECT_EQ(valueOf("defined LATE", symbols.get(), 60), 1);
+    EXPECT_EQ(valueOf("A", symbols.get(), 2), 0) << "A is not yet defined at line 2";
+    EXPECT_EQ(valueOf("A", symbols.get(), 3), 3);
 }
 
 TEST_F(MacroEvaluation, AFailedSelfReferenceLeavesNoMarkBehind) {
-    EXPECT_EQ(valueOf("SELF", symbols.table, 20), std::nullopt);
-    EXPECT_EQ(valueOf("P", symbols.table, 20), std::nullopt);
+    EXPECT_EQ(valueOf("SELF", symbols.get(), 20), std::nullopt);
+    EXPECT_EQ(valueOf("P", symbols.get(), 20), std::nullopt);
     for (const char* name : {"SELF", "P", "Q"})
         EXPECT_EQ(symbols->findInForce(name, 20)->valueKind, kExpressionValue) << name;
-    EXPECT_EQ(valueOf("A", symbols.table, 20), 3);
+    EXPECT_EQ(valueOf("A", symbols.get(), 20), 3);
 }
 
 TEST_F(MacroEvaluation, DefineTimeEvaluationRefusesEveryName) {
-    EXPECT_EQ(valueOf("(1 + 2) * 3", symbols.table, 20, true), 9);
-    EXPECT_EQ(valueOf("B", symbols.table, 20, true), std::nullopt);
-    EXPECT_EQ(valueOf("NOT_DEFINED", symbols.table, 20, true), std::nullopt);
-    EXPECT_EQ(valueOf("defined B", symbols.table, 20, true), std::nullopt);
-    EXPECT_EQ(valueOf("0 && B", symbols.table, 20, true), 0);
+    EXPECT_EQ(valueOf("(1 + 2) * 3", symbols.get(), 20, true), 9);
+    EXPECT_EQ(valueOf("B", symbols.get(), 20, true), std::nullopt);
+    EXPECT_EQ(valueOf("NOT_DEFINED", symbols.get(), 20, true), std::nullopt);
+    EXPECT_EQ(valueOf("defined B", symbols.get(), 20, true), std::nullopt);
+    EXPECT_EQ(valueOf("0 && B", symbols.get(), 20, true), 0);
 }
 
 TEST(ExpressionEval, FoldingKeepsOnlyBodiesOfLiteralsAndOperators) {
@@ -199,7 +198,7 @@ TEST(ExpressionEval, WithoutATableEveryNameIsUndefined) {
 }
 
 TEST(ExpressionEval, AChainOfMacrosTooLongToExpandFailsInsteadOfExhaustingTheStack) {
-    TableHolder symbols(SYMBOL_TABLE::create(0, SYMBOL_TABLE::kMaxSize));
+    Owned<SYMBOL_TABLE> symbols(SYMBOL_TABLE::create(0, SYMBOL_TABLE::kMaxSize));
     ASSERT_TRUE(symbols->enterFile("/src/chain.c"));
     const unsigned links = kMaxEvaluationDepth + 10;
     define(*symbols, 1, "M0", "1");
@@ -208,16 +207,16 @@ TEST(ExpressionEval, AChainOfMacrosTooLongToExpandFailsInsteadOfExhaustingTheSta
         const std::string body = "M" + std::to_string(i - 1);
         define(*symbols, 1, name.c_str(), body.c_str());
     }
-    EXPECT_EQ(valueOf("M100 + 1", symbols.table, 2), 2);
+    EXPECT_EQ(valueOf("M100 + 1", symbols.get(), 2), 2);
     const std::string last = "M" + std::to_string(links);
-    EXPECT_EQ(valueOf(last.c_str(), symbols.table, 2), std::nullopt);
+    EXPECT_EQ(valueOf(last.c_str(), symbols.get(), 2), std::nullopt);
     symbols->leaveFile("/src/chain.c");
 }
 
 TEST(ExpressionEval, AMacroUsedTwiceInABodyIsEvaluatedOncePerCondition) {
     // A(n) is A(n-1) + A(n-1): evaluating each use anew doubled the work with every level, so
     // `#if A40` would never have ended.
-    TableHolder symbols(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> symbols(SYMBOL_TABLE::create(0, 0));
     ASSERT_TRUE(symbols->enterFile("/src/doubling.c"));
     define(*symbols, 1, "A0", "1");
     for (int i = 1; i <= 40; ++i) {
@@ -225,13 +224,13 @@ TEST(ExpressionEval, AMacroUsedTwiceInABodyIsEvaluatedOncePerCondition) {
         const std::string previous = "A" + std::to_string(i - 1);
         define(*symbols, 1, name.c_str(), (previous + " + " + previous).c_str());
     }
-    EXPECT_EQ(valueOf("A30 / A29", symbols.table, 2), 2);
-    EXPECT_EQ(valueOf("A31", symbols.table, 2), INT32_MIN);
-    EXPECT_EQ(valueOf("A40", symbols.table, 2), 0);
+    EXPECT_EQ(valueOf("A30 / A29", symbols.get(), 2), 2);
+    EXPECT_EQ(valueOf("A31", symbols.get(), 2), INT32_MIN);
+    EXPECT_EQ(valueOf("A40", symbols.get(), 2), 0);
     // The value is the one of the definitions in force at the condition's line.
     define(*symbols, 3, "A0", "2");
-    EXPECT_EQ(valueOf("A20 == 2097152", symbols.table, 4), 1);
-    EXPECT_EQ(valueOf("A20 == 1048576", symbols.table, 2), 1);
+    EXPECT_EQ(valueOf("A20 == 2097152", symbols.get(), 4), 1);
+    EXPECT_EQ(valueOf("A20 == 1048576", symbols.get(), 2), 1);
     symbols->leaveFile("/src/doubling.c");
 }
 

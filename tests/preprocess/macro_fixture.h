@@ -55,15 +55,4 @@ inline SYMBOL* define(SYMBOL_TABLE& table, std::uint16_t line, const char* name,
     return define(table, line, makeMacro(name, body));
 }
 
-/// Owns a table for one test.
-struct TableHolder {
-    explicit TableHolder(SYMBOL_TABLE* created) : table(created) {}
-    ~TableHolder() { SYMBOL_TABLE::destroy(table); }
-    TableHolder(const TableHolder&) = delete;
-    TableHolder& operator=(const TableHolder&) = delete;
-    SYMBOL_TABLE* operator->() const { return table; }
-    SYMBOL_TABLE& operator*() const { return *table; }
-    SYMBOL_TABLE* table;
-};
-
 } // namespace znl::testing

@@ -65,8 +65,8 @@ protected:
                 bool withBlocks = false) {
         file = std::make_unique<SOURCE_FILE>(8, true);
         EXPECT_EQ(file->open(path), 0) << path;
-        table.reset(SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0));
-        blocks.reset(withBlocks ? BLOCK_LIST::create() : nullptr);
+        table = SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0);
+        blocks = withBlocks ? BLOCK_LIST::create() : nullptr;
         return processFile(run(), *file, *table, flags, blocks.get());
     }
 
@@ -78,21 +78,14 @@ protected:
         return texts;
     }
 
-    struct TableDeleter {
-        void operator()(SYMBOL_TABLE* table) const { SYMBOL_TABLE::destroy(table); }
-    };
-    struct BlocksDeleter {
-        void operator()(BLOCK_LIST* list) const { BLOCK_LIST::destroy(list); }
-    };
-
     TempDir dir;
     ScopedConfigHome configHome{dir.file("config")};
     ScriptedUi ui;
     RunSettings settings;
     std::optional<RunContext> context;
     std::unique_ptr<SOURCE_FILE> file;
-    std::unique_ptr<SYMBOL_TABLE, TableDeleter> table;
-    std::unique_ptr<BLOCK_LIST, BlocksDeleter> blocks;
+    Owned<SYMBOL_TABLE> table;
+    Owned<BLOCK_LIST> blocks;
 };
 
 } // namespace znl::testing

@@ -27,10 +27,6 @@ namespace {
 
 using testing::shape;
 
-struct ScannerDeleter {
-    void operator()(SOURCE_SCANNER* scanner) const { destroyScanner(scanner); }
-};
-using ScannerHolder = std::unique_ptr<SOURCE_SCANNER, ScannerDeleter>;
 
 struct DirectiveDeleter {
     void operator()(DIRECTIVE* directive) const { destroyDirective(directive); }
@@ -90,7 +86,7 @@ struct Logical {
 /// every logical line completed on the way.
 std::vector<Logical> scan(std::initializer_list<const char*> lines, bool countBraces = false,
                           std::uint16_t attributedBase = 0, bool cplusplusFullMode = false) {
-    ScannerHolder scanner(createScanner(countBraces));
+    Owned<SOURCE_SCANNER> scanner(createScanner(countBraces));
     scanner->fullMode = scanner->rawStrings = cplusplusFullMode;
     std::vector<Logical> logical;
     std::uint16_t physical = 0;
@@ -188,7 +184,7 @@ TEST(ScannerLogicalLines, CarryTheFirstPhysicalLineAndItsAttributedLine) {
 
 TEST(ScannerLogicalLines, AnUnfinishedLogicalLineStaysOpen) {
     for (const char* last : {"a \\", "a /* b", "/*/"}) {
-        ScannerHolder scanner(createScanner(false));
+        Owned<SOURCE_SCANNER> scanner(createScanner(false));
         EXPECT_FALSE(addPhysicalLine(*scanner, last, 1, 1)) << last;
         EXPECT_TRUE(scanner->continued) << last;
     }
@@ -206,7 +202,7 @@ TEST(ScannerLogicalLines, ACarriageReturnFileReadsLikeALineFeedFile) {
     for (int file = 0; file < 2; ++file) {
         TEXT_FILE text(8);
         ASSERT_EQ(text.open(paths[file]), 0);
-        ScannerHolder scanner(createScanner(true));
+        Owned<SOURCE_SCANNER> scanner(createScanner(true));
         for (std::uint16_t line = 1; line <= text.lineCount(); ++line) {
             if (!addPhysicalLine(*scanner, text.lineText(line), line, line))
                 continue;
@@ -306,7 +302,7 @@ TEST(ScannerDirectives, ParseKindOperandAndMessage) {
 }
 
 TEST(ScannerDirectives, LeaveTheParseErrorStateAsTheRecordsError) {
-    ScannerHolder scanner(createScanner(false));
+    Owned<SOURCE_SCANNER> scanner(createScanner(false));
     addPhysicalLine(*scanner, "#define F(a b)", 1, 1);
     DirectiveHolder directive(parseLogicalLine(*scanner));
     EXPECT_EQ(scanner->error.code, directive->error);
@@ -370,7 +366,7 @@ TEST(ScannerBraces, AreNotCountedWithoutBraceCountingNorInDirectives) {
 
 TEST(ScannerOutOfMemory, AFailedLineIsCompleteAndReportsOutOfMemory) {
     allocation_faults::Scope faults;
-    ScannerHolder scanner(createScanner(false));
+    Owned<SOURCE_SCANNER> scanner(createScanner(false));
     ASSERT_FALSE(addPhysicalLine(*scanner, "a \\", 1, 1));
     allocation_faults::failRequest(1); // growing the text for the long second line
     EXPECT_TRUE(addPhysicalLine(*scanner, "a second line that needs more room", 2, 2));
@@ -391,7 +387,7 @@ TEST(ScannerOutOfMemory, AFailedLineIsCompleteAndReportsOutOfMemory) {
 
 TEST(ScannerOutOfMemory, ARecordThatCannotBeMadeIsNullAndTakesTheText) {
     allocation_faults::Scope faults;
-    ScannerHolder scanner(createScanner(false));
+    Owned<SOURCE_SCANNER> scanner(createScanner(false));
     ASSERT_TRUE(addPhysicalLine(*scanner, "int x;", 1, 1));
     allocation_faults::failRequest(1);
     EXPECT_EQ(parseLogicalLine(*scanner), nullptr);
@@ -412,7 +408,7 @@ TEST(ScannerOutOfMemory, EachAllocationOfAnOperandFailsCleanly) {
         const Logical expected = scanOne(line);
         for (unsigned long request = 1;; ++request) {
             allocation_faults::Scope faults;
-            ScannerHolder scanner(createScanner(false));
+            Owned<SOURCE_SCANNER> scanner(createScanner(false));
             ASSERT_TRUE(addPhysicalLine(*scanner, line, 1, 1));
             allocation_faults::failRequest(request);
             DirectiveHolder directive(parseLogicalLine(*scanner));

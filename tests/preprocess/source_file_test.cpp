@@ -31,13 +31,13 @@ void load(SOURCE_FILE& file, const std::vector<ModelLine>& model) {
     for (const ModelLine& line : model)
         texts.push_back(line.text.c_str());
     ASSERT_EQ(file.loadFromList(texts.data(), static_cast<std::uint16_t>(texts.size())), 0);
-    VISIBLE_MAP* map = VISIBLE_MAP::create();
+    Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
     VisibleMapBuilder builder(*map, static_cast<std::uint16_t>(model.size()));
     for (std::size_t i = 0; i < model.size(); ++i) {
         const auto line = static_cast<std::uint16_t>(i + 1);
         ASSERT_TRUE(builder.addLogicalLine(model[i].included, line, line));
     }
-    file.replaceVisibleMap(map);
+    file.replaceVisibleMap(std::move(map));
 }
 
 /// The lines the collapsed view shows.

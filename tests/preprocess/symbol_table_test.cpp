@@ -20,7 +20,6 @@ namespace {
 using testing::define;
 using testing::makeFunctionMacro;
 using testing::makeMacro;
-using testing::TableHolder;
 
 /// The constant or evaluated value of the definition of `name` in force at `line`, or -1 when none
 /// is in force.
@@ -70,11 +69,11 @@ TEST(SymbolTable, BucketHashAndSizeLimits) {
 
     const std::uint16_t sizes[][2] = {{0, 107}, {1, 2}, {2, 2}, {500, 500}, {3840, 3840}, {5000, 3840}};
     for (const auto& size : sizes) {
-        TableHolder table(SYMBOL_TABLE::create(0, size[0]));
-        ASSERT_NE(table.table, nullptr);
+        Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, size[0]));
+        ASSERT_NE(table.get(), nullptr);
         EXPECT_EQ(table->size(), size[1]) << size[0];
     }
-    TableHolder tiny(SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 1));
+    Owned<SYMBOL_TABLE> tiny(SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 1));
     for (const char* name : {"ONE", "TWO", "THREE", "FOUR", "FIVE"})
         define(*tiny, 1, name, "1");
     EXPECT_EQ(tiny->count(), 5u);
@@ -84,7 +83,7 @@ TEST(SymbolTable, BucketHashAndSizeLimits) {
 }
 
 TEST(SymbolTable, InForceAcrossDefineUndefineDefine) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     ASSERT_TRUE(table->enterFile("/src/main.c"));
     define(*table, 0, "PREDEFINED", "100");
     define(*table, 2, "X", "1");
@@ -126,7 +125,7 @@ TEST(SymbolTable, InForceAcrossDefineUndefineDefine) {
 }
 
 TEST(SymbolTable, UndefineEndsOnlyADefinitionMadeBeforeItsLine) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     ASSERT_TRUE(table->enterFile("/src/main.c"));
     define(*table, 10, "X", "1");
     table->undefine(9, "X", 9); // attributed to a line before the definition
@@ -140,7 +139,7 @@ TEST(SymbolTable, UndefineEndsOnlyADefinitionMadeBeforeItsLine) {
 }
 
 TEST(SymbolTable, BrowseTextsOfFunctionLikeMacros) {
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
     ASSERT_TRUE(table->enterFile("/src/main.c"));
     define(*table, 3, makeFunctionMacro("MAX", {"a", "b"}, "((a) > (b) ? (a) : (b))"));
     define(*table, 4, makeFunctionMacro("NONE", {}, "1"));
@@ -154,7 +153,7 @@ TEST(SymbolTable, BrowseTextsOfFunctionLikeMacros) {
 }
 
 TEST(SymbolTable, IteratingVisitsEveryEntryOnce) {
-    TableHolder table(SYMBOL_TABLE::create(0, 7));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 7));
     std::vector<std::string> names;
     for (int i = 0; i < 40; ++i) {
         names.push_back("NAME_" + std::to_string(i));
@@ -190,7 +189,7 @@ TEST(SymbolTable, IteratingVisitsEveryEntryOnce) {
 class IncludedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(run.table, nullptr);
+        ASSERT_NE(run.get(), nullptr);
         SYMBOL_TABLE& t = *run;
         define(t, 0, "STDC", "1");
         ASSERT_TRUE(t.enterFile("/src/main.c"));
@@ -230,7 +229,7 @@ protected:
         return texts;
     }
 
-    TableHolder run{SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0)};
+    Owned<SYMBOL_TABLE> run{SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0)};
 };
 
 TEST_F(IncludedFiles, PositionsInsideIncludedFilesMapToTheTopLevelInclude) {
@@ -275,7 +274,7 @@ TEST_F(IncludedFiles, IncludeMarkersRecordEachFinishedInclude) {
             continue;
         EXPECT_STREQ(context.path(), c.path);
         EXPECT_EQ(sequenceOf(context.includePath()), c.includePath);
-        EXPECT_EQ(context.table(), run.table);
+        EXPECT_EQ(context.table(), run.get());
         EXPECT_EQ(context.marker()->kind(), kUnsignedConstant);
     }
     // No identifier can spell the marker's name: the text stops being one at the first `>`.
@@ -309,8 +308,8 @@ TEST_F(IncludedFiles, IncludeContextOfAPositionAtEachDepth) {
 
 TEST_F(IncludedFiles, CopyForAnIncludedFileSeesTheDefinitionsInForceWhereItWasIncluded) {
     const IncludeContext bInA = run->includeContextOf(run->nthDefinition("IN_B", 1)->definedAt, 0);
-    TableHolder copy(SYMBOL_TABLE::copyForIncludedFile(bInA));
-    ASSERT_NE(copy.table, nullptr);
+    Owned<SYMBOL_TABLE> copy(SYMBOL_TABLE::copyForIncludedFile(bInA));
+    ASSERT_NE(copy.get(), nullptr);
     EXPECT_TRUE(copy->isCopyForIncludedFile());
     EXPECT_EQ(copy->includeMarker(), bInA.marker());
     EXPECT_EQ(copy->size(), run->size());
@@ -331,8 +330,8 @@ TEST_F(IncludedFiles, CopyForAnIncludedFileSeesTheDefinitionsInForceWhereItWasIn
 }
 
 TEST_F(IncludedFiles, CopyForAFileThatIncludesOthersKeepsTheirMarkers) {
-    TableHolder copyA(SYMBOL_TABLE::copyForIncludedFile(run->findIncludeAtLine(10)));
-    ASSERT_NE(copyA.table, nullptr);
+    Owned<SYMBOL_TABLE> copyA(SYMBOL_TABLE::copyForIncludedFile(run->findIncludeAtLine(10)));
+    ASSERT_NE(copyA.get(), nullptr);
     // Inside a.h: its own lines; inside b.h (included at a.h 5): line 5.
     EXPECT_EQ(browseTexts(*copyA), (std::vector<std::string>{"[0-0]  GONE_BEFORE", "[0-4]  UNDEF_INSIDE",
                                                               "[0-65535]  UNDEF_AFTER", "[0]  BEFORE", "[0]  STDC",
@@ -344,22 +343,21 @@ TEST_F(IncludedFiles, CopyForAFileThatIncludesOthersKeepsTheirMarkers) {
     const IncludeContext bFromA = copyA->findIncludeAtLine(5);
     ASSERT_TRUE(bFromA);
     EXPECT_STREQ(bFromA.path(), "/src/b.h");
-    TableHolder copyB(SYMBOL_TABLE::copyForIncludedFile(bFromA));
-    TableHolder directB(SYMBOL_TABLE::copyForIncludedFile(run->includeContextOf(run->nthDefinition("IN_B", 1)->definedAt, 0)));
-    ASSERT_NE(copyB.table, nullptr);
-    ASSERT_NE(directB.table, nullptr);
+    Owned<SYMBOL_TABLE> copyB(SYMBOL_TABLE::copyForIncludedFile(bFromA));
+    Owned<SYMBOL_TABLE> directB(SYMBOL_TABLE::copyForIncludedFile(run->includeContextOf(run->nthDefinition("IN_B", 1)->definedAt, 0)));
+    ASSERT_NE(copyB.get(), nullptr);
+    ASSERT_NE(directB.get(), nullptr);
     EXPECT_EQ(browseTexts(*copyB), browseTexts(*directB));
 }
 
 TEST_F(IncludedFiles, ACopyOutlivesTheTableItCameFrom) {
-    SYMBOL_TABLE* copy = SYMBOL_TABLE::copyForIncludedFile(run->findIncludeAtLine(30));
+    Owned<SYMBOL_TABLE> copy = SYMBOL_TABLE::copyForIncludedFile(run->findIncludeAtLine(30));
     ASSERT_NE(copy, nullptr);
-    SYMBOL_TABLE::destroy(run.table);
-    run.table = nullptr;
+    run.reset();
     EXPECT_EQ(valueAt(*copy, "IN_B", 1), 3);
     EXPECT_EQ(copy->browseText(*copy->findInForce("BEFORE", 1)), "[0]  BEFORE");
     EXPECT_STREQ(FileList::path(1), "/src/a.h") << "the file list lives while a table does";
-    SYMBOL_TABLE::destroy(copy);
+    copy.reset();
     EXPECT_EQ(FileList::count(), 0u) << "the last table empties the file list";
 }
 
@@ -369,8 +367,8 @@ TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
         allocation_faults::failRequest(request);
         EXPECT_EQ(SYMBOL_TABLE::create(0, 0), nullptr) << request;
     }
-    TableHolder table(SYMBOL_TABLE::create(0, 0));
-    ASSERT_NE(table.table, nullptr);
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0));
+    ASSERT_NE(table.get(), nullptr);
     ASSERT_TRUE(table->enterFile("/src/main.c"));
 
     // define: the bucket cannot grow; the symbol keeps only the caller's reference.
@@ -417,13 +415,12 @@ TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
     for (unsigned long request = 1;; ++request) {
         ASSERT_LT(request, 300u);
         allocation_faults::failRequest(request);
-        SYMBOL_TABLE* copy = SYMBOL_TABLE::copyForIncludedFile(context);
+        Owned<SYMBOL_TABLE> copy = SYMBOL_TABLE::copyForIncludedFile(context);
         allocation_faults::disarm();
         if (copy) {
             EXPECT_TRUE(copy->isDefined("IN_SECOND", 1));
             EXPECT_TRUE(copy->isDefined("X", 1));
             EXPECT_GT(request, 3u);
-            SYMBOL_TABLE::destroy(copy);
             break;
         }
     }
@@ -434,7 +431,7 @@ TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
 TEST(SymbolTable, ABucketThatCannotGrowRefusesTheDefinitionAndKeepsItsEntries) {
     // A bucket has no room limit of its own: it holds more definitions of one name than an
     // ItemArray's bytes could, and refuses one only when memory runs out.
-    TableHolder table(SYMBOL_TABLE::create(0, 2));
+    Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 2));
     const unsigned many = ItemArray::kMaxBytes / sizeof(SYMBOL*) + 100;
     for (unsigned defined = 0; defined < many; ++defined) {
         SYMBOL* symbol = makeMacro("SAME");

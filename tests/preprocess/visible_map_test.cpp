@@ -13,11 +13,8 @@ namespace {
 
 /// Owns a map for one test.
 struct MapHolder {
-    MapHolder() : map(VISIBLE_MAP::create()) {}
-    ~MapHolder() { VISIBLE_MAP::destroy(map); }
-    MapHolder(const MapHolder&) = delete;
-    MapHolder& operator=(const MapHolder&) = delete;
-    VISIBLE_MAP* map;
+    Owned<VISIBLE_MAP> owned = VISIBLE_MAP::create();
+    VISIBLE_MAP* map = owned.get();
 };
 
 /// Builds the map of a file whose logical lines are given as (included, physical lines) pairs.

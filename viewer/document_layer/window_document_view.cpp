@@ -139,7 +139,7 @@ WindowDocumentView* WindowDocumentView::openDocumentFile(const std::string& path
         VIEWED_DOCUMENT::destroy(document);
         return nullptr;
     }
-    WindowDocumentView* view = createObject<WindowDocumentView>(*document);
+    WindowDocumentView* view = makeOwned<WindowDocumentView>(*document).release();
     if (!view) {
         VIEWED_DOCUMENT::destroy(document);
         showOutOfMemory();
@@ -154,13 +154,13 @@ WindowDocumentView* WindowDocumentView::openDocumentFile(const std::string& path
 }
 
 WindowDocumentView* WindowDocumentView::copyOf(WindowDocumentView& source) {
-    WindowDocumentView* copy = createObject<WindowDocumentView>(source);
+    WindowDocumentView* copy = makeOwned<WindowDocumentView>(source).release();
     if (!copy)
         showOutOfMemory();
     return copy;
 }
 
-void WindowDocumentView::destroy(WindowDocumentView* view) { destroyObject(view); }
+void WindowDocumentView::destroy(WindowDocumentView* view) { ReleaseOwned()(view); }
 
 WindowDocumentView::WindowDocumentView(VIEWED_DOCUMENT& document) : DocumentView(document) {}
 
