@@ -94,8 +94,12 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     const CompileSettings entrySettings = compileSettings(entry->arguments, entry->directory);
     if (installedOnPath(entrySettings.compiler))
         compiler = {entrySettings.compiler};
-    if (!compiler.empty())
-        compiler.insert(compiler.end(), entrySettings.compilerOptions.begin(), entrySettings.compilerOptions.end());
+    // Asked with -nostdinc a compiler lists no directories, which reads as a failed query: the
+    // run leaves the compiler's directories out itself.
+    for (const std::string& option : entrySettings.compilerOptions)
+        if (!compiler.empty() && option != "-nostdinc")
+            compiler.push_back(option);
+    directories.standard = !entrySettings.noStandardIncludes;
 
     settings_.commandLineMacros.insert(settings_.commandLineMacros.end(), entrySettings.macros.begin(),
                                        entrySettings.macros.end());
@@ -149,7 +153,8 @@ bool DocumentRunSetup::prepare(const std::string& path) {
         // Before the entry's: a -D or -U of the command line comes after what the compiler predefines.
         settings_.commandLineMacros.insert(settings_.commandLineMacros.begin(), facts_.functionMacros.begin(),
                                            facts_.functionMacros.end());
-        append(settings_.includeDirectories, facts_.includeDirectories);
+        if (directories.standard)
+            append(settings_.includeDirectories, facts_.includeDirectories);
         answers_ = std::make_unique<CompilerAnswers>(facts_.command);
         settings_.compilerAnswers = answers_.get();
         settings_.expressionMode = ExpressionMode::Full;

@@ -55,6 +55,7 @@ private:
     struct EntryDirectories {
         std::vector<std::string> before; ///< `-I`, then `-isystem`
         std::vector<std::string> after;  ///< `-idirafter`
+        bool standard = true;            ///< the compiler's own directories too (no `-nostdinc`)
     };
 
     void takeEntry(const std::string& path, std::vector<std::string>& compiler, bool& cplusplus,

@@ -1,7 +1,7 @@
 // Measures what an installed compiler costs the viewer's runs: the first query of a machine (the
 // compiler started for its macros and search list, then once per `__has_*` name a header asks),
 // a start that finds every answer cached, and a whole run of /usr/include/stdio.h (with its system
-// headers) both ways, beside `gcc -E -P` on the same file. Private configuration and cache
+// headers) and of a C++ file that includes <vector>, both ways, beside `gcc -E -P` on the same file. Private configuration and cache
 // directories; reports figures, asserts nothing.
 #include "bench/preprocess/counting_ui.h"
 #include "document/document_run_setup.h"
@@ -25,7 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRepeats = 9;
 constexpr const char* kCompiler = "gcc";
-constexpr const char* kInput = "/usr/include/stdio.h";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -37,11 +36,11 @@ double median(std::vector<double> values) {
 }
 
 /// Milliseconds of the setup alone, and of the setup with the run.
-std::pair<double, double> timeRun() {
+std::pair<double, double> timeRun(const std::string& input) {
     const auto start = Clock::now();
     PROCESSED_DOCUMENT document;
     DocumentRunSetup setup;
-    if (!document.open(kInput) || !setup.prepare(document))
+    if (!document.open(input) || !setup.prepare(document))
         return {-1, -1};
     const double prepared = millisecondsSince(start);
     setup.settings().processBackgroundInitially = false;
@@ -70,21 +69,29 @@ int main() {
     settings.setProcessIncludedFiles(true);
     settings.setProcessSystemIncludedFiles(true);
 
-    const auto [firstSetup, firstRun] = timeRun();
-    std::vector<double> setups, runs, gcc;
-    for (int i = 0; i < kRepeats; ++i) {
-        const auto [setup, run] = timeRun();
-        setups.push_back(setup);
-        runs.push_back(run);
-        const auto start = Clock::now();
-        ProgramOutput output;
-        runProgram({kCompiler, "-E", "-P", kInput}, output, problem);
-        gcc.push_back(millisecondsSince(start));
+    const std::string vector = (home / "vector.cpp").string();
+    if (FILE* file = std::fopen(vector.c_str(), "w")) {
+        std::fputs("#include <vector>\n", file);
+        std::fclose(file);
     }
-    std::printf("installed compiler %s, %s (median of %d; first = empty cache)\n", kCompiler, kInput, kRepeats);
-    std::printf("  first query:   setup %7.2f ms, setup + run %7.2f ms\n", firstSetup, firstRun);
-    std::printf("  cached start:  setup %7.2f ms, setup + run %7.2f ms\n", median(setups), median(runs));
-    std::printf("  gcc -E -P:     %7.2f ms\n", median(gcc));
+    std::printf("installed compiler %s (median of %d; first = empty cache)\n", kCompiler, kRepeats);
+    for (const std::string& input : {std::string("/usr/include/stdio.h"), vector}) {
+        const auto [firstSetup, firstRun] = timeRun(input);
+        std::vector<double> setups, runs, gcc;
+        for (int i = 0; i < kRepeats; ++i) {
+            const auto [setup, run] = timeRun(input);
+            setups.push_back(setup);
+            runs.push_back(run);
+            const auto start = Clock::now();
+            ProgramOutput output;
+            runProgram({kCompiler, "-E", "-P", input}, output, problem);
+            gcc.push_back(millisecondsSince(start));
+        }
+        std::printf("%s\n", input.c_str());
+        std::printf("  first query:   setup %7.2f ms, setup + run %7.2f ms\n", firstSetup, firstRun);
+        std::printf("  cached start:  setup %7.2f ms, setup + run %7.2f ms\n", median(setups), median(runs));
+        std::printf("  gcc -E -P:     %7.2f ms\n", median(gcc));
+    }
     if (ui.boxes)
         std::printf("  %d boxes were shown\n", ui.boxes);
     installUi(nullptr);

@@ -144,6 +144,15 @@ TEST_F(FakeCompilerRuns, AnEntrysCompilerIsAskedOnlyWhenPathFindsIt) {
     }
 }
 
+TEST_F(FakeCompilerRuns, NostdincLeavesTheCompilersDirectoriesOut) {
+    ASSERT_TRUE(profile().setInstalledCompiler(compiler));
+    dir.write("src/compile_commands.json",
+              "[{\"directory\": \".\", \"file\": \"a.c\", \"arguments\": [\"tools/cc\", \"-nostdinc\", \"a.c\"]}]");
+    const std::string source = dir.write("src/a.c", "#if __FAKE__ && !__has_include(<present.h>)\nyes\n#endif\n");
+    EXPECT_EQ(run(source), ".I.");
+    EXPECT_EQ(testing::TempDir::read(dir.file("args")).substr(0, 10), "-dM -E -v ");
+}
+
 TEST_F(FakeCompilerRuns, ACompilerThatCannotAnswerStopsTheRunWithABox) {
     struct Case {
         const char* name;
