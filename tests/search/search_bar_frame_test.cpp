@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 
 namespace znl::testing {
 namespace {
@@ -25,7 +26,8 @@ protected:
         EXPECT_TRUE(frame->openDocument(files.write(name, text), line, true));
         return *frame->activeWindow()->currentFile();
     }
-    QString lineBox() const { return bar->findChild<QLineEdit*>(QStringLiteral("400"))->text(); }
+    QLineEdit& lineEdit() const { return *bar->findChild<QLineEdit*>(QStringLiteral("400")); }
+    QString lineBox() const { return lineEdit().text(); }
     bool forwardEnabled() const { return bar->findChild<QPushButton*>(QStringLiteral("403"))->isEnabled(); }
 
     CommandRegistry commands;
@@ -61,6 +63,20 @@ TEST_F(SearchBarFrameTest, FollowsTheActiveViewAtOnce) {
     first.showMaximized();
     EXPECT_TRUE(forwardEnabled());
     EXPECT_EQ(lineBox(), "2");
+}
+
+TEST_F(SearchBarFrameTest, ANewFileStartsWithoutTheLineNumbersOfAClosedOne) {
+    open("a.c", "1\n2\n3\n", 1);
+    lineEdit().setText("2");
+    QTest::keyClick(&lineEdit(), Qt::Key_Return);
+    QTest::keyClick(&lineEdit(), Qt::Key_Up);
+    ASSERT_EQ(lineBox(), "2");
+    ASSERT_EQ(ui.beeps, 0);
+    frame->runCommand(command::Close);
+    open("b.c", "1\n2\n3\n", 1);
+    QTest::keyClick(&lineEdit(), Qt::Key_Up);
+    EXPECT_EQ(ui.beeps, 1) << "no numbers remembered for the new file";
+    EXPECT_EQ(lineBox(), "1");
 }
 
 } // namespace

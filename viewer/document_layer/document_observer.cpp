@@ -44,6 +44,10 @@ void notifyViewMoved(DocumentView& view) {
     tell([&view](DocumentObserver& observer) { observer.viewMoved(view); });
 }
 
+void notifyViewClosing(const DocumentView& view) {
+    tell([&view](DocumentObserver& observer) { observer.viewClosing(view); });
+}
+
 void notifyDocumentChanged(const VIEWED_DOCUMENT& document) {
     tell([&document](DocumentObserver& observer) { observer.documentChanged(document); });
 }

@@ -18,6 +18,8 @@ public:
 
     /// The current line, the selection or the selected block of `view` moved.
     virtual void viewMoved(DocumentView& /*view*/) {}
+    /// `view` is being destroyed: whatever is kept for it must go, and nothing of it may be used.
+    virtual void viewClosing(const DocumentView& /*view*/) {}
     /// The text of `document` changed, a run of it started or ended, or its results were freed.
     virtual void documentChanged(const VIEWED_DOCUMENT& /*document*/) {}
     /// The symbol table of `document` was replaced by a run or destroyed: every record taken from
@@ -29,6 +31,7 @@ public:
 };
 
 void notifyViewMoved(DocumentView& view);
+void notifyViewClosing(const DocumentView& view);
 void notifyDocumentChanged(const VIEWED_DOCUMENT& document);
 void notifySymbolTableReplaced(const VIEWED_DOCUMENT& document);
 void notifyActiveViewMayHaveChanged();

@@ -175,7 +175,10 @@ WindowDocumentView::WindowDocumentView(WindowDocumentView& source) : DocumentVie
     saved_ = source.saved_;
 }
 
-WindowDocumentView::~WindowDocumentView() { detachFromWindow(); }
+WindowDocumentView::~WindowDocumentView() {
+    notifyViewClosing(*this);
+    detachFromWindow();
+}
 
 bool WindowDocumentView::isValid() const { return DocumentView::isValid(); }
 

@@ -86,6 +86,7 @@ private:
 
     // DocumentObserver
     void viewMoved(DocumentView& view) override;
+    void viewClosing(const DocumentView& view) override;
     void documentChanged(const VIEWED_DOCUMENT& document) override;
     void activeViewMayHaveChanged() override;
     /// When a view other than the last one is active, the session ends, the match is forgotten and
@@ -122,8 +123,8 @@ private:
 
     std::function<SearchTarget()> activeTarget_;
     std::function<void(bool)> showRequest_;
-    /// The active file as the bar last saw it (compared, never used): another one means the
-    /// active view changed.
+    /// The active file as the bar last saw it (compared, never used; null once it closed):
+    /// another one means the active view changed.
     const WindowDocumentView* lastFile_ = nullptr;
     /// While the bar itself moves the view (a search, a replace), it does not follow each step;
     /// it looks once when it is done.
@@ -140,7 +141,7 @@ private:
     std::uint16_t selectionFirst_ = 0;
     std::uint16_t selectionLast_ = 0;
     bool replaceShown_ = false;
-    /// Remembered line numbers of each document view and the browse index into them.
+    /// Remembered line numbers of each open document view and the browse index into them.
     std::map<const WindowDocumentView*, std::vector<std::uint16_t>> lineNumbers_;
     int lineNumberIndex_ = -1;
 

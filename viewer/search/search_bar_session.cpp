@@ -107,6 +107,17 @@ void SearchBar::viewMoved(DocumentView& view) {
         refreshStates();
 }
 
+void SearchBar::viewClosing(const DocumentView& view) {
+    // A file opened later may be made where this one was: it must not find its numbers or its
+    // session. The controls follow at the notification that another view is active.
+    std::erase_if(lineNumbers_, [&view](const auto& entry) { return entry.first == &view; });
+    if (lastFile_ == &view) {
+        lastFile_ = nullptr;
+        sessionLine_ = 0;
+        forget();
+    }
+}
+
 void SearchBar::documentChanged(const VIEWED_DOCUMENT& document) {
     // Not `target()`: a file that stopped being valid must grey the controls too.
     const WindowDocumentView* file = activeTarget_ ? activeTarget_().file : nullptr;
