@@ -169,9 +169,14 @@ DocumentWindow* MainFrame::createDocumentWindow(bool maximized) {
     else
         window->showNormal();
     client_->setActiveSubWindow(window);
-    connect(window, &QMdiSubWindow::windowStateChanged, this, [this] {
+    QMdiSubWindow* subWindow = window;
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this, subWindow] {
         updateTitle();
-        notifyActiveViewMayHaveChanged(); // a minimised window has no active view
+        // A minimised window has no active view. The sub-window's own destructor changes the
+        // state too, when the document window part is gone already (the cast then fails) and
+        // must not be asked for its file.
+        if (qobject_cast<DocumentWindow*>(subWindow))
+            notifyActiveViewMayHaveChanged();
     });
     connect(window, &QWidget::windowTitleChanged, this, &MainFrame::updateTitle);
     connect(window, &QObject::destroyed, this, [this, window] {
