@@ -5,6 +5,7 @@
 #include "viewer/search/history_edit.h"
 #include "viewer/search/search_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,6 +190,27 @@ TEST_F(SearchBarTest, ReplaceAllWithASelfContainingReplacementEndsBehindEachInse
     button("418").click();
     EXPECT_EQ(text(), "abab abab\nxabab\nnone\n");
     EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"Note: Replace session ended."}));
+}
+
+TEST_F(SearchBarTest, ReplaceAllPaintsTheViewAgainWhenItEnds) {
+    open("a\na\na\n");
+    QApplication::processEvents();
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    pane().viewport()->installEventFilter(&count);
+    bar->setReplaceShown(true);
+    setSearch("a", true, false);
+    field("414").setText("b");
+    button("418").click();
+    EXPECT_EQ(text(), "b\nb\nb\n");
+    EXPECT_TRUE(view().updatesEnabled());
+    QApplication::processEvents();
+    EXPECT_GT(count.paints, 0);
 }
 
 TEST_F(SearchBarTest, ReplaceAllWithAnEmptyMatchPatternStepsOverTheEmptyMatches) {
