@@ -12,6 +12,7 @@
 #include "settings/profile.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 
@@ -30,9 +31,21 @@ struct KeptDatabase {
     off_t size = -1;
     std::optional<CompilationDatabase> database;
     std::string error;
+    /// The entry found for each file asked about: for a header without one of its own, finding
+    /// its includer reads the database's sources. A source that starts to include the header
+    /// later is seen once the database is written again.
+    std::map<std::string, const CompileEntry*> entries;
+
+    const CompileEntry* entryFor(const std::string& file) {
+        const auto [known, added] = entries.try_emplace(file, nullptr);
+        if (added)
+            known->second = database->entryFor(file);
+        return known->second;
+    }
 };
 
-const CompilationDatabase* databaseAt(const std::string& path, std::string& error) {
+/// The database at `path`, or null with `error` set when it cannot be read.
+KeptDatabase* databaseAt(const std::string& path, std::string& error) {
     static KeptDatabase kept;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -41,11 +54,11 @@ const CompilationDatabase* databaseAt(const std::string& path, std::string& erro
     }
     if (kept.path != path || kept.size != info.st_size || kept.modified.tv_sec != info.st_mtim.tv_sec ||
         kept.modified.tv_nsec != info.st_mtim.tv_nsec) {
-        kept = KeptDatabase{path, info.st_mtim, info.st_size, std::nullopt, {}};
+        kept = KeptDatabase{path, info.st_mtim, info.st_size, std::nullopt, {}, {}};
         kept.database = CompilationDatabase::read(path, &kept.error);
     }
     error = kept.error;
-    return kept.database ? &*kept.database : nullptr;
+    return kept.database ? &kept : nullptr;
 }
 
 /// Whether `program` is the file that its name runs from PATH, which only the machine's owner
@@ -83,7 +96,7 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     if (databasePath.empty())
         return;
     std::string error;
-    const CompilationDatabase* database = databaseAt(databasePath, error);
+    KeptDatabase* database = databaseAt(databasePath, error);
     if (!database) {
         showNote(format(kDatabaseUnusable, error.c_str()));
         return;

@@ -106,7 +106,9 @@ TEST_F(CompilationDatabaseRuns, UseCompileCommandsOffLeavesTheDatabaseOut) {
     EXPECT_EQ(run(plain), "...");
 }
 
+// Read once and kept, the database is read again when it is written.
 TEST_F(CompilationDatabaseRuns, ADatabaseThatCannotBeReadIsNotedAndLeftOut) {
+    EXPECT_EQ(run(plain), ".I.");
     dir.write("proj/build/compile_commands.json", "[{\"directory\": ");
     EXPECT_EQ(run(plain), "...");
     ASSERT_EQ(ui.shownTexts().size(), 1u);
