@@ -23,7 +23,12 @@ void HistoryEdit::remember() {
         history_.add(*text);
 }
 
-std::optional<std::string> HistoryEdit::bytes() const { return toWindows1252(text()); }
+std::optional<std::string> HistoryEdit::bytes() const {
+    const QString shown = text();
+    if (!conversion_ || conversion_->text != shown)
+        conversion_ = Conversion{shown, toWindows1252(shown)};
+    return conversion_->bytes;
+}
 
 void HistoryEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {

@@ -34,6 +34,12 @@ protected:
 
 private:
     SearchHistory history_;
+    /// The last conversion: a replace session asks for the same text at every step.
+    struct Conversion {
+        QString text;
+        std::optional<std::string> bytes;
+    };
+    mutable std::optional<Conversion> conversion_;
 };
 
 /// The line-number box: the active view's current line, edited to go to a line.
