@@ -12,11 +12,7 @@ namespace znl {
 namespace {
 // Its count stays 0 and its references are never counted, so it can be shared by every table.
 CHAIN theEmptyChain{0, 0};
-} // namespace
 
-CHAIN* emptyChain() { return &theEmptyChain; }
-
-namespace {
 /// An uninitialised chain of `count` (at least 1) values, with one reference, or null.
 CHAIN* allocateChain(std::uint16_t count) {
     void* place = allocate(sizeof(CHAIN) + std::size_t{count} * sizeof(std::uint16_t));
@@ -26,16 +22,28 @@ CHAIN* allocateChain(std::uint16_t count) {
 std::uint16_t* valuesOf(CHAIN* chain) { return reinterpret_cast<std::uint16_t*>(chain + 1); }
 } // namespace
 
-CHAIN* makeChain(const std::uint16_t* values, std::uint16_t count) {
+void retainReference(const CHAIN* chain) {
+    if (chain != &theEmptyChain)
+        ++chain->references;
+}
+
+void releaseReference(const CHAIN* chain) {
+    if (chain != &theEmptyChain && --chain->references == 0)
+        release(const_cast<CHAIN*>(chain));
+}
+
+ChainRef emptyChain() { return ChainRef::adopt(&theEmptyChain); }
+
+ChainRef chainSnapshot(const std::uint16_t* values, std::uint16_t count) {
     if (count == 0)
         return emptyChain();
     CHAIN* chain = allocateChain(count);
     if (chain)
         std::memcpy(valuesOf(chain), values, std::size_t{count} * sizeof(std::uint16_t));
-    return chain;
+    return ChainRef::adopt(chain);
 }
 
-CHAIN* makeChainAppending(const CHAIN& prefix, std::uint16_t last) {
+ChainRef extendedChain(const CHAIN& prefix, std::uint16_t last) {
     if (prefix.count == UINT16_MAX)
         return nullptr;
     CHAIN* chain = allocateChain(static_cast<std::uint16_t>(prefix.count + 1));
@@ -43,18 +51,7 @@ CHAIN* makeChainAppending(const CHAIN& prefix, std::uint16_t last) {
         std::memcpy(valuesOf(chain), prefix.values(), std::size_t{prefix.count} * sizeof(std::uint16_t));
         valuesOf(chain)[prefix.count] = last;
     }
-    return chain;
-}
-
-CHAIN* retainChain(CHAIN* chain) {
-    if (chain != &theEmptyChain)
-        ++chain->references;
-    return chain;
-}
-
-void releaseChain(CHAIN* chain) {
-    if (chain && chain != &theEmptyChain && --chain->references == 0)
-        release(chain);
+    return ChainRef::adopt(chain);
 }
 
 } // namespace znl

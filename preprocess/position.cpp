@@ -2,19 +2,17 @@
 #include "preprocess/position.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace znl {
 
-void POSITION::set(CHAIN* lines, std::uint16_t atLine, CHAIN* files) {
-    clear();
-    lineChain = retainChain(lines);
+void POSITION::set(ChainRef lines, std::uint16_t atLine, ChainRef files) {
+    lineChain = std::move(lines);
     line = atLine;
-    fileChain = files ? retainChain(files) : nullptr;
+    fileChain = std::move(files);
 }
 
 void POSITION::clear() {
-    releaseChain(lineChain);
-    releaseChain(fileChain);
     lineChain = nullptr;
     fileChain = nullptr;
     line = 0;

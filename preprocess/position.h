@@ -20,29 +20,27 @@ enum class PositionKind { Definition, Undefinition };
 /// met them. Sequences are absolute (they start in the run's top-level file) even in a table copied
 /// for an included file.
 ///
-/// A position owns one reference to each of its chains. It is unset (`isSet()` false) until
+/// A position holds a reference to each of its chains. It is unset (`isSet()` false) until
 /// `set`; a symbol's `undefinedAt` stays unset while no `#undef` ended the definition.
 struct POSITION {
     /// Element k is the physical line of the `#include` in the file at include depth k through which
     /// processing reached this position's file; empty for the top-level file.
-    CHAIN* lineChain = nullptr;
+    ChainRef lineChain;
     /// The physical line of the directive in its own file; 0 places the position before the document
     /// (predefined and user-defined symbols, everything in the preinclude file).
     std::uint16_t line = 0;
     /// Definitions only: the file-list indices of the files on the include path, outermost first.
     /// It has one element per element of the sequence, except for line-0 positions, whose chains are
     /// both empty. Null in an undefinition.
-    CHAIN* fileChain = nullptr;
+    ChainRef fileChain;
 
     POSITION() = default;
-    ~POSITION() { clear(); }
     POSITION(const POSITION&) = delete;
     POSITION& operator=(const POSITION&) = delete;
 
-    bool isSet() const { return lineChain != nullptr; }
-    /// Records the place, taking a reference to `lineChain` and to `fileChain` (which may be null).
-    /// Precondition: `lineChain` is not null.
-    void set(CHAIN* lineChain, std::uint16_t line, CHAIN* fileChain);
+    bool isSet() const { return static_cast<bool>(lineChain); }
+    /// Records the place; `fileChain` may be null. Precondition: `lineChain` is not null.
+    void set(ChainRef lineChain, std::uint16_t line, ChainRef fileChain);
     /// Gives back the chains and unsets the position.
     void clear();
 

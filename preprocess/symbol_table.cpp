@@ -59,7 +59,7 @@ const char* IncludeContext::path() const {
 // Life of a table
 
 SYMBOL_TABLE::SYMBOL_TABLE(std::uint16_t options, std::uint16_t size)
-    : context_(emptyChain()), size_(size), options_(options) {
+    : size_(size), options_(options) {
     FileList::tableCreated();
 }
 
@@ -69,7 +69,6 @@ SYMBOL_TABLE::~SYMBOL_TABLE() {
             buckets_[i].~SymbolBucket();
         release(buckets_);
     }
-    releaseChain(context_);
     SYMBOL::release(includeMarker_);
     FileList::tableDestroyed();
 }
@@ -103,14 +102,13 @@ Owned<SYMBOL_TABLE> SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& cont
     Owned<SYMBOL_TABLE> copy = create(source.options_, source.size_);
     if (!copy)
         return nullptr;
-    CHAIN* path = makeChainAppending(*includePath.lineChain, includePath.line);
-    bool copied = path != nullptr;
+    ChainRef path = extendedChain(*includePath.lineChain, includePath.line);
+    bool copied = static_cast<bool>(path);
     if (copied) {
-        releaseChain(copy->context_);
         copy->context_ = path;
         copy->includeMarker_ = const_cast<SYMBOL*>(context.marker())->retain();
     }
-    auto madeBeforeOrInsideFile = [path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
+    auto madeBeforeOrInsideFile = [&path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
     for (std::uint16_t b = 0; copied && b < source.size_; ++b)
         copied = copy->buckets_[b].appendFrom(source.buckets_[b], madeBeforeOrInsideFile);
     if (!copied)
@@ -120,17 +118,13 @@ Owned<SYMBOL_TABLE> SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& cont
 
 // Recording
 
-bool SYMBOL_TABLE::pushSnapshots() {
-    CHAIN* lines = makeChain(valuesOf(includeLines_), includeLines_.count());
-    CHAIN* files = lines ? makeChain(valuesOf(fileStack_), fileStack_.count()) : nullptr;
-    if (!files || !lineChains_.append(lines)) {
-        releaseChain(lines);
-        releaseChain(files);
+bool SYMBOL_TABLE::pushEnteredFileChains() {
+    ChainRef lines = chainSnapshot(valuesOf(includeLines_), includeLines_.count());
+    ChainRef files = lines ? chainSnapshot(valuesOf(fileStack_), fileStack_.count()) : nullptr;
+    if (!files || !lineChains_.append(std::move(lines)))
         return false;
-    }
-    if (!fileChains_.append(files)) {
-        removeLast(lineChains_); // releases `lines`
-        releaseChain(files);
+    if (!fileChains_.append(std::move(files))) {
+        removeLast(lineChains_);
         return false;
     }
     return true;
@@ -145,7 +139,7 @@ bool SYMBOL_TABLE::enterFile(const char* path) {
         removeLast(fileStack_);
         return false;
     }
-    if (pushSnapshots())
+    if (pushEnteredFileChains())
         return true;
     if (included)
         removeLast(includeLines_);
@@ -181,15 +175,12 @@ bool SYMBOL_TABLE::leaveFile(const char* path) {
 bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint16_t line) {
     if (symbol->definedAt.isSet())
         return false;
-    CHAIN* lines = emptyChain();
-    CHAIN* files = emptyChain();
-    if (line != 0 && lineChains_.count() > 0) {
-        lines = last(lineChains_);
-        files = last(fileChains_);
-    }
     if (!buckets_[bucketOf(symbol->name, size_)].append(symbol, SymbolBucket::nameHash(symbol->name)))
         return false;
-    symbol->definedAt.set(lines, line, files);
+    if (line != 0 && lineChains_.count() > 0)
+        symbol->definedAt.set(lineChains_.last(), line, fileChains_.last());
+    else
+        symbol->definedAt.set(emptyChain(), line, emptyChain());
     return true;
 }
 
@@ -200,7 +191,7 @@ void SYMBOL_TABLE::undefine(std::uint16_t attributedLine, const char* name, std:
     const SymbolBucket& bucket = bucketFor(name);
     const std::uint32_t hash = SymbolBucket::nameHash(name);
     while (SYMBOL* ended = bucket.earliest(name, hash, openBefore))
-        ended->undefinedAt.set(lineChains_.count() > 0 ? last(lineChains_) : emptyChain(), line, nullptr);
+        ended->undefinedAt.set(lineChains_.count() > 0 ? lineChains_.last() : emptyChain(), line, nullptr);
 }
 
 // Lookups

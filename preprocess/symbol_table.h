@@ -168,7 +168,8 @@ private:
     template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
     bool makeBuckets();
-    bool pushSnapshots();
+    /// Pushes the chains of the file just entered: copies of `includeLines_` and `fileStack_`.
+    bool pushEnteredFileChains();
     const SymbolBucket& bucketFor(const char* name) const;
     std::uint16_t definedLine(const SYMBOL& symbol) const {
         return topLevelLine(symbol.definedAt, PositionKind::Definition);
@@ -179,15 +180,15 @@ private:
 
     /// `size_` buckets.
     SymbolBucket* buckets_ = nullptr;
-    CHAIN* context_;
+    ChainRef context_ = emptyChain();
     /// The file-list indices of the files being processed, outermost first.
     TypedItemArray<std::uint16_t> fileStack_{10, 10};
-    /// A snapshot of `fileStack_` per file being processed.
+    /// A copy of `fileStack_` per file being processed, made when it was entered.
     ChainList fileChains_{10, 10};
     std::uint16_t currentLine_ = 0;
     /// For each nested file, the line of the `#include` that opened it.
     TypedItemArray<std::uint16_t> includeLines_{10, 10};
-    /// A snapshot of `includeLines_` per file being processed.
+    /// A copy of `includeLines_` per file being processed, made when it was entered.
     ChainList lineChains_{10, 10};
     std::uint16_t size_;
     SYMBOL* includeMarker_ = nullptr;

@@ -9,8 +9,8 @@
 namespace znl {
 namespace {
 
-CHAIN* chainOf(const std::vector<std::uint16_t>& values) {
-    return makeChain(values.data(), static_cast<std::uint16_t>(values.size()));
+ChainRef chainOf(const std::vector<std::uint16_t>& values) {
+    return chainSnapshot(values.data(), static_cast<std::uint16_t>(values.size()));
 }
 
 TEST(Position, TopLevelLineRelativeToTheDocumentsIncludePath) {
@@ -45,21 +45,20 @@ TEST(Position, TopLevelLineRelativeToTheDocumentsIncludePath) {
         {{10, 5}, {30}, 1, undefinition, kLineOutsideDocument},
     };
     for (const Case& c : cases) {
-        CHAIN* context = chainOf(c.context);
-        CHAIN* lineChain = chainOf(c.lineChain);
+        const ChainRef context = chainOf(c.context);
         POSITION position;
-        position.set(lineChain, c.line, nullptr);
-        releaseChain(lineChain);
+        position.set(chainOf(c.lineChain), c.line, nullptr);
         EXPECT_EQ(topLevelLine(position, c.kind, *context), c.topLevel)
             << "context of " << c.context.size() << ", chain of " << c.lineChain.size() << ", line " << c.line;
-        releaseChain(context);
     }
 }
 
 TEST(Position, ChainsAreSharedSnapshots) {
-    const std::uint16_t values[] = {10, 5};
-    CHAIN* chain = makeChain(values, 2);
+    std::uint16_t values[] = {10, 5};
+    const ChainRef chain = chainSnapshot(values, 2);
     ASSERT_NE(chain, nullptr);
+    values[1] = 6;
+    EXPECT_EQ((*chain)[1], 5u) << "a copy of the values as they were";
     {
         POSITION first, second;
         first.set(chain, 1, chain);
@@ -70,15 +69,12 @@ TEST(Position, ChainsAreSharedSnapshots) {
         EXPECT_EQ(first.sequenceAt(2), 1u);
     }
     EXPECT_EQ(chain->references, 1u);
-    CHAIN* longer = makeChainAppending(*chain, 8);
+    const ChainRef longer = extendedChain(*chain, 8);
     ASSERT_NE(longer, nullptr);
     EXPECT_EQ(longer->count, 3u);
     EXPECT_EQ((*longer)[2], 8u);
-    releaseChain(longer);
-    releaseChain(chain);
-    EXPECT_EQ(makeChain(nullptr, 0), emptyChain());
-    releaseChain(emptyChain()); // the empty chain is never freed
-    EXPECT_EQ(emptyChain()->count, 0u);
+    EXPECT_EQ(chainSnapshot(nullptr, 0), emptyChain());
+    EXPECT_EQ(emptyChain()->count, 0u) << "the empty chain is never freed";
 }
 
 } // namespace
