@@ -90,8 +90,7 @@ bool DocumentRunSetup::prepare(const PROCESSED_DOCUMENT& document) {
     return prepare(file ? file->path() : std::string());
 }
 
-void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::string>& compiler, bool& cplusplus,
-                                 EntryDirectories& directories) {
+void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::string>& compiler, EntryExtras& extras) {
     const std::string databasePath = findCompilationDatabase(path);
     if (databasePath.empty())
         return;
@@ -112,7 +111,7 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     for (const std::string& option : entrySettings.compilerOptions)
         if (!compiler.empty() && option != "-nostdinc")
             compiler.push_back(option);
-    directories.standard = !entrySettings.noStandardIncludes;
+    extras.standard = !entrySettings.noStandardIncludes;
 
     settings_.commandLineMacros.insert(settings_.commandLineMacros.end(), entrySettings.macros.begin(),
                                        entrySettings.macros.end());
@@ -124,14 +123,15 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     settings_.workingDirectory = entry->directory;
     dropTrailingSeparator(settings_.workingDirectory);
     settings_.quoteDirectories = entrySettings.quoteDirectories;
-    directories.before = entrySettings.includeDirectories;
-    directories.before.insert(directories.before.end(), entrySettings.systemDirectories.begin(),
-                              entrySettings.systemDirectories.end());
-    directories.after = entrySettings.afterDirectories;
+    extras.before = entrySettings.includeDirectories;
+    extras.before.insert(extras.before.end(), entrySettings.systemDirectories.begin(),
+                         entrySettings.systemDirectories.end());
+    extras.after = entrySettings.afterDirectories;
     if (!entrySettings.language.empty())
-        cplusplus = entrySettings.language.find("++") != std::string::npos;
+        extras.cplusplus = entrySettings.language.find("++") != std::string::npos;
     else if (!entrySettings.standard.empty())
-        cplusplus = entrySettings.standard.find("++") != std::string::npos;
+        extras.cplusplus = entrySettings.standard.find("++") != std::string::npos;
+    extras.cppSource = isCppFileName(entry->file);
 }
 
 bool DocumentRunSetup::prepare(const std::string& path) {
@@ -149,13 +149,15 @@ bool DocumentRunSetup::prepare(const std::string& path) {
         }
         compiler = std::move(*words);
     }
-    bool cplusplus = isCppFileName(path);
-    EntryDirectories directories;
+    EntryExtras entry;
     if (!path.empty() && profile().useCompileCommands())
-        takeEntry(path, compiler, cplusplus, directories);
-    append(settings_.includeDirectories, directories.before);
+        takeEntry(path, compiler, entry);
+    append(settings_.includeDirectories, entry.before);
+    // As the compiler reads the file: what the entry says, else by the file's ending, that of the
+    // source a header borrows its entry from, or a C++ driver (g++ reads a .c file as C++).
+    const bool cplusplus = entry.cplusplus.value_or(isCppFileName(path) || entry.cppSource ||
+                                                    (!compiler.empty() && isCppProgram(compiler.front())));
     if (!compiler.empty()) {
-        cplusplus = cplusplus || isCppProgram(compiler.front());
         std::string problem;
         if (!queryCompiler(compiler, facts_, problem, cplusplus)) {
             showError(format(kCompilerUnusable, problem.c_str()));
@@ -166,13 +168,13 @@ bool DocumentRunSetup::prepare(const std::string& path) {
         // Before the entry's: a -D or -U of the command line comes after what the compiler predefines.
         settings_.commandLineMacros.insert(settings_.commandLineMacros.begin(), facts_.functionMacros.begin(),
                                            facts_.functionMacros.end());
-        if (directories.standard)
+        if (entry.standard)
             append(settings_.includeDirectories, facts_.includeDirectories);
         answers_ = std::make_unique<CompilerAnswers>(facts_.command);
         settings_.compilerAnswers = answers_.get();
         settings_.expressionMode = ExpressionMode::Full;
     }
-    append(settings_.includeDirectories, directories.after);
+    append(settings_.includeDirectories, entry.after);
     settings_.cplusplus = cplusplus;
     return true;
 }

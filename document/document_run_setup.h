@@ -8,6 +8,7 @@
 #include "preprocess/run_settings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ public:
     ///
     /// With a compiler to ask (`InstalledCompiler`, or the entry's): its macros in place of the
     /// compiler system's, its search list after the include directories, its `__has_*` answers
-    /// and full expressions; C++ (asked with `-x c++`) for a C++ driver, a C++ file ending or an
-    /// entry that says so. A compiler that cannot be asked is told in an error box and gives
+    /// and full expressions; C++ (asked with `-x c++`) as the entry's `-x` or `-std=` says, else for
+    /// a C++ file ending (the file's, or that of the source whose entry a header takes) or a C++
+    /// driver. A compiler that cannot be asked is told in an error box and gives
     /// false: the run must not start, since the compiler system's macros would answer otherwise
     /// than the compiler the user chose. A database that cannot be read is told in a note and left out.
     bool prepare(const std::string& path);
@@ -51,15 +53,16 @@ private:
         std::string text;
     };
 
-    /// What an entry adds around the compiler's directories.
-    struct EntryDirectories {
+    /// What an entry adds around the compiler's directories, and what it says of the language.
+    struct EntryExtras {
         std::vector<std::string> before; ///< `-I`, then `-isystem`
         std::vector<std::string> after;  ///< `-idirafter`
         bool standard = true;            ///< the compiler's own directories too (no `-nostdinc`)
+        std::optional<bool> cplusplus;   ///< what `-x` or `-std=` says
+        bool cppSource = false;          ///< the entry's file is C++ (a header's includer)
     };
 
-    void takeEntry(const std::string& path, std::vector<std::string>& compiler, bool& cplusplus,
-                   EntryDirectories& directories);
+    void takeEntry(const std::string& path, std::vector<std::string>& compiler, EntryExtras& extras);
 
     RunSettings settings_;
     CompilerFacts facts_;

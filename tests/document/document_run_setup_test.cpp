@@ -155,6 +155,20 @@ TEST_F(FakeCompilerRuns, NostdincLeavesTheCompilersDirectoriesOut) {
     EXPECT_EQ(testing::TempDir::read(dir.file("args")).substr(0, 10), "-dM -E -v ");
 }
 
+// A header is read in the language of the source it borrows its entry from, unless -x says otherwise.
+TEST_F(FakeCompilerRuns, AHeaderIsReadAsItsIncludersLanguage) {
+    ASSERT_TRUE(profile().setInstalledCompiler(compiler));
+    const std::string header = dir.write("src/h.h", "#if __FAKE__\nyes\n#endif\n");
+    dir.write("src/a.cpp", "#include \"h.h\"\n");
+    for (const char* language : {"", "\"-x\", \"c\", "}) {
+        dir.write("src/compile_commands.json", std::string("[{\"directory\": \".\", \"file\": \"a.cpp\", \"arguments\": [\"tools/cc\", ") +
+                                                   language + "\"a.cpp\"]}]");
+        std::filesystem::remove(dir.file("args"));
+        EXPECT_EQ(run(header), ".I.");
+        EXPECT_EQ(testing::TempDir::read(dir.file("args")).starts_with("-x c++ "), *language == '\0') << language;
+    }
+}
+
 TEST_F(FakeCompilerRuns, ACompilerThatCannotAnswerStopsTheRunWithABox) {
     struct Case {
         const char* name;
