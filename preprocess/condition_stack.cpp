@@ -214,7 +214,7 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     }
     case DIR_UNDEF:
         if (directive.operand.name && directive.operand.name->name)
-            symbols_.undefine(attributedLine_, directive.operand.name->name, recordedLine);
+            symbols_.undefine(attributedLine_, directive.operand.name->name.get(), recordedLine);
         return true;
     case DIR_INCLUDE_USER:
     case DIR_INCLUDE_SYSTEM: {
@@ -235,7 +235,7 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     switch (directive.kind) {
     case DIR_IFDEF:
     case DIR_IFNDEF: {
-        const char* name = directive.operand.name->name;
+        const char* name = directive.operand.name->name.get();
         const bool defined = full_ ? full_->isDefined(name, symbols_, attributedLine_) : symbols_.isDefined(name, attributedLine_);
         const bool holds = defined == (directive.kind == DIR_IFDEF);
         lastCondition_ = ConditionValue{true, false, holds ? 1u : 0u, {}};

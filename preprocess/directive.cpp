@@ -40,15 +40,12 @@ void destroyDirective(DIRECTIVE* directive) {
     switch (directive->kind) {
     case DIR_IF:
     case DIR_ELIF:
-        destroyExpression(directive->operand.expression);
+        ExpressionTree{directive->operand.expression};
         break;
     case DIR_IFDEF:
     case DIR_IFNDEF:
     case DIR_UNDEF:
-        if (NameRecord* name = directive->operand.name) {
-            releaseText(name->name);
-            ReleaseOwned()(name);
-        }
+        ReleaseOwned()(directive->operand.name);
         break;
     case DIR_DEFINE:
         SYMBOL::release(directive->operand.macro);

@@ -1,8 +1,9 @@
-// Building and destroying expression trees.
+// Building expression trees.
 #include "preprocess/expression.h"
 
-#include "platform/core/memory.h"
 #include "preprocess/heap_text.h"
+
+#include <utility>
 
 namespace znl {
 
@@ -11,73 +12,24 @@ int binaryPrecedence(std::uint16_t op) {
     return op < sizeof precedence / sizeof precedence[0] ? precedence[op] : 0;
 }
 
-namespace {
-EXPRESSION* makeNode(std::uint16_t kind) {
-    auto* node = static_cast<EXPRESSION*>(allocate(sizeof(EXPRESSION)));
-    if (node)
-        node->kind = kind;
-    return node;
-}
-} // namespace
+ExpressionTree makeLiteral(std::int32_t value) { return makeOwned<EXPRESSION>(value); }
 
-EXPRESSION* makeLiteral(std::int32_t value) {
-    EXPRESSION* node = makeNode(EXPR_LITERAL);
-    if (node)
-        node->literal = value;
-    return node;
+ExpressionTree makeUnary(std::uint16_t op, ExpressionTree operand) {
+    return makeOwned<EXPRESSION>(UnaryRecord{op, std::move(operand)});
 }
 
-EXPRESSION* makeUnary(std::uint16_t op, EXPRESSION* operand) {
-    EXPRESSION* node = makeNode(EXPR_UNARY);
-    if (!node) {
-        destroyExpression(operand);
+ExpressionTree makeBinary(std::uint16_t op, ExpressionTree left, ExpressionTree right) {
+    return makeOwned<EXPRESSION>(BinaryRecord{op, std::move(left), std::move(right)});
+}
+
+ExpressionTree makeName(std::uint16_t kind, const char* name, std::size_t length, bool called) {
+    OwnedText copy = copyText(name, length);
+    if (!copy)
         return nullptr;
-    }
-    node->unary = {op, operand};
-    return node;
-}
-
-EXPRESSION* makeBinary(std::uint16_t op, EXPRESSION* left, EXPRESSION* right) {
-    EXPRESSION* node = makeNode(EXPR_BINARY);
-    if (!node) {
-        destroyExpression(left);
-        destroyExpression(right);
-        return nullptr;
-    }
-    node->binary = {op, left, right};
-    return node;
-}
-
-EXPRESSION* makeName(std::uint16_t kind, const char* name, std::size_t length, bool called) {
-    char* copy = copyText(name, length);
-    EXPRESSION* node = copy ? makeNode(kind) : nullptr;
-    if (!node) {
-        releaseText(copy);
-        return nullptr;
-    }
-    node->name = {copy, called};
-    return node;
-}
-
-void destroyExpression(EXPRESSION* expression) {
-    if (!expression)
-        return;
-    switch (expression->kind) {
-    case EXPR_BINARY:
-        destroyExpression(expression->binary.left);
-        destroyExpression(expression->binary.right);
-        break;
-    case EXPR_UNARY:
-        destroyExpression(expression->unary.operand);
-        break;
-    case EXPR_DEFINED:
-    case EXPR_IDENTIFIER:
-        releaseText(expression->name.name);
-        break;
-    default:
-        break;
-    }
-    release(expression);
+    NameRecord record{std::move(copy), called};
+    if (kind == EXPR_DEFINED)
+        return makeOwned<EXPRESSION>(DefinedRecord{std::move(record)});
+    return makeOwned<EXPRESSION>(IdentifierRecord{std::move(record)});
 }
 
 } // namespace znl

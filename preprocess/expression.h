@@ -3,14 +3,17 @@
 
 #include "preprocess/name_scan.h"
 
+#include "platform/core/memory.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <variant>
 
 namespace znl {
 
 struct EXPRESSION;
 
-/// `EXPRESSION::kind` values.
+/// `EXPRESSION::kind()` values.
 enum : std::uint16_t {
     EXPR_BINARY = 0,
     EXPR_UNARY = 1,
@@ -44,38 +47,40 @@ inline constexpr int kSignOperandPrecedence = 69;
 /// The precedence of a binary operator; a larger one binds tighter.
 int binaryPrecedence(std::uint16_t op);
 
+/// A tree, or a subtree, with its one owner.
+using ExpressionTree = Owned<EXPRESSION>;
+
 struct BinaryRecord {
     std::uint16_t op;
-    EXPRESSION* left;
-    EXPRESSION* right;
+    ExpressionTree left;
+    ExpressionTree right;
 };
 
 struct UnaryRecord {
     std::uint16_t op;
-    EXPRESSION* operand;
+    ExpressionTree operand;
 };
 
-/// One node of a tree; a node owns its subtree. The operand by kind lives in the node itself, so a
-/// node is one allocation. Nodes are made by the functions below and freed with `destroyExpression`.
+/// `defined NAME` and `defined(NAME)`.
+struct DefinedRecord : NameRecord {};
+/// A name that the evaluator looks up as a macro.
+struct IdentifierRecord : NameRecord {};
+
+/// One node of a tree; a node owns its subtree. The operand lives in the node itself, so a node is
+/// one allocation. Nodes are made by the functions below.
 struct EXPRESSION {
-    std::uint16_t kind;
-    union {
-        BinaryRecord binary;  ///< `EXPR_BINARY`
-        UnaryRecord unary;    ///< `EXPR_UNARY`
-        std::int32_t literal;  ///< `EXPR_LITERAL`
-        NameRecord name;      ///< `EXPR_DEFINED` and `EXPR_IDENTIFIER`
-    };
+    /// The alternatives are in the order of the kind values: the kind is the index.
+    std::variant<BinaryRecord, UnaryRecord, std::int32_t, DefinedRecord, IdentifierRecord> node;
+
+    std::uint16_t kind() const { return static_cast<std::uint16_t>(node.index()); }
 };
 
-/// Each returns the new node, or null when memory is exhausted; the operands are then destroyed,
-/// so that a caller never has to clean up after a failed build.
-EXPRESSION* makeLiteral(std::int32_t value);
-EXPRESSION* makeUnary(std::uint16_t op, EXPRESSION* operand);
-EXPRESSION* makeBinary(std::uint16_t op, EXPRESSION* left, EXPRESSION* right);
+/// Each returns the new node, or null when memory is exhausted; the operands go with a failed
+/// build, so that a caller never has to clean up after one.
+ExpressionTree makeLiteral(std::int32_t value);
+ExpressionTree makeUnary(std::uint16_t op, ExpressionTree operand);
+ExpressionTree makeBinary(std::uint16_t op, ExpressionTree left, ExpressionTree right);
 /// An `EXPR_DEFINED` or `EXPR_IDENTIFIER` node naming the `length` bytes at `name`.
-EXPRESSION* makeName(std::uint16_t kind, const char* name, std::size_t length, bool called);
-
-/// Destroys a node and its subtree; null is fine.
-void destroyExpression(EXPRESSION* expression);
+ExpressionTree makeName(std::uint16_t kind, const char* name, std::size_t length, bool called);
 
 } // namespace znl

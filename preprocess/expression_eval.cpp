@@ -84,43 +84,40 @@ public:
 
 private:
     bool evaluateNode(const EXPRESSION& node, std::int32_t* value) {
-        switch (node.kind) {
-        case EXPR_LITERAL:
-            *value = node.literal;
+        if (const auto* literal = std::get_if<std::int32_t>(&node.node)) {
+            *value = *literal;
             return true;
-        case EXPR_BINARY:
-            return evaluateBinary(node.binary, value);
-        case EXPR_UNARY:
-            return evaluateUnary(node.unary, value);
-        case EXPR_DEFINED:
-            if (defineTime_)
-                return false;
-            *value = context_.symbols && context_.symbols->isDefined(node.name.name, context_.line);
-            return true;
-        case EXPR_IDENTIFIER:
-            return !defineTime_ && evaluateIdentifier(node.name, value);
-        default:
-            return false;
         }
+        if (const auto* binary = std::get_if<BinaryRecord>(&node.node))
+            return evaluateBinary(*binary, value);
+        if (const auto* unary = std::get_if<UnaryRecord>(&node.node))
+            return evaluateUnary(*unary, value);
+        if (defineTime_)
+            return false;
+        if (const auto* defined = std::get_if<DefinedRecord>(&node.node)) {
+            *value = context_.symbols && context_.symbols->isDefined(defined->name.get(), context_.line);
+            return true;
+        }
+        return evaluateIdentifier(std::get<IdentifierRecord>(node.node), value);
     }
 
     bool evaluateBinary(const BinaryRecord& binary, std::int32_t* value) {
         std::int32_t left = 0, right = 0;
-        if (!evaluate(binary.left, &left))
+        if (!evaluate(binary.left.get(), &left))
             return false;
         if (binary.op == OP_AND || binary.op == OP_OR) {
             const bool decided = binary.op == OP_AND ? left == 0 : left != 0;
-            if (!decided && !evaluate(binary.right, &right))
+            if (!decided && !evaluate(binary.right.get(), &right))
                 return false;
             *value = decided ? binary.op == OP_OR : right != 0;
             return true;
         }
-        return evaluate(binary.right, &right) && applyBinary(binary.op, left, right, value);
+        return evaluate(binary.right.get(), &right) && applyBinary(binary.op, left, right, value);
     }
 
     bool evaluateUnary(const UnaryRecord& unary, std::int32_t* value) {
         std::int32_t operand = 0;
-        if (!evaluate(unary.operand, &operand))
+        if (!evaluate(unary.operand.get(), &operand))
             return false;
         switch (unary.op) {
         case UNARY_NOT:
@@ -138,12 +135,12 @@ private:
     }
 
     bool evaluateIdentifier(const NameRecord& identifier, std::int32_t* value) {
-        SYMBOL* symbol = context_.symbols ? context_.symbols->findInForce(identifier.name, context_.line) : nullptr;
+        SYMBOL* symbol = context_.symbols ? context_.symbols->findInForce(identifier.name.get(), context_.line) : nullptr;
         if (!symbol) {
             *value = 0;
             return !identifier.called;
         }
-        if (symbol->valueKind & kBeingEvaluated)
+        if (symbol->beingEvaluated)
             return false; // the macro refers to itself, directly or through others
         if (symbol->isFunctionLike() || identifier.called)
             return false;
@@ -159,9 +156,9 @@ private:
                 *value = symbol->evaluatedValue;
                 return true;
             }
-            symbol->valueKind |= kBeingEvaluated;
-            done = evaluate(symbol->value.expression, value);
-            symbol->valueKind &= ~kBeingEvaluated;
+            symbol->beingEvaluated = true;
+            done = evaluate(symbol->expression(), value);
+            symbol->beingEvaluated = false;
             if (done) {
                 symbol->evaluation = number_;
                 symbol->evaluatedValue = *value;
@@ -193,7 +190,7 @@ bool evaluate(const EvaluationContext& context, const EXPRESSION* expression, bo
 
 bool foldConstantBody(SYMBOL& symbol) {
     std::int32_t constant = 0;
-    if (symbol.kind() != kExpressionValue || !evaluate(EvaluationContext{}, symbol.value.expression, true, &constant))
+    if (symbol.kind() != kExpressionValue || !evaluate(EvaluationContext{}, symbol.expression(), true, &constant))
         return false;
     symbol.setConstant(constant);
     return true;

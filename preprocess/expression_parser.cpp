@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace znl {
 
@@ -35,18 +36,18 @@ const BinaryOperator* matchBinaryOperator(const char* text) {
 class Parser {
 public:
     explicit Parser(ParseError& error) : error_(error) {}
-    EXPRESSION* parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height);
+    ExpressionTree parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height);
 
 private:
-    EXPRESSION* parseOperand(const char** cursor, unsigned depth, unsigned* height, bool* endsExpression);
-    EXPRESSION* parseParenthesised(const char** cursor, unsigned depth, unsigned* height);
-    EXPRESSION* parseLiteral(const char** cursor, unsigned* height);
-    EXPRESSION* parseDefined(const char** cursor, const char* afterKeyword, unsigned* height);
-    EXPRESSION* parseUnary(const char** cursor, unsigned depth, unsigned* height);
-    EXPRESSION* parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression);
+    ExpressionTree parseOperand(const char** cursor, unsigned depth, unsigned* height, bool* endsExpression);
+    ExpressionTree parseParenthesised(const char** cursor, unsigned depth, unsigned* height);
+    ExpressionTree parseLiteral(const char** cursor, unsigned* height);
+    ExpressionTree parseDefined(const char** cursor, const char* afterKeyword, unsigned* height);
+    ExpressionTree parseUnary(const char** cursor, unsigned depth, unsigned* height);
+    ExpressionTree parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression);
 
     /// Null after reporting "Out of memory!" when `node` could not be made.
-    EXPRESSION* made(EXPRESSION* node, const char* position) {
+    ExpressionTree made(ExpressionTree node, const char* position) {
         if (!node)
             error_.report(PreprocessError::OutOfMemory, position);
         return node;
@@ -62,11 +63,11 @@ private:
     ParseError& error_;
 };
 
-EXPRESSION* Parser::parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height) {
+ExpressionTree Parser::parse(const char** cursor, int minimumPrecedence, unsigned depth, unsigned* height) {
     const char* p = *cursor;
     if (!shallowEnough(depth, p))
         return nullptr;
-    EXPRESSION* result = nullptr;
+    ExpressionTree result = nullptr;
     unsigned resultHeight = 0;
     bool failed = false;
     for (;;) {
@@ -92,28 +93,26 @@ EXPRESSION* Parser::parse(const char** cursor, int minimumPrecedence, unsigned d
             break;
         p += std::strlen(op->text);
         unsigned rightHeight = 0;
-        EXPRESSION* right = parse(&p, precedence, depth + 1, &rightHeight);
+        ExpressionTree right = parse(&p, precedence, depth + 1, &rightHeight);
         if (!right) {
             error_.report(PreprocessError::ExpectingExpression, skipBlanks(p));
             failed = true;
             break;
         }
         resultHeight = 1 + std::max(resultHeight, rightHeight);
-        result = made(makeBinary(op->op, result, right), p);
+        result = made(makeBinary(op->op, std::move(result), std::move(right)), p);
         failed = !result || !shallowEnough(resultHeight, p);
         if (failed)
             break;
     }
-    if (failed || !result) {
-        destroyExpression(result);
+    if (failed || !result)
         return nullptr;
-    }
     *cursor = p;
     *height = resultHeight;
     return result;
 }
 
-EXPRESSION* Parser::parseOperand(const char** cursor, unsigned depth, unsigned* height, bool* endsExpression) {
+ExpressionTree Parser::parseOperand(const char** cursor, unsigned depth, unsigned* height, bool* endsExpression) {
     const char* p = *cursor;
     if (*p == '(')
         return parseParenthesised(cursor, depth, height);
@@ -126,9 +125,9 @@ EXPRESSION* Parser::parseOperand(const char** cursor, unsigned depth, unsigned* 
     return parseIdentifier(cursor, height, endsExpression);
 }
 
-EXPRESSION* Parser::parseParenthesised(const char** cursor, unsigned depth, unsigned* height) {
+ExpressionTree Parser::parseParenthesised(const char** cursor, unsigned depth, unsigned* height) {
     const char* p = *cursor + 1;
-    EXPRESSION* inner = parse(&p, 0, depth + 1, height);
+    ExpressionTree inner = parse(&p, 0, depth + 1, height);
     p = skipBlanks(p);
     if (!inner) {
         error_.report(PreprocessError::ExpectingExpression, p);
@@ -136,21 +135,20 @@ EXPRESSION* Parser::parseParenthesised(const char** cursor, unsigned depth, unsi
     }
     if (*p != ')') {
         error_.report(PreprocessError::ExpectingClosingParenthesis, p);
-        destroyExpression(inner);
         return nullptr;
     }
     *cursor = p + 1;
     return inner;
 }
 
-EXPRESSION* Parser::parseLiteral(const char** cursor, unsigned* height) {
+ExpressionTree Parser::parseLiteral(const char** cursor, unsigned* height) {
     std::int32_t value = 0;
     const char* end = readLiteral(*cursor, &value);
     if (!end) {
         error_.report(PreprocessError::LiteralExpected, *cursor);
         return nullptr;
     }
-    EXPRESSION* node = made(makeLiteral(value), *cursor);
+    ExpressionTree node = made(makeLiteral(value), *cursor);
     if (node) {
         *cursor = end;
         *height = 1;
@@ -158,7 +156,7 @@ EXPRESSION* Parser::parseLiteral(const char** cursor, unsigned* height) {
     return node;
 }
 
-EXPRESSION* Parser::parseDefined(const char** cursor, const char* afterKeyword, unsigned* height) {
+ExpressionTree Parser::parseDefined(const char** cursor, const char* afterKeyword, unsigned* height) {
     const char* p = skipBlanks(afterKeyword);
     if (*p == '\0') {
         error_.report(PreprocessError::ExpectingParenthesisOrSymbol, p);
@@ -181,7 +179,7 @@ EXPRESSION* Parser::parseDefined(const char** cursor, const char* afterKeyword, 
         }
         ++end;
     }
-    EXPRESSION* node = made(makeName(EXPR_DEFINED, p, static_cast<std::size_t>(nameEnd - p), false), p);
+    ExpressionTree node = made(makeName(EXPR_DEFINED, p, static_cast<std::size_t>(nameEnd - p), false), p);
     if (node) {
         *cursor = end;
         *height = 1;
@@ -189,22 +187,20 @@ EXPRESSION* Parser::parseDefined(const char** cursor, const char* afterKeyword, 
     return node;
 }
 
-EXPRESSION* Parser::parseUnary(const char** cursor, unsigned depth, unsigned* height) {
+ExpressionTree Parser::parseUnary(const char** cursor, unsigned depth, unsigned* height) {
     const char sign = **cursor;
     const std::uint16_t op = sign == '!' ? UNARY_NOT : sign == '-' ? UNARY_MINUS : UNARY_PLUS;
     const int precedence = op == UNARY_NOT ? kNotOperandPrecedence : kSignOperandPrecedence;
     const char* p = skipBlanks(*cursor + 1);
     unsigned operandHeight = 0;
-    EXPRESSION* operand = parse(&p, precedence, depth + 1, &operandHeight);
+    ExpressionTree operand = parse(&p, precedence, depth + 1, &operandHeight);
     if (!operand) {
         error_.report(PreprocessError::ExpectingExpression, p);
         return nullptr;
     }
-    EXPRESSION* node = made(makeUnary(op, operand), p);
-    if (node && !shallowEnough(operandHeight + 1, p)) {
-        destroyExpression(node);
+    ExpressionTree node = made(makeUnary(op, std::move(operand)), p);
+    if (node && !shallowEnough(operandHeight + 1, p))
         return nullptr;
-    }
     if (node) {
         *cursor = p;
         *height = operandHeight + 1;
@@ -212,7 +208,7 @@ EXPRESSION* Parser::parseUnary(const char** cursor, unsigned depth, unsigned* he
     return node;
 }
 
-EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression) {
+ExpressionTree Parser::parseIdentifier(const char** cursor, unsigned* height, bool* endsExpression) {
     const char* name = *cursor;
     const char* nameEnd = identifierEnd(name);
     if (!nameEnd) {
@@ -232,7 +228,7 @@ EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool*
         }
         *endsExpression = true;
     }
-    EXPRESSION* node =
+    ExpressionTree node =
         made(makeName(EXPR_IDENTIFIER, name, static_cast<std::size_t>(nameEnd - name), called), name);
     if (node) {
         *cursor = end;
@@ -243,7 +239,7 @@ EXPRESSION* Parser::parseIdentifier(const char** cursor, unsigned* height, bool*
 
 } // namespace
 
-EXPRESSION* parseExpression(const char** cursor, ParseError& error, int minimumPrecedence) {
+ExpressionTree parseExpression(const char** cursor, ParseError& error, int minimumPrecedence) {
     unsigned height = 0;
     return Parser(error).parse(cursor, minimumPrecedence, 0, &height);
 }

@@ -19,6 +19,6 @@ inline constexpr unsigned kMaxExpressionDepth = 1000;
 /// Returns the tree, or null. On null the cursor is where it was; when the text was malformed the
 /// `error` holds the error and its position; when there was simply nothing to parse no error is
 /// added, and the caller decides whether an expression was required.
-EXPRESSION* parseExpression(const char** cursor, ParseError& error, int minimumPrecedence = 0);
+ExpressionTree parseExpression(const char** cursor, ParseError& error, int minimumPrecedence = 0);
 
 } // namespace znl

@@ -39,11 +39,10 @@ bool FileList::indexOf(const char* path, std::uint16_t* index) {
         *index = found;
         return true;
     }
-    char* copy = copyText(path);
-    if (!copy || !paths.append(copy)) {
-        releaseText(copy);
+    OwnedText copy = copyText(path);
+    if (!copy || !paths.append(copy.get()))
         return false;
-    }
+    copy.release(); // the list frees it
     *index = found;
     return true;
 }

@@ -91,7 +91,7 @@ void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBe
     switch (guard_) {
     case Guard::First:
         if (directive.kind == DIR_IFNDEF && directive.operand.name && directive.operand.name->name && depthBefore == 0) {
-            guardName_ = directive.operand.name->name;
+            guardName_ = directive.operand.name->name.get();
             guard_ = Guard::Inside;
         } else {
             guard_ = Guard::None;

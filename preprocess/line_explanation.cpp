@@ -220,11 +220,11 @@ std::optional<std::string> Explainer::valueOf(const SYMBOL& symbol, std::uint16_
         return result.evaluated ? std::optional(numberText(result.bits, result.isUnsigned)) : std::nullopt;
     }
     if (symbol.hasConstant())
-        return symbol.kind() == kUnsignedConstant ? numberText(symbol.value.unsignedConstant, true)
+        return symbol.kind() == kUnsignedConstant ? numberText(static_cast<std::uint32_t>(symbol.constantValue()), true)
                                                   : numberText(static_cast<std::uintmax_t>(std::intmax_t{symbol.constantValue()}), false);
     std::int32_t value = 0;
     if (symbol.kind() == kExpressionValue &&
-        evaluate(EvaluationContext{symbols_, line}, symbol.value.expression, false, &value))
+        evaluate(EvaluationContext{symbols_, line}, symbol.expression(), false, &value))
         return numberText(static_cast<std::uintmax_t>(std::intmax_t{value}), false);
     return std::nullopt;
 }

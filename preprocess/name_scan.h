@@ -2,6 +2,7 @@
 // keywords and parenthesised groups of a logical line.
 #pragma once
 
+#include "preprocess/heap_text.h"
 #include "text/comments_and_literals.h"
 
 #include <cstdint>
@@ -23,12 +24,11 @@ const char* matchKeyword(const char* text, const char* keyword);
 /// first. Parentheses are counted; literals are not looked into.
 const char* skipParenthesisGroup(const char* text);
 
-/// An identifier read out of a logical line: a heap copy of it, and whether a `(` followed it in an
+/// An identifier read out of a logical line: a copy of it, and whether a `(` followed it in an
 /// expression (a macro invocation, which the evaluator cannot expand).
-/// A plain record (it lives in unions); `{}` makes an empty one.
 struct NameRecord {
-    char* name;
-    bool called;
+    OwnedText name;
+    bool called = false;
 };
 
 } // namespace znl

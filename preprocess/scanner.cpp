@@ -177,12 +177,12 @@ NameRecord* readName(ParseError& error, const char** cursor) {
         return nullptr;
     }
     Owned<NameRecord> record = makeOwned<NameRecord>();
-    char* name = record ? copyText(start, static_cast<std::size_t>(end - start)) : nullptr;
-    if (!name) {
+    if (record)
+        record->name = copyText(start, static_cast<std::size_t>(end - start));
+    if (!record || !record->name) {
         error.report(PreprocessError::OutOfMemory, nullptr);
         return nullptr;
     }
-    record->name = name;
     *cursor = end;
     return record.release();
 }
@@ -212,7 +212,7 @@ const char* parseInclude(ParseError& error, DIRECTIVE& directive, const char* cu
     const char* end = std::strchr(name, close);
     if (!end) // no file to look for, but nothing the user must be asked about either
         return name + std::strlen(name);
-    directive.operand.fileName = copyText(name, static_cast<std::size_t>(end - name));
+    directive.operand.fileName = copyText(name, static_cast<std::size_t>(end - name)).release();
     if (!directive.operand.fileName)
         error.report(PreprocessError::OutOfMemory, nullptr);
     return end + 1;
@@ -275,8 +275,8 @@ bool setBody(ParseError& error, SYMBOL& macro, const char* body) {
     // Parsed in the line itself, so that every position the parser records lies in the record's
     // text. A body that is no expression is an ordinary macro, not an error.
     const char* cursor = body;
-    if (EXPRESSION* value = parseExpression(&cursor, error)) {
-        macro.setExpression(value);
+    if (ExpressionTree value = parseExpression(&cursor, error)) {
+        macro.setExpression(std::move(value));
         return true;
     }
     // Running out of memory is not a property of the body: it stays reported.
@@ -317,7 +317,7 @@ const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* 
         directive.condition = cursor;
         return cursor + std::strlen(cursor);
     }
-    directive.operand.expression = parseExpression(&cursor, error);
+    directive.operand.expression = parseExpression(&cursor, error).release();
     if (!directive.operand.expression)
         error.report(PreprocessError::ExpectingExpression, skipBlanks(cursor));
     return cursor;

@@ -2,7 +2,6 @@
 #include "preprocess/symbol.h"
 
 #include "platform/core/memory.h"
-#include "preprocess/expression.h"
 #include "preprocess/heap_text.h"
 
 #include <cstring>
@@ -25,7 +24,6 @@ SYMBOL* SYMBOL::create(const char* text, std::size_t length) {
 }
 
 SYMBOL::~SYMBOL() {
-    dropValue();
     releaseText(definitionText);
 }
 
@@ -57,37 +55,14 @@ bool SYMBOL::addParameter(const char* parameter, std::size_t length) {
 
 bool SYMBOL::setDefinitionText(const char* text, std::size_t length) {
     releaseText(definitionText);
-    definitionText = copyText(text, length);
+    definitionText = copyText(text, length).release();
     return definitionText != nullptr;
 }
 
-void SYMBOL::dropValue() {
-    if (kind() == kExpressionValue)
-        destroyExpression(value.expression);
-    valueKind = kNoValue;
-    value.constant = 0;
-}
-
-void SYMBOL::setExpression(EXPRESSION* body) {
-    dropValue();
-    valueKind = kExpressionValue;
-    value.expression = body;
-}
-
-void SYMBOL::setConstant(std::int32_t constant) {
-    dropValue();
-    valueKind = kSignedConstant;
-    value.constant = constant;
-}
-
-void SYMBOL::setUnsignedConstant(std::uint32_t constant) {
-    dropValue();
-    valueKind = kUnsignedConstant;
-    value.unsignedConstant = constant;
-}
-
 std::int32_t SYMBOL::constantValue() const {
-    return kind() == kUnsignedConstant ? static_cast<std::int32_t>(value.unsignedConstant) : value.constant;
+    if (const std::uint32_t* constant = std::get_if<std::uint32_t>(&value))
+        return static_cast<std::int32_t>(*constant);
+    return std::get<std::int32_t>(value);
 }
 
 } // namespace znl

@@ -3,20 +3,20 @@
 
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
+#include "preprocess/expression.h"
 #include "preprocess/position.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <variant>
 
 namespace znl {
 
-struct EXPRESSION;
 struct SYMBOL;
 
-/// `SYMBOL::valueKind` values. Bit 0 (`kBeingEvaluated`) is added while the evaluator expands the
-/// symbol, so that a macro that refers to itself fails instead of recursing without end.
+/// `SYMBOL::kind()` values.
 enum : std::uint16_t {
-    kBeingEvaluated = 1,
     kNoValue = 2,
     kSignedConstant = 4,
     kUnsignedConstant = 6,
@@ -46,12 +46,12 @@ struct SYMBOL {
     Owned<SymbolList> parameters;
     /// Stored with the record and freed with it.
     char* name = nullptr;
-    std::uint16_t valueKind = kNoValue;
-    union {
-        std::int32_t constant;         ///< `kSignedConstant`
-        std::uint32_t unsignedConstant; ///< `kUnsignedConstant`
-        EXPRESSION* expression;         ///< `kExpressionValue`, owned
-    } value{};
+    /// None, a signed constant, an unsigned constant or the tree of the body, in the order of the
+    /// kinds `kNoValue`, `kSignedConstant`, `kUnsignedConstant`, `kExpressionValue`.
+    std::variant<std::monostate, std::int32_t, std::uint32_t, ExpressionTree> value;
+    /// Set while the evaluator expands the symbol, so that a macro that refers to itself fails
+    /// instead of recursing without end.
+    bool beingEvaluated = false;
     /// The text after the name (and parameter list) of the `#define`, or null when it was empty.
     char* definitionText = nullptr;
     std::uint32_t references = 1;
@@ -75,13 +75,19 @@ struct SYMBOL {
     bool addParameter(const char* parameter, std::size_t length);
     /// Sets (or replaces) the body text; false when memory is exhausted.
     bool setDefinitionText(const char* text, std::size_t length);
-    /// Replaces the value by the tree `body`, which the symbol then owns.
-    void setExpression(EXPRESSION* body);
-    void setConstant(std::int32_t constant);
-    void setUnsignedConstant(std::uint32_t constant);
+    void setExpression(ExpressionTree body) { value = std::move(body); }
+    void setConstant(std::int32_t constant) { value = constant; }
+    void setUnsignedConstant(std::uint32_t constant) { value = constant; }
 
-    /// The value kind without the evaluation mark.
-    std::uint16_t kind() const { return valueKind & ~kBeingEvaluated; }
+    std::uint16_t kind() const {
+        static constexpr std::uint16_t kinds[] = {kNoValue, kSignedConstant, kUnsignedConstant, kExpressionValue};
+        return kinds[value.index()];
+    }
+    /// The tree of the body, or null when the value is none or a constant.
+    const EXPRESSION* expression() const {
+        const ExpressionTree* tree = std::get_if<ExpressionTree>(&value);
+        return tree ? tree->get() : nullptr;
+    }
     bool hasConstant() const { return kind() == kSignedConstant || kind() == kUnsignedConstant; }
     /// The constant as a signed 32-bit value. Precondition: `hasConstant()`.
     std::int32_t constantValue() const;
@@ -90,7 +96,6 @@ struct SYMBOL {
 private:
     SYMBOL() = default;
     ~SYMBOL();
-    void dropValue();
     friend struct ReleaseOwned;
 };
 

@@ -126,9 +126,9 @@ void appendSymbol(std::string& out, const SYMBOL_TABLE& table, const SYMBOL& sym
         out += "null";
     out += ", \"value\": ";
     if (symbol.kind() == kUnsignedConstant)
-        out += std::to_string(symbol.value.unsignedConstant);
+        out += std::to_string(static_cast<std::uint32_t>(symbol.constantValue()));
     else if (symbol.kind() == kSignedConstant)
-        out += std::to_string(symbol.value.constant);
+        out += std::to_string(symbol.constantValue());
     else
         out += "null";
     out += '}';

@@ -112,7 +112,7 @@ void benchEvaluation(const std::vector<std::string>& names, std::uint16_t bucket
     }
     const char* cursor = text.c_str();
     ParseError error;
-    EXPRESSION* tree = parseExpression(&cursor, error);
+    ExpressionTree tree = parseExpression(&cursor, error);
     if (!tree || *cursor) {
         std::printf("expression did not parse: %s\n", text.c_str());
         return;
@@ -122,7 +122,7 @@ void benchEvaluation(const std::vector<std::string>& names, std::uint16_t bucket
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kEvaluations; ++i) {
         std::int32_t value = 0;
-        if (evaluate(context, tree, false, &value))
+        if (evaluate(context, tree.get(), false, &value))
             sum += value;
     }
     const double seconds = secondsSince(start);
@@ -130,7 +130,6 @@ void benchEvaluation(const std::vector<std::string>& names, std::uint16_t bucket
                 "%.0f ns each (checksum %lld)\n",
                 table->size(), kEvaluations, seconds, kEvaluations / seconds / 1e6, seconds / kEvaluations * 1e9,
                 static_cast<long long>(sum));
-    destroyExpression(tree);
 }
 
 } // namespace

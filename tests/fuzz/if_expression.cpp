@@ -30,7 +30,7 @@ void carryOut(SYMBOL_TABLE& table, const DIRECTIVE& directive) {
         break;
     case DIR_UNDEF:
         if (directive.operand.name && directive.operand.name->name)
-            table.undefine(directive.line, directive.operand.name->name, directive.line);
+            table.undefine(directive.line, directive.operand.name->name.get(), directive.line);
         break;
     case DIR_IF:
     case DIR_ELIF: {

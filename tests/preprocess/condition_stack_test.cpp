@@ -38,7 +38,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     DIRECTIVE* directive = makeOwned<DIRECTIVE>().release();
     directive->firstLine = physical;
     directive->line = attributed;
-    directive->text = copyText(line.source);
+    directive->text = copyText(line.source).release();
     directive->errorText = directive->text;
     directive->error = line.error;
     const std::string source = line.source;
@@ -75,7 +75,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
         if (!missing) {
             const char* cursor = directive->text + blank + 1;
             ParseError error;
-            directive->operand.expression = parseExpression(&cursor, error);
+            directive->operand.expression = parseExpression(&cursor, error).release();
         }
         break;
     case DIR_IFDEF:
@@ -93,7 +93,7 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
         break;
     case DIR_INCLUDE_USER:
     case DIR_INCLUDE_SYSTEM:
-        directive->operand.fileName = missing ? nullptr : copyText(operand.c_str());
+        directive->operand.fileName = missing ? nullptr : copyText(operand.c_str()).release();
         break;
     default:
         break;

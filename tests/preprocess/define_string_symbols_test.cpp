@@ -24,11 +24,10 @@ namespace {
 std::optional<std::int32_t> ifValue(const SYMBOL_TABLE& table, const char* name) {
     const char* cursor = name;
     ParseError error;
-    EXPRESSION* expression = parseExpression(&cursor, error);
+    ExpressionTree expression = parseExpression(&cursor, error);
     EXPECT_NE(expression, nullptr);
     std::int32_t value = 0;
-    const bool evaluated = evaluate(EvaluationContext{&table, 1}, expression, false, &value);
-    destroyExpression(expression);
+    const bool evaluated = evaluate(EvaluationContext{&table, 1}, expression.get(), false, &value);
     return evaluated ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 

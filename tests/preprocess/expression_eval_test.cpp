@@ -25,12 +25,11 @@ std::optional<std::int32_t> valueOf(const char* text, const SYMBOL_TABLE* symbol
                                     bool defineTime = false) {
     ParseError error;
     const char* cursor = text;
-    EXPRESSION* tree = parseExpression(&cursor, error);
+    ExpressionTree tree = parseExpression(&cursor, error);
     EXPECT_NE(tree, nullptr) << text << ": " << messageOf(error.code);
     EXPECT_STREQ(cursor, "") << text;
     std::int32_t value = 0;
-    const bool evaluated = evaluate(EvaluationContext{symbols, line}, tree, defineTime, &value);
-    destroyExpression(tree);
+    const bool evaluated = evaluate(EvaluationContext{symbols, line}, tree.get(), defineTime, &value);
     return evaluated ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 
@@ -145,7 +144,7 @@ TEST_F(MacroEvaluation, AFailedSelfReferenceLeavesNoMarkBehind) {
     EXPECT_EQ(valueOf("SELF", symbols.get(), 20), std::nullopt);
     EXPECT_EQ(valueOf("P", symbols.get(), 20), std::nullopt);
     for (const char* name : {"SELF", "P", "Q"})
-        EXPECT_EQ(symbols->findInForce(name, 20)->valueKind, kExpressionValue) << name;
+        EXPECT_EQ(symbols->findInForce(name, 20)->kind(), kExpressionValue) << name;
     EXPECT_EQ(valueOf("A", symbols.get(), 20), 3);
 }
 

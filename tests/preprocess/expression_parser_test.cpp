@@ -22,7 +22,7 @@ using testing::shape;
 ParseError error;
 
 /// Parses from a fresh error state.
-EXPRESSION* parse(const char** cursor) {
+ExpressionTree parse(const char** cursor) {
     error.clear();
     return parseExpression(cursor, error);
 }
@@ -70,12 +70,11 @@ TEST(ExpressionParser, PrecedenceAssociativityAndWhereParsingStops) {
     for (const ShapeCase& c : kShapeCases) {
         SCOPED_TRACE(c.text);
         const char* cursor = c.text;
-        EXPRESSION* tree = parse(&cursor);
+        ExpressionTree tree = parse(&cursor);
         ASSERT_NE(tree, nullptr) << messageOf(error.code);
-        EXPECT_EQ(shape(tree), c.shape);
+        EXPECT_EQ(shape(tree.get()), c.shape);
         EXPECT_STREQ(cursor, c.rest);
         EXPECT_FALSE(error.failed());
-        destroyExpression(tree);
     }
 }
 
@@ -170,9 +169,8 @@ TEST(ExpressionParser, NestingBeyondTheLimitIsRefusedInsteadOfExhaustingTheStack
     };
     for (const std::string& text : deepest) {
         const char* cursor = text.c_str();
-        EXPRESSION* tree = parse(&cursor);
+        ExpressionTree tree = parse(&cursor);
         EXPECT_NE(tree, nullptr) << text.substr(0, 20);
-        destroyExpression(tree);
     }
     const std::string tooDeep[] = {
         repeated("(", 100000),
@@ -194,11 +192,10 @@ TEST(ExpressionParser, MemoryExhaustionAtAnyNodeReportsOutOfMemoryAndLeaksNothin
         ASSERT_LT(request, 100u);
         allocation_faults::failRequest(request);
         const char* cursor = text;
-        EXPRESSION* tree = parse(&cursor);
+        ExpressionTree tree = parse(&cursor);
         allocation_faults::disarm();
         if (tree) {
-            EXPECT_EQ(shape(tree), "(defined:A || ((B + 2) * (-C)))");
-            destroyExpression(tree);
+            EXPECT_EQ(shape(tree.get()), "(defined:A || ((B + 2) * (-C)))");
             EXPECT_GT(request, 5u) << "every node and name was allocated";
             break;
         }

@@ -12,18 +12,16 @@ namespace znl::testing {
 inline std::string shape(const EXPRESSION* node) {
     static const char* const binary[] = {"&&", "||", "!=", "==", "<", "<=", ">", ">=", "+", "-", "*", "/"};
     static const char* const unary[] = {"!", "-", "+"};
-    switch (node->kind) {
-    case EXPR_BINARY:
-        return "(" + shape(node->binary.left) + " " + binary[node->binary.op] + " " + shape(node->binary.right) + ")";
-    case EXPR_UNARY:
-        return std::string("(") + unary[node->unary.op] + shape(node->unary.operand) + ")";
-    case EXPR_LITERAL:
-        return std::to_string(node->literal);
-    case EXPR_DEFINED:
-        return std::string("defined:") + node->name.name;
-    default:
-        return std::string(node->name.name) + (node->name.called ? "()" : "");
-    }
+    if (const auto* b = std::get_if<BinaryRecord>(&node->node))
+        return "(" + shape(b->left.get()) + " " + binary[b->op] + " " + shape(b->right.get()) + ")";
+    if (const auto* u = std::get_if<UnaryRecord>(&node->node))
+        return std::string("(") + unary[u->op] + shape(u->operand.get()) + ")";
+    if (const auto* literal = std::get_if<std::int32_t>(&node->node))
+        return std::to_string(*literal);
+    if (const auto* defined = std::get_if<DefinedRecord>(&node->node))
+        return std::string("defined:") + defined->name.get();
+    const auto& identifier = std::get<IdentifierRecord>(node->node);
+    return std::string(identifier.name.get()) + (identifier.called ? "()" : "");
 }
 
 } // namespace znl::testing

@@ -20,8 +20,8 @@ inline SYMBOL* withBody(SYMBOL* symbol, const char* body) {
         symbol->setDefinitionText(body, std::strlen(body));
         const char* cursor = symbol->definitionText;
         ParseError error;
-        if (EXPRESSION* tree = parseExpression(&cursor, error))
-            symbol->setExpression(tree);
+        if (ExpressionTree tree = parseExpression(&cursor, error))
+            symbol->setExpression(std::move(tree));
     }
     return symbol;
 }

@@ -45,7 +45,7 @@ std::string describeMacro(const SYMBOL* macro) {
     if (macro->definitionText)
         text += std::string(" \"") + macro->definitionText + "\"";
     if (macro->kind() == kExpressionValue)
-        text += " = " + shape(macro->value.expression);
+        text += " = " + shape(macro->expression());
     return text;
 }
 
@@ -58,7 +58,7 @@ std::string describeOperand(const DIRECTIVE& directive) {
     case DIR_IFDEF:
     case DIR_IFNDEF:
     case DIR_UNDEF:
-        return directive.operand.name ? directive.operand.name->name : "-";
+        return directive.operand.name ? directive.operand.name->name.get() : "-";
     case DIR_DEFINE:
         return directive.operand.macro ? describeMacro(directive.operand.macro) : "-";
     case DIR_INCLUDE_USER:

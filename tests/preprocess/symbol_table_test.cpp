@@ -30,7 +30,7 @@ std::int32_t valueAt(const SYMBOL_TABLE& table, const char* name, std::uint16_t 
     if (symbol->hasConstant())
         return symbol->constantValue();
     std::int32_t value = -2;
-    evaluate(EvaluationContext{&table, line}, symbol->value.expression, false, &value);
+    evaluate(EvaluationContext{&table, line}, symbol->expression(), false, &value);
     return value;
 }
 

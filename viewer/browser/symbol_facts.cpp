@@ -21,7 +21,7 @@ SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::ui
         facts.valueUnsigned = symbol.kind() == kUnsignedConstant;
     } else if (line != 0 && symbol.kind() == kExpressionValue) {
         std::int32_t value = 0;
-        if (evaluate(EvaluationContext{&table, line}, symbol.value.expression, false, &value))
+        if (evaluate(EvaluationContext{&table, line}, symbol.expression(), false, &value))
             facts.value = value;
     }
     const POSITION& place = symbol.definedAt;
