@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace znl::testing {
 namespace {
 
@@ -150,6 +152,27 @@ TEST_F(SearchBarTest, TheControlsFollowTheViewsMovesAtOnce) {
     file->extendSelection(4, 1);
     file->extendSelection(4, 1);
     EXPECT_TRUE(button("416").isEnabled());
+}
+
+TEST_F(SearchBarTest, TheReplaceButtonsWaitWhileTheDocumentIsProcessed) {
+    open("#if 1\nx\n#endif\n");
+    bar->setReplaceShown(true);
+    // Looks at the buttons in the time slices of the background run.
+    struct WatchingUi : ScriptedUi {
+        std::function<void()> slice;
+        void yield() override {
+            ScriptedUi::yield();
+            slice();
+        }
+    } watching;
+    int greyedSlices = 0;
+    watching.slice = [&] { greyedSlices += !button("417").isEnabled() && !button("418").isEnabled(); };
+    runner.background = true;
+    ASSERT_TRUE(file->preprocess(nullptr));
+    ASSERT_GT(watching.yields, 0);
+    EXPECT_EQ(greyedSlices, watching.yields);
+    EXPECT_TRUE(button("417").isEnabled());
+    EXPECT_TRUE(button("418").isEnabled());
 }
 
 TEST_F(SearchBarTest, SelectionModeKeepsTheSearchInTheSelectedLines) {
