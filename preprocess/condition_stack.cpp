@@ -52,10 +52,10 @@ bool CONDITION_STACK::hasCondition(const DIRECTIVE& directive) const {
     switch (directive.kind) {
     case DIR_IF:
     case DIR_ELIF:
-        return full_ ? directive.condition != nullptr : directive.operand.expression != nullptr;
+        return full_ ? directive.condition != nullptr : directive.expression() != nullptr;
     case DIR_IFDEF:
     case DIR_IFNDEF:
-        return directive.operand.name != nullptr && directive.operand.name->name != nullptr;
+        return directive.name() != nullptr;
     default:
         return false;
     }
@@ -204,7 +204,7 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     const std::uint16_t recordedLine = attributedLine_ ? physicalLine_ : 0;
     switch (directive.kind) {
     case DIR_DEFINE: {
-        SYMBOL* macro = directive.operand.macro;
+        SYMBOL* macro = directive.macro();
         if (!macro)
             return true;
         foldConstantBody(*macro);
@@ -213,17 +213,17 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
         return true;
     }
     case DIR_UNDEF:
-        if (directive.operand.name && directive.operand.name->name)
-            symbols_.undefine(attributedLine_, directive.operand.name->name.get(), recordedLine);
+        if (directive.name())
+            symbols_.undefine(attributedLine_, directive.name(), recordedLine);
         return true;
     case DIR_INCLUDE_USER:
     case DIR_INCLUDE_SYSTEM: {
         if (full_)
             return includeAsCompilers(directive);
         const bool wanted = directive.kind == DIR_INCLUDE_USER ? includeUser_ : includeSystem_;
-        if (!wanted || !directive.operand.fileName || !includes_)
+        if (!wanted || !directive.fileName() || !includes_)
             return true;
-        return includes_->processInclude(directive.operand.fileName, symbols_, attributedLine_, includeUser_,
+        return includes_->processInclude(directive.fileName(), symbols_, attributedLine_, includeUser_,
                                          includeSystem_);
     }
     default:
@@ -235,7 +235,7 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     switch (directive.kind) {
     case DIR_IFDEF:
     case DIR_IFNDEF: {
-        const char* name = directive.operand.name->name.get();
+        const char* name = directive.name();
         const bool defined = full_ ? full_->isDefined(name, symbols_, attributedLine_) : symbols_.isDefined(name, attributedLine_);
         const bool holds = defined == (directive.kind == DIR_IFDEF);
         lastCondition_ = ConditionValue{true, false, holds ? 1u : 0u, {}};
@@ -254,7 +254,7 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     } else {
         std::int32_t value = 0;
         const bool evaluated =
-            znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.operand.expression, false, &value);
+            znl::evaluate(EvaluationContext{&symbols_, attributedLine_}, directive.expression(), false, &value);
         lastCondition_ = ConditionValue{evaluated, false, static_cast<std::uintmax_t>(std::intmax_t{value}), {}};
         if (evaluated)
             return value != 0 ? Condition::True : Condition::False;
@@ -279,8 +279,8 @@ bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
         if (!full_->includeName(directive.computedInclude, symbols_, attributedLine_, physicalLine_, &name, &angled,
                                 &problem))
             return questions_.notEvaluable(place(), quoted(directive), problem) != EvaluationAnswer::Abort;
-    } else if (directive.operand.fileName) {
-        name = directive.operand.fileName;
+    } else if (directive.fileName()) {
+        name = directive.fileName();
     } else {
         return true;
     }

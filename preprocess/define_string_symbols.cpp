@@ -48,14 +48,12 @@ bool readEntry(const char*& cursor, Entry& entry) {
 
 /// The macro `name` with the definition text `value` (none when empty), or null when memory is
 /// exhausted.
-SYMBOL* macroOf(std::string_view name, std::string_view value) {
-    SYMBOL* macro = SYMBOL::create(name.data(), name.size());
+SymbolRef macroOf(std::string_view name, std::string_view value) {
+    SymbolRef macro = SYMBOL::create(name.data(), name.size());
     if (!macro || value.empty())
         return macro;
-    if (!macro->setDefinitionText(value.data(), value.size())) {
-        SYMBOL::release(macro);
+    if (!macro->setDefinitionText(value.data(), value.size()))
         return nullptr;
-    }
     // Only a lone literal gets a value: a value like `FAR` or `(1+2)` stays text, which an `#if`
     // cannot evaluate.
     std::int32_t constant = 0;
@@ -70,25 +68,21 @@ bool enterEntry(SYMBOL_TABLE& symbols, const Entry& entry, bool define) {
         symbols.undefine(0, std::string(entry.name, entry.nameEnd).c_str(), 0);
         return true;
     }
-    SYMBOL* macro = macroOf(std::string_view(entry.name, static_cast<std::size_t>(entry.nameEnd - entry.name)),
-                            std::string_view(entry.value, static_cast<std::size_t>(entry.valueEnd - entry.value)));
-    const bool defined = macro && symbols.define(macro, 0);
-    SYMBOL::release(macro);
-    return defined;
+    const SymbolRef macro = macroOf(std::string_view(entry.name, static_cast<std::size_t>(entry.nameEnd - entry.name)),
+                                    std::string_view(entry.value, static_cast<std::size_t>(entry.valueEnd - entry.value)));
+    return macro && symbols.define(macro.get(), 0);
 }
 
 /// The macro of a `-D`, or null when memory is exhausted.
-SYMBOL* macroOf(const DefineOption& option) {
-    SYMBOL* macro = macroOf(option.name, option.body);
+SymbolRef macroOf(const DefineOption& option) {
+    SymbolRef macro = macroOf(option.name, option.body);
     if (!macro || !option.parameters)
         return macro;
     bool made = macro->makeFunctionLike();
     for (const std::string_view parameter : *option.parameters)
         made = made && macro->addParameter(parameter.data(), parameter.size());
-    if (!made) {
-        SYMBOL::release(macro);
+    if (!made)
         return nullptr;
-    }
     return macro;
 }
 } // namespace
@@ -120,9 +114,8 @@ DefineStringResult enterMacroOptions(SYMBOL_TABLE& symbols, const std::vector<Ma
         const std::optional<DefineOption> parts = readDefineOption(option.text);
         if (!parts)
             return DefineStringResult::Malformed;
-        SYMBOL* macro = macroOf(*parts);
-        const bool defined = macro && symbols.define(macro, 0);
-        SYMBOL::release(macro);
+        const SymbolRef macro = macroOf(*parts);
+        const bool defined = macro && symbols.define(macro.get(), 0);
         if (!defined)
             return DefineStringResult::OutOfMemory;
     }

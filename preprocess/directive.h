@@ -1,16 +1,19 @@
 // One logical line of a source file as the conditional stack sees it: its kind and parsed operand.
 #pragma once
 
+#include "platform/core/memory.h"
+#include "preprocess/expression.h"
+#include "preprocess/heap_text.h"
 #include "preprocess/name_scan.h"
 #include "preprocess/preprocess_error.h"
+#include "preprocess/symbol.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <variant>
 
 namespace znl {
 
-struct EXPRESSION;
-struct SYMBOL;
 
 /// `DIRECTIVE::kind` values.
 enum class DirectiveKind : std::uint16_t {
@@ -28,26 +31,24 @@ enum class DirectiveKind : std::uint16_t {
     DIR_INCLUDE_SYSTEM = 11, ///< `#include <file>`
 };
 
-/// The result of parsing one logical line. Owns its text and operand; `destroyDirective` frees both.
-/// The scanner makes records with `createDirective`, which stores the text with the record.
+/// The braces of a text line.
+struct Braces {
+    std::uint16_t closeCount = 0; ///< `}` that close blocks opened on earlier lines
+    std::uint16_t openCount = 0;  ///< `{` still open at the end of the line
+};
+
+/// The result of parsing one logical line, with its operand. The scanner makes records with
+/// `createDirective`, which stores the text with the record.
 struct DIRECTIVE {
     std::uint16_t firstLine = 0; ///< physical line number of the first physical line
     std::uint16_t line = 0;      ///< the attributed line (0 in the preinclude file)
     char* text = nullptr;        ///< the logical line, comments removed, continuations joined
     DirectiveKind kind = DirectiveKind::DIR_OTHER;
-    /// By kind; any of them may be missing (null) after an error.
-    union Operand {
-        EXPRESSION* expression; ///< DIR_IF, DIR_ELIF
-        NameRecord* name;      ///< DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF
-        SYMBOL* macro;          ///< DIR_DEFINE: one reference to the new symbol
-        /// DIR_INCLUDE_USER, DIR_INCLUDE_SYSTEM: the text between the delimiters; null without a
-        /// closing delimiter.
-        char* fileName;
-        struct {
-            std::uint16_t closeCount; ///< `}` that close blocks opened on earlier lines
-            std::uint16_t openCount;  ///< `{` still open at the end of the line
-        } braces;                     ///< DIR_TEXT
-    } operand{};
+    /// By kind: the condition (DIR_IF, DIR_ELIF), the name (DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF), the
+    /// new symbol (DIR_DEFINE), the text between the delimiters (DIR_INCLUDE_USER,
+    /// DIR_INCLUDE_SYSTEM) or the braces (DIR_TEXT). None after an error, and for an include
+    /// without a closing delimiter.
+    std::variant<std::monostate, ExpressionTree, NameRecord, SymbolRef, OwnedText, Braces> operand;
     /// Full mode, DIR_IF and DIR_ELIF: the condition's text (in `text`), for the full evaluator.
     const char* condition = nullptr;
     /// Full mode: `#include MACRO`, the text to expand into the file name (kind DIR_INCLUDE_USER
@@ -61,14 +62,32 @@ struct DIRECTIVE {
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).
     const char* errorText = nullptr;
+
+    // The operand by kind, or null (no braces) when it is missing.
+    const EXPRESSION* expression() const {
+        const ExpressionTree* tree = std::get_if<ExpressionTree>(&operand);
+        return tree ? tree->get() : nullptr;
+    }
+    const char* name() const {
+        const NameRecord* record = std::get_if<NameRecord>(&operand);
+        return record ? record->name.get() : nullptr;
+    }
+    SYMBOL* macro() const {
+        const SymbolRef* symbol = std::get_if<SymbolRef>(&operand);
+        return symbol ? symbol->get() : nullptr;
+    }
+    const char* fileName() const {
+        const OwnedText* name = std::get_if<OwnedText>(&operand);
+        return name ? name->get() : nullptr;
+    }
+    Braces braces() const {
+        const Braces* braces = std::get_if<Braces>(&operand);
+        return braces ? *braces : Braces{};
+    }
 };
 
 /// A record of kind `DIR_OTHER` with a copy of the `length` bytes at `text` stored with it (no
 /// text when `text` is null); null when memory is exhausted.
-DIRECTIVE* createDirective(const char* text, std::size_t length);
-
-/// Frees the text and the operand by kind (the macro holder releases its reference), and the
-/// record; null is fine. A text of its own (a heap copy put into a record by hand) is freed too.
-void destroyDirective(DIRECTIVE* directive);
+Owned<DIRECTIVE> createDirective(const char* text, std::size_t length);
 
 } // namespace znl

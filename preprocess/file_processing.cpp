@@ -90,8 +90,8 @@ void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBe
         return;
     switch (guard_) {
     case Guard::First:
-        if (directive.kind == DIR_IFNDEF && directive.operand.name && directive.operand.name->name && depthBefore == 0) {
-            guardName_ = directive.operand.name->name.get();
+        if (directive.kind == DIR_IFNDEF && directive.name() && depthBefore == 0) {
+            guardName_ = directive.name();
             guard_ = Guard::Inside;
         } else {
             guard_ = Guard::None;
@@ -131,7 +131,7 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
     int code = assemble(first, last);
     if (code != kDone)
         return code;
-    DIRECTIVE* directive = parseLogicalLine(scanner_);
+    const Owned<DIRECTIVE> directive = parseLogicalLine(scanner_);
     if (!directive)
         return kOutOfMemory;
     const std::uint16_t depthBefore = stack_.depth();
@@ -144,7 +144,6 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
         watchGuard(*directive, depthBefore);
     if (decision.goOn && blocks_ && decision.included && directive->kind == DIR_TEXT)
         code = recordBraces(*directive, first, last);
-    destroyDirective(directive);
     if (!decision.goOn)
         return kStopped;
     if (code != kDone)
@@ -170,7 +169,8 @@ int FileProcessor::assemble(std::uint16_t first, std::uint16_t& last) {
 }
 
 int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last) {
-    for (std::uint16_t i = 0; i < directive.operand.braces.closeCount; ++i) {
+    const Braces braces = directive.braces();
+    for (std::uint16_t i = 0; i < braces.closeCount; ++i) {
         if (openBraces_.count() == 0) {
             if (!questions_.ignoreUnmatchedBrace(UnmatchedBrace::Close, first, path_.c_str()))
                 return kStopped;
@@ -179,7 +179,7 @@ int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first,
         if (!closeInnermostBlock(last))
             return kOutOfMemory;
     }
-    for (std::uint16_t i = 0; i < directive.operand.braces.openCount; ++i)
+    for (std::uint16_t i = 0; i < braces.openCount; ++i)
         if (!openBraces_.append(first))
             return kOutOfMemory;
     return kDone;

@@ -167,24 +167,22 @@ bool cutContinuation(SOURCE_SCANNER& scanner) {
 
 // ---- Parsing -------------------------------------------------------------------------------------
 
-/// The identifier after the blanks at `*cursor` as a name record (the cursor moves past it), or
-/// null after reporting.
-NameRecord* readName(ParseError& error, const char** cursor) {
+/// The identifier after the blanks at `*cursor` as the directive's name (the cursor moves past
+/// it); none after reporting.
+void readName(ParseError& error, DIRECTIVE& directive, const char** cursor) {
     const char* start = skipBlanks(*cursor);
     const char* end = identifierEnd(start);
     if (!end) {
         error.report(PreprocessError::ExpectingSymbol, start);
-        return nullptr;
+        return;
     }
-    Owned<NameRecord> record = makeOwned<NameRecord>();
-    if (record)
-        record->name = copyText(start, static_cast<std::size_t>(end - start));
-    if (!record || !record->name) {
+    OwnedText name = copyText(start, static_cast<std::size_t>(end - start));
+    if (!name) {
         error.report(PreprocessError::OutOfMemory, nullptr);
-        return nullptr;
+        return;
     }
+    directive.operand = NameRecord{std::move(name)};
     *cursor = end;
-    return record.release();
 }
 
 /// `#include "file"` or `#include <file>`: the kind by the delimiter, the file name between it
@@ -212,8 +210,9 @@ const char* parseInclude(ParseError& error, DIRECTIVE& directive, const char* cu
     const char* end = std::strchr(name, close);
     if (!end) // no file to look for, but nothing the user must be asked about either
         return name + std::strlen(name);
-    directive.operand.fileName = copyText(name, static_cast<std::size_t>(end - name)).release();
-    if (!directive.operand.fileName)
+    if (OwnedText fileName = copyText(name, static_cast<std::size_t>(end - name)))
+        directive.operand = std::move(fileName);
+    else
         error.report(PreprocessError::OutOfMemory, nullptr);
     return end + 1;
 }
@@ -295,7 +294,7 @@ const char* parseDefine(ParseError& error, DIRECTIVE& directive, const char* cur
         error.report(PreprocessError::ExpectingSymbol, name);
         return name;
     }
-    SYMBOL* macro = SYMBOL::create(name, static_cast<std::size_t>(nameEnd - name));
+    SymbolRef macro = SYMBOL::create(name, static_cast<std::size_t>(nameEnd - name));
     if (!macro) {
         error.report(PreprocessError::OutOfMemory, nullptr);
         return nameEnd;
@@ -304,11 +303,9 @@ const char* parseDefine(ParseError& error, DIRECTIVE& directive, const char* cur
     // Only a `(` right after the name opens a parameter list: `#define X (a)` has the body `(a)`.
     if (*cursor == '(')
         cursor = parseParameters(error, *macro, cursor + 1);
-    if (!cursor || !setBody(error, *macro, skipBlanks(cursor))) {
-        SYMBOL::release(macro);
+    if (!cursor || !setBody(error, *macro, skipBlanks(cursor)))
         return nameEnd;
-    }
-    directive.operand.macro = macro;
+    directive.operand = std::move(macro);
     return cursor + std::strlen(cursor);
 }
 
@@ -317,8 +314,9 @@ const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* 
         directive.condition = cursor;
         return cursor + std::strlen(cursor);
     }
-    directive.operand.expression = parseExpression(&cursor, error).release();
-    if (!directive.operand.expression)
+    if (ExpressionTree condition = parseExpression(&cursor, error))
+        directive.operand = std::move(condition);
+    else
         error.report(PreprocessError::ExpectingExpression, skipBlanks(cursor));
     return cursor;
 }
@@ -364,7 +362,7 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
         case DIR_IFDEF:
         case DIR_IFNDEF:
         case DIR_UNDEF:
-            directive.operand.name = readName(error, &after);
+            readName(error, directive, &after);
             return after;
         case DIR_IF:
         case DIR_ELIF:
@@ -403,8 +401,7 @@ void countBraces(DIRECTIVE& directive, const char* text, bool rawStrings) {
         else
             ++closeCount;
     }
-    directive.operand.braces.closeCount = closeCount;
-    directive.operand.braces.openCount = openCount;
+    directive.operand = Braces{closeCount, openCount};
 }
 
 void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode, bool rawStrings) {
@@ -487,11 +484,11 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
     return !scanner.continued;
 }
 
-DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner) {
+Owned<DIRECTIVE> parseLogicalLine(SOURCE_SCANNER& scanner) {
     ParseError& error = scanner.error;
     error.clear();
     const std::size_t length = scanner.length;
-    DIRECTIVE* directive = createDirective(scanner.text, length);
+    Owned<DIRECTIVE> directive = createDirective(scanner.text, length);
     scanner.text = nullptr;
     scanner.length = 0;
     if (!directive)

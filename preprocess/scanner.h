@@ -63,6 +63,6 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t ph
 /// Parses the complete logical line and moves its text out of the scanner (into the record,
 /// `createDirective`); null when memory is exhausted. Clears the scanner's error state first and
 /// leaves it as the record's error.
-DIRECTIVE* parseLogicalLine(SOURCE_SCANNER& scanner);
+Owned<DIRECTIVE> parseLogicalLine(SOURCE_SCANNER& scanner);
 
 } // namespace znl

@@ -6,12 +6,11 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace znl {
 
-void SymbolList::destroyItem(void* item) const { SYMBOL::release(*static_cast<SYMBOL**>(item)); }
-
-SYMBOL* SYMBOL::create(const char* text, std::size_t length) {
+SymbolRef SYMBOL::create(const char* text, std::size_t length) {
     // The name lives right after the record: a lookup that compares names then reads one block.
     void* place = allocate(sizeof(SYMBOL) + length + 1);
     if (!place)
@@ -20,20 +19,17 @@ SYMBOL* SYMBOL::create(const char* text, std::size_t length) {
     symbol->name = reinterpret_cast<char*>(symbol + 1);
     std::memcpy(symbol->name, text, length);
     symbol->name[length] = '\0';
-    return symbol;
+    return SymbolRef::adopt(symbol);
 }
 
 SYMBOL::~SYMBOL() {
     releaseText(definitionText);
 }
 
-SYMBOL* SYMBOL::retain() {
-    ++references;
-    return this;
-}
+void retainReference(const SYMBOL* symbol) { ++symbol->references; }
 
-void SYMBOL::release(SYMBOL* symbol) {
-    if (symbol && --symbol->references == 0)
+void releaseReference(const SYMBOL* symbol) {
+    if (--symbol->references == 0)
         ReleaseOwned()(symbol);
 }
 
@@ -46,11 +42,8 @@ bool SYMBOL::makeFunctionLike() {
 bool SYMBOL::addParameter(const char* parameter, std::size_t length) {
     if (!makeFunctionLike())
         return false;
-    SYMBOL* symbol = create(parameter, length);
-    if (symbol && parameters->append(symbol))
-        return true;
-    release(symbol);
-    return false;
+    SymbolRef symbol = create(parameter, length);
+    return symbol && parameters->append(std::move(symbol));
 }
 
 bool SYMBOL::setDefinitionText(const char* text, std::size_t length) {

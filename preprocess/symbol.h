@@ -1,7 +1,7 @@
 // One macro definition as the symbol table keeps it: name, parameters, body, value and places.
 #pragma once
 
-#include "platform/core/item_array.h"
+#include "platform/core/counted_ref.h"
 #include "platform/core/memory.h"
 #include "preprocess/expression.h"
 #include "preprocess/position.h"
@@ -23,18 +23,21 @@ enum : std::uint16_t {
     kExpressionValue = 14,
 };
 
-/// A list of symbol references that it releases (macro parameters, the buckets of a table).
-class SymbolList : public TypedItemArray<SYMBOL*> {
-public:
-    SymbolList(std::uint16_t initialCapacity, std::uint16_t growthStep) : TypedItemArray(initialCapacity, growthStep) {}
-    ~SymbolList() override { clear(); }
-    void destroyItem(void* item) const override;
-};
+void retainReference(const SYMBOL* symbol);
+/// The last release destroys the symbol.
+void releaseReference(const SYMBOL* symbol);
+
+/// A hold on a symbol: every holder (the table's entries, the directive being processed, the tables
+/// copied for included documents, a window showing the symbol) keeps one.
+using SymbolRef = CountedRef<SYMBOL>;
+/// A hold on a symbol that its holder only reads.
+using ConstSymbolRef = CountedRef<const SYMBOL>;
+/// Macro parameters.
+using SymbolList = CountedRefList<SYMBOL>;
 
 /// A macro definition, also used for a macro parameter (which carries only its name).
 ///
-/// Symbols are shared by reference counting between the table, the directive being processed and
-/// tables copied for included documents; `release` with the last reference destroys it. A symbol is
+/// Symbols are shared by reference counting (`SymbolRef`); the last hold destroys it. A symbol is
 /// filled in (parameters, body, value) before it is defined in a table and is not changed after,
 /// except for `undefinedAt` and the evaluation mark.
 struct SYMBOL {
@@ -54,20 +57,17 @@ struct SYMBOL {
     bool beingEvaluated = false;
     /// The text after the name (and parameter list) of the `#define`, or null when it was empty.
     char* definitionText = nullptr;
-    std::uint32_t references = 1;
+    /// Counting does not change the definition, so holders of a const symbol count too.
+    mutable std::uint32_t references = 1;
     /// The value of the body as the evaluation numbered `evaluation` found it (expression_eval.cpp):
     /// within one condition a macro has one value however often it is used, so `#define A1 A0 + A0`
     /// … `#define A40 A39 + A39` costs one evaluation of each body, not 2^40.
     std::uint64_t evaluation = 0;
     std::int32_t evaluatedValue = 0;
 
-    /// A symbol named by the `length` bytes at `name`, with one reference and no value; null when
-    /// memory is exhausted.
-    static SYMBOL* create(const char* name, std::size_t length);
-    /// Takes one more reference and returns the symbol.
-    SYMBOL* retain();
-    /// Gives back one reference; null is fine.
-    static void release(SYMBOL* symbol);
+    /// A symbol named by the `length` bytes at `name`, with no value; null when memory is
+    /// exhausted.
+    static SymbolRef create(const char* name, std::size_t length);
 
     /// Makes the macro function-like with no parameters yet; false when memory is exhausted.
     bool makeFunctionLike();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace znl {
 
@@ -17,24 +19,26 @@ std::uint32_t SymbolBucket::nameHash(const char* name) {
 
 SymbolBucket::~SymbolBucket() {
     for (std::uint32_t i = 0; i < count_; ++i)
-        SYMBOL::release(entries_[i]);
+        entries_[i].~SymbolRef();
     release(entries_);
     release(hashes_);
 }
 
 bool SymbolBucket::resize(std::uint32_t capacity) {
     // Each array is replaced only once both have their room, so a failure changes nothing.
-    auto* entries = static_cast<SYMBOL**>(allocate(std::size_t{capacity} * sizeof(SYMBOL*)));
+    auto* entries = static_cast<SymbolRef*>(allocate(std::size_t{capacity} * sizeof(SymbolRef)));
     auto* hashes = static_cast<std::uint32_t*>(allocate(std::size_t{capacity} * sizeof(std::uint32_t)));
     if (!entries || !hashes) {
         release(entries);
         release(hashes);
         return false;
     }
-    if (count_ > 0) {
-        std::memcpy(entries, entries_, std::size_t{count_} * sizeof(SYMBOL*));
-        std::memcpy(hashes, hashes_, std::size_t{count_} * sizeof(std::uint32_t));
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        new (&entries[i]) SymbolRef(std::move(entries_[i]));
+        entries_[i].~SymbolRef();
     }
+    if (count_ > 0)
+        std::memcpy(hashes, hashes_, std::size_t{count_} * sizeof(std::uint32_t));
     release(entries_);
     release(hashes_);
     entries_ = entries;
@@ -46,7 +50,7 @@ bool SymbolBucket::resize(std::uint32_t capacity) {
 bool SymbolBucket::append(SYMBOL* symbol, std::uint32_t hash) {
     if (count_ == capacity_ && (count_ == UINT32_MAX || !resize(count_ < 16 ? 16 : count_ + count_ / 2)))
         return false;
-    entries_[count_] = symbol->retain();
+    new (&entries_[count_]) SymbolRef(SymbolRef::share(symbol));
     hashes_[count_] = hash;
     ++count_;
     return true;

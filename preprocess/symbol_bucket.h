@@ -28,7 +28,7 @@ public:
 
     std::uint32_t count() const { return count_; }
     /// Precondition: index < count().
-    SYMBOL* operator[](std::uint32_t index) const { return entries_[index]; }
+    SYMBOL* operator[](std::uint32_t index) const { return entries_[index].get(); }
 
     /// Appends an entry for `symbol`, taking a reference; false when the bucket cannot grow.
     bool append(SYMBOL* symbol, std::uint32_t hash);
@@ -37,14 +37,14 @@ public:
     template <class Accept> SYMBOL* latest(const char* name, std::uint32_t hash, Accept accept) const {
         for (std::uint32_t i = count_; i-- > 0;)
             if (hashes_[i] == hash && isNamed(*entries_[i], name) && accept(*entries_[i]))
-                return entries_[i];
+                return entries_[i].get();
         return nullptr;
     }
     /// The earliest such entry.
     template <class Accept> SYMBOL* earliest(const char* name, std::uint32_t hash, Accept accept) const {
         for (std::uint32_t i = 0; i < count_; ++i)
             if (hashes_[i] == hash && isNamed(*entries_[i], name) && accept(*entries_[i]))
-                return entries_[i];
+                return entries_[i].get();
         return nullptr;
     }
 
@@ -52,7 +52,7 @@ public:
     /// bucket cannot grow.
     template <class Keep> bool appendFrom(const SymbolBucket& other, Keep keep) {
         for (std::uint32_t i = 0; i < other.count_; ++i)
-            if (keep(*other.entries_[i]) && !append(other.entries_[i], other.hashes_[i]))
+            if (keep(*other.entries_[i]) && !append(other.entries_[i].get(), other.hashes_[i]))
                 return false;
         return true;
     }
@@ -65,7 +65,8 @@ private:
     /// Room for `capacity` entries; false, with the bucket as it was, when memory is exhausted.
     bool resize(std::uint32_t capacity);
 
-    SYMBOL** entries_ = nullptr;
+    /// Holds made in place in memory of `allocate`.
+    SymbolRef* entries_ = nullptr;
     std::uint32_t* hashes_ = nullptr;
     std::uint32_t count_ = 0;
     std::uint32_t capacity_ = 0;

@@ -36,22 +36,6 @@ bool madeBeforeOrInside(const POSITION& definedAt, const CHAIN& path) {
 
 // IncludeContext
 
-IncludeContext::IncludeContext(const SYMBOL_TABLE* table, SYMBOL* marker)
-    : table_(table), marker_(marker ? marker->retain() : nullptr) {}
-
-IncludeContext::IncludeContext(const IncludeContext& other) : IncludeContext(other.table_, other.marker_) {}
-
-IncludeContext& IncludeContext::operator=(const IncludeContext& other) {
-    if (this != &other) {
-        SYMBOL::release(marker_);
-        table_ = other.table_;
-        marker_ = other.marker_ ? other.marker_->retain() : nullptr;
-    }
-    return *this;
-}
-
-IncludeContext::~IncludeContext() { SYMBOL::release(marker_); }
-
 const char* IncludeContext::path() const {
     return marker_ && marker_->definitionText ? marker_->definitionText : "";
 }
@@ -69,7 +53,6 @@ SYMBOL_TABLE::~SYMBOL_TABLE() {
             buckets_[i].~SymbolBucket();
         release(buckets_);
     }
-    SYMBOL::release(includeMarker_);
     FileList::tableDestroyed();
 }
 
@@ -106,7 +89,7 @@ Owned<SYMBOL_TABLE> SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& cont
     bool copied = static_cast<bool>(path);
     if (copied) {
         copy->context_ = path;
-        copy->includeMarker_ = const_cast<SYMBOL*>(context.marker())->retain();
+        copy->includeMarker_ = context.marker_;
     }
     auto madeBeforeOrInsideFile = [&path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
     for (std::uint16_t b = 0; copied && b < source.size_; ++b)
@@ -162,13 +145,12 @@ bool SYMBOL_TABLE::leaveFile(const char* path) {
         return true;
     // Recorded with the chains of the including file, at the `#include` line: its sequence is the
     // include path of the file just finished.
-    SYMBOL* marker = SYMBOL::create(kIncludeMarkerName, sizeof kIncludeMarkerName - 1);
+    SymbolRef marker = SYMBOL::create(kIncludeMarkerName, sizeof kIncludeMarkerName - 1);
     bool recorded = marker && marker->setDefinitionText(path, std::strlen(path));
     if (recorded) {
         marker->setUnsignedConstant(includeLine);
-        recorded = define(marker, includeLine);
+        recorded = define(marker.get(), includeLine);
     }
-    SYMBOL::release(marker);
     return recorded;
 }
 

@@ -28,22 +28,21 @@ class SymbolBucket;
 class IncludeContext {
 public:
     IncludeContext() = default;
-    IncludeContext(const SYMBOL_TABLE* table, SYMBOL* marker);
-    IncludeContext(const IncludeContext& other);
-    IncludeContext& operator=(const IncludeContext& other);
-    ~IncludeContext();
+    IncludeContext(const SYMBOL_TABLE* table, SYMBOL* marker) : table_(table), marker_(SymbolRef::share(marker)) {}
 
-    explicit operator bool() const { return marker_ != nullptr; }
+    explicit operator bool() const { return static_cast<bool>(marker_); }
     const SYMBOL_TABLE* table() const { return table_; }
-    const SYMBOL* marker() const { return marker_; }
+    const SYMBOL* marker() const { return marker_.get(); }
     /// The included file's path (the marker's definition text), or "" for an empty context.
     const char* path() const;
     /// The include path; see the class comment. Precondition: not empty.
     const POSITION& includePath() const { return marker_->definedAt; }
 
 private:
+    friend class SYMBOL_TABLE; // a copied table holds the marker too
+
     const SYMBOL_TABLE* table_ = nullptr;
-    SYMBOL* marker_ = nullptr;
+    SymbolRef marker_;
 };
 
 /// Every definition that a run recorded, in buckets by a hash of the name.
@@ -159,7 +158,7 @@ public:
     /// Whether the table was copied for an included file (a run must not record into it).
     bool isCopyForIncludedFile() const { return context_->count != 0; }
     /// The include marker a copied table was made from, or null.
-    const SYMBOL* includeMarker() const { return includeMarker_; }
+    const SYMBOL* includeMarker() const { return includeMarker_.get(); }
 
 private:
     SYMBOL_TABLE(std::uint16_t options, std::uint16_t size);
@@ -191,7 +190,7 @@ private:
     /// A copy of `includeLines_` per file being processed, made when it was entered.
     ChainList lineChains_{10, 10};
     std::uint16_t size_;
-    SYMBOL* includeMarker_ = nullptr;
+    SymbolRef includeMarker_;
     std::uint16_t options_;
 };
 

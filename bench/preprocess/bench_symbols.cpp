@@ -60,11 +60,10 @@ Owned<SYMBOL_TABLE> tableOf(const std::vector<std::string>& names, std::uint16_t
     table->enterFile("/bench/macros.h");
     *refused = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        SYMBOL* symbol = SYMBOL::create(names[i].data(), names[i].size());
+        SymbolRef symbol = SYMBOL::create(names[i].data(), names[i].size());
         symbol->setConstant(static_cast<std::int32_t>(i));
-        if (!table->define(symbol, static_cast<std::uint16_t>(1 + i % 60000)))
+        if (!table->define(symbol.get(), static_cast<std::uint16_t>(1 + i % 60000)))
             ++*refused;
-        SYMBOL::release(symbol);
     }
     table->shrink();
     return table;

@@ -23,22 +23,22 @@ constexpr std::uint16_t kMaxLines = 4000;
 void carryOut(SYMBOL_TABLE& table, const DIRECTIVE& directive) {
     switch (directive.kind) {
     case DIR_DEFINE:
-        if (SYMBOL* macro = directive.operand.macro) {
+        if (SYMBOL* macro = directive.macro()) {
             foldConstantBody(*macro);
             table.define(macro, directive.line);
         }
         break;
     case DIR_UNDEF:
-        if (directive.operand.name && directive.operand.name->name)
-            table.undefine(directive.line, directive.operand.name->name.get(), directive.line);
+        if (directive.name())
+            table.undefine(directive.line, directive.name(), directive.line);
         break;
     case DIR_IF:
     case DIR_ELIF: {
         const EvaluationContext context{&table, directive.line};
         std::int32_t first = 0;
         std::int32_t second = 0;
-        const bool evaluated = evaluate(context, directive.operand.expression, false, &first);
-        require(evaluate(context, directive.operand.expression, false, &second) == evaluated &&
+        const bool evaluated = evaluate(context, directive.expression(), false, &first);
+        require(evaluate(context, directive.expression(), false, &second) == evaluated &&
                     (!evaluated || first == second),
                 "an evaluation gives the same answer twice");
         break;
@@ -65,10 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table->setCurrentLine(line);
         if (!addPhysicalLine(*scanner, physical.c_str(), line, line) && at <= text.size())
             continue;
-        if (DIRECTIVE* directive = parseLogicalLine(*scanner)) {
+        if (const Owned<DIRECTIVE> directive = parseLogicalLine(*scanner))
             carryOut(*table, *directive);
-            destroyDirective(directive);
-        }
     }
     table->leaveFile("fuzz.c");
     return 0;

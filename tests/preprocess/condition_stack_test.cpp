@@ -34,11 +34,10 @@ struct Line {
 };
 
 /// A directive record built by hand, the way the scanner would build it for `line`.
-DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attributed) {
-    DIRECTIVE* directive = makeOwned<DIRECTIVE>().release();
+Owned<DIRECTIVE> build(const Line& line, std::uint16_t physical, std::uint16_t attributed) {
+    Owned<DIRECTIVE> directive = createDirective(line.source, std::strlen(line.source));
     directive->firstLine = physical;
     directive->line = attributed;
-    directive->text = copyText(line.source).release();
     directive->errorText = directive->text;
     directive->error = line.error;
     const std::string source = line.source;
@@ -50,14 +49,6 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
     const std::string keyword = source.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
     const std::string operand = blank == std::string::npos ? "" : source.substr(blank + 1);
     const bool missing = operand.empty() || operand == "?";
-    auto name = [&]() -> NameRecord* {
-        if (missing)
-            return nullptr;
-        NameRecord* record = makeOwned<NameRecord>().release();
-        record->name = copyText(operand.c_str());
-        record->called = false;
-        return record;
-    };
     struct Keyword {
         const char* word;
         DirectiveKind kind;
@@ -75,25 +66,28 @@ DIRECTIVE* build(const Line& line, std::uint16_t physical, std::uint16_t attribu
         if (!missing) {
             const char* cursor = directive->text + blank + 1;
             ParseError error;
-            directive->operand.expression = parseExpression(&cursor, error).release();
+            if (ExpressionTree condition = parseExpression(&cursor, error))
+                directive->operand = std::move(condition);
         }
         break;
     case DIR_IFDEF:
     case DIR_IFNDEF:
     case DIR_UNDEF:
-        directive->operand.name = name();
+        if (!missing)
+            directive->operand = NameRecord{copyText(operand.c_str())};
         break;
     case DIR_DEFINE:
         if (!missing) {
             const auto space = operand.find(' ');
             const std::string macro = operand.substr(0, space);
-            directive->operand.macro =
+            directive->operand =
                 testing::makeMacro(macro.c_str(), space == std::string::npos ? nullptr : operand.c_str() + space + 1);
         }
         break;
     case DIR_INCLUDE_USER:
     case DIR_INCLUDE_SYSTEM:
-        directive->operand.fileName = missing ? nullptr : copyText(operand.c_str()).release();
+        if (!missing)
+            directive->operand = copyText(operand.c_str());
         break;
     default:
         break;
@@ -126,11 +120,10 @@ Feed feed(SYMBOL_TABLE& table, const std::vector<Line>& lines, std::uint16_t att
     Feed result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto physical = static_cast<std::uint16_t>(i + 1);
-        DIRECTIVE* directive = build(lines[i], physical, attributedLine ? attributedLine : physical);
+        const Owned<DIRECTIVE> directive = build(lines[i], physical, attributedLine ? attributedLine : physical);
         table.setCurrentLine(physical);
         const LineDecision decision = stack.processDirective(*directive, physical);
-        destroyDirective(directive);
-        result.states += decision.included ? 'I' : '.';
+            result.states += decision.included ? 'I' : '.';
         if (!decision.goOn) {
             result.stopped = true;
             break;
@@ -288,9 +281,8 @@ TEST(ConditionStack, ThePreincludeFileDefinesBeforeTheDocument) {
     ScriptedUi ui;
     Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 0)); // the preinclude file is not entered
     CONDITION_STACK stack(*table, true, true, "/src/pre.h", 1, &recordInclude, uiRunQuestions());
-    DIRECTIVE* directive = build(Line{"#define PRE 1"}, 1, 0);
+    const Owned<DIRECTIVE> directive = build(Line{"#define PRE 1"}, 1, 0);
     EXPECT_TRUE(stack.processDirective(*directive, 1).goOn);
-    destroyDirective(directive);
     const SYMBOL* pre = table->findInForce("PRE", 0);
     ASSERT_NE(pre, nullptr);
     EXPECT_EQ(pre->definedAt.line, 0);
@@ -342,14 +334,13 @@ TEST(ConditionStack, AFailedDefineIsReportedAndStops) {
     ScriptedUi ui;
     Owned<SYMBOL_TABLE> table(runTable());
     CONDITION_STACK stack(*table, false, false, kFile, 2, &recordInclude, uiRunQuestions());
-    DIRECTIVE* directive = build(Line{"#define A 1"}, 1, 1);
+    const Owned<DIRECTIVE> directive = build(Line{"#define A 1"}, 1, 1);
     LineDecision decision{};
     {
         allocation_faults::Scope faults;
         allocation_faults::failFrom(1);
         decision = stack.processDirective(*directive, 1);
     }
-    destroyDirective(directive);
     EXPECT_FALSE(decision.goOn);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].caption, "ERROR");

@@ -172,7 +172,7 @@ TEST(ExpressionEval, FoldingKeepsOnlyBodiesOfLiteralsAndOperators) {
         {"1 / 0", false, 0},
     };
     for (const FoldCase& c : cases) {
-        SYMBOL* symbol = testing::makeMacro("M", c.body);
+        SymbolRef symbol = testing::makeMacro("M", c.body);
         ASSERT_EQ(symbol->kind(), kExpressionValue) << c.body;
         EXPECT_EQ(foldConstantBody(*symbol), c.folds) << c.body;
         if (c.folds) {
@@ -182,12 +182,10 @@ TEST(ExpressionEval, FoldingKeepsOnlyBodiesOfLiteralsAndOperators) {
             EXPECT_EQ(symbol->kind(), kExpressionValue) << "the tree stays for each use: " << c.body;
         }
         EXPECT_STREQ(symbol->definitionText, c.body);
-        SYMBOL::release(symbol);
     }
-    SYMBOL* empty = testing::makeMacro("EMPTY");
+    SymbolRef empty = testing::makeMacro("EMPTY");
     EXPECT_FALSE(foldConstantBody(*empty));
     EXPECT_EQ(empty->kind(), kNoValue);
-    SYMBOL::release(empty);
 }
 
 TEST(ExpressionEval, WithoutATableEveryNameIsUndefined) {

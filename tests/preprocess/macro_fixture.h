@@ -10,12 +10,13 @@
 #include <cstring>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 namespace znl::testing {
 
 /// Gives `symbol` the body of `#define name body`: the definition text and, when it parses as an
 /// expression, the value (a body that does not parse leaves no value and no message).
-inline SYMBOL* withBody(SYMBOL* symbol, const char* body) {
+inline SymbolRef withBody(SymbolRef symbol, const char* body) {
     if (symbol && body && *body) {
         symbol->setDefinitionText(body, std::strlen(body));
         const char* cursor = symbol->definitionText;
@@ -27,27 +28,26 @@ inline SYMBOL* withBody(SYMBOL* symbol, const char* body) {
 }
 
 /// The symbol of `#define name body` (no body: `#define name`).
-inline SYMBOL* makeMacro(const char* name, const char* body = nullptr) {
+inline SymbolRef makeMacro(const char* name, const char* body = nullptr) {
     return withBody(SYMBOL::create(name, std::strlen(name)), body);
 }
 
 /// The symbol of `#define name(parameters) body`.
-inline SYMBOL* makeFunctionMacro(const char* name, std::initializer_list<const char*> parameters,
-                                 const char* body = nullptr) {
-    SYMBOL* symbol = SYMBOL::create(name, std::strlen(name));
+inline SymbolRef makeFunctionMacro(const char* name, std::initializer_list<const char*> parameters,
+                                   const char* body = nullptr) {
+    SymbolRef symbol = SYMBOL::create(name, std::strlen(name));
     if (symbol) {
         symbol->makeFunctionLike();
         for (const char* parameter : parameters)
             symbol->addParameter(parameter, std::strlen(parameter));
     }
-    return withBody(symbol, body);
+    return withBody(std::move(symbol), body);
 }
 
-/// Defines `symbol` at `line` of the innermost file and gives back the caller's reference.
-inline SYMBOL* define(SYMBOL_TABLE& table, std::uint16_t line, SYMBOL* symbol) {
-    EXPECT_TRUE(symbol && table.define(symbol, line));
-    SYMBOL::release(symbol);
-    return symbol;
+/// Defines `symbol` at `line` of the innermost file; the table holds it.
+inline SYMBOL* define(SYMBOL_TABLE& table, std::uint16_t line, const SymbolRef& symbol) {
+    EXPECT_TRUE(symbol && table.define(symbol.get(), line));
+    return symbol.get();
 }
 
 /// Defines `#define name body` at `line` of the innermost file.

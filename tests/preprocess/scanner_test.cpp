@@ -28,10 +28,6 @@ namespace {
 using testing::shape;
 
 
-struct DirectiveDeleter {
-    void operator()(DIRECTIVE* directive) const { destroyDirective(directive); }
-};
-using DirectiveHolder = std::unique_ptr<DIRECTIVE, DirectiveDeleter>;
 
 /// The macro of a `#define` in one line: `name(params) "text" = value`.
 std::string describeMacro(const SYMBOL* macro) {
@@ -54,19 +50,19 @@ std::string describeOperand(const DIRECTIVE& directive) {
     switch (directive.kind) {
     case DIR_IF:
     case DIR_ELIF:
-        return directive.operand.expression ? shape(directive.operand.expression) : "-";
+        return directive.expression() ? shape(directive.expression()) : "-";
     case DIR_IFDEF:
     case DIR_IFNDEF:
     case DIR_UNDEF:
-        return directive.operand.name ? directive.operand.name->name.get() : "-";
+        return directive.name() ? directive.name() : "-";
     case DIR_DEFINE:
-        return directive.operand.macro ? describeMacro(directive.operand.macro) : "-";
+        return directive.macro() ? describeMacro(directive.macro()) : "-";
     case DIR_INCLUDE_USER:
     case DIR_INCLUDE_SYSTEM:
-        return directive.operand.fileName ? directive.operand.fileName : "-";
+        return directive.fileName() ? directive.fileName() : "-";
     case DIR_TEXT:
-        return std::to_string(directive.operand.braces.closeCount) + "}" +
-               std::to_string(directive.operand.braces.openCount) + "{";
+        return std::to_string(directive.braces().closeCount) + "}" +
+               std::to_string(directive.braces().openCount) + "{";
     default:
         return "-";
     }
@@ -94,7 +90,7 @@ std::vector<Logical> scan(std::initializer_list<const char*> lines, bool countBr
         ++physical;
         if (!addPhysicalLine(*scanner, line, physical, static_cast<std::uint16_t>(attributedBase + physical)))
             continue;
-        DirectiveHolder directive(parseLogicalLine(*scanner));
+        Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));
         EXPECT_EQ(scanner->text, nullptr) << "the text moves into the record";
         EXPECT_EQ(directive->errorText, directive->text);
         logical.push_back({directive->firstLine, directive->line, directive->text ? directive->text : "<null>",
@@ -206,7 +202,7 @@ TEST(ScannerLogicalLines, ACarriageReturnFileReadsLikeALineFeedFile) {
         for (std::uint16_t line = 1; line <= text.lineCount(); ++line) {
             if (!addPhysicalLine(*scanner, text.lineText(line), line, line))
                 continue;
-            DirectiveHolder directive(parseLogicalLine(*scanner));
+            Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));
             results[file].push_back(std::string(directive->text) + "|" + std::to_string(static_cast<unsigned>(directive->kind)) + "|" +
                                     describeOperand(*directive));
         }
@@ -304,13 +300,13 @@ TEST(ScannerDirectives, ParseKindOperandAndMessage) {
 TEST(ScannerDirectives, LeaveTheParseErrorStateAsTheRecordsError) {
     Owned<SOURCE_SCANNER> scanner(createScanner(false));
     addPhysicalLine(*scanner, "#define F(a b)", 1, 1);
-    DirectiveHolder directive(parseLogicalLine(*scanner));
+    Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));
     EXPECT_EQ(scanner->error.code, directive->error);
     EXPECT_EQ(scanner->error.code, PreprocessError::ExpectingCommaOrParenthesis);
     EXPECT_EQ(scanner->error.position, directive->text + 12);
 
     addPhysicalLine(*scanner, "#define X 1 2", 2, 2);
-    directive.reset(parseLogicalLine(*scanner));
+    directive = parseLogicalLine(*scanner);
     EXPECT_FALSE(scanner->error.failed()) << "a body that does not parse leaves no error";
 }
 
@@ -372,7 +368,7 @@ TEST(ScannerOutOfMemory, AFailedLineIsCompleteAndReportsOutOfMemory) {
     EXPECT_TRUE(addPhysicalLine(*scanner, "a second line that needs more room", 2, 2));
     EXPECT_FALSE(scanner->continued);
     EXPECT_EQ(scanner->text, nullptr);
-    DirectiveHolder directive(parseLogicalLine(*scanner));
+    Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));
     ASSERT_NE(directive, nullptr);
     EXPECT_EQ(directive->kind, DIR_OTHER);
     EXPECT_EQ(directive->error, PreprocessError::OutOfMemory);
@@ -380,7 +376,7 @@ TEST(ScannerOutOfMemory, AFailedLineIsCompleteAndReportsOutOfMemory) {
     EXPECT_EQ(directive->firstLine, 1);
 
     ASSERT_TRUE(addPhysicalLine(*scanner, "#else", 3, 3)) << "the next line reads normally";
-    directive.reset(parseLogicalLine(*scanner));
+    directive = parseLogicalLine(*scanner);
     EXPECT_EQ(directive->kind, DIR_ELSE);
     EXPECT_EQ(directive->error, PreprocessError::None);
 }
@@ -411,7 +407,7 @@ TEST(ScannerOutOfMemory, EachAllocationOfAnOperandFailsCleanly) {
             Owned<SOURCE_SCANNER> scanner(createScanner(false));
             ASSERT_TRUE(addPhysicalLine(*scanner, line, 1, 1));
             allocation_faults::failRequest(request);
-            DirectiveHolder directive(parseLogicalLine(*scanner));
+            Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));
             allocation_faults::disarm();
             if (!directive)
                 continue;

@@ -361,6 +361,19 @@ TEST_F(IncludedFiles, ACopyOutlivesTheTableItCameFrom) {
     EXPECT_EQ(FileList::count(), 0u) << "the last table empties the file list";
 }
 
+TEST_F(IncludedFiles, AHeldSymbolOutlivesItsTableWithItsPlaces) {
+    // A window that shows a symbol (the symbol box) holds it while its document runs again.
+    const ConstSymbolRef held = ConstSymbolRef::share(run->findInForce("IN_B", 30));
+    IncludeContext include = run->findIncludeAtLine(30);
+    ASSERT_TRUE(held && include);
+    run.reset();
+    EXPECT_STREQ(held->name, "IN_B");
+    EXPECT_STREQ(held->definitionText, "3");
+    EXPECT_EQ(sequenceOf(held->definedAt), (std::vector<std::uint16_t>{30, 1}));
+    EXPECT_EQ(held->references, 1u) << "the hold is the last one";
+    EXPECT_STREQ(include.path(), "/src/b.h") << "an include context holds its marker";
+}
+
 TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
     allocation_faults::Scope faults;
     for (unsigned long request = 1; request <= 2; ++request) {
@@ -372,14 +385,13 @@ TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
     ASSERT_TRUE(table->enterFile("/src/main.c"));
 
     // define: the bucket cannot grow; the symbol keeps only the caller's reference.
-    SYMBOL* symbol = makeMacro("X", "1");
+    SymbolRef symbol = makeMacro("X", "1");
     allocation_faults::failRequest(1);
-    EXPECT_FALSE(table->define(symbol, 3));
+    EXPECT_FALSE(table->define(symbol.get(), 3));
     EXPECT_EQ(symbol->references, 1u);
     EXPECT_FALSE(symbol->definedAt.isSet());
     EXPECT_EQ(table->count(), 0u);
-    EXPECT_TRUE(table->define(symbol, 3));
-    SYMBOL::release(symbol);
+    EXPECT_TRUE(table->define(symbol.get(), 3));
 
     // enterFile at each of its allocations: the table stays as it was.
     table->setCurrentLine(7);
@@ -434,33 +446,28 @@ TEST(SymbolTable, ABucketThatCannotGrowRefusesTheDefinitionAndKeepsItsEntries) {
     Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 2));
     const unsigned many = ItemArray::kMaxBytes / sizeof(SYMBOL*) + 100;
     for (unsigned defined = 0; defined < many; ++defined) {
-        SYMBOL* symbol = makeMacro("SAME");
-        ASSERT_TRUE(table->define(symbol, 0)) << defined;
-        SYMBOL::release(symbol);
+        ASSERT_TRUE(table->define(makeMacro("SAME").get(), 0)) << defined;
     }
     EXPECT_EQ(table->count(), many);
     // Fill the room the bucket has left, until the next entry needs it to grow.
-    SYMBOL* refused = nullptr;
+    SymbolRef refused;
     bool recorded = true;
     for (unsigned n = 0; n < many && recorded; ++n) {
-        SYMBOL* symbol = makeMacro("SAME");
+        SymbolRef symbol = makeMacro("SAME");
         {
             allocation_faults::Scope faults;
             allocation_faults::failFrom(1);
-            recorded = table->define(symbol, 0);
+            recorded = table->define(symbol.get(), 0);
         }
-        if (recorded)
-            SYMBOL::release(symbol);
-        else
+        if (!recorded)
             refused = symbol;
     }
     EXPECT_FALSE(recorded);
     const std::uint32_t entries = table->count();
     EXPECT_NE(table->nthDefinition("SAME", static_cast<std::uint16_t>(many - 1)), nullptr);
     ASSERT_NE(refused, nullptr);
-    ASSERT_TRUE(table->define(refused, 0)) << "with memory again it grows";
+    ASSERT_TRUE(table->define(refused.get(), 0)) << "with memory again it grows";
     EXPECT_EQ(table->count(), entries + 1);
-    SYMBOL::release(refused);
 }
 
 } // namespace

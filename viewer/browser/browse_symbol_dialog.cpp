@@ -116,9 +116,9 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
     });
     connect(lineEdit_, &QLineEdit::textEdited, this, [this](const QString& text) { lineEdited(text); });
     connect(goToDefinition_, &QPushButton::clicked, this,
-            [this] { choose({SymbolRef(shown_), PositionKind::Definition}); });
+            [this] { choose({ConstSymbolRef::share(shown_), PositionKind::Definition}); });
     connect(goToUndefinition_, &QPushButton::clicked, this,
-            [this] { choose({SymbolRef(shown_), PositionKind::Undefinition}); });
+            [this] { choose({ConstSymbolRef::share(shown_), PositionKind::Undefinition}); });
     connect(why_, &QPushButton::clicked, this, [this] {
         std::optional<WhyLineChoice> chosen = explainInDialog(this, *document_, currentLine_);
         if (chosen && chosen->place) {
@@ -129,7 +129,7 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
         }
     });
     details_->onChainItemChosen(
-        [this](const ChainItem& item) { choose({SymbolRef(shown_), PositionKind::Definition, item.depth}); });
+        [this](const ChainItem& item) { choose({ConstSymbolRef::share(shown_), PositionKind::Definition, item.depth}); });
     name_->installEventFilter(this);
     lineEdit_->installEventFilter(this);
 

@@ -26,7 +26,7 @@ const SYMBOL_TABLE* shownTable(const ViewWindowBase& view) {
 SymbolBox::SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, std::uint16_t line, PlaceHandler goTo)
     : QWidget(&view, Qt::Tool | Qt::FramelessWindowHint),
       view_(view),
-      symbol_(&symbol),
+      symbol_(ConstSymbolRef::share(&symbol)),
       goTo_(std::move(goTo)),
       details_(new SymbolDetailsPane(this)) {
     setObjectName(QStringLiteral("symbolbox"));

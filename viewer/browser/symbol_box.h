@@ -56,7 +56,7 @@ private:
     void showMenu(QPoint global);
 
     ViewWindowBase& view_;
-    SymbolRef symbol_;
+    ConstSymbolRef symbol_;
     SymbolFacts facts_;
     PlaceHandler goTo_;
     SymbolDetailsPane* details_;

@@ -4,7 +4,7 @@
 
 #include "preprocess/position.h"
 #include "preprocess/symbol_table.h"
-#include "viewer/browser/symbol_ref.h"
+#include "preprocess/symbol.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ namespace znl {
 /// into a table, so that it can wait for the browser to close and be checked against the table
 /// the document holds by then.
 struct SymbolPlaceRequest {
-    SymbolRef symbol;
+    ConstSymbolRef symbol;
     PositionKind kind = PositionKind::Definition;
     /// The include depth of the file on the position's path: 0 the top-level file; the path's
     /// length (or more) the position's own file.

@@ -78,7 +78,7 @@ void WhyLineDialog::choose(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= explanation_.places.size())
         return;
     const ExplainedPlace& place = explanation_.places[static_cast<std::size_t>(row)];
-    chosen_ = place.symbol ? WhyLineChoice{SymbolPlaceRequest{SymbolRef(place.symbol), place.kind}, 0}
+    chosen_ = place.symbol ? WhyLineChoice{SymbolPlaceRequest{ConstSymbolRef::share(place.symbol), place.kind}, 0}
                            : WhyLineChoice{std::nullopt, place.line};
     accept();
 }

@@ -61,22 +61,16 @@ void MainFrame::runFrameCommand(int number) {
     case About: showAbout(); break;
     case DiveInto:
         if (active_ && diveTarget_) {
-            SYMBOL* target = diveTarget_->retain();
+            const SymbolRef target = diveTarget_;
             setDiveTarget(nullptr);
             active_->diveInto(*target);
-            SYMBOL::release(target);
         }
         break;
     default: break;
     }
 }
 
-void MainFrame::setDiveTarget(SYMBOL* symbol) {
-    if (symbol)
-        symbol->retain();
-    SYMBOL::release(diveTarget_);
-    diveTarget_ = symbol;
-}
+void MainFrame::setDiveTarget(SYMBOL* symbol) { diveTarget_ = SymbolRef::share(symbol); }
 
 SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line) {
     SYMBOL_TABLE::Iterator entries;

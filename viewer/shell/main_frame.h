@@ -1,6 +1,7 @@
 // The main MDI frame "Zanola:MAINFRAME": menus, bars, document windows, idle work and shutdown.
 #pragma once
 
+#include "preprocess/symbol.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/command_registry.h"
 #include "viewer/shell/frame_runner.h"
@@ -25,7 +26,6 @@ namespace znl {
 class DocumentWindow;
 class OpenFileListener;
 class OpenFileServer;
-struct SYMBOL;
 class SYMBOL_TABLE;
 
 /// The symbol of `table` defined at top-level line `line` with a place in a file, or null.
@@ -152,7 +152,7 @@ private:
     bool destroying_ = false;
     bool toolBarShown_ = true;
     bool searchBarShown_ = true;
-    SYMBOL* diveTarget_ = nullptr; ///< a reference of the frame's own
+    SymbolRef diveTarget_;
     FrameRunner runner_{[this] { markMenusStale(); }};
     OpenFileListener* listener_ = nullptr;
     QTimer idleTimer_;
