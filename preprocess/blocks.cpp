@@ -44,7 +44,8 @@ bool BLOCK_LIST::addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std:
     return true;
 }
 
-void BLOCK_LIST::nestingCells(std::uint16_t line, NestingCell* cells) const {
+void BLOCK_LIST::nestingCells(RealLine real, NestingCell* cells) const {
+    const std::uint16_t line = real.number;
     for (std::uint16_t depth = 0; depth < maxDepth_; ++depth)
         cells[depth] = NestingCell{NEST_NONE, nullptr, nullptr};
     // A line like "} else {" closes one outermost block and opens the next: every group that holds
@@ -73,7 +74,8 @@ void BLOCK_LIST::nestingCells(std::uint16_t line, NestingCell* cells) const {
     }
 }
 
-void BLOCK_LIST::adjust(std::uint16_t line, int delta) {
+void BLOCK_LIST::adjust(RealLine edited, int delta) {
+    const std::uint16_t line = edited.number;
     for (Block& block : blocks_.items())
         adjustExtent(block.firstLine, block.lineCount, line, delta);
     for (BlockGroup& group : groups_.items())
@@ -90,7 +92,7 @@ void SelectedBlock::select(const BLOCK_LIST& list, const SOURCE_FILE& file, std:
     const Block* candidate = nullptr;
     if (list.maxDepth() > 0) {
         std::vector<NestingCell> cells(list.maxDepth());
-        list.nestingCells(file.realLineOf(line).number, cells.data());
+        list.nestingCells(file.realLineOf(line), cells.data());
         for (std::uint16_t d = 0; d <= depth && d < list.maxDepth() && cells[d].kind != NEST_NONE; ++d)
             candidate = cells[d].block;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
+#include "preprocess/line_numbers.h"
 
 #include <cstdint>
 
@@ -52,11 +53,11 @@ public:
 
     /// Appends a closed block; false when memory is exhausted (the list is then as before).
     bool addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth);
-    /// Fills `cells` (`maxDepth()` of them, indexed by depth) for real line `line`. Depends on
-    /// the list alone, so a cache can keep the result until the list changes.
-    void nestingCells(std::uint16_t line, NestingCell* cells) const;
-    /// Follows a line edit at line `line`: `delta` +1 inserted a line there, -1 deleted it.
-    void adjust(std::uint16_t line, int delta);
+    /// Fills `cells` (`maxDepth()` of them, indexed by depth) for `line`. Depends on the list
+    /// alone, so a cache can keep the result until the list changes.
+    void nestingCells(RealLine line, NestingCell* cells) const;
+    /// Follows a line edit at `line`: `delta` +1 inserted a line there, -1 deleted it.
+    void adjust(RealLine line, int delta);
     /// Gives back the spare room of both arrays.
     void shrink();
 

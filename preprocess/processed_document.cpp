@@ -21,14 +21,14 @@ public:
     using SOURCE_FILE::SOURCE_FILE;
 
     bool insertLine(bool before, std::uint16_t line, const char* text) override {
-        const std::uint16_t real = realLineOf(line).number;
+        const RealLine real = realLineOf(line);
         if (!SOURCE_FILE::insertLine(before, line, text))
             return false;
-        lastEditLine = before ? real : static_cast<std::uint16_t>(real + 1u);
+        lastEditLine = before ? real : RealLine{static_cast<std::uint16_t>(real.number + 1u)};
         return true;
     }
     bool deleteLine(std::uint16_t line) override {
-        const std::uint16_t real = realLineOf(line).number;
+        const RealLine real = realLineOf(line);
         if (!SOURCE_FILE::deleteLine(line))
             return false;
         lastEditLine = real;
@@ -36,14 +36,14 @@ public:
     }
     /// A join deletes the line after `line`, which is its neighbour in the file.
     bool joinLines(std::uint16_t line) override {
-        const std::uint16_t real = realLineOf(line).number;
+        const RealLine real = realLineOf(line);
         if (!SOURCE_FILE::joinLines(line))
             return false;
-        lastEditLine = static_cast<std::uint16_t>(real + 1u);
+        lastEditLine = {static_cast<std::uint16_t>(real.number + 1u)};
         return true;
     }
 
-    std::uint16_t lastEditLine = 0;
+    RealLine lastEditLine;
 };
 } // namespace
 
@@ -75,7 +75,7 @@ bool PROCESSED_DOCUMENT::CellOperations::build(void* element, std::uint16_t line
     auto* cells = static_cast<NestingCell*>(element);
     for (std::uint16_t depth = 0; depth < blocks.maxDepth(); ++depth)
         new (cells + depth) NestingCell{};
-    blocks.nestingCells(line, cells);
+    blocks.nestingCells({line}, cells);
     return true;
 }
 

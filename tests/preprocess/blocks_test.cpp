@@ -44,7 +44,7 @@ void addFixtureBlocks(BLOCK_LIST& list) {
 /// ending block for kind 4), e.g. "2:2 4:1/0".
 std::string cellsOf(const BLOCK_LIST& list, std::uint16_t line) {
     std::vector<NestingCell> cells(list.maxDepth());
-    list.nestingCells(line, cells.data());
+    list.nestingCells({line}, cells.data());
     auto indexOf = [&](const Block* block) { return std::to_string(block - &list.block(0)); };
     std::string text;
     for (const NestingCell& cell : cells) {
@@ -98,19 +98,19 @@ TEST(Blocks, NestingCellsOfEachLine) {
 TEST(Blocks, EditsMoveAndResizeBlocksAndGroups) {
     ListHolder holder;
     addFixtureBlocks(*holder.list);
-    holder.list->adjust(1, +1); // a line inserted before f moves everything down
+    holder.list->adjust({1}, +1); // a line inserted before f moves everything down
     EXPECT_EQ(cellsOf(*holder.list, 1), "0 0");
     EXPECT_EQ(cellsOf(*holder.list, 2), "1:2 0");
-    holder.list->adjust(4, +1); // inside the if branch
+    holder.list->adjust({4}, +1); // inside the if branch
     EXPECT_EQ(holder.list->block(0).lineCount, 4);
     EXPECT_EQ(holder.list->block(1).firstLine, 6);
     EXPECT_EQ(holder.list->group(0).lineCount, 8);
     EXPECT_EQ(cellsOf(*holder.list, 6), "2:2 4:1/0");
-    holder.list->adjust(9, -1); // f's last line
+    holder.list->adjust({9}, -1); // f's last line
     EXPECT_EQ(holder.list->group(0).lineCount, 7);
     EXPECT_EQ(holder.list->group(1).firstLine, 9);
     EXPECT_EQ(cellsOf(*holder.list, 9), "1:3 0");
-    holder.list->adjust(9, -1); // g's only line: the block holds no line any more
+    holder.list->adjust({9}, -1); // g's only line: the block holds no line any more
     EXPECT_EQ(holder.list->block(3).lineCount, 0);
     EXPECT_EQ(cellsOf(*holder.list, 9), "1:4 0");
 }

@@ -136,7 +136,7 @@ TEST_F(FileProcessing, ALineLikeCloseElseOpenHasBothBlocksInItsCells) {
     ASSERT_EQ(process(write("else.c", joinLines({"if (x) {", "  a;", "} else {", "  b;", "}"})), 0, true), 0);
     ASSERT_EQ(blocks->maxDepth(), 1);
     NestingCell cell{};
-    blocks->nestingCells(3, &cell);
+    blocks->nestingCells({3}, &cell);
     EXPECT_EQ(cell.kind, NEST_END_START);
     EXPECT_EQ(cell.endingBlock, &blocks->block(0));
     EXPECT_EQ(cell.block, &blocks->block(1));

@@ -331,7 +331,7 @@ TEST_F(Runs, NestingCellsComeThroughTheCacheInEitherView) {
         SOURCE_FILE& file = *document.sourceFile();
         for (std::uint16_t line = 1; line <= file.lineCount(); ++line) {
             std::vector<NestingCell> direct(blocks->maxDepth());
-            blocks->nestingCells(file.realLineOf(line).number, direct.data());
+            blocks->nestingCells(file.realLineOf(line), direct.data());
             for (int lookup = 0; lookup < 2; ++lookup) { // a miss, then a hit
                 const NestingCell* cells = nullptr;
                 ASSERT_EQ(document.nestingCells(line, &cells), 2);
