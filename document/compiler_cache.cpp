@@ -61,7 +61,8 @@ std::optional<std::string> programFile(const std::string& name) {
         const auto colon = rest.find(':');
         const std::string directory(rest.substr(0, colon));
         const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0)
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (colon == std::string_view::npos)
             return std::nullopt;

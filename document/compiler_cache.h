@@ -12,7 +12,8 @@
 namespace znl {
 
 /// The file a program name runs: `name` itself when it holds a '/', else the first executable of
-/// that name in a PATH directory (an empty entry is the current directory, as for the shell).
+/// that name in a PATH directory that is an executable regular file (an empty entry is the
+/// current directory, as for the shell).
 std::optional<std::string> programFile(const std::string& name);
 
 /// What identifies one compiler's answer: the program file (path, size, time, inode), the whole

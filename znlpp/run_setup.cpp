@@ -2,6 +2,7 @@
 // settings for everything else.
 #include "znlpp/run_setup.h"
 
+#include "document/compiler_cache.h"
 #include "platform/core/command_words.h"
 #include "platform/core/paths.h"
 #include "platform/core/private_profile.h"
@@ -12,10 +13,8 @@
 #include "znlpp/input_file.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace znl::pp {
 
@@ -24,22 +23,6 @@ namespace {
 /// A path of the command line as the run must see it: from the current directory, not from the
 /// working directory of the run.
 std::string absolute(const std::string& path) { return fullPath(path).value_or(path); }
-
-/// Whether an executable `name` is in one of PATH's directories.
-bool onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string directory(rest.substr(0, colon));
-        const std::string candidate = joinPath(directory.empty() ? "." : directory, name);
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return true;
-        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-    }
-    return false;
-}
 
 /// `list` with `items` appended, all separated by ';'.
 std::string joined(std::string list, const std::vector<std::string>& items) {
@@ -122,7 +105,7 @@ void chooseInstalledCompiler(Options& options) {
         if (options.profile) {
             if (const std::string fromProfile = profile().installedCompiler(); !fromProfile.empty())
                 options.fromCompiler = fromProfile;
-        } else if (onPath("cc")) {
+        } else if (programFile("cc")) {
             options.fromCompiler = "cc";
         }
     }
