@@ -228,7 +228,9 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
     if (!map)
         return kOutOfMemory;
-    auto log = std::make_unique<GroupLog>();
+    Owned<GroupLog> log = makeOwned<GroupLog>();
+    if (!log)
+        return kOutOfMemory;
     // The preinclude file and what it includes (attributed line 0) lie before the document: they
     // are not entered.
     const bool entered = !(flags & kFixedTable) && (!file.included || file.includeLine != 0);

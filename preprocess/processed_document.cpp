@@ -52,8 +52,8 @@ PROCESSED_DOCUMENT::PROCESSED_DOCUMENT(bool useRecentList)
 
 PROCESSED_DOCUMENT::~PROCESSED_DOCUMENT() = default;
 
-std::unique_ptr<TEXT_FILE> PROCESSED_DOCUMENT::makeTextFile(std::uint16_t tabSize) {
-    return std::unique_ptr<TEXT_FILE>(new (std::nothrow) EditTrackingSourceFile(tabSize, profile().showComplete()));
+Owned<TEXT_FILE> PROCESSED_DOCUMENT::makeTextFile(std::uint16_t tabSize) {
+    return makeOwned<EditTrackingSourceFile>(tabSize, profile().showComplete());
 }
 
 SOURCE_FILE* PROCESSED_DOCUMENT::sourceFile() const { return static_cast<SOURCE_FILE*>(file()); }

@@ -70,7 +70,7 @@ public:
     void lineDeleted(std::uint16_t line) override;
 
 protected:
-    std::unique_ptr<TEXT_FILE> makeTextFile(std::uint16_t tabSize) final;
+    Owned<TEXT_FILE> makeTextFile(std::uint16_t tabSize) final;
 
 private:
     friend class PreprocessRun;

@@ -58,7 +58,7 @@ public:
     bool showComplete = true;      ///< the document shows its excluded lines too
     bool busy = false;             ///< being processed
     /// The group directives of the last successful run of this file as a document's own file.
-    std::unique_ptr<GroupLog> groupLog;
+    Owned<GroupLog> groupLog;
 
 private:
     /// Follows an insert (+1) or delete (-1) at real line `real`.

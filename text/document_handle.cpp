@@ -11,9 +11,7 @@ DOCUMENT_HANDLE::DOCUMENT_HANDLE(DocumentSettings& settings, bool useRecentList)
 
 DOCUMENT_HANDLE::~DOCUMENT_HANDLE() = default;
 
-std::unique_ptr<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint16_t tabSize) {
-    return std::make_unique<TEXT_FILE>(tabSize);
-}
+Owned<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint16_t tabSize) { return makeOwned<TEXT_FILE>(tabSize); }
 
 bool DOCUMENT_HANDLE::createTextFile() {
     file_ = makeTextFile(settings_.tabSize());

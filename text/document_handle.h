@@ -57,7 +57,8 @@ public:
 
 protected:
     /// The kind of text file this document holds (the viewer's documents hold source files).
-    virtual std::unique_ptr<TEXT_FILE> makeTextFile(std::uint16_t tabSize);
+    /// Null when memory is exhausted.
+    virtual Owned<TEXT_FILE> makeTextFile(std::uint16_t tabSize);
 
 private:
     /// Replaces the text file by a new one filled by `loadInto`, showing the result's message; a
@@ -67,7 +68,7 @@ private:
     void updateRecent(const std::string& path, bool add);
 
     DocumentSettings& settings_;
-    std::unique_ptr<TEXT_FILE> file_;
+    Owned<TEXT_FILE> file_;
     bool useRecentList_;
 };
 

@@ -180,7 +180,7 @@ const LayoutRow* cachedLayoutRow(std::unique_ptr<StoreCache>& cache, LINE_STORE*
 }
 
 const LayoutRow* TEXT_FILE::displayLayout(std::uint16_t line, bool mergeRuns, bool markComments) {
-    return cachedLayoutRow(cellCache, lines_, line, tabSize_, mergeRuns, markComments);
+    return cachedLayoutRow(cellCache, lines_.get(), line, tabSize_, mergeRuns, markComments);
 }
 
 } // namespace znl

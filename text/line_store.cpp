@@ -298,15 +298,12 @@ std::uint16_t averageLineSize() { return process.averageLineSize; }
 std::uint16_t liveBlocks() { return process.liveBlocks; }
 } // namespace line_buffer_state
 
-LINE_STORE* LINE_STORE::create(std::uint32_t sizeHint) {
+Owned<LINE_STORE> LINE_STORE::create(std::uint32_t sizeHint) {
     Owned<LINE_STORE> store = makeOwned<LINE_STORE>();
-    if (!store)
-        return nullptr;
-    store->head = createBlock(sizeHint, nullptr, 1);
-    return store->head ? store.release() : nullptr;
+    if (store)
+        store->head = createBlock(sizeHint, nullptr, 1);
+    return store && store->head ? std::move(store) : nullptr;
 }
-
-void LINE_STORE::destroy(LINE_STORE* store) { ReleaseOwned()(store); }
 
 LINE_STORE::~LINE_STORE() { destroyChain(head, nullptr); }
 

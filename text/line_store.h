@@ -44,9 +44,7 @@ public:
     static constexpr std::uint32_t kMaxLines = 65535;
 
     /// A store of one empty block sized from `sizeHint`; null when memory is exhausted.
-    static LINE_STORE* create(std::uint32_t sizeHint);
-    /// Frees every block, the cache and, with the last block of the process, the copy buffer.
-    static void destroy(LINE_STORE* store);
+    static Owned<LINE_STORE> create(std::uint32_t sizeHint);
 
     /// Adds a line after the last line while loading: the block at `head` must hold the last line,
     /// which holds from `create` on as long as only `append` is called. The text ends at a NUL.

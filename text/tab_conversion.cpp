@@ -41,23 +41,19 @@ int TEXT_FILE::convertTabs(std::uint16_t newTabSize) {
     if (!lines_)
         return kDone;
     WaitCursor wait;
-    LINE_STORE* converted = LINE_STORE::create(lines_->totalSize());
+    Owned<LINE_STORE> converted = LINE_STORE::create(lines_->totalSize());
     if (!converted)
         return kOutOfMemory;
     std::string buffer;
     for (std::uint32_t n = 1; n <= lineCount_; ++n) {
         const char* text = lines_->fetch(static_cast<std::uint16_t>(n));
-        if (!text) {
-            LINE_STORE::destroy(converted);
+        if (!text)
             return kOutOfMemory;
-        }
         convertLine(text, tabSize_, newTabSize, buffer);
-        if (!converted->append(buffer.c_str())) {
-            LINE_STORE::destroy(converted);
+        if (!converted->append(buffer.c_str()))
             return kOutOfMemory;
-        }
     }
-    adopt(converted);
+    adopt(std::move(converted));
     modified_ = true;
     return kDone;
 }

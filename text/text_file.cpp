@@ -27,7 +27,7 @@ constexpr const char* kNulBytes =
 
 TEXT_FILE::TEXT_FILE(std::uint16_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
 
-TEXT_FILE::~TEXT_FILE() { LINE_STORE::destroy(lines_); }
+TEXT_FILE::~TEXT_FILE() = default;
 
 const char* TEXT_FILE::wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) {
     return lines_ ? lines_->wordAtColumn(line, tabSize_, column, startColumn) : nullptr;
@@ -119,17 +119,16 @@ void TEXT_FILE::setNames(const std::string& path) {
     displayName_ = displayName(path);
 }
 
-void TEXT_FILE::adopt(LINE_STORE* store) {
-    LINE_STORE::destroy(lines_);
-    lines_ = store;
-    lineCount_ = store->count();
+void TEXT_FILE::adopt(Owned<LINE_STORE> store) {
+    lines_ = std::move(store);
+    lineCount_ = lines_->count();
     widthTabSize_ = 0;
     cellCache.reset();
-    sizeHint_ = store->totalSize();
+    sizeHint_ = lines_->totalSize();
 }
 
 int TEXT_FILE::load(LineSource& source, const std::string& reportedName, LoadQuestions& questions) {
-    LINE_STORE* store = LINE_STORE::create(sizeHint_);
+    Owned<LINE_STORE> store = LINE_STORE::create(sizeHint_);
     if (!store)
         return kOutOfMemory;
     bool asked = false;
@@ -159,11 +158,9 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName, LoadQue
         }
         ++stored;
     }
-    if (code != kDone) {
-        LINE_STORE::destroy(store);
+    if (code != kDone)
         return code;
-    }
-    adopt(store);
+    adopt(std::move(store));
     return lineCount_ == 0 ? kFileEmpty : kDone;
 }
 

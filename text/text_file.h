@@ -81,7 +81,7 @@ public:
     void setTabSize(std::uint16_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
-    LINE_STORE* lines() const { return lines_; }
+    LINE_STORE* lines() const { return lines_.get(); }
     std::uint32_t sizeHint() const { return sizeHint_; }
 
     /// Display rows of the line layout, dropped by every change.
@@ -99,7 +99,7 @@ private:
     int writeLines(const std::string& target, int openFailure, bool shownLines);
     /// Keeps the cached maximum width true for a line that now holds `text`.
     void widenFor(const char* text);
-    void adopt(LINE_STORE* store);
+    void adopt(Owned<LINE_STORE> store);
 
     std::string path_;
     std::string fileName_;
@@ -108,7 +108,7 @@ private:
     std::uint16_t widthTabSize_ = 0; ///< the tab size `maxWidth_` was computed for; 0 = not computed
     std::uint16_t maxWidth_ = 0;
     bool modified_ = false;
-    LINE_STORE* lines_ = nullptr;
+    Owned<LINE_STORE> lines_;
     std::uint16_t tabSize_;
     std::uint32_t sizeHint_ = LINE_STORE::kBlockTextLimit;
     bool crlf_ = false;          ///< the file's first line end was CR LF; saving writes it back

@@ -105,8 +105,8 @@ std::vector<const char*> splitLines(std::string& text) {
     return lines;
 }
 
-znl::LINE_STORE* loadStore(const std::vector<const char*>& lines, std::uint32_t sizeHint) {
-    znl::LINE_STORE* store = znl::LINE_STORE::create(sizeHint);
+znl::Owned<znl::LINE_STORE> loadStore(const std::vector<const char*>& lines, std::uint32_t sizeHint) {
+    znl::Owned<znl::LINE_STORE> store = znl::LINE_STORE::create(sizeHint);
     for (const char* line : lines)
         if (!store || !store->append(line)) {
             std::fprintf(stderr, "loading failed\n");
@@ -126,16 +126,15 @@ int main() {
 
     // The first load, into a fresh heap, shows what the store adds to the resident set.
     const long rssBefore = currentRssKb();
-    znl::LINE_STORE* store = loadStore(lines, textBytes);
+    const znl::Owned<znl::LINE_STORE> store = loadStore(lines, textBytes);
     const long rssAfter = currentRssKb();
 
     // Loading: the best of several rounds, each into a fresh store sized from the file size.
     double bestLoad = 1e9;
     for (int round = 0; round < 15; ++round) {
         const auto start = Clock::now();
-        znl::LINE_STORE* loaded = loadStore(lines, textBytes);
+        const znl::Owned<znl::LINE_STORE> loaded = loadStore(lines, textBytes);
         bestLoad = std::min(bestLoad, seconds(Clock::now() - start));
-        znl::LINE_STORE::destroy(loaded);
     }
     std::printf("  append (load):     %8.1f MB/s   (%.2f ms per load)\n", textBytes / 1e6 / bestLoad,
                 bestLoad * 1e3);
@@ -167,6 +166,5 @@ int main() {
     std::printf("  RSS:               %8.2f MB grown by the first load, %.2f MB peak (with the generated text)\n",
                 (rssAfter - rssBefore) / 1024.0, peakRssKb() / 1024.0);
     std::printf("  (checksum %llu)\n", static_cast<unsigned long long>(checksum));
-    znl::LINE_STORE::destroy(store);
     return 0;
 }

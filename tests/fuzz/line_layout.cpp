@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput input(data, size);
     const std::uint8_t tabSize = input.byte();
     const std::string text(input.rest());
-    LINE_STORE* store = LINE_STORE::create(static_cast<std::uint32_t>(text.size()) + 1);
+    const Owned<LINE_STORE> store = LINE_STORE::create(static_cast<std::uint32_t>(text.size()) + 1);
     if (!store)
         return 0;
     std::size_t at = 0;
@@ -56,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 checkRow(*row);
             releaseLayoutRow(row);
         }
-    LINE_STORE::destroy(store);
     return 0;
 }

@@ -22,10 +22,7 @@ struct RowDeleter {
 };
 using Row = std::unique_ptr<LayoutRow, RowDeleter>;
 
-struct StoreDeleter {
-    void operator()(LINE_STORE* store) const { LINE_STORE::destroy(store); }
-};
-using Store = std::unique_ptr<LINE_STORE, StoreDeleter>;
+using Store = Owned<LINE_STORE>;
 
 Store storeOf(const Lines& lines) {
     Store store(LINE_STORE::create(0));

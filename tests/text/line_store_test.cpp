@@ -19,10 +19,7 @@ namespace {
 
 constexpr std::uint32_t kLimit = LINE_STORE::kBlockTextLimit;
 
-struct StoreDeleter {
-    void operator()(LINE_STORE* store) const { LINE_STORE::destroy(store); }
-};
-using Store = std::unique_ptr<LINE_STORE, StoreDeleter>;
+using Store = Owned<LINE_STORE>;
 
 Store load(const std::vector<std::string>& lines, std::uint32_t sizeHint) {
     Store store(LINE_STORE::create(sizeHint));
@@ -712,9 +709,7 @@ TEST(LineStore, OutOfMemoryFailsTheOperationAndKeepsTheStoreConsistent) {
     const FaultCase cases[] = {
         {"create", {}, 0,
          [](LINE_STORE&, std::vector<std::string>&) {
-             LINE_STORE* store = LINE_STORE::create(100);
-             LINE_STORE::destroy(store);
-             return store != nullptr;
+             return LINE_STORE::create(100) != nullptr;
          }},
         {"append growing the head", {"a"}, 0,
          [](LINE_STORE& s, std::vector<std::string>& m) {
