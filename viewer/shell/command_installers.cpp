@@ -9,7 +9,6 @@
 #include "viewer/settings/settings_commands.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
-#include "viewer/shell/document_window.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/main_frame.h"
 #include "viewer/shell/viewer_start.h"
