@@ -17,14 +17,18 @@ VIEWED_DOCUMENT::VIEWED_DOCUMENT(bool useRecentList)
 
 VIEWED_DOCUMENT::~VIEWED_DOCUMENT() = default;
 
-VIEWED_DOCUMENT* VIEWED_DOCUMENT::create(bool useRecentList) {
+Owned<VIEWED_DOCUMENT> VIEWED_DOCUMENT::create(bool useRecentList) {
     Owned<VIEWED_DOCUMENT> document = makeOwned<VIEWED_DOCUMENT>(useRecentList);
     if (document && !document->createTextFile())
         return nullptr;
-    return document.release();
+    return document;
 }
 
-void VIEWED_DOCUMENT::destroy(VIEWED_DOCUMENT* document) { ReleaseOwned()(document); }
+VIEWED_DOCUMENT* VIEWED_DOCUMENT::firstUse(Owned<VIEWED_DOCUMENT> document) {
+    if (document)
+        document->use();
+    return document.release();
+}
 
 void VIEWED_DOCUMENT::release(ViewState* view) {
     if (view && view == currentView_)
@@ -37,7 +41,7 @@ void VIEWED_DOCUMENT::release(ViewState* view) {
         --users_;
     if (users_ == 0) {
         close(true); // the document is finally closed: its path goes to the front of the recent files
-        destroy(this);
+        ReleaseOwned()(this);
     }
 }
 

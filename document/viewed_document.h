@@ -4,6 +4,7 @@
 
 #include "document/selection.h"
 #include "document/view_state.h"
+#include "platform/core/memory.h"
 #include "platform/core/ui.h"
 #include "preprocess/processed_document.h"
 
@@ -21,11 +22,12 @@ namespace znl {
 /// its included lines only.
 class VIEWED_DOCUMENT : public PROCESSED_DOCUMENT {
 public:
-    /// A document with an empty source file and no user; null when memory is exhausted.
-    /// `useRecentList`: the document takes part in the recent-files list.
-    static VIEWED_DOCUMENT* create(bool useRecentList);
-    /// Destroys a document that no view uses yet (one whose file could not be loaded).
-    static void destroy(VIEWED_DOCUMENT* document);
+    /// A document with an empty source file and no user, owned by the caller until its first user
+    /// takes it over (a document whose file cannot be loaded just goes); null when memory is
+    /// exhausted. `useRecentList`: the document takes part in the recent-files list.
+    static Owned<VIEWED_DOCUMENT> create(bool useRecentList);
+    /// Counts a user in for `document` and hands it over to its uses; null for a null document.
+    static VIEWED_DOCUMENT* firstUse(Owned<VIEWED_DOCUMENT> document);
 
     /// One more user.
     void use() { ++users_; }

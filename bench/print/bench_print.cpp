@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
 
     const std::string source = (dir / "big.c").string();
     writeSource(source);
-    znl::VIEWED_DOCUMENT* document = znl::VIEWED_DOCUMENT::create(false);
-    document->use();
+    znl::VIEWED_DOCUMENT* document = znl::VIEWED_DOCUMENT::firstUse(znl::VIEWED_DOCUMENT::create(false));
     if (!document->open(source)) {
         std::fprintf(stderr, "cannot open %s\n", source.c_str());
         return 1;

@@ -32,9 +32,8 @@ inline constexpr const char* kSourceText = "#if 1\n"      //  1
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        document = VIEWED_DOCUMENT::create(false);
+        document = VIEWED_DOCUMENT::firstUse(VIEWED_DOCUMENT::create(false));
         ASSERT_NE(document, nullptr);
-        document->use();
     }
     void TearDown() override {
         if (document)

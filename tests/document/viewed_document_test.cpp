@@ -20,7 +20,7 @@ using testing::DocumentTest;
 TEST_F(DocumentTest, StartsEmptyWithTheViewSettings) {
     profile().setShowTabs(false);
     profile().setNewTabSize(3);
-    VIEWED_DOCUMENT* fresh = VIEWED_DOCUMENT::create(true);
+    const Owned<VIEWED_DOCUMENT> fresh = VIEWED_DOCUMENT::create(true);
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->sourceFile(), nullptr);
     EXPECT_EQ(fresh->sourceFile()->lineCount(), 0);
@@ -29,7 +29,6 @@ TEST_F(DocumentTest, StartsEmptyWithTheViewSettings) {
     EXPECT_FALSE(fresh->showTabs());
     EXPECT_EQ(fresh->newTabSize(), 3);
     EXPECT_EQ(fresh->users(), 0);
-    VIEWED_DOCUMENT::destroy(fresh);
 
     allocation_faults::Scope faults;
     allocation_faults::failRequest(1);

@@ -97,9 +97,8 @@ class PageLoopTest : public PrintTest {
 protected:
     /// Loads `text` from "loop.c" into the document.
     void load(const std::string& text) {
-        document_ = VIEWED_DOCUMENT::create(false);
+        document_ = VIEWED_DOCUMENT::firstUse(VIEWED_DOCUMENT::create(false));
         ASSERT_NE(document_, nullptr);
-        document_->use();
         ASSERT_TRUE(document_->open(dir.write("loop.c", text)));
     }
     void TearDown() override {

@@ -125,7 +125,7 @@ void refreshAllFileListBars() {
 }
 
 WindowDocumentView* WindowDocumentView::openDocumentFile(const std::string& path, bool fromMenu) {
-    VIEWED_DOCUMENT* document = VIEWED_DOCUMENT::create(fromMenu);
+    Owned<VIEWED_DOCUMENT> document = VIEWED_DOCUMENT::create(fromMenu);
     if (!document) {
         showOutOfMemory();
         return nullptr;
@@ -135,16 +135,14 @@ WindowDocumentView* WindowDocumentView::openDocumentFile(const std::string& path
         WaitCursor wait;
         loaded = document->open(path);
     }
-    if (!loaded) {
-        VIEWED_DOCUMENT::destroy(document);
+    if (!loaded)
         return nullptr;
-    }
     WindowDocumentView* view = makeOwned<WindowDocumentView>(*document).release();
     if (!view) {
-        VIEWED_DOCUMENT::destroy(document);
         showOutOfMemory();
         return nullptr;
     }
+    document.release(); // the view's use keeps it from here on
     if (!view->isValid()) {
         destroy(view); // the last view takes its document with it
         showOutOfMemory();

@@ -13,16 +13,15 @@
 #include <QPrinter>
 
 #include <memory>
+#include <utility>
 
 namespace znl {
 
 namespace {
 
 struct DocumentUse {
-    explicit DocumentUse(VIEWED_DOCUMENT* document) : document(document) {
-        if (document)
-            document->use();
-    }
+    explicit DocumentUse(Owned<VIEWED_DOCUMENT> fresh)
+        : document(VIEWED_DOCUMENT::firstUse(std::move(fresh))) {}
     ~DocumentUse() {
         if (document)
             document->release(nullptr);

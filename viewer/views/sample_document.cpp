@@ -28,14 +28,11 @@ constexpr const char* kSampleLines[SampleDocument::kLineCount] = {
 } // namespace
 
 SampleDocument::SampleDocument() {
-    VIEWED_DOCUMENT* document = VIEWED_DOCUMENT::create(false);
-    if (!document)
+    Owned<VIEWED_DOCUMENT> document = VIEWED_DOCUMENT::create(false);
+    if (!document || !document->file() || document->file()->loadFromList(kSampleLines, kLineCount) != kDone)
         return;
-    if (!document->file() || document->file()->loadFromList(kSampleLines, kLineCount) != kDone) {
-        VIEWED_DOCUMENT::destroy(document);
-        return;
-    }
     view_ = std::make_unique<DocumentView>(*document);
+    document.release(); // the view's use keeps it from here on
     // Its comments show in their own colours, so that the comment colours have a sample too.
     view_->setHighlightComments(true);
     WaitCursor wait;
