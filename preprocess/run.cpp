@@ -123,6 +123,9 @@ std::uint16_t PreprocessRun::tableOptions() const {
 }
 
 bool PreprocessRun::createResults(const IncludeContext* context) {
+    // Without its full mode the run would quietly judge its conditions the classic way.
+    if (settings_.expressionMode == ExpressionMode::Full && !context_.fullMode())
+        return false;
     symbols_ = context ? SYMBOL_TABLE::copyForIncludedFile(*context)
                        : SYMBOL_TABLE::create(tableOptions(), settings_.symbolHashTableSize);
     blocks_ = BLOCK_LIST::create();

@@ -3,12 +3,12 @@
 // meet.
 #pragma once
 
+#include "platform/core/memory.h"
 #include "preprocess/file_processing.h"
 #include "preprocess/full_mode.h"
 #include "preprocess/include_search.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ public:
     /// Carries out the `#include`s of every file of the run.
     IncludedFiles& includes() { return includes_; }
 
-    /// The full-mode conditions of the run; null in classic mode.
+    /// The full-mode conditions of the run; null in classic mode, and when memory ran out making them.
     FullMode* fullMode() { return full_.get(); }
 
     /// Files being processed right now, on the include path of the current line.
@@ -73,7 +73,7 @@ private:
     IncludedFiles includes_{*this};
     std::uint16_t filesInProgress_ = 0;
     Answers answers_{*this};
-    std::unique_ptr<FullMode> full_;
+    Owned<FullMode> full_;
     /// The full paths of the files in progress, outermost first.
     std::vector<std::string> openFiles_;
     bool goOnAtNestingLimit_ = false;

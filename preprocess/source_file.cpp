@@ -11,9 +11,9 @@ SOURCE_FILE::SOURCE_FILE(std::uint16_t tabSize, bool showComplete)
 
 SOURCE_FILE::~SOURCE_FILE() = default;
 
-std::unique_ptr<SOURCE_FILE> SOURCE_FILE::createFromSettings() {
+Owned<SOURCE_FILE> SOURCE_FILE::createFromSettings() {
     // The profile keeps the tab size within 1 to 20.
-    return std::make_unique<SOURCE_FILE>(static_cast<std::uint16_t>(profile().tabSize()), profile().showComplete());
+    return makeOwned<SOURCE_FILE>(static_cast<std::uint16_t>(profile().tabSize()), profile().showComplete());
 }
 
 RealLine SOURCE_FILE::realLineOf(std::uint16_t line) const {

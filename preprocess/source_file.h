@@ -8,7 +8,6 @@
 #include "text/text_file.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace znl {
 
@@ -22,8 +21,9 @@ public:
     SOURCE_FILE(std::uint16_t tabSize, bool showComplete);
     ~SOURCE_FILE() override;
 
-    /// A source file with the tab size and "ShowComplete" of the settings.
-    static std::unique_ptr<SOURCE_FILE> createFromSettings();
+    /// A source file with the tab size and "ShowComplete" of the settings; null when memory is
+    /// exhausted.
+    static Owned<SOURCE_FILE> createFromSettings();
 
     const char* wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) override;
     std::uint16_t columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd) override;

@@ -456,6 +456,18 @@ TEST_F(Runs, NoTableOrBlockListMeansOutOfMemoryAndNothingChanged) {
     EXPECT_EQ(predefines.calls.size(), 4u) << "only the first run got as far as the predefines";
 }
 
+TEST_F(Runs, NoFullModeMeansOutOfMemoryRatherThanClassicConditions) {
+    settings.expressionMode = ExpressionMode::Full;
+    open("main.c", {"#if 'A' == 65", "x", "#endif"});
+    ASSERT_TRUE(run());
+    const Results first = results();
+    allocation_faults::Scope faults;
+    allocation_faults::failRequest(1); // the run's first request: its full mode
+    EXPECT_FALSE(run());
+    EXPECT_EQ(takeTexts(), (std::vector<std::string>{"Out of memory!"}));
+    EXPECT_TRUE(results() == first);
+}
+
 /// Answers every question No and records every box.
 class AnsweringUi : public Ui {
 public:

@@ -184,6 +184,7 @@ TEST(SourceFile, CreatedWithTheSettings) {
     ASSERT_TRUE(profile().setShowComplete(false));
     ASSERT_TRUE(profile().setTabSize(4));
     const auto file = SOURCE_FILE::createFromSettings();
+    ASSERT_NE(file, nullptr);
     EXPECT_FALSE(file->showComplete);
     EXPECT_EQ(file->tabSize(), 4);
 }
