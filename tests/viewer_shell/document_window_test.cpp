@@ -8,6 +8,7 @@
 #include "preprocess/symbol_table.h"
 #include "preprocess/visible_map.h"
 #include "viewer/document_layer/window_document_view.h"
+#include "platform/core/memory.h"
 #include "platform/core/paths.h"
 #include "viewer/shell/commands.h"
 
@@ -15,6 +16,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -95,6 +98,23 @@ TEST_F(DocumentWindowTest, AnEditShowsInTheTitleOfEveryWindowOfTheDocument) {
     EXPECT_EQ(first.windowTitle().toStdString(), titleOf(1, a, "*"));
     EXPECT_TRUE(second.addFileFrom(*first.currentFile())) << "the same document only becomes current";
     EXPECT_EQ(second.fileCount(), 1);
+}
+
+TEST_F(DocumentWindowTest, ACopyThatCannotBeMadeIsReportedOnce) {
+    MainFrame& frame = startLater();
+    ASSERT_TRUE(frame.openDocument(write("a.c", "int a;\n"), 0, true));
+    DocumentWindow& first = active();
+    frame.runCommand(NewWindow);
+    DocumentWindow& second = active();
+    ui.takeBoxes();
+    {
+        allocation_faults::Scope faults;
+        allocation_faults::failFrom(1);
+        EXPECT_FALSE(second.addFileFrom(*first.currentFile()));
+    }
+    const std::vector<std::string> shown = ui.shownTexts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "ERROR: Out of memory!"), 1);
+    EXPECT_EQ(second.fileCount(), 0);
 }
 
 TEST_F(DocumentWindowTest, DuplicateDragsTheFileIntoTheWindowItIsDroppedOn) {

@@ -96,7 +96,9 @@ bool DocumentWindow::addFileFrom(WindowDocumentView& source) {
             return true;
         }
     WindowDocumentView* copy = WindowDocumentView::copyOf(source);
-    if (!copy || !files_.add(copy)) {
+    if (!copy)
+        return false; // already reported
+    if (!files_.add(copy)) {
         WindowDocumentView::destroy(copy);
         showOutOfMemory(this);
         return false;
