@@ -103,6 +103,16 @@ std::set<unsigned> markersIn(const std::vector<std::string>& lines) {
     return markers;
 }
 
+/// The texts of the lines a run left included, as gcc -E -P prints the lines it keeps.
+std::vector<std::string> includedLines(SOURCE_FILE& file) {
+    std::vector<std::string> lines;
+    const std::string states = testing::lineStates(file);
+    for (std::uint16_t line = 1; line <= states.size(); ++line)
+        if (states[line - 1u] == 'I')
+            lines.emplace_back(file.realLineText(line));
+    return lines;
+}
+
 using FullModeDifferential = testing::ProcessingTest;
 using testing::joinLines;
 
@@ -131,12 +141,7 @@ TEST_F(FullModeDifferential, FullModeKeepsTheLinesGccKeeps) {
 
         const testing::GccAnswer answer = testing::runGcc(path, false);
         ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
-        std::vector<std::string> ourLines;
-        const std::string states = testing::lineStates(*file);
-        for (std::uint16_t line = 1; line <= states.size(); ++line)
-            if (states[line - 1u] == 'I')
-                ourLines.emplace_back(file->realLineText(line));
-        const std::set<unsigned> ours = markersIn(ourLines);
+        const std::set<unsigned> ours = markersIn(includedLines(*file));
         const std::set<unsigned> reference = markersIn(answer.lines);
         for (unsigned marker = 0; marker < generated.markers; ++marker) {
             if (ours.count(marker) != reference.count(marker)) {
@@ -185,12 +190,7 @@ TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
     ASSERT_EQ(process(path), 0);
     const testing::GccAnswer answer = testing::runGcc(path, true);
     ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
-    std::vector<std::string> ourLines;
-    const std::string states = testing::lineStates(*file);
-    for (std::uint16_t line = 1; line <= states.size(); ++line)
-        if (states[line - 1u] == 'I')
-            ourLines.emplace_back(file->realLineText(line));
-    EXPECT_EQ(markersIn(ourLines), markersIn(answer.lines));
+    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
     // The words among the markers: m4, m5 and m10 stand in groups that are skipped.
     EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
 }
