@@ -57,7 +57,7 @@ SymbolRef macroOf(std::string_view name, std::string_view value) {
     // Only a lone literal gets a value: a value like `FAR` or `(1+2)` stays text, which an `#if`
     // cannot evaluate.
     std::int32_t constant = 0;
-    const char* after = readLiteral(macro->definitionText, &constant);
+    const char* after = readLiteral(macro->definitionText.get(), &constant);
     if (after && !*skipBlanks(after))
         macro->setConstant(constant);
     return macro;

@@ -148,7 +148,7 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
         return kStopped;
     if (code != kDone)
         return code;
-    return builder_.addLogicalLine(decision.included, first, last) ? kDone : kOutOfMemory;
+    return builder_.addLogicalLine(decision.included, {first}, {last}) ? kDone : kOutOfMemory;
 }
 
 int FileProcessor::assemble(std::uint16_t first, std::uint16_t& last) {

@@ -187,7 +187,7 @@ void Explainer::macros(const GroupRecord& condition, bool tagged, std::vector<st
 
 std::string Explainer::macroFacts(const std::string& name, std::uint16_t line) {
     if (const SYMBOL* symbol = symbols_->findInForce(name.c_str(), line)) {
-        const std::string body = symbol->definitionText ? symbol->definitionText : "";
+        const std::string body = symbol->definitionText ? symbol->definitionText.get() : "";
         const std::string place = definitionPlace(*symbol);
         std::string facts = "defined " + place + " as [" + body + "]";
         if (const std::optional<std::string> value = valueOf(*symbol, line); value && *value != body)
@@ -316,7 +316,7 @@ IncludeContext firstInclusionOf(const SYMBOL_TABLE& table, const std::string& pa
     // Markers are recorded as their files end, the latest first here: the last match ended first.
     SYMBOL* first = nullptr;
     for (std::uint16_t n = 0; SYMBOL* marker = table.nthDefinition(kIncludeMarkerName, n); ++n)
-        if (marker->definitionText && path == marker->definitionText)
+        if (marker->definitionText && path == marker->definitionText.get())
             first = marker;
     return first ? IncludeContext(&table, first) : IncludeContext();
 }

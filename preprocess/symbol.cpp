@@ -22,10 +22,6 @@ SymbolRef SYMBOL::create(const char* text, std::size_t length) {
     return SymbolRef::adopt(symbol);
 }
 
-SYMBOL::~SYMBOL() {
-    releaseText(definitionText);
-}
-
 void retainReference(const SYMBOL* symbol) { ++symbol->references; }
 
 void releaseReference(const SYMBOL* symbol) {
@@ -47,8 +43,7 @@ bool SYMBOL::addParameter(const char* parameter, std::size_t length) {
 }
 
 bool SYMBOL::setDefinitionText(const char* text, std::size_t length) {
-    releaseText(definitionText);
-    definitionText = copyText(text, length).release();
+    definitionText = copyText(text, length);
     return definitionText != nullptr;
 }
 

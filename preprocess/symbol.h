@@ -4,6 +4,7 @@
 #include "platform/core/counted_ref.h"
 #include "platform/core/memory.h"
 #include "preprocess/expression.h"
+#include "preprocess/heap_text.h"
 #include "preprocess/position.h"
 
 #include <cstddef>
@@ -56,7 +57,7 @@ struct SYMBOL {
     /// instead of recursing without end.
     bool beingEvaluated = false;
     /// The text after the name (and parameter list) of the `#define`, or null when it was empty.
-    char* definitionText = nullptr;
+    OwnedText definitionText;
     /// Counting does not change the definition, so holders of a const symbol count too.
     mutable std::uint32_t references = 1;
     /// The value of the body as the evaluation numbered `evaluation` found it (expression_eval.cpp):
@@ -95,7 +96,7 @@ struct SYMBOL {
 
 private:
     SYMBOL() = default;
-    ~SYMBOL();
+    ~SYMBOL() = default;
     friend struct ReleaseOwned;
 };
 

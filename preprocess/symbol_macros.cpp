@@ -46,7 +46,7 @@ const MacroDefinition* SymbolMacros::definitionOf(const SYMBOL& symbol) const {
         }
         text += ' ';
         if (symbol.definitionText)
-            text += symbol.definitionText;
+            text += symbol.definitionText.get();
         DefineReading reading = readDefine(text, language_);
         entry->second = std::move(reading.definition);
     }

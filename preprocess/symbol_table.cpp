@@ -37,7 +37,7 @@ bool madeBeforeOrInside(const POSITION& definedAt, const CHAIN& path) {
 // IncludeContext
 
 const char* IncludeContext::path() const {
-    return marker_ && marker_->definitionText ? marker_->definitionText : "";
+    return marker_ && marker_->definitionText ? marker_->definitionText.get() : "";
 }
 
 // Life of a table

@@ -77,20 +77,20 @@ void VISIBLE_MAP::recomputeEnds() {
     }
 }
 
-bool VisibleMapBuilder::closeRun(std::uint16_t end) {
-    const std::uint16_t count = static_cast<std::uint16_t>(end - runStart_ + 1u);
-    const bool appended = map_.appendRun({static_cast<std::uint16_t>(includedSoFar_ + 1u)}, {runStart_}, count);
+bool VisibleMapBuilder::closeRun(RealLine end) {
+    const std::uint16_t count = static_cast<std::uint16_t>(end.number - runStart_.number + 1u);
+    const bool appended = map_.appendRun({static_cast<std::uint16_t>(includedSoFar_ + 1u)}, runStart_, count);
     includedSoFar_ = static_cast<std::uint16_t>(includedSoFar_ + count);
-    runStart_ = 0;
+    runStart_ = {};
     return appended;
 }
 
-bool VisibleMapBuilder::addLogicalLine(bool included, std::uint16_t first, std::uint16_t last) {
+bool VisibleMapBuilder::addLogicalLine(bool included, RealLine first, RealLine last) {
     if (!included)
-        return runStart_ == 0 || closeRun(static_cast<std::uint16_t>(first - 1u));
-    if (runStart_ == 0)
+        return runStart_ == RealLine{} || closeRun({static_cast<std::uint16_t>(first.number - 1u)});
+    if (runStart_ == RealLine{})
         runStart_ = first;
-    return last < lineCount_ || closeRun(last);
+    return last.number < lineCount_ || closeRun(last);
 }
 
 } // namespace znl

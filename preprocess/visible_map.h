@@ -71,14 +71,14 @@ public:
 
     /// The logical line of physical lines `first` … `last` was included or not; false when
     /// memory is exhausted.
-    bool addLogicalLine(bool included, std::uint16_t first, std::uint16_t last);
+    bool addLogicalLine(bool included, RealLine first, RealLine last);
 
 private:
-    bool closeRun(std::uint16_t end);
+    bool closeRun(RealLine end);
 
     VISIBLE_MAP& map_;
     std::uint16_t lineCount_;
-    std::uint16_t runStart_ = 0; ///< first line of the open run, 0 when none is open
+    RealLine runStart_; ///< first line of the open run, none when no run is open
     std::uint16_t includedSoFar_ = 0;
 };
 

@@ -121,7 +121,7 @@ void appendSymbol(std::string& out, const SYMBOL_TABLE& table, const SYMBOL& sym
     }
     out += ", \"definition\": ";
     if (symbol.definitionText)
-        appendJsonString(out, symbol.definitionText);
+        appendJsonString(out, symbol.definitionText.get());
     else
         out += "null";
     out += ", \"value\": ";

@@ -143,9 +143,9 @@ TEST(Blocks, TheSelectionTakesVisibleIndexesInTheCollapsedView) {
     ASSERT_EQ(file.loadFromList(texts, 12), 0);
     Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
     VisibleMapBuilder builder(*map, 12);
-    ASSERT_TRUE(builder.addLogicalLine(true, 1, 1));
-    ASSERT_TRUE(builder.addLogicalLine(false, 2, 7)); // only lines 1 and 8-12 visible
-    ASSERT_TRUE(builder.addLogicalLine(true, 8, 12));
+    ASSERT_TRUE(builder.addLogicalLine(true, {1}, {1}));
+    ASSERT_TRUE(builder.addLogicalLine(false, {2}, {7})); // only lines 1 and 8-12 visible
+    ASSERT_TRUE(builder.addLogicalLine(true, {8}, {12}));
     file.replaceVisibleMap(std::move(map));
     SelectedBlock selected;
     selected.select(*holder.list, file, 2, 0, false); // visible 2 is real line 8: g

@@ -36,7 +36,7 @@ std::string textOf(const SYMBOL_TABLE& table, const char* name) {
     const SYMBOL* symbol = table.findInForce(name, 1);
     if (!symbol)
         return "<undefined>";
-    return symbol->definitionText ? symbol->definitionText : "<none>";
+    return symbol->definitionText ? symbol->definitionText.get() : "<none>";
 }
 
 TEST(DefineString, EntriesAndTheirValues) {

@@ -181,7 +181,7 @@ TEST(ExpressionEval, FoldingKeepsOnlyBodiesOfLiteralsAndOperators) {
         } else {
             EXPECT_EQ(symbol->kind(), kExpressionValue) << "the tree stays for each use: " << c.body;
         }
-        EXPECT_STREQ(symbol->definitionText, c.body);
+        EXPECT_STREQ(symbol->definitionText.get(), c.body);
     }
     SymbolRef empty = testing::makeMacro("EMPTY");
     EXPECT_FALSE(foldConstantBody(*empty));

@@ -187,7 +187,7 @@ TEST_F(Includes, TwentyThousandIncludesAndDefinitionsOfOneNameAreAllRecorded) {
     EXPECT_EQ(table->count(), 1u + 20000u + 20000u);
     const SYMBOL* last = table->findInForce("NAME", 40000);
     ASSERT_NE(last, nullptr);
-    EXPECT_STREQ(last->definitionText, "19999");
+    EXPECT_STREQ(last->definitionText.get(), "19999");
     EXPECT_TRUE(table->findIncludeAtLine(39999));
     EXPECT_NE(table->nthDefinition("NAME", 19999), nullptr);
 }

@@ -19,7 +19,7 @@ namespace znl::testing {
 inline SymbolRef withBody(SymbolRef symbol, const char* body) {
     if (symbol && body && *body) {
         symbol->setDefinitionText(body, std::strlen(body));
-        const char* cursor = symbol->definitionText;
+        const char* cursor = symbol->definitionText.get();
         ParseError error;
         if (ExpressionTree tree = parseExpression(&cursor, error))
             symbol->setExpression(std::move(tree));

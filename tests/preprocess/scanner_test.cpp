@@ -39,7 +39,7 @@ std::string describeMacro(const SYMBOL* macro) {
         text += ")";
     }
     if (macro->definitionText)
-        text += std::string(" \"") + macro->definitionText + "\"";
+        text += std::string(" \"") + macro->definitionText.get() + "\"";
     if (macro->kind() == kExpressionValue)
         text += " = " + shape(macro->expression());
     return text;

@@ -35,7 +35,7 @@ void load(SOURCE_FILE& file, const std::vector<ModelLine>& model) {
     VisibleMapBuilder builder(*map, static_cast<std::uint16_t>(model.size()));
     for (std::size_t i = 0; i < model.size(); ++i) {
         const auto line = static_cast<std::uint16_t>(i + 1);
-        ASSERT_TRUE(builder.addLogicalLine(model[i].included, line, line));
+        ASSERT_TRUE(builder.addLogicalLine(model[i].included, {line}, {line}));
     }
     file.replaceVisibleMap(std::move(map));
 }

@@ -148,7 +148,7 @@ TEST(SymbolTable, BrowseTextsOfFunctionLikeMacros) {
     EXPECT_EQ(table->browseText(*table->findInForce("MAX", 3)), "[3]  MAX (a, b)");
     EXPECT_EQ(table->browseText(*table->findInForce("NONE", 4)), "[4]  NONE ()");
     EXPECT_EQ(table->browseText(*table->nthDefinition("ONE", 0)), "[5-7]  ONE (x)");
-    EXPECT_STREQ(table->findInForce("MAX", 3)->definitionText, "((a) > (b) ? (a) : (b))");
+    EXPECT_STREQ(table->findInForce("MAX", 3)->definitionText.get(), "((a) > (b) ? (a) : (b))");
     table->leaveFile("/src/main.c");
 }
 
@@ -368,7 +368,7 @@ TEST_F(IncludedFiles, AHeldSymbolOutlivesItsTableWithItsPlaces) {
     ASSERT_TRUE(held && include);
     run.reset();
     EXPECT_STREQ(held->name, "IN_B");
-    EXPECT_STREQ(held->definitionText, "3");
+    EXPECT_STREQ(held->definitionText.get(), "3");
     EXPECT_EQ(sequenceOf(held->definedAt), (std::vector<std::uint16_t>{30, 1}));
     EXPECT_EQ(held->references, 1u) << "the hold is the last one";
     EXPECT_STREQ(include.path(), "/src/b.h") << "an include context holds its marker";

@@ -25,7 +25,7 @@ void build(VISIBLE_MAP& map, const std::vector<std::pair<bool, std::uint16_t>>& 
     VisibleMapBuilder builder(map, total);
     std::uint16_t first = 1;
     for (const auto& [included, count] : logicalLines) {
-        ASSERT_TRUE(builder.addLogicalLine(included, first, static_cast<std::uint16_t>(first + count - 1)));
+        ASSERT_TRUE(builder.addLogicalLine(included, {first}, {static_cast<std::uint16_t>(first + count - 1)}));
         first = static_cast<std::uint16_t>(first + count);
     }
 }

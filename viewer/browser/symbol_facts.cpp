@@ -15,7 +15,7 @@ SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::ui
     SymbolFacts facts;
     facts.displayText = table.browseText(symbol);
     if (symbol.definitionText)
-        facts.body = symbol.definitionText;
+        facts.body = symbol.definitionText.get();
     if (symbol.hasConstant()) {
         facts.value = symbol.constantValue();
         facts.valueUnsigned = symbol.kind() == kUnsignedConstant;
