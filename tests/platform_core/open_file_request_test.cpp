@@ -2,6 +2,7 @@
 // over a real socket in a temporary runtime directory.
 #include "platform/core/open_file_request.h"
 #include "tests/support/config_home.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST_F(OpenFileSocket, BadRequestsAreRefusedAndTheServerKeepsServing) {
 }
 
 TEST_F(OpenFileSocket, ClientsOfAnotherUserAreClosedUnread) {
-    const passwd* nobody = ::getpwnam("nobody");
+    const passwd* nobody = testing::nobodyUser();
     if (::geteuid() != 0 || !nobody)
         GTEST_SKIP() << "needs root to run a client as another user";
     std::string problem;
@@ -234,18 +235,13 @@ TEST_F(OpenFileSocket, ClientsOfAnotherUserAreClosedUnread) {
     ::chmod(socketPath().c_str(), 0777);
 
     const std::string bytes = request(1, "/etc/shadow");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
-            ::_exit(2);
+    testing::ChildAs client(*nobody, [&] {
         const int fd = rawClient(bytes);
-        ::_exit(fd < 0 ? 3 : answerOf(fd) == -1 ? 0 : 1);
-    }
+        return fd < 0 ? 3 : answerOf(fd) == -1 ? 0 : 1;
+    });
     std::vector<OpenFileRequest> seen;
     EXPECT_EQ(serveNext(server, accepting(seen)), ServeResult::PeerRefused);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(client.exitStatus(), 0);
     EXPECT_TRUE(seen.empty());
 }
 

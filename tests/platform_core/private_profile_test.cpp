@@ -2,6 +2,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/private_profile.h"
 #include "tests/support/config_home.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -236,10 +237,18 @@ TEST_F(PrivateProfile, WritesKeepPermissionsAndRespectReadOnlyFiles) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(writePrivateProfileString("A", "k", "3", path.c_str()));
+    const auto writeRefused = [&] { return !writePrivateProfileString("A", "k", "3", path.c_str()); };
+    if (::geteuid() == 0) {
+        // Root writes read-only files: the owner of the folder and file is who must be refused.
+        const passwd* nobody = testing::nobodyUser();
+        ASSERT_NE(nobody, nullptr) << "root writes anything: the test needs the user nobody";
+        ASSERT_EQ(::chown(dir.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        EXPECT_EQ(testing::ChildAs(*nobody, [&] { return writeRefused() ? 0 : 1; }).exitStatus(), 0);
+    } else {
+        EXPECT_TRUE(writeRefused());
+    }
     EXPECT_EQ(TempDir::read(path), "[A]\nk=2\n");
 }
 
