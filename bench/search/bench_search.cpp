@@ -63,8 +63,7 @@ double median(std::vector<double> values) {
 
 struct Session {
     explicit Session(const std::string& path) {
-        file = WindowDocumentView::openDocumentFile(path, false);
-        window.files->add(file);
+        file = window.files->add(WindowDocumentView::openDocumentFile(path, false));
         window.resize(1200, 800);
         window.view->resize(window.size());
         window.show();

@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
         BenchWindow window;
         window.resize(1800, 1100);
         const auto start = Clock::now();
-        WindowDocumentView* file = WindowDocumentView::openDocumentFile(path, false);
-        if (!file || !window.files->add(file) || !file->preprocess(nullptr)) {
+        WindowDocumentView* file = window.files->add(WindowDocumentView::openDocumentFile(path, false));
+        if (!file || !file->preprocess(nullptr)) {
             std::fprintf(stderr, "bench_views: the file could not be opened and preprocessed\n");
             return 1;
         }
@@ -133,8 +133,7 @@ int main(int argc, char** argv) {
     }
 
     BenchWindow window;
-    WindowDocumentView* file = WindowDocumentView::openDocumentFile(path, false);
-    window.files->add(file);
+    WindowDocumentView* file = window.files->add(WindowDocumentView::openDocumentFile(path, false));
     file->preprocess(nullptr);
     file->setHighlightComments(true);
     ViewWindow& view = *window.view;

@@ -102,10 +102,8 @@ TEST_F(SymbolBoxTest, WhatTakesTheTableAwayClosesTheBoxAtOnce) {
          }},
         {"a run of another view of the document",
          [](WindowDocumentView& f) {
-             WindowDocumentView* other = WindowDocumentView::copyOf(f);
-             const bool done = other && other->preprocess(nullptr);
-             WindowDocumentView::destroy(other);
-             return done;
+             Owned<WindowDocumentView> other = WindowDocumentView::copyOf(f);
+             return other && other->preprocess(nullptr);
          }},
         {"an inserted line", [](WindowDocumentView& f) { return f.insertLine(false, 7, "int z;"); }},
         {"a reload", [](WindowDocumentView& f) { return f.reload(); }},

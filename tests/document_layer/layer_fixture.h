@@ -158,14 +158,13 @@ inline constexpr const char* kSource = "#if 1\n"      //  1
 class LayerTest : public ::testing::Test {
 protected:
     /// Opens `name` with `text` into a new view (null on failure).
-    WindowDocumentView* open(const char* text = kSource, const char* name = "a.c") {
+    Owned<WindowDocumentView> open(const char* text = kSource, const char* name = "a.c") {
         return WindowDocumentView::openDocumentFile(dir.write(name, text), false);
     }
     /// Opens a file into `window`, where it becomes current.
     WindowDocumentView* openIn(RecordingWindow& window, const char* text = kSource, const char* name = "a.c") {
-        WindowDocumentView* view = open(text, name);
+        WindowDocumentView* view = window.files.add(open(text, name));
         EXPECT_NE(view, nullptr);
-        EXPECT_TRUE(window.files.add(view));
         return view;
     }
     std::string textOf(DocumentView& view, std::uint16_t line) {

@@ -16,9 +16,8 @@ protected:
     void SetUp() override {
         left = openIn(leftWindow);
         ASSERT_NE(left, nullptr);
-        right = WindowDocumentView::copyOf(*left);
+        right = rightWindow.files.add(WindowDocumentView::copyOf(*left));
         ASSERT_NE(right, nullptr);
-        ASSERT_TRUE(rightWindow.files.add(right));
     }
 
     RecordingWindow leftWindow, rightWindow;
@@ -55,10 +54,9 @@ TEST_F(TwoWindowsTest, EachViewKeepsItsOwnStateAndTheCopyStartsWhereTheSourceSto
     left->goToLine(5, DocumentView::kCaretOnly);
     left->extendSelection(5, 1);
     left->extendSelection(6, 2);
-    WindowDocumentView* copy = WindowDocumentView::copyOf(*left);
-    ASSERT_NE(copy, nullptr);
     RecordingWindow third;
-    ASSERT_TRUE(third.files.add(copy));
+    WindowDocumentView* copy = third.files.add(WindowDocumentView::copyOf(*left));
+    ASSERT_NE(copy, nullptr);
     EXPECT_EQ(third.display->firstLine, 4);
     EXPECT_FALSE(third.display->showNestings);
     EXPECT_EQ(copy->currentLine(), 5);

@@ -33,7 +33,7 @@ TEST_F(LayerTest, SwitchingTheCurrentFileAndBackRestoresBarsAndScrollPosition) {
     EXPECT_EQ(second->attachedWindow(), nullptr);
 }
 
-TEST_F(LayerTest, RemovingTheCurrentFileMakesTheOneBeforeItCurrentAndTheLastClosesTheViewWindow) {
+TEST_F(LayerTest, ClosingTheCurrentFileMakesTheOneBeforeItCurrentAndTheLastClosesTheViewWindow) {
     struct Case {
         std::uint16_t files;
         std::uint16_t removed;
@@ -45,9 +45,12 @@ TEST_F(LayerTest, RemovingTheCurrentFileMakesTheOneBeforeItCurrentAndTheLastClos
         for (std::uint16_t n = 1; n <= c.files; ++n)
             views.push_back(openIn(window, "x\n", ("f" + std::to_string(n) + ".c").c_str()));
         window.files.select(c.removed);
-        WindowDocumentView::destroy(window.files.current());
-        window.files.removeCurrent();
+        const VIEWED_DOCUMENT* closed = &window.files.current()->document();
+        window.files.closeCurrent();
         EXPECT_EQ(window.files.count(), c.files - 1);
+        EXPECT_EQ(WindowFileList::holding(views[c.removed - 1]), nullptr);
+        for (std::uint16_t n = 1; n <= window.files.count(); ++n)
+            EXPECT_NE(&window.files.entry(n)->document(), closed);
         if (c.current == 0) {
             EXPECT_EQ(window.files.currentIndex(), 0);
             EXPECT_EQ(window.display, nullptr) << "the view window is closed";
@@ -73,10 +76,35 @@ TEST_F(LayerTest, AFileListFindsAndNamesItsFilesByTheirExactPaths) {
 TEST_F(LayerTest, AFileIsNotAddedWithoutAViewWindow) {
     RecordingWindow window;
     window.refuseViewWindow = true;
-    WindowDocumentView* view = open();
-    EXPECT_FALSE(window.files.add(view));
+    EXPECT_EQ(window.files.add(open()), nullptr);
     EXPECT_EQ(window.files.count(), 0);
-    WindowDocumentView::destroy(view);
+}
+
+TEST_F(LayerTest, AnEntryTheListCannotTakeLeavesItAsItWas) {
+    RecordingWindow window;
+    std::vector<WindowDocumentView*> views;
+    for (std::uint16_t n = 1; n <= 5; ++n) // the list's first block is full
+        views.push_back(openIn(window, "x\n", ("f" + std::to_string(n) + ".c").c_str()));
+    window.files.select(2);
+    const int fileChanges = window.fileChanges;
+    ui.takeBoxes();
+
+    EXPECT_EQ(window.files.add(nullptr), nullptr) << "a view that could not be made";
+    {
+        Owned<WindowDocumentView> copy = WindowDocumentView::copyOf(*views[0]);
+        ASSERT_NE(copy, nullptr);
+        allocation_faults::Scope faults;
+        allocation_faults::failRequest(1); // the list's room for a sixth entry
+        EXPECT_EQ(window.files.add(std::move(copy)), nullptr);
+    }
+    EXPECT_EQ(window.files.count(), 5);
+    EXPECT_EQ(window.files.current(), views[1]);
+    EXPECT_EQ(window.display->shown, views[1]);
+    EXPECT_EQ(window.fileChanges, fileChanges);
+    EXPECT_EQ(views[0]->document().users(), 1) << "the copy the list could not take is gone";
+    EXPECT_TRUE(ui.boxes.empty()) << "the caller reports it";
+    ASSERT_NE(window.files.add(WindowDocumentView::copyOf(*views[0])), nullptr) << "room once memory is back";
+    EXPECT_EQ(window.files.count(), 6);
 }
 
 TEST_F(LayerTest, OpeningReportsAMissingFileAndMemoryRunningOut) {
@@ -88,11 +116,8 @@ TEST_F(LayerTest, OpeningReportsAMissingFileAndMemoryRunningOut) {
         allocation_faults::Scope faults;
         allocation_faults::failRequest(request);
         ui.takeBoxes();
-        WindowDocumentView* view = WindowDocumentView::openDocumentFile(path, false);
-        if (view) {
-            WindowDocumentView::destroy(view);
+        if (WindowDocumentView::openDocumentFile(path, false))
             break;
-        }
         ASSERT_FALSE(ui.boxes.empty()) << "request " << request << " failed without a word";
     }
 }

@@ -18,7 +18,7 @@ class SettingsCommands : public SettingsDialogTest {
 protected:
     SettingsCommands() { installSettingsCommands(registry, dir.file("home")); }
     ~SettingsCommands() override {
-        WindowDocumentView::destroy(file);
+        file.reset();
         setDocumentWindowHooks(nullptr);
     }
 
@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(handler, nullptr) << number;
         if (action)
             driver.then(std::move(action));
-        handler->run(CommandContext{.file = file});
+        handler->run(CommandContext{.file = file.get()});
     }
     void open(const char* text) { file = WindowDocumentView::openDocumentFile(dir.write("a.c", text), false); }
     std::string line(std::uint16_t number) const {
@@ -37,7 +37,7 @@ protected:
     }
 
     CommandRegistry registry;
-    WindowDocumentView* file = nullptr;
+    Owned<WindowDocumentView> file;
 };
 
 TEST_F(SettingsCommands, OptionsOpensItsDialog) {

@@ -140,10 +140,10 @@ class ViewWindowTest : public ::testing::Test {
 protected:
     /// Opens `text` as `name` in the document window, shown at `size` pixels.
     WindowDocumentView* show(const char* text, const char* name = "a.c", QSize size = {640, 400}) {
-        WindowDocumentView* file = WindowDocumentView::openDocumentFile(dir.write(name, text), false);
-        EXPECT_NE(file, nullptr);
         window.resize(size);
-        EXPECT_TRUE(window.files->add(file));
+        WindowDocumentView* file =
+            window.files->add(WindowDocumentView::openDocumentFile(dir.write(name, text), false));
+        EXPECT_NE(file, nullptr);
         window.view->resize(size);
         window.show();
         return file;

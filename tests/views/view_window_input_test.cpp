@@ -224,8 +224,7 @@ TEST_F(MouseTest, AnInactiveViewShowsNoSelectionAndIgnoresClicks) {
 TEST_F(ViewWindowTest, AFontChangeRemeasuresEveryViewTheCommandsOwnIncluded) {
     show("text\n");
     testing::TestDocumentWindow second;
-    WindowDocumentView* other = WindowDocumentView::openDocumentFile(dir.write("b.c", "more\n"), false);
-    ASSERT_TRUE(second.files->add(other));
+    ASSERT_TRUE(second.files->add(WindowDocumentView::openDocumentFile(dir.write("b.c", "more\n"), false)));
     const int before = view().charWidthPixels();
     ASSERT_EQ(second.view->charWidthPixels(), before);
 

@@ -21,10 +21,9 @@ int pixelsIn(const QImage& image, QColor color) {
 
 TEST_F(ViewWindowTest, StdioShowsItsIncludedAndHiddenLines) {
     const std::string path = "/usr/include/stdio.h";
-    WindowDocumentView* file = WindowDocumentView::openDocumentFile(path, false);
-    ASSERT_NE(file, nullptr);
     window.resize(900, 700);
-    ASSERT_TRUE(window.files->add(file));
+    WindowDocumentView* file = window.files->add(WindowDocumentView::openDocumentFile(path, false));
+    ASSERT_NE(file, nullptr);
     window.view->resize(900, 700);
     window.show();
     runner.settings.processIncludedFiles = true;

@@ -124,7 +124,7 @@ void refreshAllFileListBars() {
     }
 }
 
-WindowDocumentView* WindowDocumentView::openDocumentFile(const std::string& path, bool fromMenu) {
+Owned<WindowDocumentView> WindowDocumentView::openDocumentFile(const std::string& path, bool fromMenu) {
     Owned<VIEWED_DOCUMENT> document = VIEWED_DOCUMENT::create(fromMenu);
     if (!document) {
         showOutOfMemory();
@@ -137,28 +137,25 @@ WindowDocumentView* WindowDocumentView::openDocumentFile(const std::string& path
     }
     if (!loaded)
         return nullptr;
-    WindowDocumentView* view = makeOwned<WindowDocumentView>(*document).release();
+    Owned<WindowDocumentView> view = makeOwned<WindowDocumentView>(*document);
     if (!view) {
         showOutOfMemory();
         return nullptr;
     }
     document.release(); // the view's use keeps it from here on
     if (!view->isValid()) {
-        destroy(view); // the last view takes its document with it
+        view.reset(); // the last view takes its document with it
         showOutOfMemory();
-        return nullptr;
     }
     return view;
 }
 
-WindowDocumentView* WindowDocumentView::copyOf(WindowDocumentView& source) {
-    WindowDocumentView* copy = makeOwned<WindowDocumentView>(source).release();
+Owned<WindowDocumentView> WindowDocumentView::copyOf(WindowDocumentView& source) {
+    Owned<WindowDocumentView> copy = makeOwned<WindowDocumentView>(source);
     if (!copy)
         showOutOfMemory();
     return copy;
 }
-
-void WindowDocumentView::destroy(WindowDocumentView* view) { ReleaseOwned()(view); }
 
 WindowDocumentView::WindowDocumentView(VIEWED_DOCUMENT& document) : DocumentView(document) {}
 

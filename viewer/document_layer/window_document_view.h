@@ -2,6 +2,7 @@
 // titles, the file list bars and the profile defaults in step, and carries the file operations.
 #pragma once
 
+#include "platform/core/memory.h"
 #include "platform/core/ui.h"
 #include "settings/preprocess_options.h"
 #include "viewer/document_layer/document_display.h"
@@ -42,20 +43,18 @@ public:
 /// Installs `hooks` (not owned; null: no dialogs) and returns the previous ones.
 DocumentWindowHooks* setDocumentWindowHooks(DocumentWindowHooks* hooks);
 
-/// Created by `openDocumentFile` or `copyOf` and destroyed with `destroy` (the project's
-/// allocator makes both, so running out of memory is a result). While it is its window's current
-/// file it is attached to the window's view window; otherwise its place is kept in
-/// `savedPosition()`.
+/// Made by `openDocumentFile` or `copyOf` in memory of the project's allocator, so running out of
+/// memory is a result; it detaches itself when it goes (see `closable()` before closing one).
+/// While it is its window's current file it is attached to the window's view window; otherwise
+/// its place is kept in `savedPosition()`.
 class WindowDocumentView : public DocumentView {
 public:
     /// Opens `path` into a new document (which joins the recent-file list when `fromMenu`); null
     /// after the loading's own message or "Out of memory!".
-    static WindowDocumentView* openDocumentFile(const std::string& path, bool fromMenu);
-    /// A second view of `source`'s document with `source`'s state and position; null when memory
-    /// is exhausted.
-    static WindowDocumentView* copyOf(WindowDocumentView& source);
-    /// Detaches and destroys `view` (null is fine); see `closable()`.
-    static void destroy(WindowDocumentView* view);
+    static Owned<WindowDocumentView> openDocumentFile(const std::string& path, bool fromMenu);
+    /// A second view of `source`'s document with `source`'s state and position; null after
+    /// "Out of memory!".
+    static Owned<WindowDocumentView> copyOf(WindowDocumentView& source);
 
     explicit WindowDocumentView(VIEWED_DOCUMENT& document);
     /// See `copyOf`.

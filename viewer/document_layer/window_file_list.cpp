@@ -25,9 +25,7 @@ WindowFileList::WindowFileList(FileListOwner& owner) : owner_(owner) { lists().p
 
 WindowFileList::~WindowFileList() {
     std::erase(lists(), this);
-    for (std::uint16_t index = 0; index < entries_.count(); ++index)
-        WindowDocumentView::destroy(entries_[index]);
-    entries_.clear();
+    entries_.clear(); // while the view window still exists: each entry detaches from it
     if (window_)
         owner_.destroyViewWindow(window_);
 }
@@ -42,21 +40,21 @@ WindowFileList* WindowFileList::holding(const WindowDocumentView* view) {
     return nullptr;
 }
 
-bool WindowFileList::add(WindowDocumentView* entry) {
+WindowDocumentView* WindowFileList::add(Owned<WindowDocumentView> entry) {
     if (!entry)
-        return false;
+        return nullptr;
     const bool newWindow = !window_;
     if (newWindow && !(window_ = owner_.createViewWindow()))
-        return false;
+        return nullptr;
     if (!entries_.append(entry)) {
         if (newWindow) {
             owner_.destroyViewWindow(window_);
             window_ = nullptr;
         }
-        return false;
+        return nullptr;
     }
     select(entries_.count());
-    return true;
+    return current();
 }
 
 void WindowFileList::select(std::uint16_t index) {
@@ -70,10 +68,11 @@ void WindowFileList::select(std::uint16_t index) {
     notifyActiveViewMayHaveChanged();
 }
 
-void WindowFileList::removeCurrent() {
+void WindowFileList::closeCurrent() {
     if (current_ == 0)
         return;
     const std::uint16_t removed = current_;
+    // Destroyed in its place while still current, so that it detaches itself from the window.
     entries_.removeAt(static_cast<std::uint16_t>(removed - 1));
     current_ = 0; // the entry is gone: nothing to detach
     if (entries_.count() > 0) {

@@ -2,15 +2,17 @@
 #pragma once
 
 #include "platform/core/item_array.h"
+#include "platform/core/memory.h"
+#include "viewer/document_layer/window_document_view.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace znl {
 
 class DocumentDisplay;
-class WindowDocumentView;
 
 /// What the document layer asks of the document window that owns a file list.
 class FileListOwner {
@@ -27,8 +29,7 @@ public:
     virtual void destroyViewWindow(DocumentDisplay* window) = 0;
 };
 
-/// Entries are owned by the list from `add` on: `removeCurrent` follows the destruction of the
-/// current entry by its owner, and the list's destructor destroys the entries left.
+/// The list owns its entries: an entry goes when it is closed or with the list.
 class WindowFileList {
 public:
     explicit WindowFileList(FileListOwner& owner);
@@ -36,14 +37,15 @@ public:
     WindowFileList(const WindowFileList&) = delete;
     WindowFileList& operator=(const WindowFileList&) = delete;
 
-    /// Creates the view window when there is none, appends `entry` and makes it current; false
-    /// (the entry not added, still the caller's) when the window or room for the entry is missing.
-    bool add(WindowDocumentView* entry);
+    /// Creates the view window when there is none, appends `entry` and makes it current; returns
+    /// the entry as the list holds it. Null (and the entry gone) for a null entry or when the
+    /// window or room for the entry is missing.
+    WindowDocumentView* add(Owned<WindowDocumentView> entry);
     /// Makes entry `index` (from 1) current; nothing for 0 or an index beyond the count.
     void select(std::uint16_t index);
-    /// Removes the current entry, already destroyed; the one before it (or the new first) becomes
+    /// Destroys the current entry and takes it out; the one before it (or the new first) becomes
     /// current. The last one gone closes the view window.
-    void removeCurrent();
+    void closeCurrent();
     /// The index (from 1) of the first entry whose document's path is `path`, or 0. Paths are
     /// compared exactly: file names are case-sensitive here.
     std::uint16_t find(const std::string& path) const;
@@ -69,8 +71,30 @@ public:
     static WindowFileList* holding(const WindowDocumentView* view);
 
 private:
+    /// Owned views back to back; removing one destroys it.
+    class Entries : public ItemArray {
+    public:
+        using Entry = Owned<WindowDocumentView>;
+        using ItemArray::ItemArray;
+        ~Entries() override { clear(); }
+
+        std::uint16_t itemSize() const override { return sizeof(Entry); }
+        void destroyItem(void* item) const override { static_cast<Entry*>(item)->~Entry(); }
+
+        /// Takes `entry` over; false when the array cannot grow (the entry stays with the caller).
+        bool append(Entry& entry) {
+            void* slot = reserveSlot();
+            if (slot)
+                new (slot) Entry(std::move(entry));
+            return slot != nullptr;
+        }
+        WindowDocumentView* operator[](std::uint16_t index) const {
+            return static_cast<const Entry*>(at(index))->get();
+        }
+    };
+
     FileListOwner& owner_;
-    TypedItemArray<WindowDocumentView*> entries_{5, 5};
+    Entries entries_{5, 5};
     std::uint16_t current_ = 0;
     DocumentDisplay* window_ = nullptr;
 };

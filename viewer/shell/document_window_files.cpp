@@ -68,11 +68,11 @@ bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool
         if (index != files_.currentIndex())
             files_.select(index);
     } else {
-        WindowDocumentView* view = WindowDocumentView::openDocumentFile(path, fromMenu);
-        if (!view)
+        Owned<WindowDocumentView> opened = WindowDocumentView::openDocumentFile(path, fromMenu);
+        if (!opened)
             return false;
-        if (!files_.add(view)) {
-            WindowDocumentView::destroy(view);
+        WindowDocumentView* view = files_.add(std::move(opened));
+        if (!view) {
             showOutOfMemory(this);
             return false;
         }
@@ -95,11 +95,10 @@ bool DocumentWindow::addFileFrom(WindowDocumentView& source) {
             files_.select(i);
             return true;
         }
-    WindowDocumentView* copy = WindowDocumentView::copyOf(source);
+    Owned<WindowDocumentView> copy = WindowDocumentView::copyOf(source);
     if (!copy)
         return false; // already reported
-    if (!files_.add(copy)) {
-        WindowDocumentView::destroy(copy);
+    if (!files_.add(std::move(copy))) {
         showOutOfMemory(this);
         return false;
     }
@@ -126,8 +125,7 @@ bool DocumentWindow::closeCurrentFile() {
         default: return false;
         }
     }
-    WindowDocumentView::destroy(file);
-    files_.removeCurrent();
+    files_.closeCurrent();
     return true;
 }
 
