@@ -1,10 +1,10 @@
 // Reading integer and character constants for full-mode conditions.
 #include "preprocess/condition_literals.h"
 
+#include "platform/core/engine_containers.h"
 #include "text/comments_and_literals.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace znl {
 namespace {
@@ -48,7 +48,7 @@ bool validSuffix(std::string_view suffix, bool cplusplus, bool* isUnsigned) {
     return true;
 }
 
-void appendUtf8(std::uint32_t code, std::vector<std::uint32_t>* units) {
+void appendUtf8(std::uint32_t code, EngineVector<std::uint32_t>* units) {
     if (code < 0x80) {
         units->push_back(code);
     } else if (code < 0x800) {
@@ -67,7 +67,7 @@ void appendUtf8(std::uint32_t code, std::vector<std::uint32_t>* units) {
 }
 
 /// A character of a `u`, `U` or `L` constant: UTF-16 takes two units past the basic plane.
-void appendWide(std::uint32_t code, unsigned width, std::vector<std::uint32_t>* units) {
+void appendWide(std::uint32_t code, unsigned width, EngineVector<std::uint32_t>* units) {
     if (width == 16 && code > 0xFFFF && code <= 0x10FFFF) {
         units->push_back(0xD800 + ((code - 0x10000) >> 10));
         units->push_back(0xDC00 + ((code - 0x10000) & 0x3FF));
@@ -160,7 +160,7 @@ bool readEscape(std::string_view text, std::size_t* at, std::uint32_t* value, bo
 } // namespace
 
 ConditionConstant readIntegerConstant(std::string_view token, bool cplusplus) {
-    std::string text(token);
+    EngineString text(token);
     if (cplusplus) {
         if (text.size() > 2 && text[0] == '0' && std::string_view("xXbB").find(text[1]) != std::string_view::npos &&
             text[2] == '\'')
@@ -187,7 +187,7 @@ ConditionConstant readIntegerConstant(std::string_view token, bool cplusplus) {
     if (floating || text[0] == '.')
         return failure("floating constant in preprocessor expression");
     if (radix != 10 && at == digitsStart && radix != 8)
-        return failure("invalid suffix \"" + text.substr(1) + "\" on integer constant");
+        return failure("invalid suffix \"" + std::string(text.substr(1)) + "\" on integer constant");
     std::uintmax_t value = 0;
     bool overflow = false;
     for (std::size_t i = digitsStart; i < at; ++i) {
@@ -231,7 +231,7 @@ ConditionConstant readCharacterConstant(std::string_view token, bool charIsSigne
         at = 1;
     }
     const std::string_view body = token.substr(at + 1, token.size() - at - 2); // between the quotes
-    std::vector<std::uint32_t> units;
+    EngineVector<std::uint32_t> units;
     std::string error;
     for (std::size_t i = 0; i < body.size();) {
         if (body[i] == '\\') {

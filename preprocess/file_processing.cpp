@@ -208,9 +208,9 @@ bool FileProcessor::closeInnermostBlock(std::uint16_t lastLine) {
 /// Keeps the run's files in progress for the lifetime of one file's processing.
 class NestingScope {
 public:
-    NestingScope(RunContext& run, std::string path) : run_(run) {
+    NestingScope(RunContext& run, std::string_view path) : run_(run) {
+        run_.openFiles_.emplace_back(path);
         ++run_.filesInProgress_;
-        run_.openFiles_.push_back(std::move(path));
     }
     ~NestingScope() {
         run_.openFiles_.pop_back();
@@ -236,7 +236,12 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     const bool entered = !(flags & kFixedTable) && (!file.included || file.includeLine != 0);
     if (entered && !symbols.enterFile(file.path().c_str()))
         return kOutOfMemory;
-    file.busy = true;
+    // Busy while its lines are read, however the reading ends.
+    struct BusyScope {
+        explicit BusyScope(SOURCE_FILE& file) : file(file) { file.busy = true; }
+        ~BusyScope() { file.busy = false; }
+        SOURCE_FILE& file;
+    } busy(file);
     int code = kOutOfMemory;
     if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
@@ -262,7 +267,6 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
             file.groupLog = std::move(log);
         }
     }
-    file.busy = false;
     return code;
 }
 
@@ -299,7 +303,11 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto includer = foundIn_.find(request.includer);
         first = includer == foundIn_.end() ? 0 : includer->second + 1;
     }
-    const std::string key = besideDirectory + (request.angled ? "<" : "\"") + std::to_string(first) + '\n' + name;
+    EngineString key(besideDirectory);
+    key += request.angled ? "<" : "\"";
+    key += std::to_string(first);
+    key += '\n';
+    key += name;
     SOURCE_FILE file(kIncludedFileTabSize, true);
     int loaded = kCannotOpen;
     const auto known = found_.find(key);
@@ -310,7 +318,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto guard = guards_.find(where.path);
         if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
             return true;
-        loaded = file.open(where.path, questions);
+        loaded = file.open(std::string(where.path), questions);
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;

@@ -1,12 +1,11 @@
 // Processing one source file from its first line to its last, and the files it includes.
 #pragma once
 
+#include "platform/core/engine_containers.h"
 #include "preprocess/condition_stack.h"
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace znl {
 
@@ -55,25 +54,27 @@ public:
     void markOnce(const char* path) override { once_.insert(path); }
     /// Full mode: `path` is wrapped whole in `#ifndef guard` … `#endif`; while `guard` is
     /// defined, including it again changes nothing, so it is neither opened nor read.
-    void noteGuard(const std::string& path, const std::string& guard) { guards_[path] = guard; }
+    void noteGuard(std::string_view path, std::string_view guard) {
+        guards_.insert_or_assign(EngineString(path), EngineString(guard));
+    }
 
 private:
     bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
                        bool includeSystem);
 
     RunContext& run_;
-    std::unordered_set<std::string> once_;
+    EngineSet<EngineString> once_;
     /// The index of the include directory each included file came from, for `#include_next`.
-    std::unordered_map<std::string, std::size_t> foundIn_;
-    std::unordered_map<std::string, std::string> guards_;
+    EngineMap<EngineString, std::size_t> foundIn_;
+    EngineMap<EngineString, EngineString> guards_;
     /// Where a name was found, by where the search began: most headers are included many times,
     /// and a search costs a failed open per directory before the one that holds the file.
     struct Found {
-        std::string path;
+        EngineString path;
         std::size_t index;
         bool fromSearch;
     };
-    std::unordered_map<std::string, Found> found_;
+    EngineMap<EngineString, Found> found_;
 };
 
 } // namespace znl

@@ -148,9 +148,9 @@ private:
         }
     }
 
-    bool fail(std::string message) {
+    bool fail(std::string_view message) {
         if (error_.empty())
-            error_ = std::move(message);
+            error_ = message;
         return false;
     }
 
@@ -222,7 +222,7 @@ private:
             const int precedence = binaryPrecedence(token_);
             if (precedence < minimum)
                 return true;
-            const std::string op = token_.text;
+            const EngineString op = token_.text;
             advance();
             if (atEnd_)
                 return fail("operator '" + op + "' has no right operand");
@@ -236,7 +236,7 @@ private:
         }
     }
 
-    bool apply(const std::string& op, bool evaluated, Value* left, Value right) {
+    bool apply(std::string_view op, bool evaluated, Value* left, Value right) {
         if (op == "&&") {
             *left = truth(left->bits != 0 && right.bits != 0);
             return true;
@@ -281,7 +281,7 @@ private:
         case '&': left->bits = a & b; break;
         case '|': left->bits = a | b; break;
         case '^': left->bits = a ^ b; break;
-        default: return fail("token \"" + op + "\" is not valid in preprocessor expressions");
+        default: return fail("token \"" + std::string(op) + "\" is not valid in preprocessor expressions");
         }
         return true;
     }
@@ -298,7 +298,7 @@ private:
 
     bool parseUnaryAtDepth(bool evaluated, Value* value) {
         if (token_.kind == PpTokenKind::Punctuator) {
-            const std::string op = token_.text;
+            const EngineString op = token_.text;
             if (op == "+" || op == "-" || op == "~" || op == "!") {
                 advance();
                 if (atEnd_)
@@ -347,7 +347,7 @@ private:
     }
 
     bool parseIdentifier(Value* value) {
-        const std::string name = token_.text;
+        const EngineString name = token_.text;
         if (name == "defined")
             return parseDefined(value);
         if (name == "__has_include" || name == "__has_include_next")
@@ -381,7 +381,7 @@ private:
     }
 
     bool parseHasInclude(bool next, Value* value) {
-        const std::string op = token_.text;
+        const EngineString op = token_.text;
         advance(false);
         if (!expect("(", ("missing '(' before \"" + op + "\" operand").c_str()))
             return false;
@@ -393,7 +393,7 @@ private:
             advance();
         }
         const bool expand = !written;
-        std::string header;
+        EngineString header;
         bool angled = false;
         if (!atEnd_ && token_.kind == PpTokenKind::StringLiteral && token_.text.front() == '"') {
             header = token_.text.substr(1, token_.text.size() - 2);
@@ -421,7 +421,7 @@ private:
         advance(false);
         if (!expect("(", ("missing '(' after \"" + std::string(has.name) + "\"").c_str()))
             return false;
-        std::string operand;
+        EngineString operand;
         for (advance(false); !atEnd_ && !token_.is(")"); advance(false))
             operand += token_.text;
         if (!expect(")", ("missing ')' after \"" + std::string(has.name) + "\" operand").c_str()))

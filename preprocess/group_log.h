@@ -28,7 +28,7 @@ struct GroupRecord {
     std::uint16_t depth; ///< nesting level of its group, from 1
     DirectiveKind kind;
     BranchOutcome outcome;
-    std::string text; ///< the directive as read (comments removed, continuations joined)
+    EngineString text; ///< the directive as read (comments removed, continuations joined)
     /// What its condition came to, when the stack evaluated one.
     std::optional<ConditionValue> value;
 };
@@ -38,7 +38,7 @@ struct GroupRecord {
 class GroupLog {
 public:
     void add(GroupRecord record) { records_.push_back(std::move(record)); }
-    const std::vector<GroupRecord>& records() const { return records_; }
+    const EngineVector<GroupRecord>& records() const { return records_; }
     /// The branches whose group lines enclose `line` (the directive line itself excluded),
     /// innermost first.
     std::vector<const GroupRecord*> enclosing(std::uint16_t line) const;
@@ -54,7 +54,7 @@ public:
     void setFullMode(std::optional<LexLanguage> language) { fullMode_ = language; }
 
 private:
-    std::vector<GroupRecord> records_;
+    EngineVector<GroupRecord> records_;
     std::optional<LexLanguage> fullMode_;
 };
 

@@ -44,7 +44,7 @@ bool entryFor(std::string_view item, const std::string& workingDirectory, std::s
 }
 
 /// Whether files can be looked up in `directory` (it exists, is a directory and may be searched).
-bool searchable(const std::string& directory) {
+bool searchable(const EngineString& directory) {
     struct stat info {};
     return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(directory.c_str(), X_OK) == 0;
 }
@@ -56,7 +56,7 @@ void IncludeSearch::build(const RunSettings& settings, RunQuestions& questions) 
     const auto add = [&](std::string_view item) {
         std::string entry;
         if (entryFor(item, working, entry))
-            directories_.push_back(std::move(entry));
+            directories_.emplace_back(entry);
         else
             questions.includeDirectoryRefused(item);
     };
@@ -65,7 +65,7 @@ void IncludeSearch::build(const RunSettings& settings, RunQuestions& questions) 
             add(item);
     quoteCount_ = directories_.size();
     if (!working.empty())
-        directories_.push_back(working);
+        directories_.emplace_back(working);
 
     std::string_view rest = settings.includeDirectories;
     while (!rest.empty()) {
@@ -86,7 +86,7 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
                         std::vector<std::string>* searched, RunQuestions& questions) const {
     bool anySearched = false;
     for (std::size_t index = angled ? std::max(first, quoteCount_) : first; index < directories_.size(); ++index) {
-        const std::string& directory = directories_[index];
+        const EngineString& directory = directories_[index];
         if (searchable_.size() != directories_.size())
             searchable_.assign(directories_.size(), -1);
         if (searchable_[index] < 0)
@@ -94,8 +94,8 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
         if (!searchable_[index])
             continue;
         anySearched = true;
-        if (searched && std::find(searched->begin(), searched->end(), directory) == searched->end())
-            searched->push_back(directory);
+        if (searched && std::find(searched->begin(), searched->end(), std::string_view(directory)) == searched->end())
+            searched->emplace_back(directory);
         // As with a current directory, an absolute name is opened as it stands.
         const std::string path = !name.empty() && name.front() == '/' ? name : joinPath(directory, name);
         if (path.size() >= kMaxPath)

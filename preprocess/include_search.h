@@ -1,6 +1,8 @@
 // The directories searched for included files during a full run, and the search itself.
 #pragma once
 
+#include "platform/core/engine_containers.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,7 +27,7 @@ public:
     /// any other is taken relative to the working directory and refused without one.
     void build(const RunSettings& settings, RunQuestions& questions);
 
-    const std::vector<std::string>& directories() const { return directories_; }
+    const EngineVector<EngineString>& directories() const { return directories_; }
 
     /// Loads `name` into `file` from the first include directory that holds it: the directories
     /// are tried in order and the first load whose result is not "cannot open" (code 2) ends the
@@ -44,12 +46,12 @@ public:
     bool finds(const std::string& name, bool angled) const;
 
 private:
-    std::vector<std::string> directories_;
+    EngineVector<EngineString> directories_;
     /// The first directories of the list that only quoted includes search in full mode.
     std::size_t quoteCount_ = 0;
     /// Whether each directory can be searched, asked once per run: a run of today's headers
     /// searches thousands of times, and the directories do not change while it runs.
-    mutable std::vector<signed char> searchable_;
+    mutable EngineVector<signed char> searchable_;
 };
 
 } // namespace znl

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
+#include <new>
 
 namespace znl {
 
@@ -32,7 +32,7 @@ bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 
 /// The macro names of a condition in the order written, each once. `defined` and the `__has_…`
 /// operators are no macros, and the operands of the latter (`__has_include(<sys/stat.h>)`) no names.
-std::vector<std::string> namedMacros(const std::string& text) {
+std::vector<std::string> namedMacros(std::string_view text) {
     std::vector<std::string> names;
     std::size_t at = text.find_first_not_of(" \t#");
     // Past the directive's own name.
@@ -50,7 +50,7 @@ std::vector<std::string> namedMacros(const std::string& text) {
             const std::size_t start = at;
             while (at < text.size() && isNameCharacter(text[at]))
                 ++at;
-            std::string name = text.substr(start, at - start);
+            std::string name(text.substr(start, at - start));
             if (name.starts_with("__has_")) {
                 at = text.find_first_not_of(" \t", at);
                 if (at != std::string::npos && text[at] == '(') {
@@ -77,8 +77,12 @@ public:
     Explainer(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path)
         : log_(log), symbols_(symbols), path_(path) {
         if (log.fullMode())
-            full_ = std::make_unique<FullMode>(*log.fullMode(), nullptr);
+            full_ = makeOwned<FullMode>(*log.fullMode(), nullptr);
     }
+
+    /// False when the log's run read its conditions as today's compilers do and the means to
+    /// value them that way could not be made: the classic way would explain them wrongly.
+    bool ready() const { return full_ || !log_.fullMode(); }
 
     /// The branch's line, text and outcome, and the macros that decided it.
     void branch(const GroupRecord& record);
@@ -99,7 +103,7 @@ private:
     const GroupLog& log_;
     const SYMBOL_TABLE* symbols_;
     const std::string& path_;
-    std::unique_ptr<FullMode> full_;
+    Owned<FullMode> full_;
 };
 
 void Explainer::branch(const GroupRecord& record) {
@@ -263,9 +267,12 @@ void Explainer::addPlace(const SYMBOL& symbol, PositionKind kind, std::string te
 
 } // namespace
 
-LineExplanation explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
-                            std::uint16_t line, bool hidden) {
+namespace {
+std::optional<LineExplanation> explain(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
+                                       std::uint16_t line, bool hidden) {
     Explainer explainer(log, symbols, path);
+    if (!explainer.ready())
+        return std::nullopt;
     explainer.result.line = line;
     explainer.result.hidden = hidden;
     std::string& text = explainer.result.text;
@@ -295,6 +302,17 @@ LineExplanation explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, co
         text += "The symbol list was freed after the run: the macros are not described.\n";
     return std::move(explainer.result);
 }
+} // namespace
+
+std::optional<LineExplanation> explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
+                                           std::uint16_t line, bool hidden) {
+    try {
+        return explain(log, symbols, path, line, hidden);
+    } catch (const std::bad_alloc&) {
+        // The engine's containers report exhaustion by throwing; an explanation is all or nothing.
+        return std::nullopt;
+    }
+}
 
 std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& document, std::uint16_t line,
                                                    std::string& problem) {
@@ -309,7 +327,11 @@ std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& doc
         return std::nullopt;
     }
     const bool hidden = file->visibleMap() && file->visibleMap()->isHidden({line});
-    return explainLine(*file->groupLog, document.symbols(), file->fullPathName(), line, hidden);
+    std::optional<LineExplanation> explanation =
+        explainLine(*file->groupLog, document.symbols(), file->fullPathName(), line, hidden);
+    if (!explanation)
+        problem = kOutOfMemoryText;
+    return explanation;
 }
 
 IncludeContext firstInclusionOf(const SYMBOL_TABLE& table, const std::string& path) {

@@ -44,13 +44,14 @@ struct LineExplanation {
 /// each macro that decided it whether it is defined there, its value and where it was defined or
 /// undefined. A branch not taken because an earlier one was names the macros of that branch; an
 /// `#else` taken names those of every earlier condition of its group. `symbols` may be null: no
-/// macro details. `hidden` says how the line is shown.
-LineExplanation explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
-                            std::uint16_t line, bool hidden);
+/// macro details. `hidden` says how the line is shown. None when memory is exhausted.
+std::optional<LineExplanation> explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
+                                           std::uint16_t line, bool hidden);
 
 /// The explanation of real line `line` (as the line-number bar counts) after the document's last
-/// successful run (see `explainLine`); none with `problem` set when the line does not exist or
-/// the document has not been processed since its text was loaded or edited.
+/// successful run (see `explainLine`); none with `problem` set when the line does not exist, the
+/// document has not been processed since its text was loaded or edited, or memory is exhausted
+/// ("Out of memory!").
 std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& document, std::uint16_t line,
                                                    std::string& problem);
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kVariadicName = "__VA_ARGS__";
 
 std::string found(const PpTokens& tokens, std::size_t at) {
-    return at < tokens.size() ? "\"" + tokens[at].text + "\"" : "end of line";
+    return at < tokens.size() ? "\"" + std::string(tokens[at].text) + "\"" : "end of line";
 }
 
 /// Reads the parameter list that starts after the `(` at `at`; returns the index after its `)`, or
@@ -29,7 +29,7 @@ std::size_t readParameters(const PpTokens& tokens, std::size_t at, MacroDefiniti
             ++at;
         } else if (token.kind == PpTokenKind::Identifier) {
             if (std::find(macro.parameters.begin(), macro.parameters.end(), token.text) != macro.parameters.end()) {
-                *error = "duplicate macro parameter \"" + token.text + "\"";
+                *error = "duplicate macro parameter \"" + std::string(token.text) + "\"";
                 return 0;
             }
             macro.parameters.push_back(token.text);
@@ -149,7 +149,7 @@ void MacroTable::defineObject(std::string_view name, std::string_view body, LexL
     macro.body = tokenizeLine(body, language);
     if (!macro.body.empty())
         macro.body.front().spaceBefore = false;
-    macros_.insert_or_assign(std::string(name), std::move(macro));
+    macros_.insert_or_assign(EngineString(name), std::move(macro));
 }
 
 void MacroTable::undefine(std::string_view name) {

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace znl {
 
@@ -17,14 +15,14 @@ struct MacroDefinition {
     /// The last parameter takes the variable arguments: `...` (named `__VA_ARGS__` here) or GNU's
     /// named form `args...`.
     bool variadic = false;
-    std::vector<std::string> parameters;
+    EngineVector<EngineString> parameters;
     /// Body tokens; a token naming a parameter carries its index. The first has no space before it.
     PpTokens body;
 };
 
 /// The result of reading the text after `#define`.
 struct DefineReading {
-    std::string name;
+    EngineString name;
     std::optional<MacroDefinition> definition; ///< none after an error
     std::string error;                         ///< the message when there is no definition
 };
@@ -55,11 +53,7 @@ public:
     const MacroDefinition* find(std::string_view name) const override;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, MacroDefinition, Hash, std::equal_to<>> macros_;
+    EngineMap<EngineString, MacroDefinition> macros_;
 };
 
 } // namespace znl

@@ -12,7 +12,7 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 /// `#x`: the argument's spelling, with `"` and `\` escaped inside its literals.
 PpToken stringify(const PpTokens& argument) {
-    std::string text = "\"";
+    EngineString text = "\"";
     bool first = true;
     for (const PpToken& token : argument) {
         if (token.kind == PpTokenKind::Placemarker)
@@ -64,7 +64,7 @@ struct MacroExpander::Shared {
     unsigned nesting = 0;
     /// Macros whose expansion is being read; each can be there once only, since it is not expanded
     /// again inside itself.
-    std::unordered_set<const MacroDefinition*> active;
+    EngineSet<const MacroDefinition*> active;
     std::string error;
 };
 
@@ -75,8 +75,18 @@ struct MacroExpander::Context {
     bool exhausted() const { return next >= tokens.size(); }
 };
 
+namespace {
+/// The expander's shared state; a constructor has no result to report exhaustion with.
+template <class T, class... Args> Owned<T> madeOrThrown(Args&&... args) {
+    Owned<T> made = makeOwned<T>(std::forward<Args>(args)...);
+    if (!made)
+        throw std::bad_alloc();
+    return made;
+}
+} // namespace
+
 MacroExpander::MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language, std::size_t tokenBudget)
-    : ownShared_(new Shared(macros, language, tokenBudget)), shared_(*ownShared_) {
+    : ownShared_(madeOrThrown<Shared>(macros, language, tokenBudget)), shared_(*ownShared_) {
     contexts_.push_back(Context{std::move(line)});
 }
 
@@ -147,7 +157,7 @@ bool MacroExpander::next(PpToken* token, bool expand) {
             token->noExpand = true;
             return true;
         }
-        std::vector<PpTokens> arguments;
+        EngineVector<PpTokens> arguments;
         if (macro->functionLike) {
             if (!nextIsOpenParenthesis())
                 return true;
@@ -181,7 +191,7 @@ bool MacroExpander::expandAll(PpTokens* out) {
 }
 
 bool MacroExpander::collectArguments(const PpToken& name, const MacroDefinition& macro,
-                                     std::vector<PpTokens>* arguments) {
+                                     EngineVector<PpTokens>* arguments) {
     const std::size_t named = macro.parameters.size();
     arguments->emplace_back();
     std::size_t depth = 0;
@@ -227,8 +237,8 @@ bool MacroExpander::collectArguments(const PpToken& name, const MacroDefinition&
     return true;
 }
 
-const PpTokens* MacroExpander::expandedArgument(const std::vector<PpTokens>& arguments,
-                                                std::vector<std::unique_ptr<PpTokens>>& expanded,
+const PpTokens* MacroExpander::expandedArgument(const EngineVector<PpTokens>& arguments,
+                                                ExpandedArguments& expanded,
                                                 std::size_t index) {
     if (!expanded[index]) {
         if (shared_.nesting >= kMaxNesting) {
@@ -236,15 +246,15 @@ const PpTokens* MacroExpander::expandedArgument(const std::vector<PpTokens>& arg
             return nullptr;
         }
         ++shared_.nesting;
-        auto tokens = std::make_unique<PpTokens>();
+        PpTokens tokens;
         MacroExpander argument(shared_, arguments[index]);
-        const bool done = argument.expandAll(tokens.get());
+        const bool done = argument.expandAll(&tokens);
         --shared_.nesting;
-        if (!done || !spend(tokens->size()))
+        if (!done || !spend(tokens.size()))
             return nullptr;
         expanded[index] = std::move(tokens);
     }
-    return expanded[index].get();
+    return &*expanded[index];
 }
 
 bool MacroExpander::paste(PpToken* left, const PpToken& right) {
@@ -267,16 +277,16 @@ bool MacroExpander::paste(PpToken* left, const PpToken& right) {
     return true;
 }
 
-bool MacroExpander::substitute(const MacroDefinition& macro, const std::vector<PpTokens>& arguments, PpTokens* out) {
-    std::vector<std::unique_ptr<PpTokens>> expanded(arguments.size());
+bool MacroExpander::substitute(const MacroDefinition& macro, const EngineVector<PpTokens>& arguments, PpTokens* out) {
+    ExpandedArguments expanded(arguments.size());
     if (!substituteRange(macro, arguments, expanded, 0, macro.body.size(), out))
         return false;
     std::erase_if(*out, [](const PpToken& token) { return token.kind == PpTokenKind::Placemarker; });
     return spend(out->size());
 }
 
-bool MacroExpander::substituteRange(const MacroDefinition& macro, const std::vector<PpTokens>& arguments,
-                                    std::vector<std::unique_ptr<PpTokens>>& expanded, std::size_t first,
+bool MacroExpander::substituteRange(const MacroDefinition& macro, const EngineVector<PpTokens>& arguments,
+                                    ExpandedArguments& expanded, std::size_t first,
                                     std::size_t end, PpTokens* out) {
     const PpTokens& body = macro.body;
     const std::size_t variadicIndex = macro.parameters.size() - 1;

@@ -5,11 +5,11 @@
 #include "preprocess/macro_definition.h"
 #include "preprocess/pp_token.h"
 
+#include "platform/core/memory.h"
+
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 namespace znl {
 
@@ -24,7 +24,8 @@ inline constexpr std::size_t kExpansionTokenBudget = 1 << 20;
 /// own expansion is never expanded again (the token is marked for good).
 ///
 /// Work is linear in the tokens it hands out: every argument is expanded once, however often its
-/// parameter appears.
+/// parameter appears. Its memory comes from the project's allocator: running out of it throws
+/// `std::bad_alloc` to the entry that runs the engine.
 class MacroExpander {
 public:
     MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language = {},
@@ -49,24 +50,26 @@ public:
 private:
     struct Shared;
     struct Context;
+    /// Each argument expanded once, when a parameter first needs it.
+    using ExpandedArguments = EngineVector<std::optional<PpTokens>>;
     MacroExpander(Shared& shared, PpTokens line);
 
     bool nextRaw(PpToken* token);
     bool nextIsOpenParenthesis();
-    bool collectArguments(const PpToken& name, const MacroDefinition& macro, std::vector<PpTokens>* arguments);
-    bool substitute(const MacroDefinition& macro, const std::vector<PpTokens>& arguments, PpTokens* out);
-    bool substituteRange(const MacroDefinition& macro, const std::vector<PpTokens>& arguments,
-                         std::vector<std::unique_ptr<PpTokens>>& expanded, std::size_t first, std::size_t end,
+    bool collectArguments(const PpToken& name, const MacroDefinition& macro, EngineVector<PpTokens>* arguments);
+    bool substitute(const MacroDefinition& macro, const EngineVector<PpTokens>& arguments, PpTokens* out);
+    bool substituteRange(const MacroDefinition& macro, const EngineVector<PpTokens>& arguments,
+                         ExpandedArguments& expanded, std::size_t first, std::size_t end,
                          PpTokens* out);
-    const PpTokens* expandedArgument(const std::vector<PpTokens>& arguments,
-                                     std::vector<std::unique_ptr<PpTokens>>& expanded, std::size_t index);
+    const PpTokens* expandedArgument(const EngineVector<PpTokens>& arguments,
+                                     ExpandedArguments& expanded, std::size_t index);
     bool paste(PpToken* left, const PpToken& right);
     bool spend(std::size_t tokens);
     void pop();
 
-    std::unique_ptr<Shared> ownShared_;
+    Owned<Shared> ownShared_;
     Shared& shared_;
-    std::vector<Context> contexts_;
+    EngineVector<Context> contexts_;
 };
 
 } // namespace znl

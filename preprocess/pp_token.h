@@ -2,10 +2,11 @@
 // expressions of conditional inclusion.
 #pragma once
 
+#include "platform/core/engine_containers.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace znl {
 
@@ -28,14 +29,14 @@ struct PpToken {
     bool noExpand = false;
     /// In a macro body: the index of the parameter this token names, or -1.
     std::int16_t parameter = -1;
-    std::string text;
+    EngineString text;
 
     bool is(std::string_view spelling) const {
         return (kind == PpTokenKind::Punctuator || kind == PpTokenKind::Identifier) && text == spelling;
     }
 };
 
-using PpTokens = std::vector<PpToken>;
+using PpTokens = EngineVector<PpToken>;
 
 /// How the language of the file changes the split.
 struct LexLanguage {

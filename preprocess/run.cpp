@@ -9,6 +9,7 @@
 #include "preprocess/source_file.h"
 #include "text/result_codes.h"
 
+#include <new>
 #include <optional>
 
 namespace znl {
@@ -37,6 +38,33 @@ private:
     bool full_;
 };
 
+/// The document's processing flag and its run hooks for the lifetime of the guard: a run that ends
+/// early, by running out of memory on the way, still tells the document it failed.
+class ProcessingScope {
+public:
+    explicit ProcessingScope(PROCESSED_DOCUMENT& document, std::uint16_t& flag) : document_(document), flag_(flag) {
+        flag_ = 1;
+        document_.runStarting();
+    }
+    ~ProcessingScope() {
+        if (!finished_)
+            document_.runFinished(false);
+        flag_ = 0;
+    }
+    ProcessingScope(const ProcessingScope&) = delete;
+    ProcessingScope& operator=(const ProcessingScope&) = delete;
+
+    void finished(bool success) {
+        finished_ = true;
+        document_.runFinished(success);
+    }
+
+private:
+    PROCESSED_DOCUMENT& document_;
+    std::uint16_t& flag_;
+    bool finished_ = false;
+};
+
 /// Worse of two define-string results: running out of memory outweighs a malformed entry.
 DefineStringResult worse(DefineStringResult a, DefineStringResult b) {
     if (a == DefineStringResult::OutOfMemory || b == DefineStringResult::OutOfMemory)
@@ -58,6 +86,9 @@ public:
     bool run(const IncludeContext* context, CompilerPredefines* predefines);
 
 private:
+    /// The run once its document may be processed; the engine's containers throw `std::bad_alloc`
+    /// from anywhere in it.
+    bool runSteps(SOURCE_FILE& file, const IncludeContext* context, CompilerPredefines* predefines);
     /// A new table, or the copy for `context`, and a block list; false when memory is exhausted.
     bool createResults(const IncludeContext* context);
     std::uint16_t tableOptions() const;
@@ -85,7 +116,17 @@ bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* prede
     if ((kind_ == RunKind::Full && fullRunActive) || file->busy || document_.processing())
         return false;
     const FullRunScope fullRun(kind_ == RunKind::Full);
+    try {
+        return runSteps(*file, context, predefines);
+    } catch (const std::bad_alloc&) {
+        // A container has no null to return: its exhaustion ends the run here, with the results
+        // of the last successful run as they were, as any other allocation that fails does.
+        context_.questions().outOfMemory();
+        return false;
+    }
+}
 
+bool PreprocessRun::runSteps(SOURCE_FILE& file, const IncludeContext* context, CompilerPredefines* predefines) {
     // The copy is made from the including document's table, which may be this document's own.
     if (settings_.deleteSymbolListBeforeProcess && !(context && context->table() == document_.symbols()))
         document_.freeSymbolTable();
@@ -95,21 +136,19 @@ bool PreprocessRun::run(const IncludeContext* context, CompilerPredefines* prede
     }
 
     WaitCursor wait;
-    document_.processing_ = 1;
-    document_.runStarting();
+    ProcessingScope processing(document_, document_.processing_);
     int code = kDone;
     if (kind_ == RunKind::Full) {
-        code = processFull(*file, *predefines);
+        code = processFull(file, *predefines);
     } else {
-        code = processFile(context_, *file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_.get());
-        context_.questions().result(code, file->fullPathName());
+        code = processFile(context_, file, *symbols_, kind_ == RunKind::Context ? kFixedTable : 0, blocks_.get());
+        context_.questions().result(code, file.fullPathName());
     }
     const bool success = succeeded(code);
-    document_.runFinished(success);
+    processing.finished(success);
     if (success) {
         document_.takeResults(std::move(symbols_), std::move(blocks_), !settings_.deleteSymbolListAfterProcess);
     }
-    document_.processing_ = 0;
     return success;
 }
 

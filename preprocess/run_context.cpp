@@ -39,7 +39,7 @@ bool RunContext::goOnAtNestingLimit(const char* fileName) {
     return true;
 }
 
-bool RunContext::skipsRecursion(const std::string& path) const {
+bool RunContext::skipsRecursion(std::string_view path) const {
     return recursionSkippedFrom_ != 0 && filesInProgress_ >= recursionSkippedFrom_ &&
            std::find(openFiles_.begin(), openFiles_.end(), path) != openFiles_.end();
 }

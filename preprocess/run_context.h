@@ -51,7 +51,7 @@ public:
     bool goOnAtNestingLimit(const char* fileName);
     /// Whether an include of the file at `path` is to be skipped while the run goes back from
     /// the nesting limit.
-    bool skipsRecursion(const std::string& path) const;
+    bool skipsRecursion(std::string_view path) const;
 
 private:
     friend class NestingScope;
@@ -75,7 +75,7 @@ private:
     Answers answers_{*this};
     Owned<FullMode> full_;
     /// The full paths of the files in progress, outermost first.
-    std::vector<std::string> openFiles_;
+    EngineVector<EngineString> openFiles_;
     bool goOnAtNestingLimit_ = false;
     /// While nonzero, the depth (1: the top-level file) of the file whose end ends the skipping of
     /// recursive includes.

@@ -15,7 +15,7 @@ void SymbolMacros::lookAt(const SYMBOL_TABLE* symbols, std::uint16_t line, std::
 }
 
 const MacroDefinition* SymbolMacros::find(std::string_view name) const {
-    const std::string key(name);
+    const EngineString key(name);
     const SYMBOL* symbol = symbols_ ? symbols_->findInForce(key.c_str(), line_) : nullptr;
     if (symbol)
         return definitionOf(*symbol);
@@ -34,7 +34,7 @@ const MacroDefinition* SymbolMacros::definitionOf(const SYMBOL& symbol) const {
     if (fresh) {
         // The definition as the `#define` wrote it: the scanner keeps the name, the parameters and
         // the text after them.
-        std::string text = symbol.name;
+        EngineString text = symbol.name;
         if (symbol.parameters) {
             text += '(';
             for (std::uint16_t i = 0; i < symbol.parameters->count(); ++i) {

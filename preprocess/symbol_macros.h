@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace znl {
 
@@ -38,7 +37,7 @@ private:
     std::uint16_t physicalLine_ = 0;
     mutable std::uint16_t spelledLine_ = 0;
     mutable MacroDefinition lineMacro_;
-    mutable std::unordered_map<const SYMBOL*, std::optional<MacroDefinition>> definitions_;
+    mutable EngineMap<const SYMBOL*, std::optional<MacroDefinition>> definitions_;
 };
 
 } // namespace znl

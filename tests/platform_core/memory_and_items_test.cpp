@@ -1,4 +1,5 @@
-// The allocator's failure behaviour and ItemArray growth, limits and searching.
+// The allocator's failure behaviour, containers over it, and ItemArray growth, limits and searching.
+#include "platform/core/engine_containers.h"
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
 
@@ -57,6 +58,22 @@ TEST(Allocator, FailedReallocationKeepsTheBlock) {
     EXPECT_STREQ(block, "kept");
     EXPECT_TRUE(release(block));
     EXPECT_TRUE(release(nullptr));
+}
+
+TEST(Allocator, AContainerThatCannotGrowThrowsAndKeepsItsElements) {
+    allocation_faults::Scope faults;
+    LowMemoryHandlerScope handler(countCheck);
+    EngineVector<EngineString> texts{"a text too long for the string itself to hold"};
+    EngineMap<EngineString, int> table{{"key", 1}};
+    allocation_faults::failRequest(1);
+    EXPECT_THROW(texts.emplace_back("another text too long for the string itself"), std::bad_alloc);
+    EXPECT_EQ(lowMemoryChecks, 1) << "the container's request went through the project's allocator";
+    allocation_faults::failRequest(1);
+    EXPECT_THROW(table.emplace("other", 2), std::bad_alloc);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "a text too long for the string itself to hold");
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.find(std::string_view("key"))->second, 1) << "looked up without building a key";
 }
 
 TEST(ItemArray, FourByteItemsStopAt16376) {

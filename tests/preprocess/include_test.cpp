@@ -24,7 +24,10 @@ protected:
         settings.includeDirectories = includeDirectories;
         startRun(&control);
     }
-    const std::vector<std::string>& includeDirectoryList() { return run().includeSearch().directories(); }
+    std::vector<std::string> includeDirectoryList() {
+        const auto& directories = run().includeSearch().directories();
+        return {directories.begin(), directories.end()};
+    }
 
     BackgroundControl control{true};
 };

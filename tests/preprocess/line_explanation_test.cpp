@@ -1,6 +1,7 @@
 // What a run keeps to explain a line: the number each condition came to (in full mode the one gcc
 // computes), and one record per group directive of the document's own file, whatever it includes.
 #include "gcc_reference.h"
+#include "platform/core/memory.h"
 #include "preprocess/group_log.h"
 #include "preprocess/line_explanation.h"
 #include "processing_fixture.h"
@@ -80,10 +81,39 @@ TEST_F(LineExplanations, OneRecordPerGroupDirectiveOfTheFileItself) {
     startRun();
     ASSERT_EQ(process(write("main.c", text)), 0);
     EXPECT_EQ(file->groupLog->records().size(), 6u) << "the header's 200 directives and the text lines add nothing";
-    const LineExplanation explanation = explainLine(*file->groupLog, table.get(), file->fullPathName(), 3, false);
-    EXPECT_EQ(explanation.text, "Line 3 is shown: it lies in 1 conditional group, innermost first.\n"
-                                "  line 2: #if 1\n"
-                                "      evaluated to 1: taken\n");
+    const std::optional<LineExplanation> explanation =
+        explainLine(*file->groupLog, table.get(), file->fullPathName(), 3, false);
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(explanation->text, "Line 3 is shown: it lies in 1 conditional group, innermost first.\n"
+                                 "  line 2: #if 1\n"
+                                 "      evaluated to 1: taken\n");
+}
+
+TEST_F(LineExplanations, AFullModeExplanationIsWholeOrOutOfMemory) {
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    ASSERT_EQ(process(write("main.c", joinLines({"#define TWICE(x) ((x) + (x))", "#define LIMIT TWICE(1000)",
+                                                 "#if LIMIT > 1999 && defined(TWICE)", "x", "#endif"}))),
+              0);
+    const std::optional<LineExplanation> whole = explainLine(*file->groupLog, table.get(), file->fullPathName(), 4, false);
+    ASSERT_TRUE(whole);
+    ASSERT_NE(whole->text.find("value 2000"), std::string::npos) << whole->text;
+    unsigned long failed = 0;
+    for (unsigned long request = 1;; ++request) {
+        allocation_faults::Scope faults;
+        allocation_faults::failRequest(request);
+        const std::optional<LineExplanation> explanation =
+            explainLine(*file->groupLog, table.get(), file->fullPathName(), 4, false);
+        if (allocation_faults::attempts() < request)
+            break;
+        // Without its full mode the value would come out the classic way, or not at all.
+        if (explanation) {
+            EXPECT_EQ(explanation->text, whole->text) << request;
+        } else {
+            ++failed;
+        }
+    }
+    EXPECT_GT(failed, 3u) << "the full mode, the macro cache and the tokens come from the project's allocator";
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST(MacroDefinition, ParametersAndBodyTokens) {
     EXPECT_EQ(gnu.name, "LOG");
     EXPECT_TRUE(gnu.definition->functionLike);
     EXPECT_TRUE(gnu.definition->variadic);
-    EXPECT_EQ(gnu.definition->parameters, (std::vector<std::string>{"fmt", "args"}));
+    EXPECT_EQ(gnu.definition->parameters, (EngineVector<EngineString>{"fmt", "args"}));
     ASSERT_EQ(gnu.definition->body.size(), 7u);
     EXPECT_FALSE(gnu.definition->body[0].spaceBefore);
     EXPECT_EQ(gnu.definition->body[2].parameter, 0);
@@ -75,7 +75,7 @@ TEST(PpToken, SplitsAsCompilersDo) {
         const PpTokens tokens = tokenizeLine(c.text, LexLanguage{c.cplusplus});
         std::vector<std::string> texts;
         for (const PpToken& token : tokens)
-            texts.push_back(token.text);
+            texts.emplace_back(token.text);
         EXPECT_EQ(texts, c.tokens) << c.text;
     }
 }

@@ -73,6 +73,7 @@ protected:
         bool operator==(const Results&) const = default;
     };
     Results results() const { return {document.symbols(), document.blocks(), document.sourceFile()->visibleMap()}; }
+    unsigned long failEachRequestOfARun(const std::string& expected);
 
     testing::TempDir dir;
     testing::ScopedConfigHome configHome{dir.file("config")};
@@ -486,6 +487,48 @@ public:
     int backgroundDepth = 0;
 };
 
+/// Fails every allocation request of a run in turn, once each, after a first run that succeeded
+/// with `expected` line states: each run either succeeds as the first did or fails with a box and
+/// the previous results, with no flag, cursor or hook left set; returns how many failed.
+unsigned long Runs::failEachRequestOfARun(const std::string& expected) {
+    Runs& test = *this;
+    const std::vector<std::string> expectedSymbols = browseTexts(*test.document.symbols());
+    AnsweringUi answers;
+    ScopedUi installed(answers);
+    unsigned long failures = 0;
+    for (unsigned long request = 1;; ++request) {
+        const Results before = test.results();
+        const std::size_t hooks = test.document.hooks.size();
+        bool succeeded = false;
+        {
+            allocation_faults::Scope faults;
+            allocation_faults::failRequest(request);
+            succeeded = test.run();
+            if (allocation_faults::attempts() < request)
+                break; // the whole run made fewer requests: every step has failed once
+        }
+        SCOPED_TRACE(request);
+        if (succeeded && answers.texts.empty()) {
+            EXPECT_EQ(test.states(), expected);
+            EXPECT_EQ(browseTexts(*test.document.symbols()), expectedSymbols);
+        } else if (!succeeded) {
+            ++failures;
+            EXPECT_TRUE(test.results() == before);
+            EXPECT_FALSE(answers.texts.empty()) << "a failure is reported";
+        }
+        if (test.document.hooks.size() > hooks) {
+            EXPECT_EQ(test.document.hooks.back().rfind("finished", 0), 0u) << "a started run is finished";
+        }
+        answers.texts.clear();
+        EXPECT_FALSE(test.document.processing());
+        EXPECT_FALSE(test.document.sourceFile()->busy);
+        EXPECT_FALSE(fullRunUnderWay());
+        EXPECT_EQ(answers.waitDepth, 0);
+        EXPECT_EQ(answers.backgroundDepth, 0);
+    }
+    return failures;
+}
+
 TEST_F(Runs, RunningOutOfMemoryAtAnyStepLeavesTheResultsAsTheyWere) {
     dir.write("inc/pre.h", joinLines({"#define PRE"}));
     dir.write("inc/one.h", joinLines({"#define ONE 1", "#include <two.h>"}));
@@ -500,40 +543,28 @@ TEST_F(Runs, RunningOutOfMemoryAtAnyStepLeavesTheResultsAsTheyWere) {
     open("main.c", {"#include \"one.h\"", "#if TWO && SYS && U == 2", "void f() {", "  if (x) { y(); }", "}",
                     "#else", "z", "#endif"});
     ASSERT_TRUE(run());
-    const std::string expected = states();
-    ASSERT_EQ(expected, "I.III...");
-    const std::vector<std::string> expectedSymbols = browseTexts(*document.symbols());
+    ASSERT_EQ(states(), "I.III...");
+    EXPECT_GT(failEachRequestOfARun(states()), 20u);
+}
 
-    AnsweringUi answers;
-    ScopedUi installed(answers);
-    unsigned long failures = 0;
-    for (unsigned long request = 1;; ++request) {
-        const Results before = results();
-        bool succeeded = false;
-        {
-            allocation_faults::Scope faults;
-            allocation_faults::failRequest(request);
-            succeeded = run();
-            if (allocation_faults::attempts() < request)
-                break; // the whole run made fewer requests: every step has failed once
-        }
-        SCOPED_TRACE(request);
-        if (succeeded && answers.texts.empty()) {
-            EXPECT_EQ(states(), expected);
-            EXPECT_EQ(browseTexts(*document.symbols()), expectedSymbols);
-        } else if (!succeeded) {
-            ++failures;
-            EXPECT_TRUE(results() == before);
-            EXPECT_FALSE(answers.texts.empty()) << "a failure is reported";
-        }
-        answers.texts.clear();
-        EXPECT_FALSE(document.processing());
-        EXPECT_FALSE(document.sourceFile()->busy);
-        EXPECT_FALSE(fullRunUnderWay());
-        EXPECT_EQ(answers.waitDepth, 0);
-        EXPECT_EQ(answers.backgroundDepth, 0);
-    }
-    EXPECT_GT(failures, 20u);
+TEST_F(Runs, RunningOutOfMemoryAnywhereInAFullModeRunLeavesTheResultsAsTheyWere) {
+    // Expansions of every kind, a computed include, a guarded header included twice and
+    // `__has_include`: the expander's, the include search's and the macro cache's memory.
+    dir.write("inc/one.h", joinLines({"#ifndef ONE_H", "#define ONE_H", "#define CAT(a, b) a ## b",
+                                      "#define FIRST(x, ...) x __VA_OPT__(+ 0)", "#define STR(x) #x",
+                                      "#define HEADER <two.h>", "#include HEADER", "#endif"}));
+    dir.write("inc/two.h", joinLines({"#pragma once", "#define TWO_LONG_ENOUGH_NOT_TO_FIT_IN_PLACE CAT(O, NE)"}));
+    settings.includeDirectories = dir.file("inc");
+    settings.processIncludedFiles = settings.processSystemIncludedFiles = true;
+    settings.processBackgroundInitially = true;
+    settings.expressionMode = ExpressionMode::Full;
+    predefines.defines = "ONE=1";
+    open("main.c", {"#include \"one.h\"", "#include <one.h>", "#include \"two.h\"",
+                    "#if FIRST(TWO_LONG_ENOUGH_NOT_TO_FIT_IN_PLACE, 2) == 1 && __has_include(STR(two.h))",
+                    "void f() {", "}", "#elif CAT(ON, E)", "z", "#endif"});
+    ASSERT_TRUE(run());
+    ASSERT_EQ(states(), "III.II...");
+    EXPECT_GT(failEachRequestOfARun(states()), 100u);
 }
 
 } // namespace
