@@ -163,6 +163,11 @@ bool DocumentRunSetup::prepare(const std::string& path) {
             showError(format(kCompilerUnusable, problem.c_str()));
             return false;
         }
+        answers_ = makeOwned<CompilerAnswers>(facts_.command);
+        if (!answers_) {
+            showOutOfMemory();
+            return false;
+        }
         asksCompiler_ = true;
         macros_.text = facts_.defineString();
         // Before the entry's: a -D or -U of the command line comes after what the compiler predefines.
@@ -170,7 +175,6 @@ bool DocumentRunSetup::prepare(const std::string& path) {
                                            facts_.functionMacros.end());
         if (entry.standard)
             append(settings_.includeDirectories, facts_.includeDirectories);
-        answers_ = std::make_unique<CompilerAnswers>(facts_.command);
         settings_.compilerAnswers = answers_.get();
         settings_.expressionMode = ExpressionMode::Full;
     }

@@ -4,6 +4,7 @@
 
 #include "document/compiler_answers.h"
 #include "document/compiler_query.h"
+#include "platform/core/memory.h"
 #include "preprocess/compiler_predefines.h"
 #include "preprocess/run_settings.h"
 
@@ -67,7 +68,7 @@ private:
     RunSettings settings_;
     CompilerFacts facts_;
     CompilerMacros macros_;
-    std::unique_ptr<CompilerAnswers> answers_;
+    Owned<CompilerAnswers> answers_;
     bool asksCompiler_ = false;
 };
 
