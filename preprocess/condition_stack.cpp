@@ -272,7 +272,7 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
 }
 
 bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
-    std::string name;
+    EngineString name;
     bool angled = directive.kind == DIR_INCLUDE_SYSTEM;
     if (directive.computedInclude) {
         std::string problem;

@@ -77,7 +77,7 @@ private:
     IncludedFiles* guards_;
     /// Looking for the first line, inside the guard's group, after its `#endif`, not guarded.
     enum class Guard : std::uint8_t { First, Inside, After, None } guard_ = Guard::First;
-    std::string guardName_;
+    EngineString guardName_;
     std::optional<GroupRecorder> recorder_;
 };
 

@@ -21,7 +21,7 @@ bool FullMode::isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uin
 }
 
 bool FullMode::includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
-                           std::uint16_t physicalLine, std::string* name, bool* angled, std::string* problem) {
+                           std::uint16_t physicalLine, EngineString* name, bool* angled, std::string* problem) {
     macros_.lookAt(&symbols, line, physicalLine);
     MacroExpander expander(macros_, tokenizeLine(text, options_.language), options_.language, options_.tokenBudget);
     PpTokens tokens;

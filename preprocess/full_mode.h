@@ -28,7 +28,7 @@ public:
 
     /// `#include MACRO`: the expansion of `text` as a `"name"` or `<name>`; false with `*problem`.
     bool includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line, std::uint16_t physicalLine,
-                     std::string* name, bool* angled, std::string* problem);
+                     EngineString* name, bool* angled, std::string* problem);
 
 private:
     FullConditionOptions options_;

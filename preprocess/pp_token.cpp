@@ -218,8 +218,8 @@ PpTokens tokenizeLine(std::string_view text, LexLanguage language) {
     return tokens;
 }
 
-std::string spellTokens(const PpTokens& tokens, std::size_t first, std::size_t end) {
-    std::string text;
+EngineString spellTokens(const PpTokens& tokens, std::size_t first, std::size_t end) {
+    EngineString text;
     for (std::size_t i = first; i < tokens.size() && i < end; ++i) {
         if (tokens[i].kind == PpTokenKind::Placemarker)
             continue;

@@ -49,6 +49,6 @@ struct LexLanguage {
 PpTokens tokenizeLine(std::string_view text, LexLanguage language = {});
 
 /// The line as a compiler would spell it: tokens separated by one space where white space stood.
-std::string spellTokens(const PpTokens& tokens, std::size_t first = 0, std::size_t end = SIZE_MAX);
+EngineString spellTokens(const PpTokens& tokens, std::size_t first = 0, std::size_t end = SIZE_MAX);
 
 } // namespace znl
