@@ -130,11 +130,18 @@ bool VIEWED_DOCUMENT::isLineHidden(std::uint16_t line) const {
     return real.number != 0 && text->visibleMap()->isHidden(real);
 }
 
-std::uint16_t VIEWED_DOCUMENT::shownLineOf(std::uint16_t real, bool complete) const {
+RealLine VIEWED_DOCUMENT::realLineOf(std::uint16_t line, bool complete) const {
     const SOURCE_FILE* text = sourceFile();
-    if (complete || real == 0 || !text || !text->visibleMap())
-        return real;
-    return text->visibleMap()->visibleIndex({real}).number;
+    if (complete || !text || !text->visibleMap())
+        return {line};
+    return text->visibleMap()->realLine({line});
+}
+
+std::uint16_t VIEWED_DOCUMENT::shownLineOf(RealLine real, bool complete) const {
+    const SOURCE_FILE* text = sourceFile();
+    if (complete || real.number == 0 || !text || !text->visibleMap())
+        return real.number;
+    return text->visibleMap()->visibleIndex(real).number;
 }
 
 void VIEWED_DOCUMENT::forgetBlocks() {
@@ -170,7 +177,7 @@ void VIEWED_DOCUMENT::lineDeleted(std::uint16_t line) {
 void VIEWED_DOCUMENT::runStarting() {
     const SOURCE_FILE* text = sourceFile();
     runView_ = currentView_;
-    runTopLine_ = text ? text->realLineOf(topLine_).number : topLine_;
+    runTopLine_ = text ? text->realLineOf(topLine_) : RealLine{topLine_};
     runTopLineKept_ = true;
 }
 

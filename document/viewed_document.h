@@ -6,6 +6,7 @@
 #include "document/view_state.h"
 #include "platform/core/memory.h"
 #include "platform/core/ui.h"
+#include "preprocess/line_numbers.h"
 #include "preprocess/processed_document.h"
 
 #include <cstdint>
@@ -68,6 +69,13 @@ public:
     /// Whether `line` is excluded by conditional compilation (never while every line is included).
     bool isLineHidden(std::uint16_t line) const;
 
+    // Lines as a view in `complete` mode counts them, which need not be the document's own mode
+    // (a parked view keeps its own).
+    /// The real line of `line`.
+    RealLine realLineOf(std::uint16_t line, bool complete) const;
+    /// Real line `real` as that view counts it.
+    std::uint16_t shownLineOf(RealLine real, bool complete) const;
+
     // The rest of the view state.
     /// The view's current line: 1 after loading, 0 without lines.
     std::uint16_t topLine() const { return topLine_; }
@@ -99,8 +107,6 @@ private:
 
     void park(ViewState& view) const;
     void load(ViewState& view);
-    /// The line the views count for real line `real` in complete or collapsed mode.
-    std::uint16_t shownLineOf(std::uint16_t real, bool showComplete) const;
     /// The block list is about to go: no state may keep a block of it.
     void forgetBlocks();
 
@@ -119,7 +125,7 @@ private:
     /// The view current when the run started, and its top line as a real line while that view
     /// still exists.
     ViewState* runView_ = nullptr;
-    std::uint16_t runTopLine_ = 0;
+    RealLine runTopLine_;
     bool runTopLineKept_ = false;
 };
 

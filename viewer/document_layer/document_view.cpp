@@ -69,16 +69,16 @@ std::uint16_t DocumentView::currentLine() const {
     return parked ? state_.topLine : document_->topLine();
 }
 
-std::uint16_t DocumentView::realLineOf(std::uint16_t line) const {
+RealLine DocumentView::realLineOf(std::uint16_t line) const {
     const SOURCE_FILE* text = document_->sourceFile();
-    return text ? text->realLineOf(line).number : line;
+    return text ? text->realLineOf(line) : RealLine{line};
 }
 
-std::uint16_t DocumentView::shownLineOfReal(std::uint16_t real) const {
+std::uint16_t DocumentView::shownLineOfReal(RealLine real) const {
     SOURCE_FILE* text = document_->sourceFile();
-    if (!text || real == 0)
-        return real;
-    return std::min(text->lineOfReal({real}), text->lineCount());
+    if (!text || real.number == 0)
+        return real.number;
+    return std::min(text->lineOfReal(real), text->lineCount());
 }
 
 void DocumentView::freeSymbolList() {
@@ -91,7 +91,7 @@ void DocumentView::freePreprocessInfo() {
     if (document_->processing())
         return;
     use();
-    const std::uint16_t real = realLineOf(currentLine());
+    const RealLine real = realLineOf(currentLine());
     document_->clearSelection();
     document_->clearSelectedBlock();
     document_->freeBlocks();
@@ -198,7 +198,7 @@ void DocumentView::setShowComplete(bool complete) {
     use();
     if (document_->showComplete() == complete)
         return;
-    const std::uint16_t real = realLineOf(currentLine());
+    const RealLine real = realLineOf(currentLine());
     // The selection's ends are line numbers of the old counting.
     document_->clearSelection();
     document_->setShowComplete(complete);

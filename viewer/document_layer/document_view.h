@@ -76,11 +76,11 @@ public:
     void use();
 
 protected:
-    /// The shown line that the current line's text line has after the line numbering changed:
-    /// `realCurrent` is the current line's real line taken before the change.
-    std::uint16_t shownLineOfReal(std::uint16_t real) const;
+    /// The shown line of real line `real` as the document counts now, at most the last line: a
+    /// real line taken before the numbering changed finds its text line again.
+    std::uint16_t shownLineOfReal(RealLine real) const;
     /// The real line of shown line `line` as the document counts now.
-    std::uint16_t realLineOf(std::uint16_t line) const;
+    RealLine realLineOf(std::uint16_t line) const;
 
 private:
     bool beforeEdit();

@@ -6,8 +6,6 @@
 #include "platform/core/message_boxes.h"
 #include "platform/core/wait_cursor.h"
 #include "preprocess/run.h"
-#include "preprocess/source_file.h"
-#include "preprocess/visible_map.h"
 #include "settings/profile.h"
 #include "text/result_codes.h"
 #include "viewer/document_layer/document_observer.h"
@@ -33,21 +31,6 @@ std::vector<WindowDocumentView*> viewsOf(const VIEWED_DOCUMENT& document, const 
     return views;
 }
 
-/// The real line of `line` as a view in `complete` mode counts it.
-std::uint16_t realLineIn(const VIEWED_DOCUMENT& document, std::uint16_t line, bool complete) {
-    const SOURCE_FILE* text = document.sourceFile();
-    if (complete || !text || !text->visibleMap())
-        return line;
-    return text->visibleMap()->realLine({line}).number;
-}
-
-std::uint16_t shownLineIn(const VIEWED_DOCUMENT& document, std::uint16_t real, bool complete) {
-    const SOURCE_FILE* text = document.sourceFile();
-    if (complete || !text || !text->visibleMap() || real == 0)
-        return real;
-    return text->visibleMap()->visibleIndex({real}).number;
-}
-
 /// The current lines of the other views, parked while one view changes the document, as real
 /// lines: put back after the change, each view's caret stays on its text line although the line
 /// numbers moved under it.
@@ -57,16 +40,16 @@ public:
         for (WindowDocumentView* view : viewsOf(document, changing)) {
             const ViewState& state = view->viewState();
             if (state.isParked())
-                carets_.push_back({view, realLineIn(document, state.topLine, state.showComplete)});
+                carets_.push_back({view, document.realLineOf(state.topLine, state.showComplete)});
         }
     }
 
     /// After a line was inserted (+1) or removed (-1) at real line `real`; `atLine`: an insert
     /// before `real` moves that line too.
-    void shift(std::uint16_t real, int delta, bool atLine) {
+    void shift(RealLine real, int delta, bool atLine) {
         for (Caret& caret : carets_)
             if (caret.real > real || (delta > 0 && atLine && caret.real == real))
-                caret.real = static_cast<std::uint16_t>(caret.real + delta);
+                caret.real.number = static_cast<std::uint16_t>(caret.real.number + delta);
     }
 
     /// Puts the lines back into the records that are still parked.
@@ -74,14 +57,14 @@ public:
         for (const Caret& caret : carets_) {
             ViewState& state = caret.view->viewState();
             if (state.isParked() && &caret.view->document() == &document_)
-                state.topLine = shownLineIn(document_, caret.real, state.showComplete);
+                state.topLine = document_.shownLineOf(caret.real, state.showComplete);
         }
     }
 
 private:
     struct Caret {
         WindowDocumentView* view;
-        std::uint16_t real;
+        RealLine real;
     };
     const VIEWED_DOCUMENT& document_;
     std::vector<Caret> carets_;
@@ -238,7 +221,7 @@ bool WindowDocumentView::insertLine(bool before, std::uint16_t line, const char*
     use();
     const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
-    const std::uint16_t real = realLineOf(line);
+    const RealLine real = realLineOf(line);
     if (!DocumentView::insertLine(before, line, text))
         return false;
     carets.shift(real, +1, before);
@@ -250,7 +233,7 @@ bool WindowDocumentView::deleteLine(std::uint16_t line) {
     use();
     const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
-    const std::uint16_t real = realLineOf(line);
+    const RealLine real = realLineOf(line);
     if (!DocumentView::deleteLine(line))
         return false;
     carets.shift(real, -1, false);
@@ -262,7 +245,7 @@ bool WindowDocumentView::joinLines(std::uint16_t line) {
     use();
     const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
-    const std::uint16_t real = realLineOf(line);
+    const RealLine real = realLineOf(line);
     if (!DocumentView::joinLines(line))
         return false;
     carets.shift(real, -1, false);
@@ -323,9 +306,9 @@ void WindowDocumentView::setShowComplete(bool complete) {
     if (document().showComplete() == complete)
         return;
     DocumentDisplay* window = viewWindow();
-    const std::uint16_t firstReal = window ? realLineOf(window->firstVisibleLine()) : 0;
+    const RealLine firstReal = window ? realLineOf(window->firstVisibleLine()) : RealLine{};
     DocumentView::setShowComplete(complete);
-    if (window && firstReal)
+    if (window && firstReal.number != 0)
         window->scrollToLine(shownLineOfReal(firstReal));
     goToLine(currentLine(), kCaretOnly);
     profile().setShowComplete(complete);
