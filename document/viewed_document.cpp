@@ -24,12 +24,6 @@ Owned<VIEWED_DOCUMENT> VIEWED_DOCUMENT::create(bool useRecentList) {
     return document;
 }
 
-VIEWED_DOCUMENT* VIEWED_DOCUMENT::firstUse(Owned<VIEWED_DOCUMENT> document) {
-    if (document)
-        document->use();
-    return document.release();
-}
-
 void VIEWED_DOCUMENT::release(ViewState* view) {
     if (view && view == currentView_)
         currentView_ = nullptr;

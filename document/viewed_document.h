@@ -12,12 +12,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace znl {
 
-/// Lives while a view uses it: each view counts itself in with `use` and out with `release`,
-/// and the last release destroys the document. The document holds the state of its current view
-/// only; `setCurrentView` parks that state in the view's `ViewState` and loads the next one's.
+/// Lives while it has users, each holding a `DocumentUse`: the last one to go destroys the
+/// document. The document holds the state of its current view only; `setCurrentView` parks that
+/// state in the view's `ViewState` and loads the next one's.
 ///
 /// Line numbers are those of the text file's operations: visible indexes while the document shows
 /// its included lines only.
@@ -27,14 +28,7 @@ public:
     /// takes it over (a document whose file cannot be loaded just goes); null when memory is
     /// exhausted. `useRecentList`: the document takes part in the recent-files list.
     static Owned<VIEWED_DOCUMENT> create(bool useRecentList);
-    /// Counts a user in for `document` and hands it over to its uses; null for a null document.
-    static VIEWED_DOCUMENT* firstUse(Owned<VIEWED_DOCUMENT> document);
 
-    /// One more user.
-    void use() { ++users_; }
-    /// One user less; `view` stops being the current view. At no users the document is destroyed,
-    /// so the caller must not touch it afterwards.
-    void release(ViewState* view);
     std::uint16_t users() const { return users_; }
 
     /// Parks the current state in the current view and loads `view`'s parked state; a view that
@@ -103,8 +97,12 @@ private:
     explicit VIEWED_DOCUMENT(bool useRecentList);
     ~VIEWED_DOCUMENT() override;
     friend struct ReleaseOwned;
+    friend class DocumentUse;
     template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
 
+    void use() { ++users_; }
+    /// One user less; `view` stops being the current view. At no users the document is destroyed.
+    void release(ViewState* view);
     void park(ViewState& view) const;
     void load(ViewState& view);
     /// The block list is about to go: no state may keep a block of it.
@@ -127,6 +125,48 @@ private:
     ViewState* runView_ = nullptr;
     RealLine runTopLine_;
     bool runTopLineKept_ = false;
+};
+
+/// One user's hold on a document: counts the user in when made and out when it goes, and the last
+/// hold to go destroys the document. `view` is the user's state (null for none): with the hold it
+/// stops being the document's current view.
+class DocumentUse {
+public:
+    DocumentUse() = default;
+    /// The first user of a fresh document, without a view; no hold for a null document.
+    explicit DocumentUse(Owned<VIEWED_DOCUMENT> fresh) : document_(fresh.release()) {
+        if (document_)
+            document_->use();
+    }
+    /// One more user of `document`.
+    DocumentUse(VIEWED_DOCUMENT& document, ViewState* view) : document_(&document), view_(view) {
+        document_->use();
+    }
+    DocumentUse(DocumentUse&& other) noexcept
+        : document_(std::exchange(other.document_, nullptr)), view_(other.view_) {}
+    DocumentUse& operator=(DocumentUse&& other) noexcept {
+        if (this != &other) {
+            reset();
+            document_ = std::exchange(other.document_, nullptr);
+            view_ = other.view_;
+        }
+        return *this;
+    }
+    ~DocumentUse() { reset(); }
+
+    /// Counts the user out now; the document may be gone afterwards.
+    void reset() {
+        if (VIEWED_DOCUMENT* document = std::exchange(document_, nullptr))
+            document->release(view_);
+    }
+    VIEWED_DOCUMENT* get() const { return document_; }
+    VIEWED_DOCUMENT* operator->() const { return document_; }
+    VIEWED_DOCUMENT& operator*() const { return *document_; }
+    explicit operator bool() const { return document_ != nullptr; }
+
+private:
+    VIEWED_DOCUMENT* document_ = nullptr;
+    ViewState* view_ = nullptr;
 };
 
 } // namespace znl

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
 
     const std::string source = (dir / "big.c").string();
     writeSource(source);
-    znl::VIEWED_DOCUMENT* document = znl::VIEWED_DOCUMENT::firstUse(znl::VIEWED_DOCUMENT::create(false));
-    if (!document->open(source)) {
+    const znl::DocumentUse document(znl::VIEWED_DOCUMENT::create(false));
+    if (!document || !document->open(source)) {
         std::fprintf(stderr, "cannot open %s\n", source.c_str());
         return 1;
     }
@@ -105,7 +105,6 @@ int main(int argc, char** argv) {
                 "(%.1f sheets/s, %.1f logical pages/s); PDF %.1f MB; peak memory %.1f MB (%.1f MB before printing)\n",
                 static_cast<unsigned>(document->file()->lineCount()), processSeconds, kRuns, best, pageObjects, pageObjects / best, 2 * pageObjects / best,
                 bytes.size() / 1e6, peakKilobytes() / 1024.0, beforeKilobytes / 1024.0);
-    document->release(nullptr);
     if (!std::getenv("ZNL_BENCH_KEEP"))
         std::filesystem::remove_all(dir);
     return 0;

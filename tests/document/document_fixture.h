@@ -32,12 +32,9 @@ inline constexpr const char* kSourceText = "#if 1\n"      //  1
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        document = VIEWED_DOCUMENT::firstUse(VIEWED_DOCUMENT::create(false));
+        use = DocumentUse(VIEWED_DOCUMENT::create(false));
+        document = use.get();
         ASSERT_NE(document, nullptr);
-    }
-    void TearDown() override {
-        if (document)
-            document->release(nullptr);
     }
 
     /// Opens `text` as the document's file.
@@ -56,18 +53,23 @@ protected:
         return 0;
     }
 
-    /// A second user of the document, so that `left` and `right` can take turns; `left` becomes
-    /// current. The test releases one of them.
+    /// The document's users become `left` and `right`, which can take turns; `left` becomes
+    /// current.
     void useTwoViews() {
-        document->use();
+        leftUse = DocumentUse(*document, &left);
+        rightUse = DocumentUse(*document, &right);
+        use.reset();
         document->setCurrentView(&left);
     }
 
     TempDir dir;
     ScopedConfigHome configHome{dir.file("config")};
     ScriptedUi ui;
-    VIEWED_DOCUMENT* document = nullptr;
     ViewState left, right;
+    // Last: the document goes before the profile and the files it was made with.
+    DocumentUse use; // the test's own, without a view
+    DocumentUse leftUse, rightUse;
+    VIEWED_DOCUMENT* document = nullptr;
 };
 
 } // namespace znl::testing

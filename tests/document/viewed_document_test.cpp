@@ -37,13 +37,15 @@ TEST_F(DocumentTest, StartsEmptyWithTheViewSettings) {
 
 TEST_F(DocumentTest, TheLastUserToLeaveDestroysIt) {
     useTwoViews();
-    document->release(&right);
+    rightUse.reset();
     EXPECT_EQ(document->users(), 1);
     EXPECT_EQ(document->currentView(), &left) << "another view leaving keeps the current one";
-    document->use();
-    document->release(&left);
+    rightUse = DocumentUse(*document, &right);
+    DocumentUse moved = std::move(leftUse);
+    EXPECT_EQ(document->users(), 2) << "a hold that moves counts once";
+    moved.reset();
     EXPECT_EQ(document->currentView(), nullptr);
-    document->release(&right); // the last one: gone (the sanitizer build sees a leak otherwise)
+    rightUse.reset(); // the last one: gone (the sanitizer build sees a leak otherwise)
     document = nullptr;
 }
 
@@ -77,7 +79,7 @@ TEST_F(DocumentTest, LoadingAndClosingSetTheViewStateAfresh) {
 TEST_F(DocumentTest, TwoViewsOfOneDocumentKeepTheirOwnState) {
     open();
     ASSERT_TRUE(runPlain(*document));
-    document->use();
+    DocumentUse leftView(*document, &left);
     EXPECT_EQ(document->setCurrentView(&left), nullptr);
     document->selectTo(5, 3);
     document->selectTo(6, 4);
@@ -120,7 +122,7 @@ TEST_F(DocumentTest, TwoViewsOfOneDocumentKeepTheirOwnState) {
         EXPECT_EQ(source().lineCount(), 6) << "included lines only";
         EXPECT_EQ(document->selectedBlock(), nullptr);
     }
-    document->release(&left);
+    leftView.reset();
 }
 
 TEST_F(DocumentTest, SelectionQueriesAndCopyCountLinesAsTheViewShowsThem) {
@@ -190,7 +192,7 @@ TEST_F(DocumentTest, ABlockParkedInAViewIsGoneOnceARunReplacedTheList) {
     ASSERT_TRUE(runPlain(*document));
     document->setCurrentView(&left);
     EXPECT_EQ(document->selectedBlock(), nullptr);
-    document->release(&right);
+    rightUse.reset();
 }
 
 TEST_F(DocumentTest, EditsClearTheSelectionFreeTheSymbolsAndMoveTheBlocks) {
@@ -305,7 +307,7 @@ TEST_F(DocumentTest, ABackgroundRunKeepsTheTopLineOfTheViewItStartedIn) {
     document->setCurrentView(&left);
     EXPECT_EQ(textOf(document->topLine()), "int last;");
     EXPECT_TRUE(document->selection().empty());
-    document->release(&right);
+    rightUse.reset();
 }
 
 TEST_F(DocumentTest, AViewLeavingDuringABackgroundRunTakesItsLineAlong) {
@@ -315,7 +317,7 @@ TEST_F(DocumentTest, AViewLeavingDuringABackgroundRunTakesItsLineAlong) {
     SlicingUi slicing([&] {
         document->setCurrentView(&right);
         document->setTopLine(2);
-        document->release(&left);
+        leftUse.reset();
     });
     RunSettings settings;
     settings.processBackgroundInitially = true;

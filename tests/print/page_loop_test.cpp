@@ -97,20 +97,16 @@ class PageLoopTest : public PrintTest {
 protected:
     /// Loads `text` from "loop.c" into the document.
     void load(const std::string& text) {
-        document_ = VIEWED_DOCUMENT::firstUse(VIEWED_DOCUMENT::create(false));
-        ASSERT_NE(document_, nullptr);
+        document_ = DocumentUse(VIEWED_DOCUMENT::create(false));
+        ASSERT_TRUE(document_);
         ASSERT_TRUE(document_->open(dir.write("loop.c", text)));
-    }
-    void TearDown() override {
-        if (document_)
-            document_->release(nullptr);
     }
     bool print(PrintProgress* progress = nullptr) {
         return printDocument(*document_, PrintedView{}, *device, progress, profile);
     }
 
     std::unique_ptr<RecordingDevice> device = std::make_unique<RecordingDevice>();
-    VIEWED_DOCUMENT* document_ = nullptr;
+    DocumentUse document_;
 };
 
 TEST_F(PageLoopTest, ASheetTheDeviceRefusesAbortsTheJobWithTheMessageOfItsResult) {
@@ -130,8 +126,7 @@ TEST_F(PageLoopTest, ASheetTheDeviceRefusesAbortsTheJobWithTheMessageOfItsResult
         EXPECT_EQ(device->sheets, 2);
         EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{c.message});
         ui.takeBoxes();
-        document_->release(nullptr);
-        document_ = nullptr;
+        document_.reset();
     }
 }
 

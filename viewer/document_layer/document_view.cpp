@@ -41,18 +41,17 @@ DocumentRunner* setDocumentRunner(DocumentRunner* replacement) {
     return previous;
 }
 
-DocumentView::DocumentView(VIEWED_DOCUMENT& document) : document_(&document) { document_->use(); }
+DocumentView::DocumentView(VIEWED_DOCUMENT& document) : document_(document, &state_) {}
 
 DocumentView::~DocumentView() {
     // A window still showing this view would paint from it after it is gone.
     if (window_ && window_->shownView() == this)
         window_->showView(nullptr, nullptr);
-    document_->release(&state_);
 }
 
 void DocumentView::attachViewWindow(DocumentDisplay* window) { window_ = window; }
 
-bool DocumentView::isValid() const { return document_ != nullptr; }
+bool DocumentView::isValid() const { return static_cast<bool>(document_); }
 
 void DocumentView::use() {
     if (document_->currentView() != &state_)

@@ -87,7 +87,7 @@ private:
     /// The repaint of insert, delete and join: layout and every pane from the edited or current line down.
     void afterLineCountEdit(std::uint16_t line);
 
-    VIEWED_DOCUMENT* document_;
+    DocumentUse document_;
     DocumentDisplay* window_ = nullptr;
     ViewState state_;
     bool busy_ = false;

@@ -13,35 +13,18 @@
 #include <QPrinter>
 
 #include <memory>
-#include <utility>
 
 namespace znl {
 
-namespace {
-
-struct DocumentUse {
-    explicit DocumentUse(Owned<VIEWED_DOCUMENT> fresh)
-        : document(VIEWED_DOCUMENT::firstUse(std::move(fresh))) {}
-    ~DocumentUse() {
-        if (document)
-            document->release(nullptr);
-    }
-    DocumentUse(const DocumentUse&) = delete;
-    DocumentUse& operator=(const DocumentUse&) = delete;
-    VIEWED_DOCUMENT* document;
-};
-
-} // namespace
-
 bool printFileToPdf(const std::string& path, const std::string& out, const Profile& profile) {
-    DocumentUse use(VIEWED_DOCUMENT::create(false));
-    if (!use.document || !use.document->open(path))
+    const DocumentUse document(VIEWED_DOCUMENT::create(false));
+    if (!document || !document->open(path))
         return false;
     DocumentRunSetup setup;
-    if (!setup.prepare(*use.document))
+    if (!setup.prepare(*document))
         return false;
     setup.settings().processBackgroundInitially = false;
-    if (!runFull(*use.document, setup.settings(), setup.predefines()))
+    if (!runFull(*document, setup.settings(), setup.predefines()))
         return false;
 
     QPrinter printer(QPrinter::HighResolution);
@@ -52,7 +35,7 @@ bool printFileToPdf(const std::string& path, const std::string& out, const Profi
     prepareSheets(printer);
     const std::unique_ptr<PrintDevice> device = makePrinterDevice(printer);
     const PrintedView shown{profile.showLineNumberings(), profile.showBlockNestings()};
-    return printDocument(*use.document, shown, *device, nullptr, profile);
+    return printDocument(*document, shown, *device, nullptr, profile);
 }
 
 } // namespace znl
