@@ -47,17 +47,14 @@ int DeviceView::unitsPerInchX() const { return kScreenUnitsPerInch; }
 int DeviceView::unitsPerInchY() const { return kScreenUnitsPerInch; }
 
 void DeviceView::measure() {
-    DeviceContext* dc = acquireDC();
+    const PreparedContext dc(*this);
     if (!dc)
         return;
-    prepareDC(*dc);
     pixelsPerInchX_ = toPixelFigure(dc->pixelsPerInchX());
     pixelsPerInchY_ = toPixelFigure(dc->pixelsPerInchY());
     style_.reload(*dc, profile_);
     charWidthPixels_ = toPixelFigure(toDeviceX(style_.charWidth()));
     lineHeightPixels_ = toPixelFigure(toDeviceY(style_.lineHeight()));
-    restoreDC(*dc);
-    releaseDC(dc);
 }
 
 void DeviceView::prepareDC(DeviceContext& dc) {
@@ -87,6 +84,18 @@ int DeviceView::toLogicalX(int pixels) const {
 
 int DeviceView::toLogicalY(int pixels) const {
     return scaled(static_cast<double>(unitsPerInchY()) / pixelsPerInchY_, pixels);
+}
+
+PreparedContext::PreparedContext(DeviceView& view) : view_(view), dc_(view.acquireDC()) {
+    if (dc_)
+        view_.prepareDC(*dc_);
+}
+
+PreparedContext::~PreparedContext() {
+    if (!dc_)
+        return;
+    view_.restoreDC(*dc_);
+    view_.releaseDC(dc_);
 }
 
 } // namespace znl

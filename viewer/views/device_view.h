@@ -25,7 +25,8 @@ public:
     DeviceView(const DeviceView&) = delete;
     DeviceView& operator=(const DeviceView&) = delete;
 
-    /// A context to measure on, or null when none can be had; hand it back to `releaseDC`.
+    /// A context to measure on, or null when none can be had; `PreparedContext` takes one and
+    /// hands it back to `releaseDC`.
     virtual DeviceContext* acquireDC() = 0;
     virtual void releaseDC(DeviceContext* dc) = 0;
     /// Shows `document` (null for none); measures when there is one.
@@ -74,6 +75,24 @@ private:
     std::uint16_t charWidthPixels_ = 1;
     std::uint16_t lineHeightPixels_ = 1;
     std::uint16_t nestingsPerInch_;
+};
+
+/// A context of `view`'s `acquireDC`, prepared by its `prepareDC`: restored and handed back to
+/// `releaseDC` when it goes. Empty when the view has no context to give.
+class PreparedContext {
+public:
+    explicit PreparedContext(DeviceView& view);
+    ~PreparedContext();
+    PreparedContext(const PreparedContext&) = delete;
+    PreparedContext& operator=(const PreparedContext&) = delete;
+
+    explicit operator bool() const { return dc_ != nullptr; }
+    DeviceContext* operator->() const { return dc_; }
+    DeviceContext& operator*() const { return *dc_; }
+
+private:
+    DeviceView& view_;
+    DeviceContext* dc_;
 };
 
 } // namespace znl

@@ -106,14 +106,14 @@ void LineEditor::openAt(int line, int caret) {
     shown->clearSelection();
     view_.scrollTo(1, 0);
 
-    DeviceContext* dc = view_.acquireDC();
-    if (!dc)
-        return;
-    view_.prepareDC(*dc);
-    dc->selectFont(view_.style().font());
-    const QFont font = dc->deviceFont();
-    view_.restoreDC(*dc);
-    view_.releaseDC(dc);
+    QFont font;
+    {
+        const PreparedContext dc(view_);
+        if (!dc)
+            return;
+        dc->selectFont(view_.style().font());
+        font = dc->deviceFont();
+    }
 
     const int lineHeight = view_.lineHeightPixels();
     const int width = (shown->document().file()->maximumWidth() + 1) * view_.charWidthPixels();

@@ -72,12 +72,9 @@ int ViewWindowBase::lineCount() const {
 // ---- Layout ----
 
 void ViewWindowBase::relayout() {
-    if (DeviceContext* dc = acquireDC()) {
-        prepareDC(*dc);
+    if (const PreparedContext dc{*this}) {
         dc->selectFont(style().font());
         lineNumBarWidth_ = toDeviceX(dc->textExtent(QStringLiteral("88888")).width()) + 2 * toDeviceX(gapWidth());
-        restoreDC(*dc);
-        releaseDC(dc);
     }
     DocumentView* shown = useDocument();
     const BLOCK_LIST* blocks = shown ? shown->document().blocks() : nullptr;
