@@ -280,10 +280,10 @@ void DocumentWindow::describe(AboutFacts& facts) const {
 
 // ---- Definitions ----
 
-std::uint16_t DocumentWindow::textLine(std::uint16_t line) const {
+RealLine DocumentWindow::textLine(std::uint16_t line) const {
     const WindowDocumentView* file = currentFile();
     const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
-    return source ? source->realLineOf(line).number : line;
+    return source ? source->realLineOf(line) : RealLine{line};
 }
 
 void DocumentWindow::diveInto(const SYMBOL& symbol) {
@@ -294,7 +294,7 @@ void DocumentWindow::diveInto(const SYMBOL& symbol) {
     const CHAIN& files = *place.fileChain;
     if (files.count == 0 || place.lineChain->count == 0) {
         // Defined in this very document.
-        file->goToLine(shownLine(place.line), DocumentView::kCentre);
+        file->goToLine(shownLine({place.line}), DocumentView::kCentre);
         return;
     }
     const char* path = FileList::path(files[static_cast<std::uint16_t>(files.count - 1)]);
@@ -307,7 +307,7 @@ void DocumentWindow::diveInto(const SYMBOL& symbol) {
         if (context)
             opened->preprocess(&context);
     }
-    opened->goToLine(shownLine(place.line), DocumentView::kCentre);
+    opened->goToLine(shownLine({place.line}), DocumentView::kCentre);
 }
 
 bool DocumentWindow::goToSymbolPlace(const SymbolPlaceRequest& request) {
@@ -317,7 +317,7 @@ bool DocumentWindow::goToSymbolPlace(const SymbolPlaceRequest& request) {
     if (!place)
         return false;
     if (place->path.empty()) {
-        file->goToLine(shownLine(place->line), DocumentView::kCentre);
+        file->goToLine(shownLine({place->line}), DocumentView::kCentre);
         return true;
     }
     if (!openFile(place->path, 0, false))
@@ -325,7 +325,7 @@ bool DocumentWindow::goToSymbolPlace(const SymbolPlaceRequest& request) {
     WindowDocumentView* opened = currentFile();
     if (place->context && opened != file && !opened->document().symbols())
         opened->preprocess(&place->context);
-    opened->goToLine(shownLine(place->line), DocumentView::kCentre);
+    opened->goToLine(shownLine({place->line}), DocumentView::kCentre);
     return true;
 }
 
@@ -349,7 +349,7 @@ void DocumentWindow::handlePendingTarget() {
     }
     if (target.line != 0)
         if (WindowDocumentView* file = currentFile())
-            file->goToLine(shownLine(target.line), DocumentView::kScrollIntoView);
+            file->goToLine(shownLine({target.line}), DocumentView::kScrollIntoView);
 }
 
 } // namespace znl

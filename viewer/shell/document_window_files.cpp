@@ -46,10 +46,10 @@ WindowDocumentView* DocumentWindow::loadedFile() const {
     return file && file->document().file() ? file : nullptr;
 }
 
-std::uint16_t DocumentWindow::shownLine(std::uint16_t line) const {
+std::uint16_t DocumentWindow::shownLine(RealLine line) const {
     const WindowDocumentView* file = currentFile();
     const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
-    return line == 0 || !source ? line : source->lineOfReal({line});
+    return line.number == 0 || !source ? line.number : source->lineOfReal(line);
 }
 
 bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool fromMenu) {
@@ -80,7 +80,7 @@ bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool
         view->setHighlightComments(isSourceExtension(path));
     }
     if (line != 0)
-        currentFile()->goToLine(shownLine(line), DocumentView::kCentre);
+        currentFile()->goToLine(shownLine({line}), DocumentView::kCentre);
     if (dialog) {
         if (auto pattern = patternOf(path))
             profile().setFileFilter(*pattern);
