@@ -76,7 +76,8 @@ struct MacroExpander::Context {
 };
 
 namespace {
-/// The expander's shared state; a constructor has no result to report exhaustion with.
+/// An object of `makeOwned` for a constructor, which has no result to report exhaustion with: the
+/// failure goes to the entry that runs the engine, as the containers' do.
 template <class T, class... Args> Owned<T> madeOrThrown(Args&&... args) {
     Owned<T> made = makeOwned<T>(std::forward<Args>(args)...);
     if (!made)

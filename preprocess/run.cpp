@@ -42,7 +42,7 @@ private:
 /// early, by running out of memory on the way, still tells the document it failed.
 class ProcessingScope {
 public:
-    explicit ProcessingScope(PROCESSED_DOCUMENT& document, std::uint16_t& flag) : document_(document), flag_(flag) {
+    ProcessingScope(PROCESSED_DOCUMENT& document, std::uint16_t& flag) : document_(document), flag_(flag) {
         flag_ = 1;
         document_.runStarting();
     }
