@@ -16,8 +16,11 @@ public:
     void refreshFileListBar() override {}
     void markMenusStale() override {}
     void currentFileChanged() override {}
-    DocumentDisplay* createViewWindow() override { return view = new ViewWindow(this); }
-    void destroyViewWindow(DocumentDisplay* window) override { delete static_cast<ViewWindow*>(window); }
+    std::unique_ptr<DocumentDisplay> createViewWindow() override {
+        auto made = std::make_unique<ViewWindow>(this);
+        view = made.get();
+        return made;
+    }
     ViewWindow* view = nullptr;
     std::unique_ptr<WindowFileList> files = std::make_unique<WindowFileList>(*this);
 };

@@ -25,8 +25,15 @@ namespace znl::testing {
 /// A view window of `rows` whole rows that scrolls as the view window does and records repaints.
 class RecordingDisplay : public DocumentDisplay {
 public:
-    RecordingDisplay() { registerDisplay(this); }
-    ~RecordingDisplay() override { unregisterDisplay(this); }
+    /// `shownAs` (if any) is cleared when the display goes.
+    explicit RecordingDisplay(RecordingDisplay** shownAs = nullptr) : shownAs_(shownAs) {
+        registerDisplay(this);
+    }
+    ~RecordingDisplay() override {
+        unregisterDisplay(this);
+        if (shownAs_)
+            *shownAs_ = nullptr;
+    }
 
     void relayout() override { ++relayouts; }
     void repaintText() override { repaints.push_back("text"); }
@@ -80,6 +87,9 @@ public:
     int markerRepaints = 0;
     std::vector<std::string> repaints;
     std::vector<int> refreshes;
+
+private:
+    RecordingDisplay** shownAs_;
 };
 
 /// A document window: its file list, its view window and a count of each refresh.
@@ -89,15 +99,12 @@ public:
     void refreshFileListBar() override { ++bars; }
     void markMenusStale() override { ++staleMenus; }
     void currentFileChanged() override { ++fileChanges; }
-    DocumentDisplay* createViewWindow() override {
+    std::unique_ptr<DocumentDisplay> createViewWindow() override {
         if (refuseViewWindow)
             return nullptr;
-        display = std::make_unique<RecordingDisplay>();
-        return display.get();
-    }
-    void destroyViewWindow(DocumentDisplay* window) override {
-        EXPECT_EQ(window, display.get());
-        display.reset();
+        auto made = std::make_unique<RecordingDisplay>(&display);
+        display = made.get();
+        return made;
     }
 
     WindowDocumentView* current() { return files.current(); }
@@ -107,8 +114,8 @@ public:
     int staleMenus = 0;
     int fileChanges = 0;
     bool refuseViewWindow = false;
-    std::unique_ptr<RecordingDisplay> display;
-    WindowFileList files{*this}; // last: destroyed first, while the view window can still go
+    RecordingDisplay* display = nullptr; // the list's view window while it has one
+    WindowFileList files{*this};
 };
 
 /// Answers boxes by script and lets a test act in the time slices that a background run gives.

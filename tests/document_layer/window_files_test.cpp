@@ -29,7 +29,7 @@ TEST_F(LayerTest, SwitchingTheCurrentFileAndBackRestoresBarsAndScrollPosition) {
     EXPECT_FALSE(window.display->showLineNumbers);
     EXPECT_TRUE(window.display->showNestings) << "the first file's own choice";
     EXPECT_EQ(window.fileChanges, 3);
-    EXPECT_EQ(first->attachedWindow(), window.display.get());
+    EXPECT_EQ(first->attachedWindow(), window.display);
     EXPECT_EQ(second->attachedWindow(), nullptr);
 }
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,17 +42,14 @@ public:
     void refreshFileListBar() override {}
     void markMenusStale() override {}
     void currentFileChanged() override {}
-    DocumentDisplay* createViewWindow() override {
-        view = new ViewWindow(this);
-        view->setGeometry(rect());
-        return view;
-    }
-    void destroyViewWindow(DocumentDisplay* window) override {
-        delete static_cast<ViewWindow*>(window);
-        view = nullptr;
+    std::unique_ptr<DocumentDisplay> createViewWindow() override {
+        auto made = std::make_unique<ViewWindow>(this);
+        made->setGeometry(rect());
+        view = made.get();
+        return made;
     }
 
-    ViewWindow* view = nullptr;
+    QPointer<ViewWindow> view; // the list's view window while it has one
     std::unique_ptr<WindowFileList> files = std::make_unique<WindowFileList>(*this);
 };
 

@@ -26,8 +26,7 @@ WindowFileList::WindowFileList(FileListOwner& owner) : owner_(owner) { lists().p
 WindowFileList::~WindowFileList() {
     std::erase(lists(), this);
     entries_.clear(); // while the view window still exists: each entry detaches from it
-    if (window_)
-        owner_.destroyViewWindow(window_);
+    window_.reset();
 }
 
 const std::vector<WindowFileList*>& WindowFileList::all() { return lists(); }
@@ -47,10 +46,8 @@ WindowDocumentView* WindowFileList::add(Owned<WindowDocumentView> entry) {
     if (newWindow && !(window_ = owner_.createViewWindow()))
         return nullptr;
     if (!entries_.append(entry)) {
-        if (newWindow) {
-            owner_.destroyViewWindow(window_);
-            window_ = nullptr;
-        }
+        if (newWindow)
+            window_.reset();
         return nullptr;
     }
     select(entries_.count());
@@ -63,7 +60,7 @@ void WindowFileList::select(std::uint16_t index) {
     if (WindowDocumentView* previous = current())
         previous->detachFromWindow();
     current_ = index;
-    current()->attachToWindow(window_);
+    current()->attachToWindow(window_.get());
     owner_.currentFileChanged();
     notifyActiveViewMayHaveChanged();
 }
@@ -79,8 +76,7 @@ void WindowFileList::closeCurrent() {
         select(removed > 1 ? static_cast<std::uint16_t>(removed - 1) : 1);
         return;
     }
-    owner_.destroyViewWindow(window_);
-    window_ = nullptr;
+    window_.reset();
     owner_.currentFileChanged();
     notifyActiveViewMayHaveChanged();
 }

@@ -3,16 +3,16 @@
 
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
+#include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace znl {
-
-class DocumentDisplay;
 
 /// What the document layer asks of the document window that owns a file list.
 class FileListOwner {
@@ -23,13 +23,13 @@ public:
     virtual void markMenusStale() = 0;
     /// The list's current file changed (or the list became empty).
     virtual void currentFileChanged() = 0;
-    /// Creates the window's view window (hidden, showing nothing); null when that fails.
-    virtual DocumentDisplay* createViewWindow() = 0;
-    /// Closes the view window that `createViewWindow` made.
-    virtual void destroyViewWindow(DocumentDisplay* window) = 0;
+    /// Creates the window's view window (hidden, showing nothing), which the list owns and
+    /// closes when its last file goes; null when that fails.
+    virtual std::unique_ptr<DocumentDisplay> createViewWindow() = 0;
 };
 
-/// The list owns its entries: an entry goes when it is closed or with the list.
+/// The list owns its entries and its view window: an entry goes when it is closed or with the
+/// list, the view window with the last entry.
 class WindowFileList {
 public:
     explicit WindowFileList(FileListOwner& owner);
@@ -62,7 +62,7 @@ public:
     /// True when every entry's line store could be compacted.
     bool compactAll();
 
-    DocumentDisplay* viewWindow() const { return window_; }
+    DocumentDisplay* viewWindow() const { return window_.get(); }
     FileListOwner& owner() const { return owner_; }
 
     /// Every live list, in the order they were made.
@@ -96,7 +96,7 @@ private:
     FileListOwner& owner_;
     Entries entries_{5, 5};
     std::uint16_t current_ = 0;
-    DocumentDisplay* window_ = nullptr;
+    std::unique_ptr<DocumentDisplay> window_;
 };
 
 } // namespace znl

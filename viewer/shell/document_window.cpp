@@ -81,17 +81,15 @@ void DocumentWindow::currentFileChanged() {
     frame_.markMenusStale();
 }
 
-DocumentDisplay* DocumentWindow::createViewWindow() {
+std::unique_ptr<DocumentDisplay> DocumentWindow::createViewWindow() {
     // The view knows this window (its minimised state); it lives below the file list bar.
-    auto* view = new ViewWindow(this);
+    auto view = std::make_unique<ViewWindow>(this);
     view->setActiveQuery([this] { return frame_.activeWindow() == this; });
     view->hide();
-    layout_->insertWidget(1, view, 1);
+    layout_->insertWidget(1, view.get(), 1);
     layout_->setStretch(2, 0); // the view takes the room the empty window left to its spacer
     return view;
 }
-
-void DocumentWindow::destroyViewWindow(DocumentDisplay* window) { delete static_cast<ViewWindow*>(window); }
 
 ViewWindow* DocumentWindow::viewWindow() const { return static_cast<ViewWindow*>(files_.viewWindow()); }
 

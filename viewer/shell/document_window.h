@@ -135,8 +135,7 @@ private:
     void refreshFileListBar() override;
     void markMenusStale() override;
     void currentFileChanged() override;
-    DocumentDisplay* createViewWindow() override;
-    void destroyViewWindow(DocumentDisplay* window) override;
+    std::unique_ptr<DocumentDisplay> createViewWindow() override;
 
     // FileListBarOwner
     int barFileCount() const override;
