@@ -34,8 +34,7 @@ std::string lookedUpName(VIEWED_DOCUMENT& document) {
 
 /// Shows real line `line` of the file (where the line would be while excluded lines are left out).
 void goToRealLine(WindowDocumentView& file, std::uint16_t line) {
-    const SOURCE_FILE* source = file.document().sourceFile();
-    file.goToLine(source ? source->lineOfReal({line}) : line, DocumentView::kCentre);
+    file.goToLine(file.shownLineOfReal({line}), DocumentView::kCentre);
 }
 
 void browse(const CommandContext& context, bool withName, const SymbolPlaceHandler& goTo) {

@@ -75,7 +75,6 @@ public:
     /// Makes this view the document's current user unless it is already.
     void use();
 
-protected:
     /// The shown line of real line `real` as the document counts now, at most the last line: a
     /// real line taken before the numbering changed finds its text line again.
     std::uint16_t shownLineOfReal(RealLine real) const;

@@ -282,8 +282,7 @@ void DocumentWindow::describe(AboutFacts& facts) const {
 
 RealLine DocumentWindow::textLine(std::uint16_t line) const {
     const WindowDocumentView* file = currentFile();
-    const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
-    return source ? source->realLineOf(line) : RealLine{line};
+    return file ? file->realLineOf(line) : RealLine{line};
 }
 
 void DocumentWindow::diveInto(const SYMBOL& symbol) {

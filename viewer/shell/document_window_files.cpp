@@ -3,8 +3,6 @@
 #include "platform/core/message_boxes.h"
 #include "platform/core/paths.h"
 #include "platform/gui/file_dialogs.h"
-#include "preprocess/source_file.h"
-#include "preprocess/visible_map.h"
 #include "settings/profile.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
@@ -48,8 +46,7 @@ WindowDocumentView* DocumentWindow::loadedFile() const {
 
 std::uint16_t DocumentWindow::shownLine(RealLine line) const {
     const WindowDocumentView* file = currentFile();
-    const SOURCE_FILE* source = file ? file->document().sourceFile() : nullptr;
-    return line.number == 0 || !source ? line.number : source->lineOfReal(line);
+    return file ? file->shownLineOfReal(line) : line.number;
 }
 
 bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool fromMenu) {
