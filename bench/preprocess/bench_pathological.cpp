@@ -43,7 +43,6 @@ Outcome timeFile(const std::filesystem::path& path) {
         Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, 0);
         code = table ? processFile(run, file, *table, kProcessUserIncludes | kProcessSystemIncludes, nullptr)
                      : kOutOfMemory;
-
     }
     return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), code};
 }

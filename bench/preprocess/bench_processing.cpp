@@ -252,8 +252,6 @@ Timing timeRun(const Input& input, std::uint16_t flags) {
         best.processSeconds = std::min(best.processSeconds, std::chrono::duration<double>(done - loaded).count());
         best.blocks = blocks->blockCount();
         best.included = file.visibleCount();
-
-
     }
     return best;
 }

@@ -197,7 +197,6 @@ double timeDefineStrings(const std::string& compiler, const std::string& user) {
         Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, SYMBOL_TABLE::kDefaultSize);
         enterDefineString(*table, compiler.c_str(), true);
         enterDefineString(*table, user.c_str(), true);
-
     }
     return std::chrono::duration<double>(Clock::now() - start).count() / kDefineStringRepeats;
 }

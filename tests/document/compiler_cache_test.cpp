@@ -149,7 +149,6 @@ TEST(CompilerOutput, EntriesThatWouldBreakTheDefineStringAreLeftOutOneByOne) {
         EXPECT_EQ(enterDefineString(*table, facts.defineString().c_str(), true), DefineStringResult::Entered);
         EXPECT_TRUE(table->isDefined("AFTER", 1)) << c.line;
         EXPECT_EQ(table->count(), 2u) << c.line;
-
     }
 }
 
