@@ -20,4 +20,23 @@ public:
     virtual void freeUndefineString() = 0;
 };
 
+/// A string of a create call, given back by the matching free call when the hold goes, also when
+/// the work done with it ends early.
+class PredefinesString {
+public:
+    using Free = void (CompilerPredefines::*)();
+    PredefinesString(CompilerPredefines& source, const char* text, Free free)
+        : source_(source), text_(text), free_(free) {}
+    ~PredefinesString() { (source_.*free_)(); }
+    PredefinesString(const PredefinesString&) = delete;
+    PredefinesString& operator=(const PredefinesString&) = delete;
+
+    const char* text() const { return text_; }
+
+private:
+    CompilerPredefines& source_;
+    const char* text_;
+    Free free_;
+};
+
 } // namespace znl

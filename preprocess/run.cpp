@@ -204,12 +204,16 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
 
 bool PreprocessRun::enterSystemDefines(const SOURCE_FILE& file, CompilerPredefines& predefines) {
     const char* profileName = settings_.profileName.c_str();
-    DefineStringResult result =
-        enterDefineString(*symbols_, predefines.createDefineString(profileName, file.path().c_str()), true);
-    predefines.freeDefineString();
+    DefineStringResult result;
+    {
+        const PredefinesString defines(predefines, predefines.createDefineString(profileName, file.path().c_str()),
+                                       &CompilerPredefines::freeDefineString);
+        result = enterDefineString(*symbols_, defines.text(), true);
+    }
     if (result == DefineStringResult::Entered) {
-        result = enterDefineString(*symbols_, predefines.createUndefineString(profileName), false);
-        predefines.freeUndefineString();
+        const PredefinesString undefines(predefines, predefines.createUndefineString(profileName),
+                                         &CompilerPredefines::freeUndefineString);
+        result = enterDefineString(*symbols_, undefines.text(), false);
     }
     if (result == DefineStringResult::Malformed)
         context_.questions().defineStringMalformed(DefineStringSource::System);

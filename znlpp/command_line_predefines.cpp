@@ -6,12 +6,13 @@
 namespace znl::pp {
 
 const char* CommandLinePredefines::createDefineString(const char* profile, const char* sourcePath) {
-    const char* system = libraryPredefines().createDefineString(profile, sourcePath);
+    CompilerPredefines& library = libraryPredefines();
+    const PredefinesString system(library, library.createDefineString(profile, sourcePath),
+                                  &CompilerPredefines::freeDefineString);
     defineString_ = compilerEntries_;
-    if (system && *system)
-        defineString_ += (defineString_.empty() ? "" : ";") + std::string(system);
-    libraryPredefines().freeDefineString();
-    return system || !compilerEntries_.empty() ? defineString_.c_str() : nullptr;
+    if (system.text() && *system.text())
+        defineString_ += (defineString_.empty() ? "" : ";") + std::string(system.text());
+    return system.text() || !compilerEntries_.empty() ? defineString_.c_str() : nullptr;
 }
 
 void CommandLinePredefines::freeDefineString() { defineString_.clear(); }
