@@ -5,6 +5,8 @@
 #include "text/comments_and_literals.h"
 #include "text/line_runs.h"
 
+#include <utility>
+
 namespace znl {
 
 namespace {
@@ -38,7 +40,7 @@ const CommentSpans* commentSpansOf(LINE_STORE& store) {
     if (store.commentSpans)
         return static_cast<const CommentSpans*>(store.commentSpans.get());
     WaitCursor wait;
-    CommentSpans* list = new CommentSpans;
+    Owned<CommentSpans> list = makeOwned<CommentSpans>();
     if (!list)
         return nullptr;
     bool ok = true;
@@ -55,12 +57,11 @@ const CommentSpans* commentSpansOf(LINE_STORE& store) {
     // A comment that never closes hides the rest of the text from the compiler: show it so.
     if (ok && open && open < count)
         ok = list->spans.append({static_cast<std::uint16_t>(open + 1), static_cast<std::uint16_t>(count - open)});
-    if (!ok) {
-        delete list;
+    if (!ok)
         return nullptr;
-    }
-    store.commentSpans.reset(list);
-    return list;
+    const CommentSpans* spans = list.get();
+    store.commentSpans = std::move(list);
+    return spans;
 }
 
 } // namespace znl

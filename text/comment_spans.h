@@ -5,17 +5,9 @@
 #include "platform/core/item_array.h"
 #include "text/line_store.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace znl {
-
-/// A cache held by a store or a text file in `std::unique_ptr<StoreCache>` whose objects come from
-/// the project's allocator, so that running out of memory is a null result like any other.
-struct AllocatedStoreCache : StoreCache {
-    static void* operator new(std::size_t size) noexcept { return allocate(size); }
-    static void operator delete(void* object) noexcept { release(object); }
-};
 
 /// The lines of one block comment that closes on a later line than it opens: the lines after the
 /// opening line up to and including the closing line.
@@ -26,7 +18,7 @@ struct CommentSpan {
 
 /// The spans of a store in rising order of lines; kept in `LINE_STORE::commentSpans`, which every
 /// edit of the store drops.
-class CommentSpans : public AllocatedStoreCache {
+class CommentSpans : public StoreCache {
 public:
     /// Whether line `line` begins inside a block comment that opened on an earlier line.
     bool beginsInComment(std::uint16_t line) const;

@@ -121,22 +121,23 @@ struct RowOperations {
                a.markComments == b.markComments;
     }
     bool build(void* element, const LayoutKey& key, LINE_STORE& store) const {
-        LayoutRow* row = buildLayoutRow(store, key.line, key.tabSize, key.mergeRuns, key.markComments);
+        // The slot holds the row as a plain pointer; `free` gives it back.
+        LayoutRow* row = buildLayoutRow(store, key.line, key.tabSize, key.mergeRuns, key.markComments).release();
         *static_cast<LayoutRow**>(element) = row;
         return row != nullptr;
     }
-    void free(void* element) const { releaseLayoutRow(*static_cast<LayoutRow**>(element)); }
+    void free(void* element) const { ReleaseOwned()(*static_cast<LayoutRow**>(element)); }
 };
 
-class LayoutRowCache : public AllocatedStoreCache {
+class LayoutRowCache : public StoreCache {
 public:
     DirectMappedCache<LayoutKey, RowOperations> rows{kLayoutCacheSlots, sizeof(LayoutRow*)};
 };
 
 } // namespace
 
-LayoutRow* buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
-                          bool markComments) {
+Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
+                                bool markComments) {
     if (tabSize == 0)
         tabSize = 1;
     // The spans fetch every line, so they come before the line of this row is fetched.
@@ -149,10 +150,11 @@ LayoutRow* buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t t
     const auto length = static_cast<std::uint16_t>(std::strlen(fetched));
     const std::uint16_t width = LINE_STORE::textWidth(fetched, tabSize);
     const std::size_t cellBytes = (std::size_t{width} + 1) * sizeof(LAYOUT_CELL);
-    auto* block = static_cast<unsigned char*>(allocate(sizeof(LayoutRow) + cellBytes + length + 1));
-    if (!block)
+    // The cells and the text live right after the record: a row is one block.
+    Owned<LayoutRow> row = makeOwnedWithRoom<LayoutRow>(cellBytes + length + 1);
+    if (!row)
         return nullptr;
-    auto* row = new (block) LayoutRow;
+    auto* block = reinterpret_cast<unsigned char*>(row.get());
     row->width = width;
     row->cells = reinterpret_cast<LAYOUT_CELL*>(block + sizeof(LayoutRow));
     char* text = reinterpret_cast<char*>(block + sizeof(LayoutRow) + cellBytes);
@@ -163,14 +165,12 @@ LayoutRow* buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t t
     return row;
 }
 
-void releaseLayoutRow(LayoutRow* row) { release(row); }
-
-const LayoutRow* cachedLayoutRow(std::unique_ptr<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
+const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
                                  std::uint16_t tabSize, bool mergeRuns, bool markComments) {
     if (!store)
         return nullptr;
     if (!cache) {
-        cache.reset(new LayoutRowCache);
+        cache = makeOwned<LayoutRowCache>();
         if (!cache)
             return nullptr;
     }

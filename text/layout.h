@@ -54,11 +54,9 @@ struct LayoutRow {
 /// Lays out line `line` of `store` at tab size `tabSize` (at least 1). `mergeRuns` merges runs of
 /// printable characters (for fixed-pitch fonts); `markComments` marks comment starts and ends,
 /// building the store's comment spans first when it has none. Null when the line does not exist
-/// or memory is exhausted. The caller owns the row and frees it with `releaseLayoutRow`.
-LayoutRow* buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
-                          bool markComments);
-/// Frees a row of `buildLayoutRow`; null is fine.
-void releaseLayoutRow(LayoutRow* row);
+/// or memory is exhausted.
+Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
+                                bool markComments);
 
 /// Display rows of the lines in use, 100 slots direct-mapped by line number.
 constexpr std::uint16_t kLayoutCacheSlots = 100;
@@ -70,7 +68,7 @@ constexpr std::uint16_t kLayoutCacheSlots = 100;
 /// The cache owns the row. It stays valid until the next look-up in the same cache for a line
 /// that maps to the same slot (line mod 100) with another key, or until the cache is dropped,
 /// which every change of the text does; callers use a row before asking for the next one.
-const LayoutRow* cachedLayoutRow(std::unique_ptr<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
+const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
                                  std::uint16_t tabSize, bool mergeRuns, bool markComments);
 
 } // namespace znl

@@ -86,7 +86,7 @@ public:
     const char* wordAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* startColumn);
 
     LINES_BUFFER* head = nullptr;
-    std::unique_ptr<StoreCache> commentSpans;
+    Owned<StoreCache> commentSpans;
 
 private:
     friend struct ReleaseOwned;

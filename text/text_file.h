@@ -85,7 +85,7 @@ public:
     std::uint32_t sizeHint() const { return sizeHint_; }
 
     /// Display rows of the line layout, dropped by every change.
-    std::unique_ptr<StoreCache> cellCache;
+    Owned<StoreCache> cellCache;
 
 protected:
     /// The real line store operations behind the overridable ones.

@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::uint32_t line = 1; line <= store->count(); ++line)
         for (int switches = 0; switches < 4; ++switches) {
-            LayoutRow* row = buildLayoutRow(*store, static_cast<std::uint16_t>(line), tabSize, switches & 1, switches & 2);
+            const Owned<LayoutRow> row =
+                buildLayoutRow(*store, static_cast<std::uint16_t>(line), tabSize, switches & 1, switches & 2);
             if (row)
                 checkRow(*row);
-            releaseLayoutRow(row);
         }
     return 0;
 }

@@ -17,10 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct RowDeleter {
-    void operator()(LayoutRow* row) const { releaseLayoutRow(row); }
-};
-using Row = std::unique_ptr<LayoutRow, RowDeleter>;
+using Row = Owned<LayoutRow>;
 
 using Store = Owned<LINE_STORE>;
 

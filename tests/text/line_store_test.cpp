@@ -454,7 +454,7 @@ TEST(LineStore, SuccessfulEditsDropTheCommentSpans) {
         {"fetch", [](LINE_STORE& s) { return s.fetch(1) != nullptr; }, false},
     };
     for (const Edit& e : edits) {
-        store->commentSpans = std::make_unique<FakeSpans>();
+        store->commentSpans = makeOwned<FakeSpans>();
         e.edit(*store);
         EXPECT_EQ(store->commentSpans == nullptr, e.drops) << e.name;
     }
