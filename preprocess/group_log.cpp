@@ -6,8 +6,8 @@ namespace znl {
 
 using enum DirectiveKind;
 
-std::vector<const GroupRecord*> GroupLog::enclosing(std::uint16_t line) const {
-    std::vector<const GroupRecord*> open;
+GroupRecordList GroupLog::enclosing(std::uint16_t line) const {
+    GroupRecordList open;
     for (const GroupRecord& record : records_) {
         if (record.line >= line)
             break;
@@ -36,8 +36,8 @@ const GroupRecord* GroupLog::at(std::uint16_t line) const {
     return nullptr;
 }
 
-std::vector<const GroupRecord*> GroupLog::earlierBranches(const GroupRecord& branch) const {
-    std::vector<const GroupRecord*> earlier;
+GroupRecordList GroupLog::earlierBranches(const GroupRecord& branch) const {
+    GroupRecordList earlier;
     if (branch.kind != DIR_ELIF && branch.kind != DIR_ELSE && branch.kind != DIR_ENDIF)
         return earlier;
     // Deeper groups lie between the branches of one group; the first opening directive back at the

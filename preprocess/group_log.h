@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace znl {
 
@@ -33,6 +31,9 @@ struct GroupRecord {
     std::optional<ConditionValue> value;
 };
 
+/// Records of a log, borrowed from it.
+using GroupRecordList = EngineVector<const GroupRecord*>;
+
 /// The records of one file, in the order of their lines. Its size grows with the number of group
 /// directives only: a record keeps the directive's text and value, nothing per included line.
 class GroupLog {
@@ -41,12 +42,12 @@ public:
     const EngineVector<GroupRecord>& records() const { return records_; }
     /// The branches whose group lines enclose `line` (the directive line itself excluded),
     /// innermost first.
-    std::vector<const GroupRecord*> enclosing(std::uint16_t line) const;
+    GroupRecordList enclosing(std::uint16_t line) const;
     /// The record of the directive that starts at `line`, or null.
     const GroupRecord* at(std::uint16_t line) const;
     /// The branches of the group before `branch` (an `#elif`, `#else` or `#endif`), the opening
     /// one first; none for an opening directive. Precondition: `branch` is one of the records.
-    std::vector<const GroupRecord*> earlierBranches(const GroupRecord& branch) const;
+    GroupRecordList earlierBranches(const GroupRecord& branch) const;
     void shrink() { records_.shrink_to_fit(); }
 
     /// The language of a run that read conditions as today's compilers do; none in classic mode.

@@ -90,7 +90,7 @@ public:
     LineExplanation result;
 
 private:
-    std::string outcomeText(const GroupRecord& record, const std::vector<const GroupRecord*>& earlier) const;
+    std::string outcomeText(const GroupRecord& record, const GroupRecordList& earlier) const;
     /// The macros of `condition`, looked up at its line; `tagged` names that line.
     void macros(const GroupRecord& condition, bool tagged, std::vector<std::string>& listed);
     /// What `name` was at `line`: "defined at …", "not defined (…)".
@@ -107,7 +107,7 @@ private:
 };
 
 void Explainer::branch(const GroupRecord& record) {
-    const std::vector<const GroupRecord*> earlier = log_.earlierBranches(record);
+    const GroupRecordList earlier = log_.earlierBranches(record);
     const std::string directive = format("line %u: %s", unsigned{record.line}, record.text.c_str());
     result.text += "  " + directive + "\n      " + outcomeText(record, earlier) + "\n";
     result.places.push_back({nullptr, PositionKind::Definition, record.line, directive});
@@ -139,7 +139,7 @@ void Explainer::branch(const GroupRecord& record) {
     }
 }
 
-std::string Explainer::outcomeText(const GroupRecord& record, const std::vector<const GroupRecord*>& earlier) const {
+std::string Explainer::outcomeText(const GroupRecord& record, const GroupRecordList& earlier) const {
     const char* taken = record.outcome == BranchOutcome::Taken ? "taken" : "not taken";
     switch (record.outcome) {
     case BranchOutcome::Taken:
