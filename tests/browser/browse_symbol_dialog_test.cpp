@@ -29,7 +29,7 @@ class BrowseSymbolDialogTest : public BrowserTest {
 protected:
     const SYMBOL_TABLE& table() { return *file.document().symbols(); }
     std::unique_ptr<BrowseSymbolDialog> dialog(std::uint16_t line, std::optional<std::string> name = std::nullopt) {
-        auto browser = std::make_unique<BrowseSymbolDialog>(frame.get(), table(), line, name);
+        auto browser = std::make_unique<BrowseSymbolDialog>(frame.get(), table(), RealLine{line}, name);
         browser->show();
         return browser;
     }
@@ -168,10 +168,10 @@ TEST_F(BrowseSymbolDialogTest, ALongNameIsLookedUpWhole) {
     // Two names alike in their first 128 characters.
     const std::string stem(200, 'L');
     const std::string path = files.write("long.c", "#define " + stem + "A 1\n#define " + stem + "B 2\n");
-    ASSERT_TRUE(frame->openDocument(path, 0, true));
+    ASSERT_TRUE(frame->openDocument(path, {}, true));
     WindowDocumentView& longFile = *frame->activeWindow()->currentFile();
     ASSERT_TRUE(longFile.preprocess(nullptr));
-    BrowseSymbolDialog browser(frame.get(), *longFile.document().symbols(), 2, stem + "B");
+    BrowseSymbolDialog browser(frame.get(), *longFile.document().symbols(), RealLine{2}, stem + "B");
     EXPECT_EQ(textOf(browser, "503"), "[2]  " + stem + "B");
     EXPECT_EQ(textOf(browser, "501"), "2");
 }

@@ -49,7 +49,7 @@ protected:
 
     /// Opens and preprocesses the main file; its view entry.
     WindowDocumentView& openMain() {
-        EXPECT_TRUE(frame->openDocument(main, 0, true));
+        EXPECT_TRUE(frame->openDocument(main, {}, true));
         WindowDocumentView& file = *frame->activeWindow()->currentFile();
         EXPECT_TRUE(file.preprocess(nullptr));
         return file;

@@ -49,7 +49,7 @@ protected:
     WhyLineDialogTest() : config(files.write("cfg.h", kConfig)), why(files.write("why.c", kWhy)) {}
 
     WindowDocumentView& openWhy() {
-        EXPECT_TRUE(frame->openDocument(why, 0, true));
+        EXPECT_TRUE(frame->openDocument(why, {}, true));
         WindowDocumentView& file = *frame->activeWindow()->currentFile();
         EXPECT_TRUE(file.preprocess(nullptr));
         return file;
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(WhyLineDialogTest, TheMenuNamesTheLineAndTheDialogShowsTheExplanationAndItsPlaces) {
-    ASSERT_TRUE(frame->openDocument(why, 0, true));
+    ASSERT_TRUE(frame->openDocument(why, {}, true));
     WindowDocumentView& file = *frame->activeWindow()->currentFile();
     EXPECT_TRUE(whyItems().empty()) << "nothing to explain before a run";
     ASSERT_TRUE(file.preprocess(nullptr));

@@ -23,7 +23,7 @@ protected:
         bar = frame->findChild<SearchBar*>(QStringLiteral("searchbar"));
     }
     WindowDocumentView& open(const char* name, const char* text, std::uint16_t line) {
-        EXPECT_TRUE(frame->openDocument(files.write(name, text), line, true));
+        EXPECT_TRUE(frame->openDocument(files.write(name, text), RealLine{line}, true));
         return *frame->activeWindow()->currentFile();
     }
     QLineEdit& lineEdit() const { return *bar->findChild<QLineEdit*>(QStringLiteral("400")); }

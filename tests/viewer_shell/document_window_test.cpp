@@ -83,7 +83,7 @@ TEST_F(DocumentWindowTest, CommandLineFileOpensAtItsLine) {
 TEST_F(DocumentWindowTest, AnEditShowsInTheTitleOfEveryWindowOfTheDocument) {
     MainFrame& frame = startLater();
     const std::string a = write("a.c", "int a;\nint b;\n");
-    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    ASSERT_TRUE(frame.openDocument(a, {}, true));
     DocumentWindow& first = active();
     EXPECT_FALSE(enabled(Duplicate)) << "there is no other window yet";
     frame.runCommand(NewWindow);
@@ -102,7 +102,7 @@ TEST_F(DocumentWindowTest, AnEditShowsInTheTitleOfEveryWindowOfTheDocument) {
 
 TEST_F(DocumentWindowTest, ACopyThatCannotBeMadeIsReportedOnce) {
     MainFrame& frame = startLater();
-    ASSERT_TRUE(frame.openDocument(write("a.c", "int a;\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("a.c", "int a;\n"), {}, true));
     DocumentWindow& first = active();
     frame.runCommand(NewWindow);
     DocumentWindow& second = active();
@@ -120,7 +120,7 @@ TEST_F(DocumentWindowTest, ACopyThatCannotBeMadeIsReportedOnce) {
 TEST_F(DocumentWindowTest, DuplicateDragsTheFileIntoTheWindowItIsDroppedOn) {
     MainFrame& frame = startLater();
     const std::string a = write("dup.c", "d\n");
-    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    ASSERT_TRUE(frame.openDocument(a, {}, true));
     DocumentWindow& source = active();
     frame.runCommand(NewWindow);
     DocumentWindow& target = active();
@@ -157,9 +157,9 @@ TEST_F(DocumentWindowTest, ClosingAllFilesAsksAboutTheModifiedOneAndKeepsItsFile
         SCOPED_TRACE(static_cast<int>(c.answer));
         const std::string modified = write("m.c", "x1\nx2\n");
         const std::string other = write("o.c", "y\n");
-        ASSERT_TRUE(frame.openDocument(modified, 0, true));
+        ASSERT_TRUE(frame.openDocument(modified, {}, true));
         frame.runCommand(DeleteLine);
-        ASSERT_TRUE(frame.openDocument(other, 0, true));
+        ASSERT_TRUE(frame.openDocument(other, {}, true));
         ui.answer(c.answer);
         EXPECT_EQ(active().closeAllFiles(), c.closed);
         EXPECT_EQ(TempDir::read(modified), c.onDisk);
@@ -178,7 +178,7 @@ TEST_F(DocumentWindowTest, ClosingAllFilesAsksAboutTheModifiedOneAndKeepsItsFile
 TEST_F(DocumentWindowTest, QuittingAsksAboutEachModifiedFileButNotAboutClosingTheWindow) {
     MainFrame& frame = startLater();
     for (const char* name : {"p.c", "q.c"}) {
-        ASSERT_TRUE(frame.openDocument(write(name, "1\n2\n"), 0, true));
+        ASSERT_TRUE(frame.openDocument(write(name, "1\n2\n"), {}, true));
         frame.runCommand(DeleteLine);
     }
     ui.answerNo().answerNo();
@@ -190,8 +190,8 @@ TEST_F(DocumentWindowTest, QuittingAsksAboutEachModifiedFileButNotAboutClosingTh
 
 TEST_F(DocumentWindowTest, AWindowWithSeveralFilesAsksBeforeClosingThem) {
     MainFrame& frame = startLater();
-    ASSERT_TRUE(frame.openDocument(write("one.c", "1\n"), 0, true));
-    ASSERT_TRUE(frame.openDocument(write("two.c", "2\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("one.c", "1\n"), {}, true));
+    ASSERT_TRUE(frame.openDocument(write("two.c", "2\n"), {}, true));
     ui.answerNo();
     EXPECT_FALSE(active().close());
     EXPECT_EQ(active().fileCount(), 2);
@@ -203,7 +203,7 @@ TEST_F(DocumentWindowTest, AWindowWithSeveralFilesAsksBeforeClosingThem) {
 TEST_F(DocumentWindowTest, RecentFilesFollowOpeningClosingAndReopening) {
     MainFrame& frame = startLater();
     const std::string a = write("recent.c", "r\n");
-    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    ASSERT_TRUE(frame.openDocument(a, {}, true));
     EXPECT_EQ(profile().recentCount(), 0) << "an open file is not a recent one";
     frame.runCommand(Close);
     ASSERT_EQ(profile().recentCount(), 1);
@@ -220,9 +220,9 @@ TEST_F(DocumentWindowTest, RecentFilesFollowOpeningClosingAndReopening) {
 TEST_F(DocumentWindowTest, AFileAlreadyInTheWindowBecomesCurrentWithABeep) {
     MainFrame& frame = startLater();
     const std::string a = write("a.c", "a\n");
-    ASSERT_TRUE(frame.openDocument(a, 0, true));
-    ASSERT_TRUE(frame.openDocument(write("b.c", "b\n"), 0, true));
-    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    ASSERT_TRUE(frame.openDocument(a, {}, true));
+    ASSERT_TRUE(frame.openDocument(write("b.c", "b\n"), {}, true));
+    ASSERT_TRUE(frame.openDocument(a, {}, true));
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(active().fileCount(), 2);
     EXPECT_EQ(title(), titleOf(1, a));
@@ -231,11 +231,11 @@ TEST_F(DocumentWindowTest, AFileAlreadyInTheWindowBecomesCurrentWithABeep) {
 TEST_F(DocumentWindowTest, ARequestRaisesTheWindowThatHoldsTheFile) {
     MainFrame& frame = startLater();
     const std::string a = write("held.c", "h\n");
-    ASSERT_TRUE(frame.openDocument(a, 0, true));
+    ASSERT_TRUE(frame.openDocument(a, {}, true));
     DocumentWindow* holder = &active();
     frame.runCommand(NewWindow);
     ASSERT_NE(&active(), holder);
-    ASSERT_TRUE(frame.openDocument(a, 0, false));
+    ASSERT_TRUE(frame.openDocument(a, {}, false));
     EXPECT_EQ(&active(), holder);
     EXPECT_EQ(holder->fileCount(), 1);
 }
@@ -244,7 +244,7 @@ TEST_F(DocumentWindowTest, AFileThatFailsToOpenClosesTheWindowMadeForIt) {
     profile().setOpenWithNewWindow(true);
     MainFrame& frame = startLater();
     ASSERT_TRUE(frame.documentWindows().empty());
-    EXPECT_FALSE(frame.openDocument(files.file("missing.c"), 0, false));
+    EXPECT_FALSE(frame.openDocument(files.file("missing.c"), {}, false));
     settle();
     EXPECT_TRUE(frame.documentWindows().empty());
     EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"ERROR: Cannot open file [" + files.file("missing.c") + "]."}));
@@ -260,8 +260,8 @@ TEST_F(DocumentWindowTest, DroppedFilesOpenLastFirstSoTheFirstEndsUpCurrent) {
 
 TEST_F(DocumentWindowTest, TabSwitchesFilesAndComesRoundAgain) {
     MainFrame& frame = startLater();
-    ASSERT_TRUE(frame.openDocument(write("t1.c", "1\n"), 0, true));
-    ASSERT_TRUE(frame.openDocument(write("t2.c", "2\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("t1.c", "1\n"), {}, true));
+    ASSERT_TRUE(frame.openDocument(write("t2.c", "2\n"), {}, true));
     QTest::keyClick(&active(), Qt::Key_Tab);
     EXPECT_EQ(title(), titleOf(1, files.file("t1.c")));
     QTest::keyClick(&active(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -284,14 +284,14 @@ TEST_F(DocumentWindowTest, TheOpenDialogRemembersTheExtensionOfTheFileNameOnly) 
     {
         ModalDriver driver;
         driver.then(choose(cpp));
-        ASSERT_TRUE(active().openFile("", 0, true));
+        ASSERT_TRUE(active().openFile("", {}, true));
     }
     EXPECT_EQ(profile().fileFilter(), "*.cpp");
     EXPECT_EQ(active().lastOpenDirectory(), files.file("src/"));
     {
         ModalDriver driver;
         driver.then(choose(readme));
-        ASSERT_TRUE(active().openFile("", 0, true));
+        ASSERT_TRUE(active().openFile("", {}, true));
     }
     EXPECT_EQ(profile().fileFilter(), "*.cpp") << "a name without an extension keeps the filter";
     EXPECT_EQ(active().lastOpenDirectory(), files.file("v1.2/"));
@@ -313,7 +313,7 @@ TEST_F(DocumentWindowTest, MenuStatesFollowTheDocument) {
     };
     check("empty window", {{Open, true}, {Reopen, false}, {Close, false}, {SelectAll, false},
                            {DeleteLine, false}, {FreeSymbolList, false}, {CloseAllWindows, true}});
-    ASSERT_TRUE(frame.openDocument(write("s.c", "#if 0\nhidden\n#endif\nint f() {\n  return 1;\n}\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("s.c", "#if 0\nhidden\n#endif\nint f() {\n  return 1;\n}\n"), {}, true));
     check("text file", {{Reopen, true}, {Save, false}, {Close, true}, {SelectAll, true}, {DeleteLine, true},
                         {FreeSymbolList, false}, {FreePreprocessInfo, false}, {GoToBlockStart, false}});
     EXPECT_TRUE(checked(HighlightComments)) << "a .c file highlights its comments";
@@ -334,7 +334,7 @@ TEST_F(DocumentWindowTest, TheTextPaneMenuLooksUpAndDivesIntoTheIncludedDefiniti
     write("inc.h", "/* included */\n\n#define FROM_HEADER 2\n");
     const std::string main = write("main.c", "#define LOCAL 1\n#include \"inc.h\"\nint x = LOCAL;\n");
     profile().setWorkingDirectory(files.path());
-    ASSERT_TRUE(frame.openDocument(main, 0, true));
+    ASSERT_TRUE(frame.openDocument(main, {}, true));
     WindowDocumentView& file = *active().currentFile();
     ASSERT_TRUE(file.preprocess(nullptr));
     file.goToLine(3, DocumentView::kCaretOnly);
@@ -376,7 +376,7 @@ TEST_F(DocumentWindowTest, PreprocessTakesTheInstalledCompilerOrSaysWhyNot) {
                                              "echo '#include <...> search starts here:' >&2\n"
                                              "echo ' /' >&2\necho 'End of search list.' >&2 ;; *) exit 3 ;; esac\n");
     ::chmod(compiler.c_str(), 0755);
-    ASSERT_TRUE(frame.openDocument(write("s.c", "#if FROM_CC == 2 ? 1 : 0\nseen\n#endif\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("s.c", "#if FROM_CC == 2 ? 1 : 0\nseen\n#endif\n"), {}, true));
     WindowDocumentView& file = *active().currentFile();
     for (const std::string& command : {compiler + " -O2", files.file("missing-cc")}) {
         SCOPED_TRACE(command);
@@ -399,7 +399,7 @@ TEST_F(DocumentWindowTest, AltEIsEditLineAndTheCommandWinsOverTheEditMenu) {
     MainFrame& frame = startLater();
     int edits = 0;
     testing::ScopedHandler editLine(EditLine, {.run = [&edits](const CommandContext&) { ++edits; }});
-    ASSERT_TRUE(frame.openDocument(write("e.c", "edit me\n"), 0, true));
+    ASSERT_TRUE(frame.openDocument(write("e.c", "edit me\n"), {}, true));
     frame.refreshMenus();
     QTest::keyClick(&active(), Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(edits, 1);

@@ -144,7 +144,7 @@ TEST_F(GrepWindowTest, QuittingIsRefusedWhileASearchRunsAndEndsTheWindowAfterwar
 TEST_F(GrepWindowTest, ADocumentWindowThatRefusesToCloseKeepsTheGrepResults) {
     startFrame();
     const std::string edited = tree.write("edited.c", "int x;\n");
-    ASSERT_TRUE(frame->openDocument(edited, 1, false));
+    ASSERT_TRUE(frame->openDocument(edited, RealLine{1}, false));
     ASSERT_TRUE(frame->activeWindow()->currentFile()->replaceLine(1, "int y;"));
     search("foo", false);
     ASSERT_TRUE(waitForTheEnd());

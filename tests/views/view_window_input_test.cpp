@@ -275,7 +275,7 @@ class RecordingFrame : public FrameServices {
 public:
     RecordingFrame() { setMainFrame(this); }
     ~RecordingFrame() override { setMainFrame(nullptr); }
-    bool openDocument(const std::string&, std::uint16_t, bool) override { return false; }
+    bool openDocument(const std::string&, RealLine, bool) override { return false; }
     void markMenusStale() override { ++staleMenus; }
     void showContextMenu(QPoint screenPoint, ContextMenuKind kind) override {
         menus.push_back(screenPoint);

@@ -44,9 +44,9 @@ std::uint16_t typedLine(const QString& text) {
     return static_cast<std::uint16_t>(std::min<qulonglong>(number, 65535));
 }
 
-bool lineHidden(const PROCESSED_DOCUMENT* document, std::uint16_t line) {
+bool lineHidden(const PROCESSED_DOCUMENT* document, RealLine line) {
     const SOURCE_FILE* source = document ? document->sourceFile() : nullptr;
-    return source && source->visibleMap() && source->visibleMap()->isHidden({line});
+    return source && source->visibleMap() && source->visibleMap()->isHidden(line);
 }
 
 /// The name bytes of a list item or edit text; none when the text has no Windows-1252 form.
@@ -54,11 +54,11 @@ std::optional<std::string> nameBytes(const QString& text) { return toWindows1252
 
 } // namespace
 
-BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, std::uint16_t line,
+BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, RealLine line,
                                        const std::optional<std::string>& name, const PROCESSED_DOCUMENT* document)
     : QDialog(owner),
       table_(table),
-      line_(line),
+      line_(line.number),
       document_(document),
       currentLine_(line),
       name_(new QLineEdit(this)),
@@ -123,7 +123,7 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
         std::optional<WhyLineChoice> chosen = explainInDialog(this, *document_, currentLine_);
         if (chosen && chosen->place) {
             choose(std::move(*chosen->place));
-        } else if (chosen && chosen->line) {
+        } else if (chosen && chosen->line != RealLine{}) {
             chosenLine_ = chosen->line;
             accept();
         }

@@ -30,18 +30,18 @@ inline constexpr const char* kBrowseSymbolCaption = "Browse Symbol";
 /// The table must outlive the dialog; the dialog is modal, so no run can replace it meanwhile.
 class BrowseSymbolDialog : public QDialog {
 public:
-    /// `line` is the top-level line of the lookups "&At Line #"; a `name` (the word the user
-    /// pointed at; may be empty) checks it and is looked for at once. `document` (may be null) is
-    /// the table's document, whose current line `line` is: "&Why Hidden" explains that line, and a
-    /// place chosen in its explanation becomes the dialog's chosen place.
-    BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, std::uint16_t line,
+    /// `line` is the top-level line the lookups "&At Line #" start from; a `name` (the word the
+    /// user pointed at; may be empty) checks it and is looked for at once. `document` (may be null)
+    /// is the table's document, whose current line `line` is: "&Why Hidden" explains that line, and
+    /// a place chosen in its explanation becomes the dialog's chosen place.
+    BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table, RealLine line,
                        const std::optional<std::string>& name, const PROCESSED_DOCUMENT* document = nullptr);
 
     /// The place the user chose to go to before the dialog closed, or none.
     const std::optional<SymbolPlaceRequest>& chosenPlace() const { return chosen_; }
-    /// Without a chosen place, the real line of the document chosen in the explanation of
-    /// "&Why Hidden" (0: none).
-    std::uint16_t chosenLine() const { return chosenLine_; }
+    /// Without a chosen place, the line of the document chosen in the explanation of
+    /// "&Why Hidden" (none: not chosen).
+    RealLine chosenLine() const { return chosenLine_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,10 +63,11 @@ private:
     void setDefaultButton(QPushButton* button);
 
     const SYMBOL_TABLE& table_;
+    /// The line of the lookups "&At Line #", as the user typed it.
     std::uint16_t line_;
     const PROCESSED_DOCUMENT* document_;
     /// The document's current line, which "&Why Hidden" explains whatever 510 says.
-    std::uint16_t currentLine_;
+    RealLine currentLine_;
     const SYMBOL* shown_ = nullptr;
     bool listFilled_ = false;
     bool nameHasFocus_ = false;
@@ -75,7 +76,7 @@ private:
     qsizetype previousLength_ = 0;
     bool minimumTaken_ = false;
     std::optional<SymbolPlaceRequest> chosen_;
-    std::uint16_t chosenLine_ = 0;
+    RealLine chosenLine_;
 
     QLineEdit* name_;
     QListWidget* list_;

@@ -32,9 +32,9 @@ std::string lookedUpName(VIEWED_DOCUMENT& document) {
     return document.selectedText().value_or("");
 }
 
-/// Shows real line `line` of the file (where the line would be while excluded lines are left out).
-void goToRealLine(WindowDocumentView& file, std::uint16_t line) {
-    file.goToLine(file.shownLineOfReal({line}), DocumentView::kCentre);
+/// Shows `line` of the file (where the line would be while excluded lines are left out).
+void goToRealLine(WindowDocumentView& file, RealLine line) {
+    file.goToLine(file.shownLineOfReal(line), DocumentView::kCentre);
 }
 
 void browse(const CommandContext& context, bool withName, const SymbolPlaceHandler& goTo) {
@@ -47,7 +47,7 @@ void browse(const CommandContext& context, bool withName, const SymbolPlaceHandl
     SOURCE_FILE* source = document.sourceFile();
     if (!table || !source || source->lineCount() == 0)
         return;
-    const std::uint16_t line = source->realLineOf(file.currentLine()).number;
+    const RealLine line = source->realLineOf(file.currentLine());
     std::optional<std::string> name;
     if (withName)
         name = lookedUpName(document);
@@ -55,7 +55,7 @@ void browse(const CommandContext& context, bool withName, const SymbolPlaceHandl
     dialog.exec();
     if (dialog.chosenPlace())
         goTo(*context.window, *dialog.chosenPlace());
-    else if (dialog.chosenLine() != 0)
+    else if (dialog.chosenLine() != RealLine{})
         goToRealLine(file, dialog.chosenLine());
 }
 
@@ -75,10 +75,10 @@ void explainCurrentLine(const CommandContext& context, const SymbolPlaceHandler&
     if (!source)
         return;
     const std::optional<WhyLineChoice> chosen =
-        explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine()).number);
+        explainInDialog(context.frame, file.document(), source->realLineOf(file.currentLine()));
     if (chosen && chosen->place)
         goTo(*context.window, *chosen->place);
-    else if (chosen && chosen->line != 0)
+    else if (chosen && chosen->line != RealLine{})
         goToRealLine(file, chosen->line);
 }
 
@@ -101,7 +101,7 @@ void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo) 
         QWidget& pane = *view.textWindow().viewport();
         const QPoint mouse = pane.mapFromGlobal(screenPoint);
         const int row = std::clamp(view.lineAt(mouse.y()), 1, 65535);
-        const std::uint16_t line = shown->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(row)).number;
+        const RealLine line = shown->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(row));
         if (openBox())
             openBox()->close();
         openBox() = new SymbolBox(view, symbol, line, goTo);

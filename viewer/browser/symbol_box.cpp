@@ -23,7 +23,7 @@ const SYMBOL_TABLE* shownTable(const ViewWindowBase& view) {
 
 } // namespace
 
-SymbolBox::SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, std::uint16_t line, PlaceHandler goTo)
+SymbolBox::SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, RealLine line, PlaceHandler goTo)
     : QWidget(&view, Qt::Tool | Qt::FramelessWindowHint),
       view_(view),
       symbol_(ConstSymbolRef::share(&symbol)),
@@ -33,7 +33,7 @@ SymbolBox::SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, std::uint16_t l
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     if (const SYMBOL_TABLE* table = shownTable(view))
-        facts_ = symbolFacts(*table, symbol, line);
+        facts_ = symbolFacts(*table, symbol, line.number);
     details_->show(facts_);
     details_->onChainItemChosen([this](const ChainItem& item) {
         if (stillValid()) {

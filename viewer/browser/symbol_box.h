@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
 
 namespace znl {
@@ -29,7 +28,7 @@ public:
 
     /// A box child of `view` (so it goes with it) for `symbol` of the table of the document `view`
     /// shows, looked up at top-level line `line`; `goTo` carries out its Go To commands.
-    SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, std::uint16_t line, PlaceHandler goTo);
+    SymbolBox(ViewWindowBase& view, const SYMBOL& symbol, RealLine line, PlaceHandler goTo);
 
     /// Places the box just above the row at `mouse` (client coordinates of `pane`, whose rows are
     /// `lineHeight` high), below it when there is no room above, inside the pane, and shows it.

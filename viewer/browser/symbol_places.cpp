@@ -49,7 +49,7 @@ std::optional<SymbolPlace> placeOf(const SYMBOL_TABLE& table, const SymbolPlaceR
         return std::nullopt;
     const std::uint16_t depth = std::min(request.depth, position.lineChain->count);
     SymbolPlace place;
-    place.line = position.sequenceAt(depth);
+    place.line = RealLine{position.sequenceAt(depth)};
     const CHAIN& document = table.context();
     if (depth == document.count && compareSequence(position, document.values(), document.count) == 0)
         return place; // the table's own document

@@ -2,6 +2,7 @@
 // include path of its definition, as a file to open, the include context to read it in and a line.
 #pragma once
 
+#include "preprocess/line_numbers.h"
 #include "preprocess/position.h"
 #include "preprocess/symbol_table.h"
 #include "preprocess/symbol.h"
@@ -30,7 +31,7 @@ struct SymbolPlace {
     /// The context to preprocess `path` in (empty: none); valid while the table lives.
     IncludeContext context;
     /// A physical line of that file.
-    std::uint16_t line = 0;
+    RealLine line;
 };
 
 /// Whether `symbol` is one of `table`'s records (a record of a replaced table is not).

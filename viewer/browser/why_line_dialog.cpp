@@ -78,14 +78,14 @@ void WhyLineDialog::choose(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= explanation_.places.size())
         return;
     const ExplainedPlace& place = explanation_.places[static_cast<std::size_t>(row)];
-    chosen_ = place.symbol ? WhyLineChoice{SymbolPlaceRequest{ConstSymbolRef::share(place.symbol), place.kind}, 0}
-                           : WhyLineChoice{std::nullopt, place.line};
+    chosen_ = place.symbol ? WhyLineChoice{SymbolPlaceRequest{ConstSymbolRef::share(place.symbol), place.kind}, {}}
+                           : WhyLineChoice{std::nullopt, RealLine{place.line}};
     accept();
 }
 
-std::optional<WhyLineChoice> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document, std::uint16_t line) {
+std::optional<WhyLineChoice> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document, RealLine line) {
     std::string problem;
-    const std::optional<LineExplanation> explanation = explainDocumentLine(document, line, problem);
+    const std::optional<LineExplanation> explanation = explainDocumentLine(document, line.number, problem);
     if (!explanation) {
         showError(problem, owner);
         return std::nullopt;

@@ -18,8 +18,8 @@ namespace znl {
 struct WhyLineChoice {
     /// A definition or undefinition, to go to as Go To Definition goes;
     std::optional<SymbolPlaceRequest> place;
-    /// or else this real line of the explained document (a branch directive).
-    std::uint16_t line = 0;
+    /// or else this line of the explained document (a branch directive); none without one.
+    RealLine line;
 };
 
 /// Object name "whybox"; controls by object name: 520 the explanation (read-only text), 521 the
@@ -43,8 +43,8 @@ private:
     QPushButton* goTo_;
 };
 
-/// Explains `line` (a real line) of `document` in a `WhyLineDialog` owned by `owner`, or shows why
-/// it cannot; the place the user chose, if any.
-std::optional<WhyLineChoice> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document, std::uint16_t line);
+/// Explains `line` of `document` in a `WhyLineDialog` owned by `owner`, or shows why it cannot;
+/// the place the user chose, if any.
+std::optional<WhyLineChoice> explainInDialog(QWidget* owner, const PROCESSED_DOCUMENT& document, RealLine line);
 
 } // namespace znl

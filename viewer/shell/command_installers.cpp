@@ -29,7 +29,7 @@ void installCommands(CommandRegistry& registry) {
         for (QWidget* widget = &within; widget; widget = widget->parentWidget())
             if (auto* window = qobject_cast<DocumentWindow*>(widget)) {
                 window->postPendingTarget(
-                    {.path = {}, .line = 0, .definition = [request](DocumentWindow& target) { return target.goToSymbolPlace(request); }});
+                    {.path = {}, .line = {}, .definition = [request](DocumentWindow& target) { return target.goToSymbolPlace(request); }});
                 return;
             }
     });

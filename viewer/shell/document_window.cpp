@@ -134,7 +134,7 @@ void DocumentWindow::barStartDuplicate(int index) {
         startDuplicate();
 }
 
-void DocumentWindow::barOpenFile() { openFile("", 0, !profile().openWithNewWindow()); }
+void DocumentWindow::barOpenFile() { openFile("", {}, !profile().openWithNewWindow()); }
 
 void DocumentWindow::barHide() {
     setFileListBar(false);
@@ -210,7 +210,7 @@ void DocumentWindow::dropEvent(QDropEvent* event) {
 
 void DocumentWindow::dropFiles(const std::vector<std::string>& paths) {
     for (auto path = paths.rbegin(); path != paths.rend(); ++path)
-        openFile(*path, 0, false);
+        openFile(*path, {}, false);
 }
 
 // ---- Duplicate ----

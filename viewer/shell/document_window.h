@@ -37,7 +37,7 @@ inline constexpr const char* kCloseAllFilesQuestion = "Close all files of this w
 /// Where the symbol browser asks a window to go once the browser has closed.
 struct PendingTarget {
     std::string path;        ///< a file to open; may be empty
-    std::uint16_t line = 0;  ///< a text line, 0 for none
+    RealLine line;           ///< a line of the file, none for none
     /// Goes to the definition in the current file, or answers false when it cannot (its
     /// document has no such symbol list any more); may be empty.
     std::function<bool(DocumentWindow&)> definition;
@@ -53,9 +53,9 @@ public:
     ~DocumentWindow() override;
 
     int number() const { return number_; }
-    /// Opens `path` into this window (with "": the Open dialog) and goes to text line `line`
-    /// when it is not 0. A file already here becomes current with a beep. True when it is open here.
-    bool openFile(const std::string& path, std::uint16_t line, bool fromMenu);
+    /// Opens `path` into this window (with "": the Open dialog) and goes to its line `line`, if
+    /// one is given. A file already here becomes current with a beep. True when it is open here.
+    bool openFile(const std::string& path, RealLine line, bool fromMenu);
     /// Opens dropped files, the last first, so that the first one ends up current.
     void dropFiles(const std::vector<std::string>& paths);
     /// The drop end of Duplicate: shows `source`'s document here, as a new entry unless one of its

@@ -298,7 +298,7 @@ void DocumentWindow::diveInto(const SYMBOL& symbol) {
     }
     const char* path = FileList::path(files[static_cast<std::uint16_t>(files.count - 1)]);
     const SYMBOL_TABLE* includer = file->document().symbols();
-    if (!path || !openFile(path, 0, false))
+    if (!path || !openFile(path, {}, false))
         return;
     WindowDocumentView* opened = currentFile();
     if (includer && opened != file && !opened->document().symbols()) {
@@ -316,15 +316,15 @@ bool DocumentWindow::goToSymbolPlace(const SymbolPlaceRequest& request) {
     if (!place)
         return false;
     if (place->path.empty()) {
-        file->goToLine(shownLine({place->line}), DocumentView::kCentre);
+        file->goToLine(shownLine(place->line), DocumentView::kCentre);
         return true;
     }
-    if (!openFile(place->path, 0, false))
+    if (!openFile(place->path, {}, false))
         return true;
     WindowDocumentView* opened = currentFile();
     if (place->context && opened != file && !opened->document().symbols())
         opened->preprocess(&place->context);
-    opened->goToLine(shownLine({place->line}), DocumentView::kCentre);
+    opened->goToLine(shownLine(place->line), DocumentView::kCentre);
     return true;
 }
 
@@ -346,9 +346,9 @@ void DocumentWindow::handlePendingTarget() {
         openFile(target.path, target.line, false);
         return;
     }
-    if (target.line != 0)
+    if (target.line != RealLine{})
         if (WindowDocumentView* file = currentFile())
-            file->goToLine(shownLine({target.line}), DocumentView::kScrollIntoView);
+            file->goToLine(shownLine(target.line), DocumentView::kScrollIntoView);
 }
 
 } // namespace znl

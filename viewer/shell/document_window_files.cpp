@@ -49,7 +49,7 @@ std::uint16_t DocumentWindow::shownLine(RealLine line) const {
     return file ? file->shownLineOfReal(line) : line.number;
 }
 
-bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool fromMenu) {
+bool DocumentWindow::openFile(const std::string& given, RealLine line, bool fromMenu) {
     std::string path = given;
     const bool dialog = path.empty();
     if (dialog) {
@@ -76,8 +76,8 @@ bool DocumentWindow::openFile(const std::string& given, std::uint16_t line, bool
         frame_.markMenusStale();
         view->setHighlightComments(isSourceExtension(path));
     }
-    if (line != 0)
-        currentFile()->goToLine(shownLine({line}), DocumentView::kCentre);
+    if (line != RealLine{})
+        currentFile()->goToLine(shownLine(line), DocumentView::kCentre);
     if (dialog) {
         if (auto pattern = patternOf(path))
             profile().setFileFilter(*pattern);
@@ -146,7 +146,7 @@ bool DocumentWindow::reopenFile() {
             const std::string path = text.path();
             if (!saveFileAs(""))
                 return false;
-            return openFile(path, 0, false);
+            return openFile(path, {}, false);
         }
         case BoxAnswer::No: break;
         default: return false;

@@ -26,7 +26,7 @@ inline constexpr const char* kChangeDirectoryFailed = "Failed to change to direc
 void MainFrame::runFrameCommand(int number) {
     using namespace command;
     switch (number) {
-    case Open: openDocument("", 0, true); break;
+    case Open: openDocument("", {}, true); break;
     case OpenInitFile: switchProfile(nullptr); break;
     case Exit: close(); break;
     case CancelPreprocess:
@@ -119,7 +119,7 @@ void MainFrame::setSearchBarShown(bool shown) {
 void MainFrame::openRecent(int index) {
     const std::string path = profile().recentEntry(index);
     if (!path.empty())
-        openDocument(path, 0, true);
+        openDocument(path, {}, true);
 }
 
 void MainFrame::setDirectory() {

@@ -5,6 +5,8 @@
 // `mainFrame()` is null before the frame exists and after it is gone (tests may run without one).
 #pragma once
 
+#include "preprocess/line_numbers.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -30,9 +32,9 @@ public:
     virtual ~FrameServices();
 
     /// Opens `path` in a document window (with no path: the Open dialog of the active window) and
-    /// goes to text line `line` when it is not 0. Not `fromMenu`, a window already holding the
+    /// goes to its line `line`, if one is given. Not `fromMenu`, a window already holding the
     /// file is raised and the file made current there. True when the file is open.
-    virtual bool openDocument(const std::string& path, std::uint16_t line, bool fromMenu) = 0;
+    virtual bool openDocument(const std::string& path, RealLine line, bool fromMenu) = 0;
     /// Menu and bar states are recomputed at the next idle moment or menu opening.
     virtual void markMenusStale() = 0;
     /// Builds and runs the context menu `kind` at `screenPoint`; its commands route as menu commands.

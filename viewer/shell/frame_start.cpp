@@ -36,7 +36,7 @@ void MainFrame::start(const ViewerCommandLine& commandLine) {
     show();
     if (!file.empty()) {
         if (newDocumentWindow())
-            active_->openFile(file, commandLine.line, true);
+            active_->openFile(file, RealLine{commandLine.line}, true);
     } else if (!settings.openWithNewWindow()) {
         newDocumentWindow();
     }
@@ -91,7 +91,7 @@ void MainFrame::writeFrameState() {
     profile().saveFrameRect({rect.x(), rect.y(), rect.width(), rect.height()});
 }
 
-bool MainFrame::openDocument(const std::string& path, std::uint16_t line, bool fromMenu) {
+bool MainFrame::openDocument(const std::string& path, RealLine line, bool fromMenu) {
     DocumentWindow* holder = nullptr;
     if (!fromMenu && !path.empty())
         for (DocumentWindow* window : documentWindows())

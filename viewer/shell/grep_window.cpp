@@ -82,7 +82,7 @@ private:
             const std::string file = path; // the frame may run events that end the dialog meanwhile
             ++picking_;
             bringToTop(&host_.frame_);
-            host_.frame_.openDocument(file, line, false);
+            host_.frame_.openDocument(file, RealLine{line}, false);
             --picking_;
         }
 

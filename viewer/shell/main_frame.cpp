@@ -307,7 +307,7 @@ void MainFrame::listenForRequests(std::unique_ptr<OpenFileServer> server) {
                 showNormal();
             raise();
             activateWindow();
-            return openDocument(request.path, request.line, false);
+            return openDocument(request.path, RealLine{request.line}, false);
         },
         this);
 }

@@ -53,7 +53,7 @@ public:
     void applySettings();
 
     // FrameServices
-    bool openDocument(const std::string& path, std::uint16_t line, bool fromMenu) override;
+    bool openDocument(const std::string& path, RealLine line, bool fromMenu) override;
     void markMenusStale() override;
     void showContextMenu(QPoint screenPoint, ContextMenuKind kind) override;
     void yield() override;
