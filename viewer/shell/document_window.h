@@ -37,7 +37,7 @@ inline constexpr const char* kCloseAllFilesQuestion = "Close all files of this w
 /// Where the symbol browser asks a window to go once the browser has closed.
 struct PendingTarget {
     std::string path;        ///< a file to open; may be empty
-    RealLine line;           ///< a line of the file, none for none
+    RealLine line;           ///< the line to go to, 0 for none
     /// Goes to the definition in the current file, or answers false when it cannot (its
     /// document has no such symbol list any more); may be empty.
     std::function<bool(DocumentWindow&)> definition;
