@@ -29,7 +29,7 @@ void installCommands(CommandRegistry& registry) {
         for (QWidget* widget = &within; widget; widget = widget->parentWidget())
             if (auto* window = qobject_cast<DocumentWindow*>(widget)) {
                 window->postPendingTarget(
-                    {.path = {}, .line = {}, .definition = [request](DocumentWindow& target) { return target.goToSymbolPlace(request); }});
+                    {.definition = [request](DocumentWindow& target) { target.goToSymbolPlace(request); }});
                 return;
             }
     });

@@ -34,13 +34,10 @@ inline constexpr const char* kSaveModifiedQuestion = "The file (%s) is modified.
 inline constexpr const char* kReopenModifiedQuestion = "The current file (%s) is modified.\nSave it as some other file?";
 inline constexpr const char* kCloseAllFilesQuestion = "Close all files of this window?";
 
-/// Where the symbol browser asks a window to go once the browser has closed.
+/// Where the symbol browser asks a window to go once the browser has closed: to a definition of
+/// the current file, which does nothing when its document has no such symbol list any more.
 struct PendingTarget {
-    std::string path;        ///< a file to open; may be empty
-    RealLine line;           ///< the line to go to, 0 for none
-    /// Goes to the definition in the current file, or answers false when it cannot (its
-    /// document has no such symbol list any more); may be empty.
-    std::function<bool(DocumentWindow&)> definition;
+    std::function<void(DocumentWindow&)> definition;
 };
 
 class DocumentWindow : public QMdiSubWindow, private FileListBarOwner, private FileListOwner {

@@ -340,15 +340,8 @@ void DocumentWindow::handlePendingTarget() {
         return;
     PendingTarget target = std::move(*pending_);
     pending_.reset();
-    if (target.definition && currentFile() && target.definition(*this))
-        return;
-    if (!target.path.empty()) {
-        openFile(target.path, target.line, false);
-        return;
-    }
-    if (target.line != RealLine{})
-        if (WindowDocumentView* file = currentFile())
-            file->goToLine(shownLine(target.line), DocumentView::kScrollIntoView);
+    if (target.definition && currentFile())
+        target.definition(*this);
 }
 
 } // namespace znl
