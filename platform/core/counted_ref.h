@@ -53,29 +53,16 @@ private:
     T* record_ = nullptr;
 };
 
-/// An `ItemArray` of counted holds: its items are `CountedRef<T>`, each released with the item.
-template <class T> class CountedRefList : public ItemArray {
+/// An `ItemArray` of counted holds: its items are `CountedRef<T>`, each released with the item;
+/// a copied item shares its record.
+template <class T> class CountedRefList : public HoldItemArray<CountedRef<T>> {
 public:
     using Item = CountedRef<T>;
-    using ItemArray::ItemArray;
-    ~CountedRefList() override { clear(); }
-
-    std::uint16_t itemSize() const override { return sizeof(Item); }
+    using HoldItemArray<Item>::HoldItemArray;
     bool copyItem(void* slot, const void* item) const override {
         new (slot) Item(*static_cast<const Item*>(item));
         return true;
     }
-    void destroyItem(void* item) const override { static_cast<Item*>(item)->~Item(); }
-
-    /// Appends a hold; false when the array cannot grow (the hold then goes with `value`).
-    bool append(Item value) {
-        void* slot = reserveSlot();
-        if (slot)
-            new (slot) Item(std::move(value));
-        return slot != nullptr;
-    }
-    const Item& operator[](std::uint16_t index) const { return *static_cast<const Item*>(at(index)); }
-    const Item& last() const { return (*this)[static_cast<std::uint16_t>(count() - 1)]; }
 };
 
 } // namespace znl

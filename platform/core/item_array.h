@@ -7,6 +7,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 namespace znl {
 
@@ -99,6 +100,28 @@ public:
     /// The items as one contiguous range, valid until the array next grows, shrinks or moves items.
     std::span<T> items() { return {static_cast<T*>(at(0)), count()}; }
     std::span<const T> items() const { return {static_cast<const T*>(at(0)), count()}; }
+};
+
+/// An `ItemArray` of holds on objects owned elsewhere in memory (`Owned`, counted references):
+/// each is moved in and destroyed with its item. A hold is a pointer at heart, so moving its bytes
+/// moves it.
+template <class T> class HoldItemArray : public ItemArray {
+public:
+    using ItemArray::ItemArray;
+    ~HoldItemArray() override { clear(); }
+
+    std::uint16_t itemSize() const override { return sizeof(T); }
+    void destroyItem(void* item) const override { static_cast<T*>(item)->~T(); }
+
+    /// Takes `value` over; false when the array cannot grow (`value` then keeps its hold).
+    bool append(T&& value) {
+        void* slot = reserveSlot();
+        if (slot)
+            new (slot) T(std::move(value));
+        return slot != nullptr;
+    }
+    const T& operator[](std::uint16_t index) const { return *static_cast<const T*>(at(index)); }
+    const T& last() const { return (*this)[static_cast<std::uint16_t>(count() - 1)]; }
 };
 
 } // namespace znl

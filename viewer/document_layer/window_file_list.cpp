@@ -7,6 +7,7 @@
 #include "viewer/document_layer/window_document_view.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace znl {
 
@@ -34,7 +35,7 @@ const std::vector<WindowFileList*>& WindowFileList::all() { return lists(); }
 WindowFileList* WindowFileList::holding(const WindowDocumentView* view) {
     for (WindowFileList* list : lists())
         for (std::uint16_t index = 0; index < list->entries_.count(); ++index)
-            if (list->entries_[index] == view)
+            if (list->entries_[index].get() == view)
                 return list;
     return nullptr;
 }
@@ -45,7 +46,7 @@ WindowDocumentView* WindowFileList::add(Owned<WindowDocumentView> entry) {
     const bool newWindow = !window_;
     if (newWindow && !(window_ = owner_.createViewWindow()))
         return nullptr;
-    if (!entries_.append(entry)) {
+    if (!entries_.append(std::move(entry))) {
         if (newWindow)
             window_.reset();
         return nullptr;
@@ -91,7 +92,7 @@ std::uint16_t WindowFileList::find(const std::string& path) const {
 }
 
 WindowDocumentView* WindowFileList::entry(std::uint16_t index) const {
-    return index >= 1 && index <= entries_.count() ? entries_[static_cast<std::uint16_t>(index - 1)] : nullptr;
+    return index >= 1 && index <= entries_.count() ? entries_[static_cast<std::uint16_t>(index - 1)].get() : nullptr;
 }
 
 std::string WindowFileList::entryName(std::uint16_t index) const {

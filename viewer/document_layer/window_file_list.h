@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace znl {
@@ -71,30 +70,8 @@ public:
     static WindowFileList* holding(const WindowDocumentView* view);
 
 private:
-    /// Owned views back to back; removing one destroys it.
-    class Entries : public ItemArray {
-    public:
-        using Entry = Owned<WindowDocumentView>;
-        using ItemArray::ItemArray;
-        ~Entries() override { clear(); }
-
-        std::uint16_t itemSize() const override { return sizeof(Entry); }
-        void destroyItem(void* item) const override { static_cast<Entry*>(item)->~Entry(); }
-
-        /// Takes `entry` over; false when the array cannot grow (the entry stays with the caller).
-        bool append(Entry& entry) {
-            void* slot = reserveSlot();
-            if (slot)
-                new (slot) Entry(std::move(entry));
-            return slot != nullptr;
-        }
-        WindowDocumentView* operator[](std::uint16_t index) const {
-            return static_cast<const Entry*>(at(index))->get();
-        }
-    };
-
     FileListOwner& owner_;
-    Entries entries_{5, 5};
+    HoldItemArray<Owned<WindowDocumentView>> entries_{5, 5}; ///< removing one destroys it
     std::uint16_t current_ = 0;
     std::unique_ptr<DocumentDisplay> window_;
 };
