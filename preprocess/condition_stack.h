@@ -29,7 +29,9 @@ struct IncludeRequest {
     const char* name;
     bool angled;              ///< `<name>`: not looked for beside the including file
     bool next;                ///< `#include_next`
-    const char* includer;     ///< the including file's full path
+    /// The including file's full path; null for a file of the command line (`-include`), which
+    /// is looked for along the quoted include's chain without a directory of its own.
+    const char* includer;
     const LinePlace* place;   ///< the line of the `#include`, for messages
 };
 

@@ -39,6 +39,10 @@ public:
     /// The full-mode conditions of the run; null in classic mode, and when memory ran out making them.
     FullMode* fullMode() { return full_.get(); }
 
+    /// Whether `path` (a full path) is the outermost file in progress: the document, or a file of
+    /// the command line processed before it.
+    bool isOutermost(std::string_view path) const { return !openFiles_.empty() && openFiles_.front() == path; }
+
     /// Files being processed right now, on the include path of the current line.
     std::uint16_t filesInProgress() const { return filesInProgress_; }
 
