@@ -37,7 +37,7 @@ bool RunContext::goOnAtNestingLimit(const char* fileName) {
     goOnAtNestingLimit_ = true;
     if (!openFiles_.empty()) {
         const auto outermost = std::find(openFiles_.begin(), openFiles_.end(), openFiles_.back());
-        recursionSkippedFrom_ = static_cast<std::uint16_t>(outermost - openFiles_.begin() + 1);
+        recursionSkippedFrom_ = static_cast<std::uint32_t>(outermost - openFiles_.begin() + 1);
     }
     return true;
 }

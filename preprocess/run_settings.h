@@ -33,7 +33,7 @@ struct RunSettings {
     bool deleteSymbolListBeforeProcess = false;
     /// Only the blocks and the visible map stay after a successful run.
     bool deleteSymbolListAfterProcess = false;
-    std::uint16_t symbolHashTableSize = SYMBOL_TABLE::kDefaultSize;
+    std::uint32_t symbolHashTableSize = SYMBOL_TABLE::kDefaultSize;
     bool doPreincludeFile = false;
     std::string preincludeFile;
     bool processIncludedFiles = false;

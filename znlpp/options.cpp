@@ -202,7 +202,7 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
                  problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 65535";
                  return false;
              }
-             options.whyLine = static_cast<std::uint16_t>(line);
+             options.whyLine = static_cast<std::uint32_t>(line);
              if (colon != std::string::npos)
                  options.whyFile = value.substr(0, colon);
              return true;

@@ -70,7 +70,7 @@ struct Options {
     ErrorPolicy onError = ErrorPolicy::Stop;
     OutputForm form = OutputForm::States;
     /// `--why LINE`: print why that line of the file is shown or hidden instead.
-    std::optional<std::uint16_t> whyLine;
+    std::optional<std::uint32_t> whyLine;
     /// `--why FILE:LINE`: the line is one of FILE, a file the run included.
     std::optional<std::string> whyFile;
     bool help = false;

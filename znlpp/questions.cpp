@@ -59,7 +59,7 @@ void CommandLineQuestions::directiveRefused(const LinePlace& place, PreprocessEr
              std::string(withoutFullStop(messageOf(error))) + " (the rest of the file is not processed)");
 }
 
-bool CommandLineQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) {
+bool CommandLineQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) {
     return answerError(fileName, line, brace == UnmatchedBrace::Close ? "Unmatched }" : "Unmatched {");
 }
 
