@@ -100,7 +100,7 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
         const std::string path = !name.empty() && name.front() == '/' ? name : joinPath(directory, name);
         if (path.size() >= kMaxPath)
             continue;
-        const int code = openWhereFound(file, path, questions);
+        const int code = openWhereFound(file, path);
         if (code != kCannotOpen) {
             *found = index;
             return code;
@@ -111,11 +111,11 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
     return kCannotOpen;
 }
 
-int openWhereFound(TEXT_FILE& file, const std::string& path, LoadQuestions& questions) {
+int openWhereFound(TEXT_FILE& file, const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return kCannotOpen;
-    return file.open(path, questions);
+    return file.open(path);
 }
 
 bool IncludeSearch::finds(const std::string& name, bool angled) const {
