@@ -8,6 +8,7 @@
 #include "preprocess/group_log.h"
 #include "preprocess/run_context.h"
 #include "preprocess/run_questions.h"
+#include "preprocess/run_settings.h"
 #include "preprocess/scanner.h"
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 namespace znl {
@@ -38,7 +40,7 @@ public:
                  lineCount_, &run.includes(), run.questions()),
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
           control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr) {
-        stack_.useFullMode(run.fullMode());
+        stack_.useFullMode(run.fullMode(), &run.compilerErrors());
     }
 
     /// Processes every logical line; a result code.
@@ -246,6 +248,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
         scanner->rawStrings = run.fullMode() && run.fullMode()->language().cplusplus;
+        scanner->elifDefined = run.fullMode() && run.fullMode()->standard().elifDefined;
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         // The document's own file keeps what its groups decided, to explain its lines.
@@ -290,19 +293,9 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     if (run_.filesInProgress() >= kMaxNestedFiles)
         return run_.goOnAtNestingLimit(request.name);
     const std::string name = request.name;
-    const bool beside = !request.angled && !request.next && !name.empty() && name.front() != '/';
-    std::string besideDirectory;
-    if (beside) {
-        besideDirectory = directoryPart(request.includer);
-        dropTrailingSeparator(besideDirectory);
-        if (besideDirectory.empty())
-            besideDirectory = "/";
-    }
-    std::size_t first = 0;
-    if (request.next) {
-        const auto includer = foundIn_.find(request.includer);
-        first = includer == foundIn_.end() ? 0 : includer->second + 1;
-    }
+    const std::string besideDirectory = directoryBeside(request);
+    const bool beside = !besideDirectory.empty();
+    const std::size_t first = firstDirectory(request);
     EngineString key(besideDirectory);
     key += request.angled ? "<" : "\"";
     key += std::to_string(first);
@@ -322,7 +315,9 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;
-    if (loaded == kCannotOpen && beside) {
+    if (loaded == kCannotOpen && !name.empty() && name.front() == '/')
+        loaded = openWhereFound(file, name, questions);
+    else if (loaded == kCannotOpen && beside) {
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
@@ -354,6 +349,34 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     else
         foundIn_.erase(where.path);
     return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
+}
+
+std::string IncludedFiles::directoryBeside(const IncludeRequest& request) const {
+    if (request.angled || request.next || !request.includer || !*request.name || request.name[0] == '/')
+        return {};
+    const std::string& document = run_.settings().documentDirectory;
+    if (!document.empty() && run_.isOutermost(request.includer))
+        return document;
+    std::string directory(directoryPart(request.includer));
+    dropTrailingSeparator(directory);
+    return directory.empty() ? "/" : directory;
+}
+
+std::size_t IncludedFiles::firstDirectory(const IncludeRequest& request) const {
+    if (!request.next || !request.includer)
+        return 0;
+    const auto includer = foundIn_.find(request.includer);
+    return includer == foundIn_.end() ? 0 : includer->second + 1;
+}
+
+bool IncludedFiles::wouldFind(const IncludeRequest& request) const {
+    const std::string name = request.name;
+    if (const std::string beside = directoryBeside(request); !beside.empty()) {
+        struct stat info {};
+        if (::stat(joinPath(beside, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return true;
+    }
+    return run_.includeSearch().finds(name, request.angled, firstDirectory(request));
 }
 
 bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,

@@ -52,6 +52,8 @@ public:
     bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                         bool includeUser, bool includeSystem) override;
     void markOnce(const char* path) override { once_.insert(path); }
+    /// Whether the include of `request` would find a file (`__has_include`), searched as it is.
+    bool wouldFind(const IncludeRequest& request) const;
     /// Full mode: `path` is wrapped whole in `#ifndef guard` … `#endif`; while `guard` is
     /// defined, including it again changes nothing, so it is neither opened nor read.
     void noteGuard(std::string_view path, std::string_view guard) {
@@ -59,6 +61,10 @@ public:
     }
 
 private:
+    /// The includer's directory, where a quoted include looks first; empty when it looks in none.
+    std::string directoryBeside(const IncludeRequest& request) const;
+    /// The first directory of the run's list that the search of `request` tries.
+    std::size_t firstDirectory(const IncludeRequest& request) const;
     bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t attributedLine, bool includeUser,
                        bool includeSystem);
 

@@ -147,7 +147,8 @@ bool PreprocessRun::runSteps(SOURCE_FILE& file, const IncludeContext* context, C
     const bool success = succeeded(code);
     processing.finished(success);
     if (success) {
-        document_.takeResults(std::move(symbols_), std::move(blocks_), !settings_.deleteSymbolListAfterProcess);
+        document_.takeResults(std::move(symbols_), std::move(blocks_), !settings_.deleteSymbolListAfterProcess,
+                              context_.compilerErrors().take());
     }
     return success;
 }
@@ -191,10 +192,14 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
     if (context_.backgroundControl()->cancelled)
         return kStopped;
     // The command line's files are a compiler's: an error in one that is not ignored stops the run.
-    for (const std::string& include : settings_.commandLineIncludes)
-        if (!context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true) ||
-            context_.backgroundControl()->cancelled)
+    for (const std::string& include : settings_.commandLineIncludes) {
+        const LinePlace place{include.c_str(), 0, 0};
+        const IncludeRequest request{include.c_str(), false, false, nullptr, &place};
+        const bool goOn = context_.fullMode() ? context_.includes().processInclude(request, *symbols_, 0, true, true)
+                                              : context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true);
+        if (!goOn || context_.backgroundControl()->cancelled)
             return kStopped;
+    }
     const std::uint32_t flags = static_cast<std::uint32_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
                                                            (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
     const int code = processFile(context_, file, *symbols_, flags, blocks_.get());

@@ -122,9 +122,9 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
         {"-I", true, directory(&Options::includeDirectories, "-I")},
         {"-o", true, text(&Options::outputFile)},
         // gcc's spellings of the include search: -iquote first (for quoted includes only in full
-        // mode), the others in the order given, -idirafter after the compiler's directories.
+        // mode), then -I, -isystem, the compiler's directories and -idirafter.
         {"-iquote", true, directory(&Options::quoteDirectories, "-iquote")},
-        {"-isystem", true, directory(&Options::includeDirectories, "-isystem")},
+        {"-isystem", true, directory(&Options::systemDirectories, "-isystem")},
         {"-idirafter", true, directory(&Options::afterDirectories, "-idirafter")},
         {"-include", true, appended(&Options::forcedIncludes)},
         {"-imacros", true, appended(&Options::macroFiles)},

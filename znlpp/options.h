@@ -29,8 +29,10 @@ struct Options {
     bool standardInput = false;
     /// `-D` and `-U`, in command-line order (`-D` text "NAME", "NAME=TOKENS" or "F(x)=TOKENS").
     std::vector<MacroOption> macros;
-    /// `-I` and `-isystem` directories as given, in order.
+    /// `-I` directories as given, in order.
     std::vector<std::string> includeDirectories;
+    /// `-isystem` directories as given, in order: searched after every `-I`, as gcc does.
+    std::vector<std::string> systemDirectories;
     /// `-iquote` directories: searched before the others, by quoted includes only in full mode.
     std::vector<std::string> quoteDirectories;
     /// The installed compiler's command (`--from-compiler`, split into words later).
