@@ -316,7 +316,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     Found where{{}, 0, false};
     std::vector<std::string> searched;
     if (loaded == kCannotOpen && !name.empty() && name.front() == '/')
-        loaded = openWhereFound(file, name, questions);
+        loaded = openWhereFound(file, name);
     else if (loaded == kCannotOpen && beside) {
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);

@@ -156,7 +156,7 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
                         std::vector<std::string>* searched, RunQuestions& questions) const {
     // Compilers open an absolute name as it stands, whatever the list holds.
     if (full_ && !name.empty() && name.front() == '/')
-        return openWhereFound(file, name, questions);
+        return openWhereFound(file, name);
     bool anySearched = false;
     for (std::size_t index = angled ? std::max(first, quoteCount_) : first; index < directories_.size(); ++index) {
         const EngineString& directory = directories_[index];
