@@ -4,11 +4,13 @@
 #pragma once
 
 #include "preprocess/blocks.h"
+#include "preprocess/compiler_errors.h"
 #include "text/direct_mapped_cache.h"
 #include "text/document_handle.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace znl {
 
@@ -25,7 +27,7 @@ class SYMBOL_TABLE;
 /// loaded or unloaded.
 class PROCESSED_DOCUMENT : public DOCUMENT_HANDLE {
 public:
-    static constexpr std::uint16_t kCellCacheSlots = 200;
+    static constexpr std::uint32_t kCellCacheSlots = 200;
 
     explicit PROCESSED_DOCUMENT(bool useRecentList = false);
     ~PROCESSED_DOCUMENT() override;
@@ -39,6 +41,9 @@ public:
     const BLOCK_LIST* blocks() const { return blocks_.get(); }
     /// A run of this document is under way.
     bool processing() const { return processing_ != 0; }
+    /// The errors of the last successful run that a compiler reports and goes on past (full
+    /// mode: `#else after #else`), in the order found; each one's `text()` is `FILE:LINE: error: …`.
+    const std::vector<CompilerError>& compilerErrors() const { return compilerErrors_; }
 
     /// Destroys the symbol table under the wait cursor and gives the freed memory back to the
     /// system; blocks and visible map stay.
@@ -50,7 +55,7 @@ public:
     /// only): sets `*cells` to `maxDepth` cells, indexed by depth, valid until the next call or
     /// change of the blocks, and returns their count. 0 without a block list (or when memory for
     /// the cache is exhausted).
-    std::uint16_t nestingCells(std::uint16_t line, const NestingCell** cells);
+    std::uint32_t nestingCells(std::uint32_t line, const NestingCell** cells);
 
     /// Whether the document shows its excluded lines; the setting "ShowComplete" without a text file.
     bool showComplete() const;
@@ -66,32 +71,34 @@ public:
     // no longer match) and moves the blocks. Layers above call these when they override them.
     void loaded() override;
     void unloaded() override;
-    void lineInserted(std::uint16_t line, bool before) override;
-    void lineDeleted(std::uint16_t line) override;
+    void lineInserted(std::uint32_t line, bool before) override;
+    void lineDeleted(std::uint32_t line) override;
 
 protected:
-    Owned<TEXT_FILE> makeTextFile(std::uint16_t tabSize) final;
+    Owned<TEXT_FILE> makeTextFile(std::uint32_t tabSize) final;
 
 private:
     friend class PreprocessRun;
 
     struct CellOperations {
-        std::uint32_t hash(std::uint16_t line) const { return line; }
-        bool equal(std::uint16_t a, std::uint16_t b) const { return a == b; }
-        bool build(void* element, std::uint16_t line, const BLOCK_LIST& blocks) const;
+        std::uint32_t hash(std::uint32_t line) const { return line; }
+        bool equal(std::uint32_t a, std::uint32_t b) const { return a == b; }
+        bool build(void* element, std::uint32_t line, const BLOCK_LIST& blocks) const;
         void free(void*) const {}
     };
 
     /// Takes the results of a successful run, freeing the previous ones.
-    void takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols);
+    void takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols,
+                     std::vector<CompilerError> errors);
     /// Follows a line inserted (+1) or deleted (-1) at the real line of the last edit.
     void followLineEdit(int delta);
 
     Owned<SYMBOL_TABLE> symbols_;
     /// Keyed by real line; an element holds `maxDepth` cells.
-    DirectMappedCache<std::uint16_t, CellOperations> cellCache_{kCellCacheSlots, 0};
-    std::uint16_t processing_ = 0;
+    DirectMappedCache<std::uint32_t, CellOperations> cellCache_{kCellCacheSlots, 0};
+    std::uint32_t processing_ = 0;
     Owned<BLOCK_LIST> blocks_;
+    std::vector<CompilerError> compilerErrors_;
 };
 
 } // namespace znl

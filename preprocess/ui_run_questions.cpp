@@ -61,7 +61,7 @@ void UiRunQuestions::directiveRefused(const LinePlace& place, PreprocessError er
     showError(reportText(place, nullptr, messageOf(error), ReportKind::Note));
 }
 
-bool UiRunQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) {
+bool UiRunQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) {
     return askYesNo(format(brace == UnmatchedBrace::Close ? kUnmatchedClose : kUnmatchedOpen, unsigned{line}, fileName));
 }
 
@@ -98,10 +98,6 @@ void UiRunQuestions::defineStringMalformed(DefineStringSource source) {
 void UiRunQuestions::result(int code, const std::string& path) { showResult(code, path); }
 
 void UiRunQuestions::outOfMemory() { showOutOfMemory(); }
-
-bool UiRunQuestions::wrapLongLines(const std::string& fileName) {
-    return uiLoadQuestions().wrapLongLines(fileName);
-}
 
 RunQuestions& uiRunQuestions() {
     static UiRunQuestions boxes;

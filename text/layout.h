@@ -4,6 +4,7 @@
 
 #include "text/line_store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -35,17 +36,16 @@ struct LAYOUT_CELL {
     const char* runText;
     /// kCharacter and kControl: the character shown.
     char character;
-    std::uint16_t runLength;
+    std::size_t runLength;
     /// 0-based index in the line of the character shown here; the line length for the end cell.
-    std::uint16_t charIndex;
+    std::size_t charIndex;
 };
 
 /// The cells of one line, in one block with the row's own copy of the line text, so that a row
 /// stays valid however often the line store's copy buffer is reused.
 struct LayoutRow {
-    /// The display width of the line; `cells[width]` is the end cell. A line wider than 65535
-    /// columns is laid out up to column 65535.
-    std::uint16_t width;
+    /// The display width of the line; `cells[width]` is the end cell.
+    std::size_t width;
     LAYOUT_CELL* cells;
     /// The line as it was when the row was built, NUL-terminated.
     const char* text;
@@ -55,11 +55,11 @@ struct LayoutRow {
 /// printable characters (for fixed-pitch fonts); `markComments` marks comment starts and ends,
 /// building the store's comment spans first when it has none. Null when the line does not exist
 /// or memory is exhausted.
-Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
+Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint32_t line, std::uint32_t tabSize, bool mergeRuns,
                                 bool markComments);
 
 /// Display rows of the lines in use, 100 slots direct-mapped by line number.
-constexpr std::uint16_t kLayoutCacheSlots = 100;
+constexpr std::uint32_t kLayoutCacheSlots = 100;
 
 /// The row of `line` through the cache in `cache` (created when empty), built from `store` when
 /// the slot holds another line or the same line with other switches. Null when `store` is null,
@@ -68,7 +68,7 @@ constexpr std::uint16_t kLayoutCacheSlots = 100;
 /// The cache owns the row. It stays valid until the next look-up in the same cache for a line
 /// that maps to the same slot (line mod 100) with another key, or until the cache is dropped,
 /// which every change of the text does; callers use a row before asking for the next one.
-const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
-                                 std::uint16_t tabSize, bool mergeRuns, bool markComments);
+const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint32_t line,
+                                 std::uint32_t tabSize, bool mergeRuns, bool markComments);
 
 } // namespace znl

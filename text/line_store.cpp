@@ -19,13 +19,15 @@ constexpr std::uint32_t kTableGrowth = 20;
 constexpr std::uint32_t kCopySlack = 20;
 constexpr std::uint32_t kCompactFreeEntries = 128;
 constexpr std::uint32_t kCompactFreeBytes = 256;
+/// Longest line: a block's offsets and sizes, with the room the growth step adds, fit 32 bits.
+constexpr std::size_t kLongestLine = UINT32_MAX - 2 * kBlockLimit;
 
 /// What all stores of the process share.
 struct ProcessState {
-    std::uint16_t averageLineSize = 20; ///< sizes the line table of each new block
-    std::uint16_t liveBlocks = 0;
+    std::uint32_t averageLineSize = 20; ///< sizes the line table of each new block
+    std::uint32_t liveBlocks = 0;
     char* copyBuffer = nullptr;
-    std::uint16_t copyBufferSize = 0;
+    std::uint32_t copyBufferSize = 0;
 };
 ProcessState process;
 
@@ -102,16 +104,16 @@ bool resizeAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
             return false;
         }
         block.text = static_cast<char*>(text);
-        block.textSize = static_cast<std::uint16_t>(textBytes);
+        block.textSize = static_cast<std::uint32_t>(textBytes);
     }
     if (entries != block.lineCapacity) {
-        void* table = reallocate(block.lineTable, entries * sizeof(std::uint16_t));
+        void* table = reallocate(block.lineTable, entries * sizeof(std::uint32_t));
         if (!table) {
             loseStorage(block);
             return false;
         }
-        block.lineTable = static_cast<std::uint16_t*>(table);
-        block.lineCapacity = static_cast<std::uint16_t>(entries);
+        block.lineTable = static_cast<std::uint32_t*>(table);
+        block.lineCapacity = static_cast<std::uint32_t>(entries);
     }
     return true;
 }
@@ -124,13 +126,13 @@ bool shrinkAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
     bool shrunk = true;
     if (void* text = reallocate(block.text, textBytes)) {
         block.text = static_cast<char*>(text);
-        block.textSize = static_cast<std::uint16_t>(textBytes);
+        block.textSize = static_cast<std::uint32_t>(textBytes);
     } else {
         shrunk = false;
     }
-    if (void* table = reallocate(block.lineTable, entries * sizeof(std::uint16_t))) {
-        block.lineTable = static_cast<std::uint16_t*>(table);
-        block.lineCapacity = static_cast<std::uint16_t>(entries);
+    if (void* table = reallocate(block.lineTable, entries * sizeof(std::uint32_t))) {
+        block.lineTable = static_cast<std::uint32_t*>(table);
+        block.lineCapacity = static_cast<std::uint32_t>(entries);
     } else {
         shrunk = false;
     }
@@ -150,13 +152,13 @@ LINES_BUFFER* createBlock(std::uint32_t sizeHint, LINES_BUFFER* next, std::uint3
     if (!block)
         return nullptr;
     block->text = static_cast<char*>(allocate(textBytes));
-    block->lineTable = block->text ? static_cast<std::uint16_t*>(allocate(entries * sizeof(std::uint16_t))) : nullptr;
+    block->lineTable = block->text ? static_cast<std::uint32_t*>(allocate(entries * sizeof(std::uint32_t))) : nullptr;
     if (!block->lineTable) {
         release(block->text);
         return nullptr;
     }
-    block->textSize = static_cast<std::uint16_t>(textBytes);
-    block->lineCapacity = static_cast<std::uint16_t>(entries);
+    block->textSize = static_cast<std::uint32_t>(textBytes);
+    block->lineCapacity = static_cast<std::uint32_t>(entries);
     block->firstLine = firstLine;
     block->next = next;
     block->sizeHint = sizeHint;
@@ -187,8 +189,8 @@ void destroyChain(LINES_BUFFER* from, const LINES_BUFFER* stop) {
 /// The appending procedure. Adds `text` after the last line of `front`, growing that block or
 /// starting new blocks in front of it; `front` ends as the newest block of the chain, which is
 /// the one that received the line. A new block is started only to receive the line, so on
-/// failure the new blocks are empty. `length` + 1 must be at most the block limit; `text` needs no
-/// NUL after its `length` bytes.
+/// failure the new blocks are empty. A line longer than a block holds gets a block of its own, as
+/// large as the line; `length` is at most kLongestLine. `text` needs no NUL after its `length` bytes.
 bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
     for (;;) {
         LINES_BUFFER& block = *front;
@@ -202,22 +204,25 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
         if (!tableFull && !textShort) {
             std::memcpy(block.text + used, text, length);
             block.text[used + length] = '\0';
-            block.lineTable[block.lineCount++] = static_cast<std::uint16_t>(used);
+            block.lineTable[block.lineCount++] = static_cast<std::uint32_t>(used);
             return true;
         }
         // An empty block grows whatever the size: a new block would be no larger.
         const bool growInPlace =
-            tableFull ? need <= kBlockLimit : need + kTextGrowth < kBlockLimit || block.lineCount == 0;
+            block.lineCount == 0 || (tableFull ? need <= kBlockLimit : need + kTextGrowth < kBlockLimit);
         if (growInPlace) {
-            // When only the table is full, the text area is cut to the bytes needed.
-            const std::uint32_t textBytes = std::min(textShort ? need + kTextGrowth : need, kBlockLimit);
+            // When only the table is full, the text area is cut to the bytes needed; a line longer
+            // than the limit takes exactly its bytes.
+            std::uint32_t textBytes = textShort ? need + kTextGrowth : need;
+            if (textBytes > kBlockLimit)
+                textBytes = std::max(need, kBlockLimit);
             const std::uint32_t entries = block.lineCapacity + (tableFull ? kTableGrowth : 0);
             if (!resizeAreas(block, textBytes, entries))
                 return false;
             continue;
         }
         process.averageLineSize =
-            static_cast<std::uint16_t>(std::max<std::uint32_t>(block.textSize / block.lineCapacity, 1));
+            static_cast<std::uint32_t>(std::max<std::uint32_t>(block.textSize / block.lineCapacity, 1));
         // The hint wraps when more came than the creator expected: a full-sized block then follows.
         LINES_BUFFER* fresh = createBlock(block.sizeHint - used, &block, block.firstLine + block.lineCount);
         if (!fresh)
@@ -247,7 +252,7 @@ bool splitBlock(LINES_BUFFER& block) {
     }
     tail->next = block.next;
     block.next = front;
-    block.lineCount = static_cast<std::uint16_t>(keep);
+    block.lineCount = static_cast<std::uint32_t>(keep);
     shrinkAreas(block, cut, keep);
     return true;
 }
@@ -274,8 +279,8 @@ void insertIntoBlock(LINES_BUFFER& block, std::uint32_t k, const char* text, std
     std::memmove(block.text + offset + room, block.text + offset, used - offset);
     std::memcpy(block.text + offset, text, room);
     for (std::uint32_t i = block.lineCount; i > k; --i)
-        block.lineTable[i] = static_cast<std::uint16_t>(block.lineTable[i - 1] + room);
-    block.lineTable[k] = static_cast<std::uint16_t>(offset);
+        block.lineTable[i] = static_cast<std::uint32_t>(block.lineTable[i - 1] + room);
+    block.lineTable[k] = static_cast<std::uint32_t>(offset);
     ++block.lineCount;
 }
 
@@ -294,8 +299,8 @@ void renumberAfterInsert(LINES_BUFFER* head, const LINES_BUFFER& receiver, std::
 } // namespace
 
 namespace line_buffer_state {
-std::uint16_t averageLineSize() { return process.averageLineSize; }
-std::uint16_t liveBlocks() { return process.liveBlocks; }
+std::uint32_t averageLineSize() { return process.averageLineSize; }
+std::uint32_t liveBlocks() { return process.liveBlocks; }
 } // namespace line_buffer_state
 
 Owned<LINE_STORE> LINE_STORE::create(std::uint32_t sizeHint) {
@@ -309,7 +314,7 @@ LINE_STORE::~LINE_STORE() { destroyChain(head, nullptr); }
 
 bool LINE_STORE::append(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    if (text.size() + 1 > kBlockLimit || head->firstLine + head->lineCount > kMaxLines)
+    if (text.size() > kLongestLine || head->firstLine + head->lineCount > kMaxLines)
         return false;
     const auto length = static_cast<std::uint32_t>(text.size());
     LINES_BUFFER* front = head;
@@ -321,12 +326,13 @@ bool LINE_STORE::append(std::string_view text) {
     return true;
 }
 
-bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
+bool LINE_STORE::insertLine(std::uint32_t n, const char* text) {
     if (!text)
         text = "";
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-    if (n == 0 || length + 1 > kBlockLimit || count() >= kMaxLines)
+    const std::size_t fullLength = std::strlen(text);
+    if (n == 0 || fullLength > kLongestLine || count() >= kMaxLines)
         return false;
+    const auto length = static_cast<std::uint32_t>(fullLength);
     // Every insert grows the allocation by the new line and one table entry.
     LINES_BUFFER* block = blockForChange(
         head, [n](const LINES_BUFFER& b) { return admits(b, n); },
@@ -340,12 +346,10 @@ bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
     std::uint32_t textBytes = block->textSize + length + 1;
     std::uint32_t entries = block->lineCapacity + 1u;
     if (textBytes > kBlockLimit) {
-        // A block of one line cannot split; it gives up its slack instead (a store emptied down
-        // to one line by deletions would otherwise refuse every insert).
+        // A block of one line cannot split; it gives up its slack instead, and a long line
+        // makes it as large as it needs.
         textBytes = used + length + 1;
         entries = block->lineCount + 1u;
-        if (textBytes > kBlockLimit)
-            return false;
     }
     if (!resizeAreas(*block, textBytes, entries))
         return false;
@@ -355,7 +359,7 @@ bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
     return true;
 }
 
-bool LINE_STORE::deleteLine(std::uint16_t n) {
+bool LINE_STORE::deleteLine(std::uint32_t n) {
     LINES_BUFFER* block = findFrom(head, [n](const LINES_BUFFER& b) { return holds(b, n); });
     if (!block)
         return false;
@@ -368,7 +372,7 @@ bool LINE_STORE::deleteLine(std::uint16_t n) {
     const std::uint32_t used = bytesInUse(*block);
     std::memmove(block->text + offset, block->text + offset + room, used - offset - room);
     for (std::uint32_t i = k; i + 1 < block->lineCount; ++i)
-        block->lineTable[i] = static_cast<std::uint16_t>(block->lineTable[i + 1] - room);
+        block->lineTable[i] = static_cast<std::uint32_t>(block->lineTable[i + 1] - room);
     --block->lineCount;
     for (LINES_BUFFER* other = head; other; other = other->next)
         if (other != block && other->firstLine > n)
@@ -377,12 +381,13 @@ bool LINE_STORE::deleteLine(std::uint16_t n) {
     return true;
 }
 
-bool LINE_STORE::replaceLine(std::uint16_t n, const char* text) {
+bool LINE_STORE::replaceLine(std::uint32_t n, const char* text) {
     if (!text)
         text = "";
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-    if (length + 1 > kBlockLimit)
+    const std::size_t fullLength = std::strlen(text);
+    if (fullLength > kLongestLine)
         return false;
+    const auto length = static_cast<std::uint32_t>(fullLength);
     const auto grownSize = [n, length](const LINES_BUFFER& b) {
         return b.textSize - lineLength(b, n - b.firstLine) + length;
     };
@@ -409,12 +414,12 @@ bool LINE_STORE::replaceLine(std::uint16_t n, const char* text) {
     std::memmove(block->text + offset + length + 1, block->text + tail, used - tail);
     std::memcpy(block->text + offset, text, length + 1);
     for (std::uint32_t i = k + 1; i < block->lineCount; ++i)
-        block->lineTable[i] = static_cast<std::uint16_t>(block->lineTable[i] + length - oldLength);
+        block->lineTable[i] = static_cast<std::uint32_t>(block->lineTable[i] + length - oldLength);
     commentSpans.reset();
     return true;
 }
 
-LINES_BUFFER* LINE_STORE::blockToFront(std::uint16_t n) {
+LINES_BUFFER* LINE_STORE::blockToFront(std::uint32_t n) {
     LINES_BUFFER* previous = nullptr;
     LINES_BUFFER* block = head;
     while (!holds(*block, n) && block->next) {
@@ -429,7 +434,7 @@ LINES_BUFFER* LINE_STORE::blockToFront(std::uint16_t n) {
     return holds(*block, n) ? block : nullptr;
 }
 
-const char* LINE_STORE::lineInPlace(std::uint16_t n, std::uint32_t& length) {
+const char* LINE_STORE::lineInPlace(std::uint32_t n, std::uint32_t& length) {
     LINES_BUFFER* block = blockToFront(n);
     if (!block || block->unusable || !block->text)
         return nullptr;
@@ -438,7 +443,7 @@ const char* LINE_STORE::lineInPlace(std::uint16_t n, std::uint32_t& length) {
     return block->text + block->lineTable[k];
 }
 
-char* LINE_STORE::fetchIntoCopyBuffer(std::uint16_t n) {
+char* LINE_STORE::fetchIntoCopyBuffer(std::uint32_t n) {
     LINES_BUFFER* block = blockToFront(n);
     if (!block)
         return nullptr;
@@ -453,19 +458,19 @@ char* LINE_STORE::fetchIntoCopyBuffer(std::uint16_t n) {
         process.copyBuffer = static_cast<char*>(allocate(length + 1 + kCopySlack));
         if (!process.copyBuffer)
             return nullptr;
-        process.copyBufferSize = static_cast<std::uint16_t>(length + 1 + kCopySlack);
+        process.copyBufferSize = static_cast<std::uint32_t>(length + 1 + kCopySlack);
     }
     std::memcpy(process.copyBuffer, block->text + block->lineTable[k], length + 1);
     return process.copyBuffer;
 }
 
-const char* LINE_STORE::fetch(std::uint16_t n) { return fetchIntoCopyBuffer(n); }
+const char* LINE_STORE::fetch(std::uint32_t n) { return fetchIntoCopyBuffer(n); }
 
-std::uint16_t LINE_STORE::count() const {
+std::uint32_t LINE_STORE::count() const {
     std::uint32_t lines = 0;
     for (const LINES_BUFFER* block = head; block; block = block->next)
         lines += block->lineCount;
-    return static_cast<std::uint16_t>(lines);
+    return static_cast<std::uint32_t>(lines);
 }
 
 std::uint32_t LINE_STORE::totalSize() const {

@@ -19,21 +19,20 @@ namespace znl {
 
 namespace {
 constexpr const char* kCorruptedNote = "The file is corrupted!!! The file cannot be saved!";
-constexpr const char* kTooManyLines =
-    "File [%s] has more than 65535 lines.\nA document holds at most 65535 lines; the file was not opened.";
-constexpr const char* kNulBytes =
-    "File [%s] contains NUL bytes.\nIt is not a text file and was not opened.";
+constexpr const char* kNulBytes = "File [%s] contains NUL bytes; they are read as blanks.";
+constexpr const char* kNulBytesNotSaved =
+    "File [%s] contains NUL bytes, which are shown as blanks.\nSaving would change them: the file was not saved.";
 } // namespace
 
-TEXT_FILE::TEXT_FILE(std::uint16_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
+TEXT_FILE::TEXT_FILE(std::uint32_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
 
 TEXT_FILE::~TEXT_FILE() = default;
 
-const char* TEXT_FILE::wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) {
+const char* TEXT_FILE::wordAtColumn(std::uint32_t line, std::ptrdiff_t column, std::size_t* startColumn) {
     return lines_ ? lines_->wordAtColumn(line, tabSize_, column, startColumn) : nullptr;
 }
 
-std::uint16_t TEXT_FILE::columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd) {
+std::size_t TEXT_FILE::columnOfCharacter(std::uint32_t line, std::size_t index, bool* atEnd) {
     if (!lines_) {
         if (atEnd)
             *atEnd = true;
@@ -42,7 +41,7 @@ std::uint16_t TEXT_FILE::columnOfCharacter(std::uint16_t line, std::uint16_t ind
     return lines_->columnOfCharacter(line, tabSize_, index, atEnd);
 }
 
-std::uint16_t TEXT_FILE::characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag) {
+std::size_t TEXT_FILE::characterAtColumn(std::uint32_t line, std::ptrdiff_t column, std::uint32_t* tabFlag) {
     if (!lines_) {
         if (tabFlag)
             *tabFlag = LINE_STORE::kPastEnd;
@@ -51,13 +50,13 @@ std::uint16_t TEXT_FILE::characterAtColumn(std::uint16_t line, int column, std::
     return lines_->characterAtColumn(line, tabSize_, column, tabFlag);
 }
 
-std::uint16_t TEXT_FILE::lineCount() { return lineCount_; }
+std::uint32_t TEXT_FILE::lineCount() { return lineCount_; }
 
-std::uint16_t TEXT_FILE::lineWidth(std::uint16_t line) { return realLineWidth(line); }
+std::size_t TEXT_FILE::lineWidth(std::uint32_t line) { return realLineWidth(line); }
 
-const char* TEXT_FILE::lineText(std::uint16_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
+const char* TEXT_FILE::lineText(std::uint32_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
 
-bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
+bool TEXT_FILE::replaceLine(std::uint32_t line, const char* text) {
     if (!lines_ || !lines_->replaceLine(line, text))
         return false;
     modified_ = true;
@@ -66,11 +65,11 @@ bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
     return true;
 }
 
-bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
+bool TEXT_FILE::insertLine(bool before, std::uint32_t line, const char* text) {
     if (!lines_ || lineCount_ >= LINE_STORE::kMaxLines)
         return false;
     const unsigned at = before ? line : line + 1u;
-    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint16_t>(at), text))
+    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint32_t>(at), text))
         return false;
     ++lineCount_;
     modified_ = true;
@@ -79,7 +78,7 @@ bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
     return true;
 }
 
-bool TEXT_FILE::deleteLine(std::uint16_t line) {
+bool TEXT_FILE::deleteLine(std::uint32_t line) {
     if (!lines_ || !lines_->deleteLine(line))
         return false;
     --lineCount_;
@@ -88,21 +87,21 @@ bool TEXT_FILE::deleteLine(std::uint16_t line) {
     return true;
 }
 
-bool TEXT_FILE::joinLines(std::uint16_t line) {
+bool TEXT_FILE::joinLines(std::uint32_t line) {
     if (!lines_ || line == 0 || line >= lineCount_)
         return false;
     const char* first = lines_->fetch(line);
     if (!first)
         return false;
     std::string joined = first;
-    const char* second = lines_->fetch(static_cast<std::uint16_t>(line + 1));
+    const char* second = lines_->fetch(static_cast<std::uint32_t>(line + 1));
     if (!second)
         return false;
     joined += second;
     // Replace first: if the store cannot take the joined text, nothing has changed yet.
     if (!TEXT_FILE::replaceLine(line, joined.c_str()))
         return false;
-    return TEXT_FILE::deleteLine(static_cast<std::uint16_t>(line + 1));
+    return TEXT_FILE::deleteLine(static_cast<std::uint32_t>(line + 1));
 }
 
 void TEXT_FILE::changed() { cellCache.reset(); }
@@ -127,77 +126,54 @@ void TEXT_FILE::adopt(Owned<LINE_STORE> store) {
     sizeHint_ = lines_->totalSize();
 }
 
-int TEXT_FILE::load(LineSource& source, const std::string& reportedName, LoadQuestions& questions) {
+int TEXT_FILE::load(LineSource& source) {
     Owned<LINE_STORE> store = LINE_STORE::create(sizeHint_);
     if (!store)
         return kOutOfMemory;
-    bool asked = false;
     std::string_view line;
-    // Counted here: the store would walk its blocks to count on every line.
-    std::uint32_t stored = 0;
-    int code = kDone;
-    for (;;) {
-        const LineSource::Read read = source.next(line);
-        if (read == LineSource::Read::Exhausted)
-            break;
-        if (read == LineSource::Read::TooLong && !asked) {
-            asked = true;
-            if (!questions.wrapLongLines(reportedName)) {
-                code = kLineTooLong;
-                break;
-            }
-        }
-        if (stored == LINE_STORE::kMaxLines) {
-            showError(format(kTooManyLines, reportedName.c_str()));
-            code = kStopped;
-            break;
-        }
-        if (!store->append(line)) {
-            code = kOutOfMemory;
-            break;
-        }
-        ++stored;
-    }
-    if (code != kDone)
-        return code;
+    while (source.next(line))
+        if (!store->append(line))
+            return kOutOfMemory;
     adopt(std::move(store));
     return lineCount_ == 0 ? kFileEmpty : kDone;
 }
 
-int TEXT_FILE::open(const std::string& path, LoadQuestions& questions) {
+int TEXT_FILE::open(const std::string& path) {
     const auto full = fullPath(path);
     setNames(full ? *full : path);
-    const auto contents = readFileContents(path_);
+    auto contents = readFileContents(path_);
     if (!contents)
         return kCannotOpen;
-    const std::string& bytes = *contents;
-    if (std::memchr(bytes.data(), '\0', bytes.size())) {
-        showError(format(kNulBytes, path_.c_str()));
-        return kStopped;
+    std::string& bytes = *contents;
+    nulBytes_ = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+    if (nulBytes_) {
+        // Compilers read a NUL outside a literal as white space and go on; so does the store,
+        // which keeps lines as C strings.
+        std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+        showNote(format(kNulBytes, path_.c_str()));
     }
     sizeHint_ = static_cast<std::uint32_t>(bytes.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : bytes.size());
-    crlf_ = FileLineSource::usesCrLf(bytes);
+    lineEnd_ = FileLineSource::firstLineEnd(bytes);
     finalLineEnd_ = FileLineSource::endsWithLineEnd(bytes);
     FileLineSource source(bytes);
-    return load(source, path_, questions);
+    return load(source);
 }
 
-int TEXT_FILE::loadFromList(const char* const* texts, std::uint16_t count) {
+int TEXT_FILE::loadFromList(const char* const* texts, std::uint32_t count) {
     setNames("");
     displayName_ = kUntitled;
+    nulBytes_ = false;
     ListLineSource source(texts, count);
-    // A list holds no line too long to ask about.
-    return load(source, "???", uiLoadQuestions());
+    return load(source);
 }
 
 int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shownLines) {
     AtomicFileWriter writer(target);
     if (!writer.begin())
         return openFailure;
-    const std::string_view lineEnd = crlf_ ? "\r\n" : "\n";
-    const std::uint16_t count = shownLines ? lineCount() : storedLineCount();
+    const std::uint32_t count = shownLines ? lineCount() : storedLineCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
-        const auto line = static_cast<std::uint16_t>(n);
+        const auto line = static_cast<std::uint32_t>(n);
         const char* text = shownLines ? lineText(line) : realLineText(line);
         if (!text) {
             // Saving the file itself must not drop a line; a copy of what is shown may.
@@ -205,13 +181,9 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
                 return kOutOfMemory;
             text = "";
         }
-        const std::size_t length = std::strlen(text);
-        writer.write(text, length);
-        // A CR that ends the text needs a CR LF after it, or it would read back as part of the line end.
-        if (n < count || finalLineEnd_) {
-            const std::string_view end = length > 0 && text[length - 1] == '\r' ? "\r\n" : lineEnd;
-            writer.write(end.data(), end.size());
-        }
+        writer.write(text, std::strlen(text));
+        if (n < count || finalLineEnd_)
+            writer.write(lineEnd_.data(), lineEnd_.size());
     }
     return writer.commit() ? kDone : kCannotWrite;
 }
@@ -219,6 +191,10 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
 int TEXT_FILE::save() {
     if (lines_ && lines_->anyBlockUnusable()) {
         showNote(kCorruptedNote);
+        return kStopped;
+    }
+    if (nulBytes_) {
+        showError(format(kNulBytesNotSaved, path_.c_str()));
         return kStopped;
     }
     WaitCursor wait;
@@ -229,8 +205,10 @@ int TEXT_FILE::save() {
 }
 
 int TEXT_FILE::saveAs(const std::string& path) {
-    if (path != path_)
+    if (path != path_) {
         setNames(path);
+        nulBytes_ = false; // the new file holds the lines as they are shown
+    }
     return save();
 }
 
@@ -244,7 +222,7 @@ bool TEXT_FILE::writable(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
-std::uint16_t TEXT_FILE::maximumWidth() {
+std::size_t TEXT_FILE::maximumWidth() {
     if (widthTabSize_ != tabSize_) {
         WaitCursor wait;
         maxWidth_ = lines_ ? lines_->maximumWidth(tabSize_) : 0;

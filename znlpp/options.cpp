@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <span>
@@ -120,9 +122,9 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
         {"-I", true, directory(&Options::includeDirectories, "-I")},
         {"-o", true, text(&Options::outputFile)},
         // gcc's spellings of the include search: -iquote first (for quoted includes only in full
-        // mode), the others in the order given, -idirafter after the compiler's directories.
+        // mode), then -I, -isystem, the compiler's directories and -idirafter.
         {"-iquote", true, directory(&Options::quoteDirectories, "-iquote")},
-        {"-isystem", true, directory(&Options::includeDirectories, "-isystem")},
+        {"-isystem", true, directory(&Options::systemDirectories, "-isystem")},
         {"-idirafter", true, directory(&Options::afterDirectories, "-idirafter")},
         {"-include", true, appended(&Options::forcedIncludes)},
         {"-imacros", true, appended(&Options::macroFiles)},
@@ -196,13 +198,14 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
              const std::size_t colon = value.rfind(':');
              const std::string number = colon == std::string::npos ? value : value.substr(colon + 1);
              char* end = nullptr;
+             errno = 0;
              const unsigned long line = std::strtoul(number.c_str(), &end, 10);
              if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])) || *end != '\0' || line == 0 ||
-                 line > 65535 || colon == 0) {
-                 problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 65535";
+                 line > UINT32_MAX || errno == ERANGE || colon == 0) {
+                 problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 4294967295";
                  return false;
              }
-             options.whyLine = static_cast<std::uint16_t>(line);
+             options.whyLine = static_cast<std::uint32_t>(line);
              if (colon != std::string::npos)
                  options.whyFile = value.substr(0, colon);
              return true;

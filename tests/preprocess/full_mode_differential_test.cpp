@@ -51,6 +51,14 @@ protected:
             ConditionalGenerator::statement(text, depth, nextMarker);
     }
 
+    // gcc's default reads `#elifdef` and `#elifndef` too.
+    std::string elifLine() override {
+        if (!chance(30))
+            return ConditionalGenerator::elifLine();
+        const std::string name = chance(50) ? valueName(below(limits_.valueNames)) : flagName(below(limits_.flagNames));
+        return (chance(50) ? "#elifdef " : "#elifndef ") + name;
+    }
+
     std::string expression(unsigned depth) override {
         if (depth == 0 || chance(55))
             return ConditionalGenerator::expression(depth);
@@ -107,7 +115,7 @@ std::set<unsigned> markersIn(const std::vector<std::string>& lines) {
 std::vector<std::string> includedLines(SOURCE_FILE& file) {
     std::vector<std::string> lines;
     const std::string states = testing::lineStates(file);
-    for (std::uint16_t line = 1; line <= states.size(); ++line)
+    for (std::uint32_t line = 1; line <= states.size(); ++line)
         if (states[line - 1u] == 'I')
             lines.emplace_back(file.realLineText(line));
     return lines;

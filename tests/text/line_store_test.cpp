@@ -40,7 +40,7 @@ std::vector<const LINES_BUFFER*> blocksOf(const LINE_STORE& store) {
 std::uint32_t usedBytes(const LINES_BUFFER& block) {
     if (block.lineCount == 0)
         return 0;
-    const std::uint16_t last = block.lineTable[block.lineCount - 1];
+    const std::uint32_t last = block.lineTable[block.lineCount - 1];
     return last + static_cast<std::uint32_t>(std::strlen(block.text + last)) + 1;
 }
 
@@ -71,7 +71,9 @@ const LINES_BUFFER* blockHolding(const LINE_STORE& store, std::uint32_t n) {
         if (!byFirstLine.emplace(block->firstLine, block).second)
             return ::testing::AssertionFailure() << "two blocks start at " << block->firstLine;
         if (offsets && !block->unusable) {
-            if (block->lineCount > block->lineCapacity || block->textSize > kLimit)
+            // Past the limit only for a long line: alone, or with the one line inserted beside it
+            // since (a block of one line cannot split).
+            if (block->lineCount > block->lineCapacity || (block->textSize > kLimit && block->lineCount > 2))
                 return ::testing::AssertionFailure() << "block at " << block->firstLine << " overfull";
             std::uint32_t expected = 0;
             for (std::uint32_t k = 0; k < block->lineCount; ++k) {
@@ -104,7 +106,7 @@ const LINES_BUFFER* blockHolding(const LINE_STORE& store, std::uint32_t n) {
     if (store.count() != model.size())
         return ::testing::AssertionFailure() << "count " << store.count() << ", model " << model.size();
     for (std::uint32_t n = 1; n <= model.size(); ++n) {
-        const char* text = store.fetch(static_cast<std::uint16_t>(n));
+        const char* text = store.fetch(static_cast<std::uint32_t>(n));
         if (!text || model[n - 1] != text)
             return ::testing::AssertionFailure() << "line " << n << " is \"" << (text ? text : "<null>")
                                                  << "\", expected \"" << model[n - 1] << "\"";
@@ -151,7 +153,7 @@ TEST(LineStore, EmptyStoreIsOneEmptyBlock) {
 TEST(LineStore, BlockSizeFollowsTheHint) {
     struct Case {
         std::uint32_t hint;
-        std::uint16_t textSize;
+        std::uint32_t textSize;
     };
     const Case cases[] = {
         {0, 1024},         {100, 1124},       {64256, 65280},    {64257, 64257},  {65280, 65280},
@@ -162,7 +164,7 @@ TEST(LineStore, BlockSizeFollowsTheHint) {
         ASSERT_TRUE(store);
         EXPECT_EQ(store->head->textSize, c.textSize) << "hint " << c.hint;
         EXPECT_EQ(store->head->lineCapacity,
-                  std::max(c.textSize / line_buffer_state::averageLineSize(), 1))
+                  std::max(c.textSize / line_buffer_state::averageLineSize(), 1u))
             << "hint " << c.hint;
         EXPECT_EQ(store->head->sizeHint, c.hint);
     }
@@ -181,7 +183,7 @@ TEST(LineStore, AppendingGrowsByTableAndTextSteps) {
     settleAverageLineSize();
     Store store(LINE_STORE::create(0));
     LINES_BUFFER* block = store->head;
-    const std::uint16_t capacity = block->lineCapacity;
+    const std::uint32_t capacity = block->lineCapacity;
     ASSERT_EQ(capacity, 1024 / line_buffer_state::averageLineSize());
     for (std::uint32_t k = 0; k < capacity; ++k)
         ASSERT_TRUE(store->append(""));
@@ -217,7 +219,7 @@ TEST(LineStore, AppendingGrowsByTableAndTextSteps) {
 
 TEST(LineStore, InsertPositions) {
     struct Case {
-        std::uint16_t n;
+        std::uint32_t n;
         bool ok;
         std::vector<std::string> after;
     };
@@ -272,9 +274,9 @@ TEST(LineStore, InsertOnABlockBoundaryWhicheverBlockTakesIt) {
         const std::uint32_t n = f.boundary();
         const LINES_BUFFER* lower = f.at(n - 1);
         const LINES_BUFFER* upper = f.at(n);
-        f.store->fetch(static_cast<std::uint16_t>(upperFirst ? n : n - 1)); // that block goes first
-        const std::uint16_t lowerCount = lower->lineCount;
-        ASSERT_TRUE(f.store->insertLine(static_cast<std::uint16_t>(n), "boundary"));
+        f.store->fetch(static_cast<std::uint32_t>(upperFirst ? n : n - 1)); // that block goes first
+        const std::uint32_t lowerCount = lower->lineCount;
+        ASSERT_TRUE(f.store->insertLine(static_cast<std::uint32_t>(n), "boundary"));
         f.model.insert(f.model.begin() + (n - 1), "boundary");
         EXPECT_EQ(lower->lineCount, upperFirst ? lowerCount : lowerCount + 1);
         EXPECT_EQ(upper->firstLine, upperFirst ? n : n + 1);
@@ -289,22 +291,22 @@ TEST(LineStore, EmptiedBlockNeverLandsInsideAnotherRange) {
     const LINES_BUFFER* middle = f.at(n);
     const std::uint32_t middleLines = middle->lineCount;
     for (std::uint32_t k = 0; k < middleLines; ++k)
-        ASSERT_TRUE(f.store->deleteLine(static_cast<std::uint16_t>(n)));
+        ASSERT_TRUE(f.store->deleteLine(static_cast<std::uint32_t>(n)));
     f.model.erase(f.model.begin() + (n - 1), f.model.begin() + (n - 1 + middleLines));
     ASSERT_EQ(middle->lineCount, 0);
 
     // The block after the emptied one goes first and takes a line at its front.
-    f.store->fetch(static_cast<std::uint16_t>(n));
-    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint16_t>(n), "front"));
+    f.store->fetch(static_cast<std::uint32_t>(n));
+    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint32_t>(n), "front"));
     f.model.insert(f.model.begin() + (n - 1), "front");
     EXPECT_TRUE(consistent(*f.store, true));
     // Every nonempty block moves ahead of the emptied one; fetching a missing line then brings the
     // emptied block, visited last, to the front. An insert it admitted would now duplicate line n+1.
     for (std::uint32_t line = 1; line <= f.model.size(); line += 20)
-        f.store->fetch(static_cast<std::uint16_t>(line));
+        f.store->fetch(static_cast<std::uint32_t>(line));
     f.store->fetch(0);
     ASSERT_EQ(f.store->head, middle);
-    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint16_t>(n + 1), "second"));
+    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint32_t>(n + 1), "second"));
     f.model.insert(f.model.begin() + n, "second");
     EXPECT_TRUE(consistent(*f.store, true));
     EXPECT_TRUE(holdsLines(*f.store, f.model));
@@ -325,7 +327,7 @@ TEST(LineStore, ManyBlocksFetchInAnyOrder) {
         order[k] = k + 1;
     std::shuffle(order.begin(), order.end(), random);
     for (std::uint32_t n : order) {
-        const char* text = store->fetch(static_cast<std::uint16_t>(n));
+        const char* text = store->fetch(static_cast<std::uint32_t>(n));
         ASSERT_NE(text, nullptr) << n;
         ASSERT_EQ(model[n - 1], text) << n;
         EXPECT_EQ(blockHolding(*store, n), store->head); // the block moved to the front
@@ -349,8 +351,8 @@ TEST(LineStore, FetchReusesOneCopyBuffer) {
 TEST(LineStore, TextWidth) {
     struct Case {
         const char* text;
-        std::uint16_t tab;
-        std::uint16_t width;
+        std::uint32_t tab;
+        std::uint32_t width;
     };
     const Case cases[] = {
         {nullptr, 8, 0}, {"", 8, 0},      {"a\tb", 8, 9},   {"\t", 8, 8},  {"abc\t", 4, 4},
@@ -359,7 +361,7 @@ TEST(LineStore, TextWidth) {
     for (const Case& c : cases)
         EXPECT_EQ(LINE_STORE::textWidth(c.text, c.tab), c.width) << (c.text ? c.text : "null") << " / " << c.tab;
     const std::string tabs(20000, '\t');
-    EXPECT_EQ(LINE_STORE::textWidth(tabs.c_str(), 8), 0xFFFF); // wider than 16 bits saturates
+    EXPECT_EQ(LINE_STORE::textWidth(tabs.c_str(), 8), 160000u); // wider than 16 bits counts on
 }
 
 TEST(LineStore, LineWidthsAndColumnOfCharacter) {
@@ -371,7 +373,7 @@ TEST(LineStore, LineWidthsAndColumnOfCharacter) {
     EXPECT_EQ(store->maximumWidth(2), 13);
 
     struct Case {
-        std::uint16_t line, index, column;
+        std::uint32_t line, index, column;
         bool atEnd;
     };
     const Case cases[] = {
@@ -388,9 +390,9 @@ TEST(LineStore, LineWidthsAndColumnOfCharacter) {
 TEST(LineStore, CharacterAtColumn) {
     Store store = load({"a\tb", "abcdefg\tx"}, 0);
     struct Case {
-        std::uint16_t line;
+        std::uint32_t line;
         int column;
-        std::uint16_t index, flag;
+        std::uint32_t index, flag;
     };
     const Case cases[] = {
         {1, 1, 0, LINE_STORE::kPlain},      {1, 2, 1, LINE_STORE::kTabFirst},
@@ -401,7 +403,7 @@ TEST(LineStore, CharacterAtColumn) {
         {3, 1, 0, LINE_STORE::kPastEnd},    // no such line
     };
     for (const Case& c : cases) {
-        std::uint16_t flag = 99;
+        std::uint32_t flag = 99;
         EXPECT_EQ(store->characterAtColumn(c.line, 8, c.column, &flag), c.index) << c.line << "@" << c.column;
         EXPECT_EQ(flag, c.flag) << c.line << "@" << c.column;
     }
@@ -413,7 +415,7 @@ TEST(LineStore, WordAtColumn) {
     struct Case {
         int column;
         const char* word;
-        std::uint16_t start;
+        std::uint32_t start;
     };
     const Case cases[] = {
         {4, "alpha", 2},  {2, "alpha", 2}, {6, "alpha", 2}, {7, "+", 7},  {8, "beta_2", 8},
@@ -421,7 +423,7 @@ TEST(LineStore, WordAtColumn) {
         {0, nullptr, 0},
     };
     for (const Case& c : cases) {
-        std::uint16_t start = 0;
+        std::size_t start = 0;
         const char* word = store->wordAtColumn(1, 8, c.column, &start);
         if (!c.word) {
             EXPECT_EQ(word, nullptr) << c.column;
@@ -460,25 +462,29 @@ TEST(LineStore, SuccessfulEditsDropTheCommentSpans) {
     }
 }
 
-TEST(LineStore, LinesLongerThanABlockAreRefused) {
-    Store store = load(numberedLines(100, 50), 0);
-    const std::string tooLong(kLimit, 'x');
-    const std::string longest(kLimit - 1, 'y');
-    const std::size_t blocks = blocksOf(*store).size();
-    EXPECT_FALSE(store->insertLine(50, tooLong.c_str()));
-    EXPECT_FALSE(store->replaceLine(50, tooLong.c_str()));
-    EXPECT_FALSE(store->append(tooLong.c_str()));
-    EXPECT_EQ(blocksOf(*store).size(), blocks); // refused before anything was split
-    // The longest line fits only a block of its own, which a 100-line block cannot make room for
-    // beside a neighbour: the insert splits down to one line and then fails, lines unchanged.
-    EXPECT_FALSE(store->insertLine(50, longest.c_str()));
-    EXPECT_TRUE(holdsLines(*store, numberedLines(100, 50)));
-    EXPECT_TRUE(consistent(*store, true));
+TEST(LineStore, LinesLongerThanABlockAreHeldWhole) {
+    // At the block limit, past it and far past it: each edit keeps every line and the blocks sound.
+    for (const std::size_t length : {std::size_t{kLimit} - 1, std::size_t{kLimit}, std::size_t{kLimit} + 1,
+                                     std::size_t{300000}}) {
+        SCOPED_TRACE(length);
+        std::vector<std::string> model = numberedLines(100, 50);
+        Store store = load(model, 0);
+        const std::string inserted(length, 'x'), replaced(length + 7, 'r'), appended(length, 'a');
+        ASSERT_TRUE(store->insertLine(50, inserted.c_str()));
+        model.insert(model.begin() + 49, inserted);
+        ASSERT_TRUE(store->replaceLine(20, replaced.c_str()));
+        model[19] = replaced;
+        ASSERT_TRUE(store->insertLine(51, "beside"));
+        model.insert(model.begin() + 50, "beside");
+        EXPECT_TRUE(holdsLines(*store, model));
+        EXPECT_TRUE(consistent(*store, true));
+        EXPECT_EQ(store->lineWidth(50, 8), length);
 
-    Store empty(LINE_STORE::create(0));
-    ASSERT_TRUE(empty->insertLine(1, longest.c_str()));
-    ASSERT_TRUE(empty->replaceLine(1, std::string(kLimit - 1, 'z').c_str()));
-    EXPECT_TRUE(holdsLines(*empty, {std::string(kLimit - 1, 'z')}));
+        Store loaded = load({"first", inserted, "third"}, 0);
+        ASSERT_TRUE(loaded->append(appended));
+        EXPECT_TRUE(holdsLines(*loaded, {"first", inserted, "third", appended}));
+        EXPECT_TRUE(consistent(*loaded, true));
+    }
 }
 
 TEST(LineStore, BlockOfOneLineGivesUpItsSlack) {
@@ -514,32 +520,31 @@ TEST(LineStore, CompactionShrinksBlocksWithSlack) {
     EXPECT_TRUE(holdsLines(*store, model));
 }
 
-TEST(LineStore, LimitOf65535Lines) {
-    const std::uint16_t baseline = line_buffer_state::liveBlocks();
+TEST(LineStore, LineNumbersPastSixteenBits) {
+    const std::uint32_t baseline = line_buffer_state::liveBlocks();
     {
-        std::vector<std::string> model(65535, "");
+        std::vector<std::string> model;
+        for (std::uint32_t n = 1; n <= 70000; ++n)
+            model.push_back(std::to_string(n));
         Store store = load(model, 0);
-        ASSERT_EQ(store->count(), 65535);
-        EXPECT_FALSE(store->append(""));
-        EXPECT_FALSE(store->insertLine(1, "x"));
-        EXPECT_FALSE(store->insertLine(65535, "x"));
-        // Empty the block holding the last line: it stays behind the last line.
-        const LINES_BUFFER* last = blockHolding(*store, 65535);
+        ASSERT_EQ(store->count(), 70000u);
+        for (const std::uint32_t n : {65535u, 65536u, 65537u, 70000u})
+            EXPECT_STREQ(store->fetch(n), std::to_string(n).c_str()) << n;
+        ASSERT_TRUE(store->insertLine(65536, "inserted"));
+        model.insert(model.begin() + 65535, "inserted");
+        ASSERT_TRUE(store->deleteLine(65535));
+        model.erase(model.begin() + 65534);
+        ASSERT_TRUE(store->replaceLine(70000, "replaced"));
+        model[69999] = "replaced";
+        ASSERT_TRUE(store->insertLine(store->count() + 1, "appended"));
+        model.push_back("appended");
+        // Empty the block holding the last line: it stays behind the last line and takes lines again.
+        const LINES_BUFFER* last = blockHolding(*store, store->count());
         while (last->lineCount > 0) {
             ASSERT_TRUE(store->deleteLine(store->count()));
             model.pop_back();
         }
-        // Filling the store again numbers it 65536, one past the largest line number.
-        for (std::uint32_t k = 0; store->count() < 65535; ++k) {
-            ASSERT_TRUE(store->insertLine(1, std::to_string(k).c_str()));
-            model.insert(model.begin(), std::to_string(k));
-        }
-        EXPECT_EQ(last->firstLine, 65536u);
-        EXPECT_FALSE(store->insertLine(65535, "x"));
-        EXPECT_TRUE(consistent(*store, true));
-        ASSERT_TRUE(store->deleteLine(2));
-        model.erase(model.begin() + 1);
-        ASSERT_TRUE(store->insertLine(65535, "end"));
+        ASSERT_TRUE(store->insertLine(store->count() + 1, "end"));
         model.push_back("end");
         EXPECT_TRUE(consistent(*store, true));
         EXPECT_TRUE(holdsLines(*store, model));
@@ -550,7 +555,7 @@ TEST(LineStore, LimitOf65535Lines) {
 /// Random inserts, deletes, replaces and fetches against a plain vector, with short lines and
 /// lines of several KB so that blocks split and empty.
 TEST(LineStore, RandomEditsMatchAPlainModel) {
-    const std::uint16_t baseline = line_buffer_state::liveBlocks();
+    const std::uint32_t baseline = line_buffer_state::liveBlocks();
     std::mt19937 random(20240611);
     auto randomLine = [&random](std::uint32_t serial) {
         const std::uint32_t pick = random() % 100;
@@ -581,26 +586,26 @@ TEST(LineStore, RandomEditsMatchAPlainModel) {
         if (pick < 35 || count == 0) {
             const std::uint32_t n = 1 + random() % (count + 1);
             const std::string text = randomLine(++serial);
-            ASSERT_TRUE(store->insertLine(static_cast<std::uint16_t>(n), text.c_str())) << step;
+            ASSERT_TRUE(store->insertLine(static_cast<std::uint32_t>(n), text.c_str())) << step;
             model.insert(model.begin() + (n - 1), text);
         } else if (pick < 60) {
             const std::uint32_t n = 1 + random() % count;
-            ASSERT_TRUE(store->deleteLine(static_cast<std::uint16_t>(n))) << step;
+            ASSERT_TRUE(store->deleteLine(static_cast<std::uint32_t>(n))) << step;
             model.erase(model.begin() + (n - 1));
         } else if (pick < 85) {
             const std::uint32_t n = 1 + random() % count;
             const std::string text = randomLine(++serial);
-            ASSERT_TRUE(store->replaceLine(static_cast<std::uint16_t>(n), text.c_str())) << step;
+            ASSERT_TRUE(store->replaceLine(static_cast<std::uint32_t>(n), text.c_str())) << step;
             model[n - 1] = text;
         } else if (pick < 90) {
             const std::uint32_t n = 1 + random() % count;
             const std::uint32_t run = std::min<std::uint32_t>(5 + random() % 120, count - n + 1);
             for (std::uint32_t k = 0; k < run; ++k)
-                ASSERT_TRUE(store->deleteLine(static_cast<std::uint16_t>(n))) << step;
+                ASSERT_TRUE(store->deleteLine(static_cast<std::uint32_t>(n))) << step;
             model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + run));
         } else if (pick < 97) {
             const std::uint32_t n = 1 + random() % count;
-            const char* text = store->fetch(static_cast<std::uint16_t>(n));
+            const char* text = store->fetch(static_cast<std::uint32_t>(n));
             ASSERT_NE(text, nullptr) << step;
             ASSERT_EQ(model[n - 1], text) << step;
         } else {
@@ -636,7 +641,7 @@ void expectSurvivors(LINE_STORE& store, const std::vector<std::string>& model) {
     for (std::uint32_t n = 1; n <= model.size(); ++n) {
         const LINES_BUFFER* block = blockHolding(store, n);
         ASSERT_NE(block, nullptr);
-        const char* text = store.fetch(static_cast<std::uint16_t>(n));
+        const char* text = store.fetch(static_cast<std::uint32_t>(n));
         if (block->unusable) {
             unusable = true;
             EXPECT_EQ(text, nullptr) << n;
@@ -666,7 +671,7 @@ struct FaultCase {
 /// Fails each allocation request of the operation in turn, from the first until the operation
 /// completes without reaching the armed request.
 void failEachRequest(const FaultCase& c) {
-    const std::uint16_t baseline = line_buffer_state::liveBlocks();
+    const std::uint32_t baseline = line_buffer_state::liveBlocks();
     bool sawFailure = false;
     for (unsigned long n = 1;; ++n) {
         ASSERT_LT(n, 200u) << c.name;
@@ -798,7 +803,7 @@ TEST(LineStore, LowMemoryCompactionDuringAnEditSkipsTheLockedBlock) {
     Store store = load(model, 1000000);
     for (std::uint32_t n : {1200u, 100u}) { // slack in both blocks
         for (int k = 0; k < 10; ++k)
-            ASSERT_TRUE(store->deleteLine(static_cast<std::uint16_t>(n)));
+            ASSERT_TRUE(store->deleteLine(static_cast<std::uint32_t>(n)));
         model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + 10));
     }
     storeToCompact = store.get();
