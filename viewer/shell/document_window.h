@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace znl {
 
+class CommandRegistry;
 class DocumentDisplay;
 class DocumentWindow;
 class MainFrame;
@@ -58,8 +59,9 @@ public:
     /// The drop end of Duplicate: shows `source`'s document here, as a new entry unless one of its
     /// entries is here already.
     bool addFileFrom(WindowDocumentView& source);
-    /// Runs a window command (see commands.h); false when this window does not handle it.
-    bool runCommand(int number);
+    /// Registers the commands a document window carries out itself; each runs on the window
+    /// that is active when it comes.
+    static void installCommands(CommandRegistry& registry);
 
     // The file commands; each true when it did its work or had nothing to do.
     bool closeCurrentFile();
@@ -156,6 +158,8 @@ private:
     void handlePendingTarget();
     bool selectAll();
     bool joinLines();
+    /// The file chooser over this window's files; the chosen one becomes current.
+    void chooseFromFiles();
 
     MainFrame& frame_;
     int number_;
