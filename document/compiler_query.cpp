@@ -203,11 +203,18 @@ bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::st
     ProgramOutput output;
     bool fresh = false;
     if (auto kept = identity ? cachedCompilerOutput(*identity) : std::nullopt) {
-        output = std::move(*kept);
-    } else if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem)) {
-        return false;
-    } else if (identity) {
-        fresh = true;
+        CompilerFacts cached = facts;
+        readCompilerFacts(*kept, cached);
+        // A kept answer without macros or directories is no compiler's: it was damaged.
+        if (cached.defineEntries.empty() || cached.includeDirectories.empty())
+            warnDamagedEntry(*identity);
+        else
+            output = std::move(*kept);
+    }
+    if (output.exitStatus != 0) {
+        if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem))
+            return false;
+        fresh = identity.has_value();
     }
     readCompilerFacts(output, facts);
     if (facts.defineEntries.empty()) {

@@ -173,11 +173,12 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
 }
 
 std::optional<CompilationDatabase> CompilationDatabase::read(const std::string& path, std::string* error) {
-    const std::optional<std::string> text = readFileContents(path);
-    if (!text) {
-        *error = path + ": cannot be read";
+    const FileRead read = readRegularFile(path);
+    if (!read.bytes) {
+        *error = read.message(path);
         return std::nullopt;
     }
+    const std::optional<std::string>& text = read.bytes;
     std::string problem;
     const std::optional<JsonValue> document = readJson(*text, &problem);
     if (!document) {
@@ -245,8 +246,10 @@ std::string findCompilationDatabase(const std::string& file) {
     std::error_code ignored;
     fs::path directory = fs::absolute(fs::path(file), ignored).lexically_normal().parent_path();
     for (;;) {
+        // Any file of the name is the database: one that is no regular file (a FIFO) is then
+        // refused with a message, not passed over for one further up.
         for (const fs::path& candidate : {directory / "compile_commands.json", directory / "build" / "compile_commands.json"})
-            if (fs::is_regular_file(candidate, ignored))
+            if (fs::exists(candidate, ignored) && !fs::is_directory(candidate, ignored))
                 return candidate.string();
         if (directory == directory.parent_path() || directory.empty())
             return {};

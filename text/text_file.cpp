@@ -167,10 +167,15 @@ int TEXT_FILE::load(LineSource& source, const std::string& reportedName, LoadQue
 int TEXT_FILE::open(const std::string& path, LoadQuestions& questions) {
     const auto full = fullPath(path);
     setNames(full ? *full : path);
-    const auto contents = readFileContents(path_);
-    if (!contents)
+    const FileRead read = readRegularFile(path_);
+    if (read.problem == ReadProblem::NotRegular || read.problem == ReadProblem::TooLarge) {
+        showError(read.message(path_) + ".");
+        return kStopped;
+    }
+    if (!read.bytes)
         return kCannotOpen;
-    const std::string& bytes = *contents;
+    const std::string& bytes = *read.bytes;
+    loadedIdentity_ = read.identity;
     if (std::memchr(bytes.data(), '\0', bytes.size())) {
         showError(format(kNulBytes, path_.c_str()));
         return kStopped;
@@ -223,8 +228,10 @@ int TEXT_FILE::save() {
     }
     WaitCursor wait;
     const int code = writeLines(path_, kCannotOpen, false);
-    if (code == kDone)
+    if (code == kDone) {
         modified_ = false;
+        loadedIdentity_ = fileIdentity(path_);
+    }
     return code;
 }
 

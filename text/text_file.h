@@ -1,6 +1,7 @@
 // One open text file: its names, its lines, its tab size and modified flag, loading and saving.
 #pragma once
 
+#include "platform/core/file_contents.h"
 #include "text/line_store.h"
 #include "text/load_questions.h"
 
@@ -83,6 +84,9 @@ public:
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_.get(); }
     std::uint32_t sizeHint() const { return sizeHint_; }
+    /// The file as it was when it was loaded or last saved (unknown for a list or a new name):
+    /// a save checks that the path still names it, unchanged.
+    const FileIdentity& loadedIdentity() const { return loadedIdentity_; }
 
     /// Display rows of the line layout, dropped by every change.
     Owned<StoreCache> cellCache;
@@ -113,6 +117,7 @@ private:
     std::uint32_t sizeHint_ = LINE_STORE::kBlockTextLimit;
     bool crlf_ = false;          ///< the file's first line end was CR LF; saving writes it back
     bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way
+    FileIdentity loadedIdentity_;
 };
 
 } // namespace znl

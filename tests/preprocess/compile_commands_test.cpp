@@ -3,6 +3,7 @@
 #include "preprocess/compile_commands.h"
 #include "preprocess/compiler_options.h"
 #include "preprocess/json_document.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,12 @@ TEST(CompileCommands, UnusableDatabasesAreRefusedWithTheirPlace) {
     }
     std::string error;
     EXPECT_FALSE(CompilationDatabase::read(tree.file("missing.json"), &error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(error, tree.file("missing.json") + ": No such file or directory");
+    // Refused at once, never read: a FIFO would block, /dev/zero never ends.
+    for (const testing::UnusualFile& unusual : testing::unusualFiles(tree.path())) {
+        EXPECT_FALSE(CompilationDatabase::read(unusual.path, &error)) << unusual.kind;
+        EXPECT_EQ(error, unusual.path + " is not a regular file") << unusual.kind;
+    }
 }
 
 TEST(CompileCommands, AHeaderTakesTheEntryOfItsIncluder) {

@@ -1,6 +1,7 @@
 // Loading, saving, editing and tab conversion of a text file, on real files.
 #include "platform/core/atomic_file.h"
 #include "platform/core/memory.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "text/result_codes.h"
@@ -144,7 +145,13 @@ TEST(TextFileLoad, RefusesWhatCannotBeHeldAsLines) {
         std::string box;
     } cases[] = {
         {"missing", dir.file("missing.c"), kCannotOpen, ""},
-        {"directory", dir.path(), kCannotOpen, ""},
+        // Never read: a FIFO would block in open() for ever, /dev/zero never ends.
+        {"directory", dir.path(), kStopped, dir.path() + " is not a regular file."},
+        {"FIFO", testing::makeFifo(dir.file("fifo.c")), kStopped, dir.file("fifo.c") + " is not a regular file."},
+        {"device", "/dev/zero", kStopped, "/dev/zero is not a regular file."},
+        {"socket", testing::makeSocketFile(dir.file("socket.c")), kStopped, dir.file("socket.c") + " is not a regular file."},
+        {"larger than memory", testing::makeSparseFile(dir.file("huge.c"), off_t{1} << 40), kStopped,
+         dir.file("huge.c") + " is too large to read (1099511627776 bytes)."},
         {"nul bytes", dir.write("bin.o", std::string("ab\0cd\n", 6)), kStopped, "contains NUL bytes"},
         {"65536 lines", dir.write("many.c", many), kStopped, "more than 65535 lines"},
     };
