@@ -20,7 +20,7 @@ protected:
         startFrame();
         bar = frame->findChild<SearchBar*>(QStringLiteral("searchbar"));
     }
-    WindowDocumentView& open(const char* name, const char* text, std::uint16_t line) {
+    WindowDocumentView& open(const char* name, const char* text, std::uint32_t line) {
         EXPECT_TRUE(frame->openDocument(files.write(name, text), RealLine{line}, true));
         return *frame->activeWindow()->currentFile();
     }

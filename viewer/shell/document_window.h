@@ -79,7 +79,7 @@ public:
     /// its symbol (false when not); a file it names opens as `diveInto` opens one.
     bool goToSymbolPlace(const SymbolPlaceRequest& request);
     /// The text line of shown line `line` (its real line while excluded lines are left out).
-    RealLine textLine(std::uint16_t line) const;
+    RealLine textLine(std::uint32_t line) const;
 
     /// Stores `target` and handles it once the current events are done (the browser has closed).
     void postPendingTarget(PendingTarget target);
@@ -149,7 +149,7 @@ private:
 
     bool mayClose();
     /// Text line `line` as the views count it (its visible index while excluded lines are left out).
-    std::uint16_t shownLine(RealLine line) const;
+    std::uint32_t shownLine(RealLine line) const;
     void startDuplicate();
     /// Ends Duplicate, dropping the file on the document window at `dropAt` when given.
     void endDuplicate(std::optional<QPoint> dropAt);

@@ -29,27 +29,27 @@ namespace {
 const QEvent::Type kPendingTargetEvent = static_cast<QEvent::Type>(QEvent::User + 999);
 
 /// The first and last line, as the views count them, of the innermost block around the current line.
-bool blockAround(WindowDocumentView& file, std::uint16_t* first, std::uint16_t* last) {
+bool blockAround(WindowDocumentView& file, std::uint32_t* first, std::uint32_t* last) {
     file.use();
     VIEWED_DOCUMENT& document = file.document();
     const NestingCell* cells = nullptr;
-    const std::uint16_t depth = document.nestingCells(file.currentLine(), &cells);
+    const std::uint32_t depth = document.nestingCells(file.currentLine(), &cells);
     const Block* block = nullptr;
-    for (std::uint16_t i = 0; i < depth; ++i)
+    for (std::uint32_t i = 0; i < depth; ++i)
         if (cells[i].kind != NEST_NONE)
             block = cells[i].block;
     if (!block)
         return false;
     const SOURCE_FILE* source = document.sourceFile();
-    const auto shown = [source](std::uint16_t real) { return source->lineOfReal({real}); };
+    const auto shown = [source](std::uint32_t real) { return source->lineOfReal({real}); };
     *first = shown(block->firstLine);
-    *last = shown(static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1));
+    *last = shown(static_cast<std::uint32_t>(block->firstLine + block->lineCount - 1));
     return true;
 }
 
 void goToBlockEdge(WindowDocumentView* loaded, bool start) {
-    std::uint16_t first = 0;
-    std::uint16_t last = 0;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
     if (loaded && blockAround(*loaded, &first, &last))
         loaded->goToLine(start ? first : last, DocumentView::kCentre);
 }
@@ -126,10 +126,10 @@ void DocumentWindow::chooseFromFiles() {
     if (files_.count() < 2)
         return;
     std::vector<std::string> names;
-    for (std::uint16_t i = 1; i <= files_.count(); ++i)
+    for (std::uint32_t i = 1; i <= files_.count(); ++i)
         names.push_back(files_.entryName(i));
     if (const int chosen = chooseFile(this, names))
-        files_.select(static_cast<std::uint16_t>(chosen));
+        files_.select(static_cast<std::uint32_t>(chosen));
 }
 
 bool DocumentWindow::selectAll() {
@@ -147,11 +147,11 @@ bool DocumentWindow::joinLines() {
     if (!file)
         return false;
     SOURCE_FILE* source = file->document().sourceFile();
-    const std::uint16_t line = file->currentLine();
+    const std::uint32_t line = file->currentLine();
     const bool last = line >= source->lineCount();
     // With excluded lines left out, the next shown line must also be the next line of the text.
     const bool neighbours = last || !source->showsIncludedOnly() ||
-                            source->realLineOf(static_cast<std::uint16_t>(line + 1)).number == source->realLineOf(line).number + 1u;
+                            source->realLineOf(static_cast<std::uint32_t>(line + 1)).number == source->realLineOf(line).number + 1u;
     if (last || !neighbours || !file->joinLines(line)) {
         ui().beep();
         return false;
@@ -201,7 +201,7 @@ void DocumentWindow::toggleViewOption(int number) {
 
 void DocumentWindow::setTabSize(int size) {
     if (WindowDocumentView* file = currentFile(); file && file->document().file())
-        file->setTabSize(static_cast<std::uint16_t>(size));
+        file->setTabSize(static_cast<std::uint32_t>(size));
     else
         profile().setTabSize(size);
     frame_.markMenusStale();
@@ -221,7 +221,7 @@ std::string DocumentWindow::wordAtCaret() const {
     const SelectionEndpoint& caret = file->document().selection().caret;
     if (caret.line == 0)
         return {};
-    std::uint16_t start = 0;
+    std::uint32_t start = 0;
     const char* word = text->wordAtColumn(caret.line, caret.column, &start);
     return word ? word : "";
 }
@@ -285,7 +285,7 @@ void DocumentWindow::describe(AboutFacts& facts) const {
 
 // ---- Definitions ----
 
-RealLine DocumentWindow::textLine(std::uint16_t line) const {
+RealLine DocumentWindow::textLine(std::uint32_t line) const {
     const WindowDocumentView* file = currentFile();
     return file ? file->realLineOf(line) : RealLine{line};
 }
@@ -301,7 +301,7 @@ void DocumentWindow::diveInto(const SYMBOL& symbol) {
         file->goToLine(shownLine({place.line}), DocumentView::kCentre);
         return;
     }
-    const char* path = FileList::path(files[static_cast<std::uint16_t>(files.count - 1)]);
+    const char* path = FileList::path(files[static_cast<std::uint32_t>(files.count - 1)]);
     const SYMBOL_TABLE* includer = file->document().symbols();
     if (!path || !openFile(path, {}, false))
         return;

@@ -75,7 +75,7 @@ void MainFrame::installCommands(CommandRegistry& registry) {
 
 void MainFrame::setDiveTarget(SYMBOL* symbol) { diveTarget_ = SymbolRef::share(symbol); }
 
-SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line) {
+SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint32_t line) {
     SYMBOL_TABLE::Iterator entries;
     while (SYMBOL* symbol = table.next(entries))
         if (symbol->definedAt.isSet() && symbol->definedAt.line != 0 && symbol->name && *symbol->name &&

@@ -29,7 +29,7 @@ class OpenFileServer;
 class SYMBOL_TABLE;
 
 /// The symbol of `table` defined at top-level line `line` with a place in a file, or null.
-SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line);
+SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint32_t line);
 class MainMenu;
 class ToolBar;
 
