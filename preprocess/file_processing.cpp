@@ -248,7 +248,11 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
         scanner->rawStrings = run.fullMode() && run.fullMode()->language().cplusplus;
-        scanner->elifDefined = run.fullMode() && run.fullMode()->standard().elifDefined;
+        if (const FullMode* full = run.fullMode()) {
+            scanner->elifDefined = full->standard().elifDefined;
+            scanner->trigraphs = full->standard().trigraphs;
+            scanner->noLineComments = !full->standard().lineComments;
+        }
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         // The document's own file keeps what its groups decided, to explain its lines.

@@ -76,8 +76,15 @@ bool findCommentOrRawString(SOURCE_SCANNER& scanner, const char* line, const cha
                             const char** rawBody) {
     *rawBody = nullptr;
     // Few lines hold a raw string: the others are read as C reads them.
-    if (!scanner.rawStrings || !mayHoldRawString(text))
-        return findComment(text, false, comment);
+    if (!scanner.rawStrings || !mayHoldRawString(text)) {
+        if (!scanner.noLineComments)
+            return findComment(text, false, comment);
+        // ISO C90 knows no `//` comment: its slashes are two operators, and `//*` opens a block.
+        for (const char* from = text; findComment(from, false, comment); from = comment->start + 1)
+            if (comment->start[1] == '*')
+                return true;
+        return false;
+    }
     static constexpr StopTable kCommentOrRawString("/R");
     for (const char* c = findOutsideLiterals(text, kCommentOrRawString); c;
          c = findOutsideLiterals(c + 1, kCommentOrRawString)) {
@@ -163,6 +170,25 @@ bool cutContinuation(SOURCE_SCANNER& scanner) {
         return false;
     scanner.length = end - 1;
     return true;
+}
+
+/// `text` with its trigraphs replaced (`??=` is `#`, `??/` a backslash, …), in the scanner's room
+/// for it.
+const char* withoutTrigraphs(SOURCE_SCANNER& scanner, const char* text) {
+    static constexpr char kFrom[] = "=/'()!<>-";
+    static constexpr char kTo[] = "#\\^[]|{}~";
+    EngineString& out = scanner.translated;
+    out.clear();
+    for (const char* c = text; *c; ++c) {
+        const char* which = c[0] == '?' && c[1] == '?' && c[2] ? std::strchr(kFrom, c[2]) : nullptr;
+        if (which) {
+            out.push_back(kTo[which - kFrom]);
+            c += 2;
+        } else {
+            out.push_back(*c);
+        }
+    }
+    return out.c_str();
 }
 
 // ---- Parsing -------------------------------------------------------------------------------------
@@ -466,6 +492,8 @@ Owned<SOURCE_SCANNER> createScanner(bool countBraces) {
 
 bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint32_t physicalLine,
                      std::uint32_t attributedLine) {
+    if (scanner.trigraphs && std::strstr(text, "??"))
+        text = withoutTrigraphs(scanner, text);
     const bool insideRawString = scanner.continued && scanner.inRawString;
     const bool afterBackslash = scanner.continued && !scanner.inComment && !insideRawString;
     if (!scanner.continued) {
