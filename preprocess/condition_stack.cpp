@@ -353,7 +353,8 @@ bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
     if (!(angled ? includeSystem_ : includeUser_) || !includes_)
         return true;
     const LinePlace line = place();
-    const IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    request.import = directive.importOnce;
     return includes_->processInclude(request, symbols_, attributedLine_, includeUser_, includeSystem_);
 }
 

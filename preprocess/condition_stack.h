@@ -33,7 +33,8 @@ struct IncludeRequest {
     /// The including file's full path; null for a file of the command line (`-include`), which
     /// is looked for along the quoted include's chain without a directory of its own.
     const char* includer;
-    const LinePlace* place;   ///< the line of the `#include`, for messages
+    const LinePlace* place = nullptr; ///< the line of the `#include`, for messages
+    bool import = false; ///< `#import`: not when the file was included before, and never again
 };
 
 /// Carries out an `#include` on an included line.

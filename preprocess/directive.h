@@ -64,6 +64,8 @@ struct DIRECTIVE {
     bool includeNext = false;
     /// Full mode: `#pragma once`.
     bool pragmaOnce = false;
+    /// Full mode: `#import`, an include of a file that is included once in all.
+    bool importOnce = false;
     PreprocessError error = PreprocessError::None;
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).

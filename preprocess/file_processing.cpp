@@ -348,6 +348,13 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     if (const auto guard = guards_.find(where.path);
         guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
         return true;
+    // gcc's #import: a file included before is not read again, and it is never read again after.
+    if (request.import) {
+        const bool before = processed_.count(where.path) != 0;
+        once_.insert(where.path);
+        if (before)
+            return true;
+    }
     if (where.fromSearch)
         foundIn_[where.path] = where.index;
     else
@@ -389,6 +396,7 @@ bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std:
         return true;
     file.included = true;
     file.includeLine = attributedLine;
+    processed_.insert(EngineString(file.fullPathName()));
     const std::uint32_t flags = static_cast<std::uint32_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));
     const int code = processFile(run_, file, symbols, flags, nullptr);

@@ -379,6 +379,10 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
             directive.includeNext = true;
             return parseInclude(error, directive, after, fullMode);
         }
+        if (const char* after = matchKeyword(cursor, "import")) {
+            directive.importOnce = true;
+            return parseInclude(error, directive, after, fullMode);
+        }
         if (const char* after = matchKeyword(cursor, "pragma")) {
             directive.kind = DIR_OTHER;
             directive.pragmaOnce = matchKeyword(skipBlanks(after), "once") != nullptr;
