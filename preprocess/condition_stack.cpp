@@ -6,6 +6,7 @@
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
 #include "preprocess/full_mode.h"
+#include "preprocess/pushed_macros.h"
 #include "preprocess/run_questions.h"
 #include "preprocess/scanner.h"
 #include "preprocess/symbol_table.h"
@@ -127,6 +128,8 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
         included = currentLevelIncludes();
         if (included && directive.pragmaOnce && includes_ && !symbols_.isCopyForIncludedFile())
             includes_->markOnce(fileName_);
+        if (included && directive.pragmaMacro != PragmaMacro::None)
+            goOn = carryOutPragma(directive);
         break;
     }
     if (stopped_)
@@ -293,6 +296,20 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     default:
         return true;
     }
+}
+
+bool CONDITION_STACK::carryOutPragma(const DIRECTIVE& directive) {
+    if (!pushed_ || symbols_.isCopyForIncludedFile())
+        return true;
+    const char* name = directive.pragmaMacroName.get();
+    if (directive.pragmaMacro == PragmaMacro::Push) {
+        pushed_->push(symbols_, name, attributedLine_);
+        return true;
+    }
+    const std::uint32_t recordedLine = attributedLine_ ? physicalLine_ : 0;
+    if (!pushed_->pop(symbols_, name, attributedLine_, recordedLine))
+        refuse(PreprocessError::DefineFailed);
+    return true;
 }
 
 CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive) {

@@ -11,6 +11,7 @@
 namespace znl {
 
 class CompilerErrors;
+class PushedMacros;
 class FullMode;
 class RunQuestions;
 class SYMBOL_TABLE;
@@ -100,9 +101,11 @@ public:
     /// errors gcc recovers from (a second `#else`, `#endif` without `#if`, `#ifdef` without a
     /// name, a group left open at the end of the file) go to `errors` and the file goes on as
     /// gcc reads it.
-    void useFullMode(FullMode* full, CompilerErrors* errors) {
+    /// `pushed` keeps the definitions of `#pragma push_macro`.
+    void useFullMode(FullMode* full, CompilerErrors* errors, PushedMacros* pushed) {
         full_ = full;
         errors_ = errors;
+        pushed_ = pushed;
     }
 
     std::uint32_t depth() const { return depth_; }
@@ -141,6 +144,8 @@ private:
     void reportMissingName(const DIRECTIVE& directive);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
+    /// Full mode: `#pragma push_macro` or `pop_macro` on an included line; false to stop.
+    bool carryOutPragma(const DIRECTIVE& directive);
     /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
     bool includeAsCompilers(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);
@@ -168,6 +173,7 @@ private:
     RunQuestions& questions_;
     FullMode* full_ = nullptr;
     CompilerErrors* errors_ = nullptr;
+    PushedMacros* pushed_ = nullptr;
     std::optional<ConditionValue> lastCondition_;
 };
 

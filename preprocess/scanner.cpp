@@ -12,8 +12,10 @@
 #include "text/comments_and_literals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace znl {
 
@@ -347,6 +349,58 @@ const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* 
     return cursor;
 }
 
+/// The pragmas that change what a run knows, from the text after `pragma`: `once`,
+/// `push_macro("NAME")` and `pop_macro("NAME")`.
+void readPragma(DIRECTIVE& directive, const char* text) {
+    text = skipBlanks(text);
+    if (matchKeyword(text, "once")) {
+        directive.pragmaOnce = true;
+        return;
+    }
+    PragmaMacro kind = PragmaMacro::None;
+    const char* cursor = nullptr;
+    if ((cursor = matchKeyword(text, "push_macro")))
+        kind = PragmaMacro::Push;
+    else if ((cursor = matchKeyword(text, "pop_macro")))
+        kind = PragmaMacro::Pop;
+    else
+        return;
+    cursor = skipBlanks(cursor);
+    if (*cursor != '(')
+        return;
+    cursor = skipBlanks(cursor + 1);
+    if (*cursor != '"')
+        return;
+    const char* name = cursor + 1;
+    const char* end = identifierEnd(name);
+    if (!end || *end != '"' || *skipBlanks(end + 1) != ')')
+        return;
+    if ((directive.pragmaMacroName = copyText(name, static_cast<std::size_t>(end - name))))
+        directive.pragmaMacro = kind;
+}
+
+/// `_Pragma("…")` in a line's text: its string, destringized, read as a `#pragma`. (One made by a
+/// macro's expansion is not seen: text lines are not expanded.)
+void readOperatorPragmas(DIRECTIVE& directive, const char* text) {
+    for (const char* at = std::strstr(text, "_Pragma"); at; at = std::strstr(at + 7, "_Pragma")) {
+        if (at > text && (std::isalnum(static_cast<unsigned char>(at[-1])) || at[-1] == '_'))
+            continue;
+        const char* cursor = skipBlanks(at + 7);
+        if (*cursor != '(')
+            continue;
+        cursor = skipBlanks(cursor + 1);
+        if (*cursor != '"')
+            continue;
+        std::string pragma;
+        for (++cursor; *cursor && *cursor != '"'; ++cursor) {
+            if (*cursor == '\\' && (cursor[1] == '"' || cursor[1] == '\\'))
+                ++cursor;
+            pragma.push_back(*cursor);
+        }
+        readPragma(directive, pragma.c_str());
+    }
+}
+
 struct Keyword {
     const char* text;
     DirectiveKind kind;
@@ -385,7 +439,7 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
         }
         if (const char* after = matchKeyword(cursor, "pragma")) {
             directive.kind = DIR_OTHER;
-            directive.pragmaOnce = matchKeyword(skipBlanks(after), "once") != nullptr;
+            readPragma(directive, after);
             return cursor;
         }
     }
@@ -457,6 +511,8 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fu
         directive.kind = DIR_TEXT;
         if (withBraces)
             countBraces(directive, cursor, rawStrings);
+        if (fullMode && std::strstr(cursor, "_Pragma"))
+            readOperatorPragmas(directive, cursor);
         return;
     }
     cursor = skipBlanks(cursor + 1);
