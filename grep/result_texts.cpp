@@ -32,8 +32,11 @@ std::string fileLine(const std::string& path, const FileFacts& facts) {
                   dateText(facts.modified).c_str());
 }
 
-std::string matchLine(std::uint32_t lineNumber, const char* text) {
-    return format("%6u: %s", static_cast<unsigned>(lineNumber), text);
+std::string matchLine(std::uint32_t lineNumber, std::string_view text) {
+    // The text is appended as it is: a line may be longer than any format buffer, or hold a NUL.
+    std::string line = format("%6u: ", static_cast<unsigned>(lineNumber));
+    line.append(text);
+    return line;
 }
 
 std::string readErrorLine(const std::string& path, int error) {

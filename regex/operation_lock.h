@@ -8,7 +8,9 @@ namespace znl::regex {
 inline constexpr const char* kNotInitialized = "Not initialized!";
 inline constexpr const char* kBusy = "Busy!";
 
-/// One instance for the loaded library, shared by all expressions of all callers.
+/// One instance per thread, shared by all expressions that thread uses: an operation nested in
+/// another on a different expression is refused, and threads that each use expressions of their
+/// own (the grep engine's workers) never meet.
 struct OperationLock {
     REGULAR_EXPRESSION* current = nullptr; ///< null while no operation is open
     std::uint16_t depth = 0;
@@ -18,7 +20,7 @@ struct OperationLock {
     bool shortestMatch = false;
 };
 
-extern constinit OperationLock theOperationLock;
+extern constinit thread_local OperationLock theOperationLock;
 inline OperationLock& operationLock() { return theOperationLock; }
 
 /// Stores `message` and `position` into the current expression, if an operation is open; a later

@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 const char* kRoot = std::getenv("BENCH_GREP_ROOT") ? std::getenv("BENCH_GREP_ROOT") : "/usr/include";
 constexpr int kRounds = 3;
 
-std::uint16_t answerBySlices(znl::grep::Session*, std::uint16_t code, std::uint16_t, std::intptr_t) {
+std::uint16_t answerBySlices(znl::grep::Session*, std::uint16_t code, std::uint32_t, std::intptr_t) {
     return code == znl::grep::kNotifyStarting ? znl::grep::kRunBySlices : 0;
 }
 

@@ -68,7 +68,7 @@ double searchThroughTheEventLoop(QWidget* dialog) {
     return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
-std::uint16_t answerBySlices(znl::grep::Session*, std::uint16_t code, std::uint16_t, std::intptr_t) {
+std::uint16_t answerBySlices(znl::grep::Session*, std::uint16_t code, std::uint32_t, std::intptr_t) {
     return code == znl::grep::kNotifyStarting ? znl::grep::kRunBySlices : 0;
 }
 

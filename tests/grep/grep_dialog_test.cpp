@@ -34,7 +34,7 @@ namespace {
 struct Heard {
     struct Notice {
         std::uint16_t code;
-        std::uint16_t value;
+        std::uint32_t value;
         std::string path;
     };
     std::vector<Notice> notices;
@@ -48,7 +48,7 @@ struct Heard {
     }
 };
 
-std::uint16_t record(grep::Session* session, std::uint16_t code, std::uint16_t value, std::intptr_t data) {
+std::uint16_t record(grep::Session* session, std::uint16_t code, std::uint32_t value, std::intptr_t data) {
     auto* heard = reinterpret_cast<Heard*>(session->userData);
     heard->notices.push_back({code, value, code == grep::kNotifyPicked ? reinterpret_cast<const char*>(data) : ""});
     return code == grep::kNotifyStarting ? heard->startAnswer : 0;
@@ -152,6 +152,8 @@ TEST_F(GrepDialogTest, ControlsAndFieldsFromTheSession) {
 }
 
 TEST_F(GrepDialogTest, StartedFromStartCancelledWithCancel) {
+    session->sliceBudget = std::chrono::microseconds{0}; // each slice one step, so that one is left to cancel
+    session->workerThreads = 1;
     QWidget* dialog = openModeless();
     click(dialog, 3000);
     EXPECT_EQ(heard.codes(), std::vector<std::uint16_t>{102});
