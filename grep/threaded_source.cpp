@@ -19,6 +19,8 @@ namespace {
 /// How far the walk may run ahead of the slices, in items: enough to keep every worker busy
 /// behind one big file, few enough that a cancelled search has little to throw away.
 constexpr std::size_t kWindow = 4096;
+/// How many items the walk gathers before it hands them over.
+constexpr std::size_t kWalkBatch = 64;
 
 class ThreadedSource : public ResultSource {
 public:
@@ -51,8 +53,10 @@ public:
             }
             if (slots_.empty() && walkDone_)
                 return Take::End;
-            if (slotDone_.wait_until(lock, deadline) == std::cv_status::timeout &&
-                !(!slots_.empty() && slots_.front()->done) && !(slots_.empty() && walkDone_))
+            waitingForFront_ = true;
+            const bool timedOut = slotDone_.wait_until(lock, deadline) == std::cv_status::timeout;
+            waitingForFront_ = false;
+            if (timedOut && !(!slots_.empty() && slots_.front()->done) && !(slots_.empty() && walkDone_))
                 return Take::Waiting;
         }
     }
@@ -78,31 +82,36 @@ private:
         workers_.clear();
     }
 
+    /// Puts the walk's items in slots, a batch at a time: each hand-over wakes threads, which
+    /// costs more than walking a few more entries.
     void walkAhead() {
-        WalkItem item;
+        std::vector<WalkItem> batch;
         for (;;) {
-            const bool more = !stopping_ && walk_.next(item);
+            bool more = true;
+            batch.clear();
+            while (batch.size() < kWalkBatch && !stopping_ && (more = walk_.next(batch.emplace_back())))
+                if (batch.back().kind == WalkItem::Kind::Text)
+                    break; // a directory that could not be read shows as soon as it is met
+            if (!more)
+                batch.pop_back();
             std::unique_lock lock(mutex_);
-            if (!more || stopping_) {
-                walkDone_ = true;
-                lock.unlock();
-                workAvailable_.notify_all();
-                slotDone_.notify_all();
-                return;
-            }
             roomAvailable_.wait(lock, [this] { return stopping_ || slots_.size() < kWindow; });
-            if (stopping_)
-                continue;
-            auto slot = std::make_unique<Slot>();
-            const bool isFile = item.kind == WalkItem::Kind::File;
-            slot->result.item = std::move(item);
-            slot->done = !isFile;
-            slots_.push_back(std::move(slot));
+            for (WalkItem& item : batch) {
+                auto slot = std::make_unique<Slot>();
+                slot->done = item.kind != WalkItem::Kind::File;
+                slot->result.item = std::move(item);
+                slots_.push_back(std::move(slot));
+            }
+            const bool frontDone = !slots_.empty() && slots_.front()->done;
+            if (!more || stopping_)
+                walkDone_ = true;
+            const bool wakeSlices = waitingForFront_ && (frontDone || walkDone_);
             lock.unlock();
-            if (isFile)
-                workAvailable_.notify_one();
-            else
+            workAvailable_.notify_all();
+            if (wakeSlices)
                 slotDone_.notify_one();
+            if (!more || stopping_)
+                return;
         }
     }
 
@@ -143,11 +152,15 @@ private:
             }
             if (search)
                 search->close();
+            bool wakeSlices = false;
             {
                 const std::lock_guard lock(mutex_);
                 slot->done = true;
+                // Only the front slot lets the slices go on.
+                wakeSlices = waitingForFront_ && slots_.front().get() == slot;
             }
-            slotDone_.notify_one();
+            if (wakeSlices)
+                slotDone_.notify_one();
         }
     }
 
@@ -163,6 +176,7 @@ private:
     std::uint64_t front_ = 0;   ///< the walk's number of the first slot
     std::uint64_t claimed_ = 0; ///< the walk's number of the next slot a worker may take
     bool walkDone_ = false;
+    bool waitingForFront_ = false; ///< the slices wait for the front slot
     std::atomic<bool> stopping_ = false;
 
     std::thread walker_;

@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -212,6 +215,39 @@ TEST_F(GrepDialogTest, ADoubleClickReportsTheFileAndLine) {
     EXPECT_EQ(heard.notices[0].path, root + "/with space/x.c");
     EXPECT_EQ(heard.notices[1].value, 2);
     EXPECT_EQ(heard.notices[1].path, root + "/a.c");
+}
+
+TEST_F(GrepDialogTest, TheListTakesARunningSearchsLinesInBatches) {
+    std::string big;
+    for (int i = 1; i <= 70000; ++i)
+        big += i % 10000 ? "x\n" : "int " + std::to_string(i) + "\n";
+    dir.write("big.c", big);
+    session->sliceBudget = std::chrono::microseconds{0};
+    session->workerThreads = 1;
+    QWidget* dialog = openModeless();
+    auto* list = control<QListView>(dialog, 1000);
+    click(dialog, 3000);
+    const int header = list->model()->rowCount(); // the lines written before the search ran
+    while (grep.REGIsWorking(session) && session->results.size() < static_cast<std::size_t>(header) + 10)
+        grep.REGTimeSlice(session);
+    ASSERT_EQ(grep.REGIsWorking(session), 1);
+    EXPECT_EQ(list->model()->rowCount(), header) << "no row is added line by line while the search runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() > header; }, 1000)) << "the batch comes";
+    sliceToEnd();
+    EXPECT_EQ(static_cast<std::size_t>(list->model()->rowCount()), session->results.size()) << "all at the end";
+
+    // A line beyond 16 bits is picked as it is.
+    const std::vector<std::string> lines = listLines(dialog);
+    const auto at = std::find(lines.begin(), lines.end(), " 70000: int 70000");
+    ASSERT_NE(at, lines.end());
+    const QModelIndex row = list->model()->index(static_cast<int>(at - lines.begin()), 0);
+    list->scrollTo(row);
+    heard.notices.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    ASSERT_EQ(heard.notices.size(), 1u);
+    EXPECT_EQ(heard.notices[0].value, 70000u);
+    EXPECT_EQ(heard.notices[0].path, root + "/big.c");
 }
 
 TEST_F(GrepDialogTest, DoneClosesAModelessDialogAndTellsTheClient) {
