@@ -30,7 +30,7 @@ ViewWindow::SymbolBoxOpener& symbolBoxOpener() {
     return opener;
 }
 
-std::uint16_t clampTo16(int value) { return static_cast<std::uint16_t>(std::clamp(value, 1, 65535)); }
+std::uint32_t clampTo16(int value) { return static_cast<std::uint32_t>(std::clamp(value, 1, 65535)); }
 
 void markMenusStale() {
     if (FrameServices* frame = mainFrame())
@@ -63,7 +63,10 @@ void ViewWindow::lineNumBarRightDown(Qt::KeyboardModifiers, QPoint at) {
     showContextMenu(static_cast<QWidget&>(lineNumBar()), at);
 }
 
-void ViewWindow::textRightDown(Qt::KeyboardModifiers, QPoint at) { showContextMenu(*textWindow().viewport(), at); }
+void ViewWindow::textRightDown(Qt::KeyboardModifiers modifiers, QPoint at) {
+    ViewWindowBase::textRightDown(modifiers, at);
+    showContextMenu(*textWindow().viewport(), at);
+}
 
 void ViewWindow::nestingBarRightDown(Qt::KeyboardModifiers, QPoint at) {
     showContextMenu(static_cast<QWidget&>(nestingBar()), at);
@@ -74,7 +77,7 @@ void ViewWindow::textDoubleClick(Qt::KeyboardModifiers modifiers, QPoint at) {
     const int line = lineAt(at.y());
     DocumentView* shown = useDocument();
     if (shown && line >= 1 && line <= lineCount()) {
-        std::uint16_t start = 0;
+        std::uint32_t start = 0;
         if (const char* found = shown->document().file()->wordAtColumn(clampTo16(line), columnAt(at.x()), &start))
             word = found;
     }
@@ -101,6 +104,20 @@ void ViewWindow::toggleNestings() {
     ViewWindowBase::toggleNestings();
     znl::profile().setShowBlockNestings(showNestings());
     markMenusStale();
+}
+
+void ViewWindow::measure() {
+    ViewWindowBase::measure();
+    const FontRequest& measured = style().font();
+    Profile& settings = znl::profile();
+    if (!measured.useBaseFont || settings.fontDataSet())
+        return;
+    LogicalFont font;
+    font.height = measured.height;
+    font.weight = QFont::Normal;
+    font.faceName = QFontInfo(measured.baseFont).family().toStdString();
+    if (font.faceName.size() < Profile::kFontNameLimit)
+        settings.saveFont(font);
 }
 
 void ViewWindow::chooseFont() {
@@ -136,7 +153,7 @@ void ViewWindow::chooseFont() {
 
 void ViewWindow::repaintText() { textWindow().viewport()->update(); }
 
-std::uint16_t ViewWindow::firstVisibleLine() const { return clampTo16(ViewWindowBase::firstVisibleLine()); }
+std::uint32_t ViewWindow::firstVisibleLine() const { return clampTo16(ViewWindowBase::firstVisibleLine()); }
 
 void ViewWindow::showView(DocumentView* view, const SavedViewPosition* position) {
     if (view && view == document())
