@@ -81,8 +81,8 @@ bool FileSearch::step(FileOutcome& outcome) {
     }
     try {
         // A line longer than the buffer makes it grow: every line is searched whole.
-        if (buffer_.size() < end_ + kBlockSize + 1)
-            buffer_.resize(std::max(buffer_.size() * 2, end_ + kBlockSize + 1));
+        if (buffer_.size() < end_ + kBlockSize)
+            buffer_.resize(std::max(buffer_.size() * 2, end_ + kBlockSize));
     } catch (const std::bad_alloc&) {
         outcome.error = ENOMEM;
         close();
@@ -90,7 +90,7 @@ bool FileSearch::step(FileOutcome& outcome) {
     }
     ssize_t got;
     do
-        got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_ - 1);
+        got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     while (got < 0 && errno == EINTR);
     if (got < 0) {
         // What was read before the failure is no line of the file's: it may stop anywhere.
@@ -152,10 +152,12 @@ bool FileSearch::testLine(char* begin, char* end, bool endsInLineFeed, std::uint
     if (endsInLineFeed && end > begin && end[-1] == '\r')
         --end;
     const auto length = static_cast<std::size_t>(end - begin);
-    if (!matcher_.matches(begin, length))
-        return false;
-    outcome.found.push_back(FoundLine{lineNumber(number), std::string(begin, length)});
-    return true;
+    const int answer = matcher_.matches(begin, length);
+    if (answer < 0)
+        outcome.found.push_back(FoundLine{lineNumber(number), matcher_.problem(), true});
+    else if (answer > 0)
+        outcome.found.push_back(FoundLine{lineNumber(number), std::string(begin, length), false});
+    return answer > 0;
 }
 
 void listOnly(const std::string& path, FileOutcome& outcome) {

@@ -21,10 +21,12 @@ struct FileFacts {
 };
 
 /// A matching line: its number (1 for the first; a file of more lines than 32 bits count gives
-/// its later lines the largest number) and its text without the line end.
+/// its later lines the largest number) and its text without the line end. A line the matcher
+/// could not decide holds the matcher's reason instead, and `undecided` is set.
 struct FoundLine {
     std::uint32_t number = 0;
     std::string text;
+    bool undecided = false;
 };
 
 /// What searching one file came to.
@@ -66,7 +68,7 @@ private:
     LineMatcher& matcher_;
     bool firstOnly_;
     int fd_ = -1;
-    std::vector<char> buffer_; ///< kept from file to file; one byte more than ever read
+    std::vector<char> buffer_; ///< kept from file to file
     std::size_t begin_ = 0;    ///< the first byte of a line not yet searched
     std::size_t end_ = 0;      ///< one past the last byte read
     std::uint64_t lines_ = 0;  ///< lines before `begin_`

@@ -26,9 +26,14 @@ LineMatcher::~LineMatcher() {
         regex_.destroy(expression_);
 }
 
-bool LineMatcher::matches(char* line, std::size_t length) {
-    line[length] = '\0';
-    return regex_.matchLine(expression_, line) > 0;
+int LineMatcher::matches(const char* line, std::size_t length) {
+    const int answer = regex_.matchLineWide(expression_, line, length);
+    return answer > 0 ? 1 : answer < 0 ? -1 : 0;
+}
+
+const char* LineMatcher::problem() const {
+    const char* message = regex_.getErrorMessage(expression_);
+    return message ? message : "";
 }
 
 } // namespace znl::grep

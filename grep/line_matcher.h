@@ -29,9 +29,10 @@ public:
     /// one for no memory).
     const char* error() const { return error_; }
 
-    /// Whether the line [line, line + length) holds a match. The byte at `line[length]` belongs
-    /// to the caller's buffer and may be overwritten.
-    bool matches(char* line, std::size_t length);
+    /// Whether the line [line, line + length) holds a match: 1, 0, or -1 when the matcher could
+    /// not tell (`problem()` says why: the pattern is too complex for this line).
+    int matches(const char* line, std::size_t length);
+    const char* problem() const;
 
     /// What every matching line holds; an empty finder when the pattern promises nothing.
     const LiteralFinder& required() const { return required_; }

@@ -43,6 +43,11 @@ std::string readErrorLine(const std::string& path, int error) {
     return format("... cannot read %s: %s ...", path.c_str(), std::strerror(error));
 }
 
+std::string undecidedLine(const std::string& path, std::uint32_t lineNumber, const std::string& reason) {
+    return format("... line %u of %s not searched: %s ...", static_cast<unsigned>(lineNumber), path.c_str(),
+                  reason.c_str());
+}
+
 std::string doneLine(double seconds) { return format("... done! (Time taken: %.2f s)", seconds); }
 
 std::string currentDirectoryLine(const char* directory) { return format("Current Directory: %s", directory); }

@@ -21,6 +21,8 @@ std::string fileLine(const std::string& path, const FileFacts& facts);
 std::string matchLine(std::uint32_t lineNumber, std::string_view text);
 /// "... cannot read <path>: <reason> ..." for a file or directory that could not be read, or not to its end.
 std::string readErrorLine(const std::string& path, int error);
+/// "... line <n> of <path> not searched: <reason> ..." for a line the matcher could not decide.
+std::string undecidedLine(const std::string& path, std::uint32_t lineNumber, const std::string& reason);
 std::string doneLine(double seconds);
 std::string currentDirectoryLine(const char* directory);
 

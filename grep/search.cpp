@@ -45,11 +45,16 @@ void write(Session& session, const WalkResult& result) {
         return;
     }
     const FileOutcome& outcome = result.outcome;
-    if (outcome.regular && (session.searchType == kSearchNone || !outcome.found.empty())) {
-        const std::ptrdiff_t fileLineIndex = results.addFileLine(fileLine(item.text, outcome.facts), item.text);
-        for (const FoundLine& found : outcome.found)
+    const bool matched = std::any_of(outcome.found.begin(), outcome.found.end(),
+                                     [](const FoundLine& found) { return !found.undecided; });
+    std::ptrdiff_t fileLineIndex = kOtherLineItem;
+    if (outcome.regular && (session.searchType == kSearchNone || matched))
+        fileLineIndex = results.addFileLine(fileLine(item.text, outcome.facts), item.text);
+    for (const FoundLine& found : outcome.found)
+        if (found.undecided)
+            results.add(undecidedLine(item.text, found.number, found.text));
+        else
             results.addMatchLine(matchLine(found.number, found.text), fileLineIndex, found.number);
-    }
     if (outcome.error != 0)
         results.add(readErrorLine(item.text, outcome.error));
 }

@@ -273,6 +273,43 @@ TEST_F(TreeSearch, ASliceWorksUntilItsBudgetIsSpent) {
     }
 }
 
+/// A matcher that cannot decide the lines holding "hard", as the regex library answers a line
+/// that would take its backtracking beyond its bound; else lines holding "int" match.
+thread_local bool lastWasHard = false; // each worker asks about its own lines
+int hardOrInt(REGULAR_EXPRESSION*, const char* line, std::size_t length) {
+    const std::string_view text(line, length);
+    lastWasHard = text.find("hard") != std::string_view::npos;
+    return lastWasHard ? -1 : text.find("int") != std::string_view::npos ? 1 : 0;
+}
+const char* hardProblem(REGULAR_EXPRESSION*) { return lastWasHard ? "The pattern is too complex for this line." : nullptr; }
+
+TEST_F(TreeSearch, ALineTheMatcherCannotDecideIsReportedAndTheFileGoesOn) {
+    add("hard/h.c", "int one;\nhard int\nint three;\n"); // the lines hold the literal, so the matcher is asked
+    add("hard/only.c", "hard int\n");
+    RegexFunctions functions = testing::regexFunctions();
+    functions.matchLineWide = hardOrInt;
+    functions.getErrorMessage = hardProblem;
+    for (const unsigned threads : {1u, 3u}) {
+        lastWasHard = false;
+        Session hard(functions);
+        hard.workerThreads = threads;
+        hard.setDirectory((root + "/hard").c_str());
+        hard.setPattern("int");
+        hard.setFilters("*.c");
+        ASSERT_EQ(startSearch(hard), kRunAllWindows);
+        runToEnd(hard);
+        ResultLines lines = linesOf(hard.results, 8);
+        lines.pop_back();
+        const std::string h = root + "/hard/h.c";
+        EXPECT_EQ(lines, (ResultLines{{"     1: int one;", 7},
+                                      {"... line 2 of " + h + " not searched: The pattern is too complex for this line. ...", -2},
+                                      {"     3: int three;", 7},
+                                      {"... line 1 of " + root + "/hard/only.c not searched: The pattern is too complex "
+                                       "for this line. ...", -2}}));
+        EXPECT_EQ(hard.results[7].text.rfind("--- FILE: " + h, 0), 0u);
+    }
+}
+
 /// The lines of `lines` as one text, a line each.
 std::string asText(const ResultLines& lines) {
     std::string text;

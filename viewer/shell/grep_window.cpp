@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -83,10 +82,7 @@ private:
             const std::string file = path; // the frame may run events that end the dialog meanwhile
             ++picking_;
             bringToTop(&host_.frame_);
-            // A line beyond what a document counts goes to its last line.
-            using Number = decltype(RealLine::number);
-            const auto number = static_cast<Number>(std::min<std::uint32_t>(line, std::numeric_limits<Number>::max()));
-            host_.frame_.openDocument(file, RealLine{number}, false);
+            host_.frame_.openDocument(file, RealLine{line}, false);
             --picking_;
         }
 
