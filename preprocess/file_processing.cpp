@@ -40,7 +40,7 @@ public:
                  lineCount_, &run.includes(), run.questions()),
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
           control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr) {
-        stack_.useFullMode(run.fullMode());
+        stack_.useFullMode(run.fullMode(), &run.compilerErrors());
     }
 
     /// Processes every logical line; a result code.
@@ -248,6 +248,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
         scanner->rawStrings = run.fullMode() && run.fullMode()->language().cplusplus;
+        scanner->elifDefined = run.fullMode() && run.fullMode()->standard().elifDefined;
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         // The document's own file keeps what its groups decided, to explain its lines.
@@ -310,17 +311,17 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto guard = guards_.find(where.path);
         if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
             return true;
-        loaded = file.open(std::string(where.path), questions);
+        loaded = file.open(std::string(where.path));
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;
     if (loaded == kCannotOpen && !name.empty() && name.front() == '/')
-        loaded = openWhereFound(file, name, questions);
+        loaded = openWhereFound(file, name);
     else if (loaded == kCannotOpen && beside) {
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
-            loaded = openWhereFound(file, path, questions);
+            loaded = openWhereFound(file, path);
     }
     if (loaded == kCannotOpen) {
         loaded = run_.includeSearch().load(file, name, request.angled, first, &where.index, &searched, questions);
