@@ -158,11 +158,12 @@ TEST(RequiredLiteral, TheScanNeverLosesALineTheMatcherTakes) {
     // Random patterns over random lines: the file search, which scans for the pattern's literal,
     // finds exactly the lines that the matcher takes one by one.
     const std::vector<std::string> pieces = {"a", "b", "A", "ab", ".", "[ab]", "[^a]", "a*", "b\\+", "a\\?",
-                                             "\\(ab\\)", "^", "$", "\\<", "\\>", "\\.", " ", "\\{2\\}"};
+                                             "\\(ab\\)", "^", "$", "\\<", "\\>", "\\.", " ", "\\{2\\}",
+                                             "\\|", "\\1", "\\(a\\|b\\)", "*", "\\(a*\\)"};
     std::mt19937 random(4);
     testing::TempDir dir;
     const RegexFunctions& regex = testing::regexFunctions();
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         std::string content;
         std::vector<std::string> lines;
         for (int i = 0; i < 40; ++i) {

@@ -308,6 +308,18 @@ TEST_F(TreeSearch, ALineTheMatcherCannotDecideIsReportedAndTheFileGoesOn) {
                                        "for this line. ...", -2}}));
         EXPECT_EQ(hard.results[7].text.rfind("--- FILE: " + h, 0), 0u);
     }
+
+    // The regex library's own bound on a pattern that backtracks exponentially.
+    add("exponential/e.c", "aab\n" + std::string(40, 'a') + "bx\nab\n");
+    session.setDirectory((root + "/exponential").c_str());
+    session.regularExpression = true;
+    const ResultLines lines = search("\\(a*\\)*b$", "*.c");
+    ASSERT_EQ(lines.size(), 11u);
+    const std::string e = root + "/exponential/e.c";
+    EXPECT_EQ(ResultLines(lines.begin() + 8, lines.end()),
+              (ResultLines{{"     1: aab", 7},
+                           {"... line 2 of " + e + " not searched: The pattern is too complex for this line. ...", -2},
+                           {"     3: ab", 7}}));
 }
 
 /// The lines of `lines` as one text, a line each.
