@@ -141,10 +141,15 @@ int TEXT_FILE::load(LineSource& source) {
 int TEXT_FILE::open(const std::string& path) {
     const auto full = fullPath(path);
     setNames(full ? *full : path);
-    auto contents = readFileContents(path_);
-    if (!contents)
+    FileRead read = readRegularFile(path_);
+    if (read.problem == ReadProblem::NotRegular || read.problem == ReadProblem::TooLarge) {
+        showError(read.message(path_) + ".");
+        return kStopped;
+    }
+    if (!read.bytes)
         return kCannotOpen;
-    std::string& bytes = *contents;
+    std::string& bytes = *read.bytes;
+    loadedIdentity_ = read.identity;
     nulBytes_ = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
     if (nulBytes_) {
         // Compilers read a NUL outside a literal as white space and go on; so does the store,
@@ -199,8 +204,10 @@ int TEXT_FILE::save() {
     }
     WaitCursor wait;
     const int code = writeLines(path_, kCannotOpen, false);
-    if (code == kDone)
+    if (code == kDone) {
         modified_ = false;
+        loadedIdentity_ = fileIdentity(path_);
+    }
     return code;
 }
 

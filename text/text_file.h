@@ -1,6 +1,7 @@
 // One open text file: its names, its lines, its tab size and modified flag, loading and saving.
 #pragma once
 
+#include "platform/core/file_contents.h"
 #include "text/line_store.h"
 
 #include <cstdint>
@@ -85,6 +86,9 @@ public:
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_.get(); }
     std::uint32_t sizeHint() const { return sizeHint_; }
+    /// The file as it was when it was loaded or last saved (unknown for a list or a new name):
+    /// a save checks that the path still names it, unchanged.
+    const FileIdentity& loadedIdentity() const { return loadedIdentity_; }
 
     /// Display rows of the line layout, dropped by every change.
     Owned<StoreCache> cellCache;
@@ -116,6 +120,7 @@ private:
     std::string_view lineEnd_ = "\n"; ///< the file's first line end; saving ends every line with it
     bool nulBytes_ = false;           ///< NUL bytes were read as blanks: saving would change them
     bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way
+    FileIdentity loadedIdentity_;
 };
 
 } // namespace znl

@@ -1,6 +1,7 @@
 // Loading, saving, editing and tab conversion of a text file, on real files.
 #include "platform/core/atomic_file.h"
 #include "platform/core/memory.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "text/result_codes.h"
@@ -135,14 +136,35 @@ TEST(TextFileLoad, NulBytesAreReadAsBlanksAndTheFileIsNotSavedOver) {
     EXPECT_EQ(TempDir::read(dir.file("copy.c")), "ab cd\n \n");
 }
 
+// Only a regular file is read; a FIFO would block in open() for ever, /dev/zero never ends.
 TEST(TextFileLoad, RefusesWhatCannotBeRead) {
     TempDir dir;
-    for (const std::string& path : {dir.file("missing.c"), dir.path()}) {
+    struct Case {
+        const char* name;
+        std::string path;
+        int code;
+        std::string box; ///< the error box's text, or empty for none
+    } cases[] = {
+        {"missing", dir.file("missing.c"), kCannotOpen, ""},
+        {"directory", dir.path(), kStopped, dir.path() + " is not a regular file."},
+        {"FIFO", testing::makeFifo(dir.file("fifo.c")), kStopped, dir.file("fifo.c") + " is not a regular file."},
+        {"device", "/dev/zero", kStopped, "/dev/zero is not a regular file."},
+        {"socket", testing::makeSocketFile(dir.file("socket.c")), kStopped, dir.file("socket.c") + " is not a regular file."},
+        {"larger than memory", testing::makeSparseFile(dir.file("huge.c"), off_t{1} << 40), kStopped,
+         dir.file("huge.c") + " is too large to read (1099511627776 bytes)."},
+    };
+    for (const Case& c : cases) {
         ScriptedUi ui;
         TEXT_FILE file(8);
-        EXPECT_EQ(file.open(path), kCannotOpen) << path;
-        EXPECT_EQ(file.lines(), nullptr) << path << ": no partial document";
-        EXPECT_TRUE(ui.boxes.empty()) << path;
+        EXPECT_EQ(file.open(c.path), c.code) << c.name;
+        EXPECT_EQ(file.lines(), nullptr) << c.name << ": no partial document";
+        if (c.box.empty()) {
+            EXPECT_TRUE(ui.boxes.empty()) << c.name;
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
+            EXPECT_EQ(ui.boxes[0].caption, "ERROR");
+            EXPECT_EQ(ui.boxes[0].text, c.box);
+        }
     }
 }
 
