@@ -22,7 +22,7 @@ struct LinePiece {
     bool lineEnd;
 };
 
-LinePiece pieceOf(std::uint16_t line, std::size_t length, const SelectionEndpoint& start,
+LinePiece pieceOf(std::uint32_t line, std::size_t length, const SelectionEndpoint& start,
                   const SelectionEndpoint& end) {
     LinePiece piece{0, length, true};
     if (line == start.line)
@@ -45,7 +45,7 @@ bool copySelection(TEXT_FILE& file, const Selection& selection, WindowHandle own
     // pass would make the copy outgrow what was measured, so any failed fetch ends the copy.
     std::size_t size = 1;
     for (std::uint32_t line = start.line; line <= end.line; ++line) {
-        const char* text = file.lineText(static_cast<std::uint16_t>(line));
+        const char* text = file.lineText(static_cast<std::uint32_t>(line));
         if (!text) {
             showOutOfMemory(owner);
             return false;
@@ -59,13 +59,13 @@ bool copySelection(TEXT_FILE& file, const Selection& selection, WindowHandle own
     }
     std::size_t used = 0;
     for (std::uint32_t line = start.line; line <= end.line; ++line) {
-        const char* text = file.lineText(static_cast<std::uint16_t>(line));
+        const char* text = file.lineText(static_cast<std::uint32_t>(line));
         if (!text) {
             release(buffer);
             showOutOfMemory(owner);
             return false;
         }
-        const LinePiece piece = pieceOf(static_cast<std::uint16_t>(line), std::strlen(text), start, end);
+        const LinePiece piece = pieceOf(static_cast<std::uint32_t>(line), std::strlen(text), start, end);
         std::memcpy(buffer + used, text + piece.from, piece.to - piece.from);
         used += piece.to - piece.from;
         if (piece.lineEnd)

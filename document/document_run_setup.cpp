@@ -124,8 +124,7 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     dropTrailingSeparator(settings_.workingDirectory);
     settings_.quoteDirectories = entrySettings.quoteDirectories;
     extras.before = entrySettings.includeDirectories;
-    extras.before.insert(extras.before.end(), entrySettings.systemDirectories.begin(),
-                         entrySettings.systemDirectories.end());
+    extras.system = entrySettings.systemDirectories;
     extras.after = entrySettings.afterDirectories;
     if (!entrySettings.language.empty())
         extras.cplusplus = entrySettings.language.find("++") != std::string::npos;
@@ -153,6 +152,8 @@ bool DocumentRunSetup::prepare(const std::string& path) {
     if (!path.empty() && profile().useCompileCommands())
         takeEntry(path, compiler, entry);
     append(settings_.includeDirectories, entry.before);
+    std::vector<std::string>& system = settings_.systemDirectories;
+    system.insert(system.end(), entry.system.begin(), entry.system.end());
     // As the compiler reads the file: what the entry says, else by the file's ending, that of the
     // source a header borrows its entry from, or a C++ driver (g++ reads a .c file as C++).
     const bool cplusplus = entry.cplusplus.value_or(isCppFileName(path) || entry.cppSource ||
@@ -174,11 +175,11 @@ bool DocumentRunSetup::prepare(const std::string& path) {
         settings_.commandLineMacros.insert(settings_.commandLineMacros.begin(), facts_.functionMacros.begin(),
                                            facts_.functionMacros.end());
         if (entry.standard)
-            append(settings_.includeDirectories, facts_.includeDirectories);
+            system.insert(system.end(), facts_.includeDirectories.begin(), facts_.includeDirectories.end());
         settings_.compilerAnswers = answers_.get();
         settings_.expressionMode = ExpressionMode::Full;
     }
-    append(settings_.includeDirectories, entry.after);
+    system.insert(system.end(), entry.after.begin(), entry.after.end());
     settings_.cplusplus = cplusplus;
     return true;
 }

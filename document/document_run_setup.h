@@ -56,7 +56,8 @@ private:
 
     /// What an entry adds around the compiler's directories, and what it says of the language.
     struct EntryExtras {
-        std::vector<std::string> before; ///< `-I`, then `-isystem`
+        std::vector<std::string> before; ///< `-I`
+        std::vector<std::string> system; ///< `-isystem`
         std::vector<std::string> after;  ///< `-idirafter`
         bool standard = true;            ///< the compiler's own directories too (no `-nostdinc`)
         std::optional<bool> cplusplus;   ///< what `-x` or `-std=` says

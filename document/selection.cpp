@@ -8,15 +8,15 @@
 
 namespace znl {
 
-void Selection::selectTo(TEXT_FILE& file, std::uint16_t line, int column) {
-    const std::uint16_t index = file.characterAtColumn(line, column, nullptr);
-    const std::uint16_t start = file.columnOfCharacter(line, index, nullptr);
-    const std::uint16_t next = file.columnOfCharacter(line, static_cast<std::uint16_t>(index + 1u), nullptr);
-    SelectionEndpoint position{line, start, index, 0};
+void Selection::selectTo(TEXT_FILE& file, std::uint32_t line, int column) {
+    const std::uint32_t index = file.characterAtColumn(line, column, nullptr);
+    const std::uint32_t start = file.columnOfCharacter(line, index, nullptr);
+    const std::uint32_t next = file.columnOfCharacter(line, static_cast<std::uint32_t>(index + 1u), nullptr);
+    SelectionEndpoint position{line, static_cast<int>(start), index, 0};
     if (next > start)
-        position.width = static_cast<std::uint16_t>(next - start);
+        position.width = static_cast<std::uint32_t>(next - start);
     else
-        position.column = 1 - start; // after the end of the line
+        position.column = 1 - static_cast<int>(start); // after the end of the line
     if (empty())
         anchor = position;
     caret = position;
@@ -34,7 +34,7 @@ bool Selection::bounds(SelectionEndpoint* start, SelectionEndpoint* end) const {
     return true;
 }
 
-std::optional<SelectedColumns> Selection::selectedColumns(std::uint16_t line) const {
+std::optional<SelectedColumns> Selection::selectedColumns(std::uint32_t line) const {
     SelectionEndpoint start, end;
     if (!bounds(&start, &end) || line < start.line || line > end.line)
         return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<SelectedColumns> Selection::selectedColumns(std::uint16_t line) co
     return columns;
 }
 
-bool Selection::selectedLines(bool wholeLines, std::uint16_t* first, std::uint16_t* last) const {
+bool Selection::selectedLines(bool wholeLines, std::uint32_t* first, std::uint32_t* last) const {
     SelectionEndpoint start, end;
     if (!bounds(&start, &end))
         return false;

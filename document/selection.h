@@ -12,12 +12,12 @@ class TEXT_FILE;
 
 /// One end of a selection, in line numbers and display columns as the text file counts them.
 struct SelectionEndpoint {
-    std::uint16_t line = 0; ///< 0: none
+    std::uint32_t line = 0; ///< 0: none
     /// The display column (from 1) where the character starts. A position after the end of the
     /// line is 0 or less: 1 minus the column after the line's last character.
     int column = 0;
-    std::uint16_t charIndex = 0; ///< 0-based character index
-    std::uint16_t width = 0;     ///< columns of the character; 0 after the end of the line
+    std::uint32_t charIndex = 0; ///< 0-based character index
+    std::uint32_t width = 0;     ///< columns of the character; 0 after the end of the line
 
     bool afterLineEnd() const { return column <= 0; }
     bool operator==(const SelectionEndpoint&) const = default;
@@ -38,7 +38,7 @@ public:
     /// Moves the caret to the character covering display column `column` of `line` (after the
     /// end of the line for a column past it, or of 0 or less); without a selection the anchor
     /// starts there too.
-    void selectTo(TEXT_FILE& file, std::uint16_t line, int column);
+    void selectTo(TEXT_FILE& file, std::uint32_t line, int column);
     void clear() { anchor = caret = SelectionEndpoint{}; }
     bool empty() const { return anchor.line == 0 || caret.line == 0; }
 
@@ -46,10 +46,10 @@ public:
     bool bounds(SelectionEndpoint* start, SelectionEndpoint* end) const;
     /// The selected columns of `line`; none when the line lies outside the selection. Lines
     /// inside it are selected from column 1 through their line end.
-    std::optional<SelectedColumns> selectedColumns(std::uint16_t line) const;
+    std::optional<SelectedColumns> selectedColumns(std::uint32_t line) const;
     /// The first and last line of the selection; with `wholeLines`, only when it starts at the
     /// beginning of a line and ends after the end of a line.
-    bool selectedLines(bool wholeLines, std::uint16_t* first, std::uint16_t* last) const;
+    bool selectedLines(bool wholeLines, std::uint32_t* first, std::uint32_t* last) const;
     /// The selected text when the selection lies on one line; none otherwise, or when the line
     /// cannot be fetched.
     std::optional<std::string> selectedText(TEXT_FILE& file) const;

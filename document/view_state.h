@@ -18,7 +18,7 @@ struct ViewState {
     bool isParked() const { return parked; }
 
     Selection selection;
-    std::uint16_t topLine = 0;
+    std::uint32_t topLine = 0;
     bool showTabs = true;
     bool highlightComments = false;
     bool showComplete = true;

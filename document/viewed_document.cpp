@@ -13,7 +13,7 @@ namespace znl {
 VIEWED_DOCUMENT::VIEWED_DOCUMENT(bool useRecentList)
     : PROCESSED_DOCUMENT(useRecentList),
       showTabs_(profile().showTabs()),
-      newTabSize_(static_cast<std::uint16_t>(profile().newTabSize())) {}
+      newTabSize_(static_cast<std::uint32_t>(profile().newTabSize())) {}
 
 VIEWED_DOCUMENT::~VIEWED_DOCUMENT() = default;
 
@@ -72,7 +72,7 @@ void VIEWED_DOCUMENT::load(ViewState& view) {
     view.clearParked();
 }
 
-void VIEWED_DOCUMENT::selectTo(std::uint16_t line, int column) {
+void VIEWED_DOCUMENT::selectTo(std::uint32_t line, int column) {
     if (TEXT_FILE* text = file())
         selection_.selectTo(*text, line, column);
 }
@@ -87,7 +87,7 @@ bool VIEWED_DOCUMENT::copySelection(WindowHandle window) {
     return !text || znl::copySelection(*text, selection_, window);
 }
 
-void VIEWED_DOCUMENT::selectBlockAt(std::uint16_t line, std::uint16_t depth, bool toggle) {
+void VIEWED_DOCUMENT::selectBlockAt(std::uint32_t line, std::uint32_t depth, bool toggle) {
     const SOURCE_FILE* text = sourceFile();
     if (blocks() && text)
         selectedBlock_.select(*blocks(), *text, line, depth, toggle);
@@ -97,12 +97,12 @@ void VIEWED_DOCUMENT::selectBlockAt(std::uint16_t line, std::uint16_t depth, boo
 
 const Block* VIEWED_DOCUMENT::selectedBlock() const { return blocks() ? selectedBlock_.block() : nullptr; }
 
-bool VIEWED_DOCUMENT::selectedBlockLines(std::uint16_t* first, std::uint16_t* last) const {
+bool VIEWED_DOCUMENT::selectedBlockLines(std::uint32_t* first, std::uint32_t* last) const {
     const Block* block = selectedBlock();
     const SOURCE_FILE* text = sourceFile();
     if (!block || !text)
         return false;
-    const RealLine lastReal{static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1u)};
+    const RealLine lastReal{static_cast<std::uint32_t>(block->firstLine + block->lineCount - 1u)};
     *first = text->lineOfReal({block->firstLine});
     *last = text->lineOfReal(lastReal);
     // A hidden last line ends the block at the included line before it.
@@ -111,12 +111,12 @@ bool VIEWED_DOCUMENT::selectedBlockLines(std::uint16_t* first, std::uint16_t* la
     return true;
 }
 
-bool VIEWED_DOCUMENT::isLineInSelectedBlock(std::uint16_t line) const {
+bool VIEWED_DOCUMENT::isLineInSelectedBlock(std::uint32_t line) const {
     const SOURCE_FILE* text = sourceFile();
     return blocks() && text && selectedBlock_.contains(*text, line);
 }
 
-bool VIEWED_DOCUMENT::isLineHidden(std::uint16_t line) const {
+bool VIEWED_DOCUMENT::isLineHidden(std::uint32_t line) const {
     const SOURCE_FILE* text = sourceFile();
     if (!text || !text->visibleMap())
         return false;
@@ -124,14 +124,14 @@ bool VIEWED_DOCUMENT::isLineHidden(std::uint16_t line) const {
     return real.number != 0 && text->visibleMap()->isHidden(real);
 }
 
-RealLine VIEWED_DOCUMENT::realLineOf(std::uint16_t line, bool complete) const {
+RealLine VIEWED_DOCUMENT::realLineOf(std::uint32_t line, bool complete) const {
     const SOURCE_FILE* text = sourceFile();
     if (complete || !text || !text->visibleMap())
         return {line};
     return text->visibleMap()->realLine({line});
 }
 
-std::uint16_t VIEWED_DOCUMENT::shownLineOf(RealLine real, bool complete) const {
+std::uint32_t VIEWED_DOCUMENT::shownLineOf(RealLine real, bool complete) const {
     const SOURCE_FILE* text = sourceFile();
     if (complete || real.number == 0 || !text || !text->visibleMap())
         return real.number;
@@ -158,12 +158,12 @@ void VIEWED_DOCUMENT::unloaded() {
     topLine_ = 0;
 }
 
-void VIEWED_DOCUMENT::lineInserted(std::uint16_t line, bool before) {
+void VIEWED_DOCUMENT::lineInserted(std::uint32_t line, bool before) {
     PROCESSED_DOCUMENT::lineInserted(line, before);
     clearSelection();
 }
 
-void VIEWED_DOCUMENT::lineDeleted(std::uint16_t line) {
+void VIEWED_DOCUMENT::lineDeleted(std::uint32_t line) {
     PROCESSED_DOCUMENT::lineDeleted(line);
     clearSelection();
 }

@@ -29,7 +29,7 @@ public:
     /// exhausted. `useRecentList`: the document takes part in the recent-files list.
     static Owned<VIEWED_DOCUMENT> create(bool useRecentList);
 
-    std::uint16_t users() const { return users_; }
+    std::uint32_t users() const { return users_; }
 
     /// Parks the current state in the current view and loads `view`'s parked state; a view that
     /// was never parked (or null) loads nothing and takes the state as it stands. Returns the
@@ -39,10 +39,10 @@ public:
 
     // The selection of the current view.
     /// Extends the selection to display column `column` of `line` (or starts one there).
-    void selectTo(std::uint16_t line, int column);
+    void selectTo(std::uint32_t line, int column);
     void clearSelection() { selection_.clear(); }
     const Selection& selection() const { return selection_; }
-    bool selectedLines(bool wholeLines, std::uint16_t* first, std::uint16_t* last) const {
+    bool selectedLines(bool wholeLines, std::uint32_t* first, std::uint32_t* last) const {
         return selection_.selectedLines(wholeLines, first, last);
     }
     /// The selected text when the selection lies on one line.
@@ -53,43 +53,43 @@ public:
     // The selected block of the current view.
     /// Selects the block at `depth` around `line` (or the innermost one around it); with `toggle`
     /// choosing the selected block again clears it. Without blocks nothing is selected.
-    void selectBlockAt(std::uint16_t line, std::uint16_t depth, bool toggle);
+    void selectBlockAt(std::uint32_t line, std::uint32_t depth, bool toggle);
     void clearSelectedBlock() { selectedBlock_.clear(); }
     /// The selected block, or null.
     const Block* selectedBlock() const;
     /// The first and last line of the selected block as the views count them; false without one.
-    bool selectedBlockLines(std::uint16_t* first, std::uint16_t* last) const;
-    bool isLineInSelectedBlock(std::uint16_t line) const;
+    bool selectedBlockLines(std::uint32_t* first, std::uint32_t* last) const;
+    bool isLineInSelectedBlock(std::uint32_t line) const;
     /// Whether `line` is excluded by conditional compilation (never while every line is included).
-    bool isLineHidden(std::uint16_t line) const;
+    bool isLineHidden(std::uint32_t line) const;
 
     // Lines as a view in `complete` mode counts them, which need not be the document's own mode
     // (a parked view keeps its own).
     /// The real line of `line`.
-    RealLine realLineOf(std::uint16_t line, bool complete) const;
+    RealLine realLineOf(std::uint32_t line, bool complete) const;
     /// Real line `real` as that view counts it.
-    std::uint16_t shownLineOf(RealLine real, bool complete) const;
+    std::uint32_t shownLineOf(RealLine real, bool complete) const;
 
     // The rest of the view state.
     /// The view's current line: 1 after loading, 0 without lines.
-    std::uint16_t topLine() const { return topLine_; }
-    void setTopLine(std::uint16_t line) { topLine_ = line; }
+    std::uint32_t topLine() const { return topLine_; }
+    void setTopLine(std::uint32_t line) { topLine_ = line; }
     bool showTabs() const { return showTabs_; }
     void setShowTabs(bool shown) { showTabs_ = shown; }
     /// Comments drawn in their own colours.
     bool highlightComments() const { return highlightComments_; }
     void setHighlightComments(bool highlighted) { highlightComments_ = highlighted; }
     /// The tab size proposed for tab conversion.
-    std::uint16_t newTabSize() const { return newTabSize_; }
-    void setNewTabSize(std::uint16_t size) { newTabSize_ = size; }
+    std::uint32_t newTabSize() const { return newTabSize_; }
+    void setNewTabSize(std::uint32_t size) { newTabSize_ = size; }
 
     // Hooks of the handle and the run.
     void loaded() override;
     void unloaded() override;
     void beforeChange() override { clearSelection(); }
     void afterChange() override { clearSelection(); }
-    void lineInserted(std::uint16_t line, bool before) override;
-    void lineDeleted(std::uint16_t line) override;
+    void lineInserted(std::uint32_t line, bool before) override;
+    void lineDeleted(std::uint32_t line) override;
     void runStarting() override;
     void runFinished(bool success) override;
 
@@ -109,16 +109,16 @@ private:
     void forgetBlocks();
 
     Selection selection_;
-    std::uint16_t topLine_ = 0;
+    std::uint32_t topLine_ = 0;
     bool showTabs_;
     bool highlightComments_ = false;
-    std::uint16_t newTabSize_;
+    std::uint32_t newTabSize_;
     /// Read only while a block list exists: a list may be freed without telling this layer, but
     /// a new one only comes from a run, whose `runFinished(true)` forgets the old one first.
     SelectedBlock selectedBlock_;
     /// Counts the block lists forgotten, so that a parked block of an older list is never loaded.
     std::uint32_t blocksGeneration_ = 0;
-    std::uint16_t users_ = 0;
+    std::uint32_t users_ = 0;
     ViewState* currentView_ = nullptr;
     /// The view current when the run started, and its top line as a real line while that view
     /// still exists.

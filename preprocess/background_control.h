@@ -19,9 +19,9 @@ struct BackgroundControl {
     BackgroundControl(const BackgroundControl&) = delete;
     BackgroundControl& operator=(const BackgroundControl&) = delete;
 
-    std::uint16_t foreground;  ///< the run works without yielding
-    std::uint16_t cancelled = 0;
-    std::uint16_t modeChanged; ///< `foreground` changed and the cursor must follow
+    std::uint32_t foreground;  ///< the run works without yielding
+    std::uint32_t cancelled = 0;
+    std::uint32_t modeChanged; ///< `foreground` changed and the cursor must follow
 
     /// The step before each logical line: follows a mode change, gives the user interface one time
     /// slice in the background or lets a pending Escape send a foreground run to the background.

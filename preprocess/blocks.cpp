@@ -10,43 +10,43 @@
 namespace znl {
 
 namespace {
-bool covers(std::uint16_t first, std::uint16_t count, std::uint16_t line) {
+bool covers(std::uint32_t first, std::uint32_t count, std::uint32_t line) {
     return first <= line && line < first + unsigned{count};
 }
 
 /// Moves `first` or resizes the extent for an edit at `line`, as for the block itself.
-void adjustExtent(std::uint16_t& first, std::uint16_t& count, std::uint16_t line, int delta) {
+void adjustExtent(std::uint32_t& first, std::uint32_t& count, std::uint32_t line, int delta) {
     const bool before = delta > 0 ? line <= first : line < first;
     if (before)
-        first = static_cast<std::uint16_t>(first + delta);
+        first = static_cast<std::uint32_t>(first + delta);
     else if (covers(first, count, line))
-        count = static_cast<std::uint16_t>(count + delta);
+        count = static_cast<std::uint32_t>(count + delta);
 }
 } // namespace
 
 Owned<BLOCK_LIST> BLOCK_LIST::create() { return makeOwned<BLOCK_LIST>(); }
 
-bool BLOCK_LIST::addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth) {
-    const std::uint16_t blocksSoFar = blocks_.count();
+bool BLOCK_LIST::addBlock(std::uint32_t firstLine, std::uint32_t lineCount, std::uint32_t depth) {
+    const std::uint32_t blocksSoFar = blocks_.count();
     if (!blocks_.append(Block{depth, firstLine, lineCount}))
         return false;
     if (depth == 0) {
         const BlockGroup group{firstLine, lineCount, groupStart_,
-                                static_cast<std::uint16_t>(blocksSoFar - groupStart_ + 1u)};
+                                static_cast<std::uint32_t>(blocksSoFar - groupStart_ + 1u)};
         if (!groups_.append(group)) {
             blocks_.removeAt(blocksSoFar);
             return false;
         }
-        groupStart_ = static_cast<std::uint16_t>(blocksSoFar + 1u);
+        groupStart_ = static_cast<std::uint32_t>(blocksSoFar + 1u);
     }
     if (depth + 1u > maxDepth_)
-        maxDepth_ = static_cast<std::uint16_t>(depth + 1u);
+        maxDepth_ = static_cast<std::uint32_t>(depth + 1u);
     return true;
 }
 
 void BLOCK_LIST::nestingCells(RealLine real, NestingCell* cells) const {
-    const std::uint16_t line = real.number;
-    for (std::uint16_t depth = 0; depth < maxDepth_; ++depth)
+    const std::uint32_t line = real.number;
+    for (std::uint32_t depth = 0; depth < maxDepth_; ++depth)
         cells[depth] = NestingCell{NEST_NONE, nullptr, nullptr};
     // A line like "} else {" closes one outermost block and opens the next: every group that holds
     // the line contributes its blocks, in list order. The groups from the first one ending after
@@ -75,7 +75,7 @@ void BLOCK_LIST::nestingCells(RealLine real, NestingCell* cells) const {
 }
 
 void BLOCK_LIST::adjust(RealLine edited, int delta) {
-    const std::uint16_t line = edited.number;
+    const std::uint32_t line = edited.number;
     for (Block& block : blocks_.items())
         adjustExtent(block.firstLine, block.lineCount, line, delta);
     for (BlockGroup& group : groups_.items())
@@ -87,19 +87,19 @@ void BLOCK_LIST::shrink() {
     groups_.shrinkToFit();
 }
 
-void SelectedBlock::select(const BLOCK_LIST& list, const SOURCE_FILE& file, std::uint16_t line,
-                           std::uint16_t depth, bool toggle) {
+void SelectedBlock::select(const BLOCK_LIST& list, const SOURCE_FILE& file, std::uint32_t line,
+                           std::uint32_t depth, bool toggle) {
     const Block* candidate = nullptr;
     if (list.maxDepth() > 0) {
         std::vector<NestingCell> cells(list.maxDepth());
         list.nestingCells(file.realLineOf(line), cells.data());
-        for (std::uint16_t d = 0; d <= depth && d < list.maxDepth() && cells[d].kind != NEST_NONE; ++d)
+        for (std::uint32_t d = 0; d <= depth && d < list.maxDepth() && cells[d].kind != NEST_NONE; ++d)
             candidate = cells[d].block;
     }
     block_ = toggle && candidate && candidate == block_ ? nullptr : candidate;
 }
 
-bool SelectedBlock::contains(const SOURCE_FILE& file, std::uint16_t line) const {
+bool SelectedBlock::contains(const SOURCE_FILE& file, std::uint32_t line) const {
     return block_ && covers(block_->firstLine, block_->lineCount, file.realLineOf(line).number);
 }
 

@@ -14,17 +14,17 @@ class SOURCE_FILE;
 
 /// One `{` … `}` block.
 struct Block {
-    std::uint16_t depth;     ///< 0 for an outermost block
-    std::uint16_t firstLine; ///< the line of its `{`
-    std::uint16_t lineCount; ///< lines from the `{` line to the `}` line inclusive
+    std::uint32_t depth;     ///< 0 for an outermost block
+    std::uint32_t firstLine; ///< the line of its `{`
+    std::uint32_t lineCount; ///< lines from the `{` line to the `}` line inclusive
 };
 
 /// An outermost block with every block nested in it.
 struct BlockGroup {
-    std::uint16_t firstLine; ///< those of the outermost block
-    std::uint16_t lineCount;
-    std::uint16_t firstBlock; ///< index of the group's first block in the list
-    std::uint16_t blockCount; ///< the group's blocks, the outermost one included
+    std::uint32_t firstLine; ///< those of the outermost block
+    std::uint32_t lineCount;
+    std::uint32_t firstBlock; ///< index of the group's first block in the list
+    std::uint32_t blockCount; ///< the group's blocks, the outermost one included
 };
 
 /// `NestingCell::kind` values.
@@ -38,7 +38,7 @@ enum NestingKind : std::uint16_t {
 
 /// What the nesting bar draws at one depth of one line.
 struct NestingCell {
-    std::uint16_t kind;
+    std::uint32_t kind;
     const Block* block;       ///< the block at this depth covering the line (the starting one for kind 4)
     const Block* endingBlock; ///< kind 4 only: the block that ends on the line
 };
@@ -52,7 +52,7 @@ public:
     static Owned<BLOCK_LIST> create();
 
     /// Appends a closed block; false when memory is exhausted (the list is then as before).
-    bool addBlock(std::uint16_t firstLine, std::uint16_t lineCount, std::uint16_t depth);
+    bool addBlock(std::uint32_t firstLine, std::uint32_t lineCount, std::uint32_t depth);
     /// Fills `cells` (`maxDepth()` of them, indexed by depth) for `line`. Depends on the list
     /// alone, so a cache can keep the result until the list changes.
     void nestingCells(RealLine line, NestingCell* cells) const;
@@ -62,11 +62,11 @@ public:
     void shrink();
 
     /// The largest depth + 1 of any block: the cells a line has.
-    std::uint16_t maxDepth() const { return maxDepth_; }
-    std::uint16_t blockCount() const { return blocks_.count(); }
-    const Block& block(std::uint16_t index) const { return blocks_[index]; }
-    std::uint16_t groupCount() const { return groups_.count(); }
-    const BlockGroup& group(std::uint16_t index) const { return groups_[index]; }
+    std::uint32_t maxDepth() const { return maxDepth_; }
+    std::uint32_t blockCount() const { return blocks_.count(); }
+    const Block& block(std::uint32_t index) const { return blocks_[index]; }
+    std::uint32_t groupCount() const { return groups_.count(); }
+    const BlockGroup& group(std::uint32_t index) const { return groups_[index]; }
 
 private:
     BLOCK_LIST() = default;
@@ -76,8 +76,8 @@ private:
 
     TypedItemArray<Block> blocks_{100, 100};
     TypedItemArray<BlockGroup> groups_{50, 50};
-    std::uint16_t maxDepth_ = 0;
-    std::uint16_t groupStart_ = 0; ///< index of the first block of the next group
+    std::uint32_t maxDepth_ = 0;
+    std::uint32_t groupStart_ = 0; ///< index of the first block of the next group
 };
 
 /// The block one view selects; its lines are drawn in the blocked colours.
@@ -86,9 +86,9 @@ public:
     /// Selects the block at `depth` around `line` (a line as `file` counts it), or the innermost
     /// block around the line when it has fewer levels; none when no block covers it. With
     /// `toggle`, choosing the block already selected clears the selection.
-    void select(const BLOCK_LIST& list, const SOURCE_FILE& file, std::uint16_t line, std::uint16_t depth, bool toggle);
+    void select(const BLOCK_LIST& list, const SOURCE_FILE& file, std::uint32_t line, std::uint32_t depth, bool toggle);
     /// Whether `line` (as `file` counts it) lies within the selected block.
-    bool contains(const SOURCE_FILE& file, std::uint16_t line) const;
+    bool contains(const SOURCE_FILE& file, std::uint32_t line) const;
     void clear() { block_ = nullptr; }
     const Block* block() const { return block_; }
 

@@ -16,12 +16,12 @@ struct CHAIN {
     /// 32 bits: every definition of a large file holds the same two chains. Counting does not
     /// change the values, so holders of a const chain count too.
     mutable std::uint32_t references;
-    std::uint16_t count;
+    std::uint32_t count;
 
     /// The `count` values, stored right after this header.
-    const std::uint16_t* values() const { return reinterpret_cast<const std::uint16_t*>(this + 1); }
+    const std::uint32_t* values() const { return reinterpret_cast<const std::uint32_t*>(this + 1); }
     /// Precondition: k < count.
-    std::uint16_t operator[](std::uint16_t k) const { return values()[k]; }
+    std::uint32_t operator[](std::uint32_t k) const { return values()[k]; }
 };
 
 void retainReference(const CHAIN* chain);
@@ -35,8 +35,8 @@ using ChainList = CountedRefList<const CHAIN>;
 ChainRef emptyChain();
 /// A chain holding a copy of the `count` values at `values` as they are now (the empty chain when
 /// `count` is 0); null when memory is exhausted.
-ChainRef chainSnapshot(const std::uint16_t* values, std::uint16_t count);
+ChainRef chainSnapshot(const std::uint32_t* values, std::uint32_t count);
 /// A chain holding `prefix`'s values followed by `last`; null when memory is exhausted.
-ChainRef extendedChain(const CHAIN& prefix, std::uint16_t last);
+ChainRef extendedChain(const CHAIN& prefix, std::uint32_t last);
 
 } // namespace znl

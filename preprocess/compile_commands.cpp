@@ -29,8 +29,8 @@ std::string absolute(const std::string& path, const std::string& directory) {
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // Options whose value may follow as the next word; the value is otherwise joined to the option.
-constexpr std::array<std::string_view, 24> kOptionsWithValue{
-    "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "-imacros", "-x", "-o", "-MF",
+constexpr std::array<std::string_view, 25> kOptionsWithValue{
+    "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "--include", "-imacros", "-x", "-o", "-MF",
     "-MT", "-MQ", "-MJ", "-target", "--sysroot", "-isysroot", "-Xclang", "-arch", "-iprefix",
     "-iwithprefix", "-Xpreprocessor", "-Xlinker", "-Xassembler",
 };
@@ -108,7 +108,8 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
         std::string_view option;
         std::vector<std::string>* list;
     };
-    const std::array<Joined, 6> lists{{
+    const std::array<Joined, 7> lists{{
+        {"--include=", &settings.includeFiles},
         {"-iquote", &settings.quoteDirectories},
         {"-isystem", &settings.systemDirectories},
         {"-idirafter", &settings.afterDirectories},
@@ -162,9 +163,18 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
             settings.compilerOptions.push_back(value);
             continue;
         }
-        for (const Joined& joined : lists)
-            if (option == joined.option)
-                joined.list->push_back(absolute(value, directory));
+        if (option == "--include")
+            option = "-include";
+        for (const Joined& joined : lists) {
+            if (option != joined.option)
+                continue;
+            // gcc looks for a forced file in its working directory first, then along the quoted
+            // include's chain: a name the directory does not hold stays a name for the run to find.
+            const bool file = joined.list == &settings.includeFiles || joined.list == &settings.macroFiles;
+            const std::string path = absolute(value, directory);
+            std::error_code ignored;
+            joined.list->push_back(file && fs::path(value).is_relative() && !fs::exists(path, ignored) ? value : path);
+        }
     }
     return settings;
 }

@@ -74,7 +74,7 @@ bool CONDITION_STACK::skipped(const DIRECTIVE& directive) const {
 }
 
 CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem,
-                                 const char* fileName, std::uint16_t lineCount, IncludeProcessor* includes,
+                                 const char* fileName, std::uint32_t lineCount, IncludeProcessor* includes,
                                  RunQuestions& questions)
     : symbols_(symbols), fileName_(fileName), lineCount_(lineCount), includeUser_(includeUser),
       includeSystem_(includeSystem), includes_(includes), questions_(questions) {
@@ -82,7 +82,7 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
         level = Level{LevelState::ACTIVE, false};
 }
 
-LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint16_t lastLine) {
+LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint32_t lastLine) {
     physicalLine_ = directive.firstLine;
     attributedLine_ = directive.line;
     lastCondition_.reset();
@@ -201,7 +201,7 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     if (symbols_.isCopyForIncludedFile())
         return true;
     // Definitions in the preinclude file (attributed line 0) are in force before the document.
-    const std::uint16_t recordedLine = attributedLine_ ? physicalLine_ : 0;
+    const std::uint32_t recordedLine = attributedLine_ ? physicalLine_ : 0;
     switch (directive.kind) {
     case DIR_DEFINE: {
         SYMBOL* macro = directive.macro();

@@ -29,7 +29,9 @@ struct IncludeRequest {
     const char* name;
     bool angled;              ///< `<name>`: not looked for beside the including file
     bool next;                ///< `#include_next`
-    const char* includer;     ///< the including file's full path
+    /// The including file's full path; null for a file of the command line (`-include`), which
+    /// is looked for along the quoted include's chain without a directory of its own.
+    const char* includer;
     const LinePlace* place;   ///< the line of the `#include`, for messages
 };
 
@@ -38,10 +40,10 @@ class IncludeProcessor {
 public:
     /// Loads and processes `fileName` with the attributed line of the directive; true to go on
     /// with the including file.
-    virtual bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+    virtual bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                                 bool includeUser, bool includeSystem) = 0;
     /// The same in full mode, searched as compilers search; by default as above.
-    virtual bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+    virtual bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                                 bool includeUser, bool includeSystem) {
         return processInclude(request.name, symbols, attributedLine, includeUser, includeSystem);
     }
@@ -79,25 +81,25 @@ public:
     /// Groups nested deeper than this are refused ("Nested IF too deep to handle."). Ten levels were
     /// once enough; the headers of today's C libraries and compilers nest eleven and more (GCC's
     /// stddef.h), so the limit only guards against runaway input.
-    static constexpr std::uint16_t kMaxDepth = 64;
+    static constexpr std::uint32_t kMaxDepth = 64;
 
     /// `fileName` (the full path) must outlive the stack. `includes` (null: none) carries out
     /// `#include "…"` when `includeUser` and `#include <…>` when `includeSystem`; `questions`
     /// hears of every error.
     CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool includeSystem, const char* fileName,
-                    std::uint16_t lineCount, IncludeProcessor* includes, RunQuestions& questions);
+                    std::uint32_t lineCount, IncludeProcessor* includes, RunQuestions& questions);
 
     /// Decides the logical line of `directive`, whose last physical line is `lastLine`, and
     /// carries out its action. Reports directive errors and asks the user where needed.
-    LineDecision processDirective(const DIRECTIVE& directive, std::uint16_t lastLine);
+    LineDecision processDirective(const DIRECTIVE& directive, std::uint32_t lastLine);
 
     /// Reads conditions as today's compilers do (null: the classic evaluator), and reads a
     /// directive in a skipped group only for its nesting: its errors are not reported.
     void useFullMode(FullMode* full) { full_ = full; }
 
-    std::uint16_t depth() const { return depth_; }
+    std::uint32_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
-    LevelState state(std::uint16_t level) const { return levels_[level].state; }
+    LevelState state(std::uint32_t level) const { return levels_[level].state; }
     bool stopped() const { return stopped_; }
     /// The condition the last `processDirective` evaluated, none when it evaluated none.
     const std::optional<ConditionValue>& lastCondition() const { return lastCondition_; }
@@ -137,12 +139,12 @@ private:
 
     SYMBOL_TABLE& symbols_;
     bool stopped_ = false;
-    std::uint16_t depth_ = 0;
+    std::uint32_t depth_ = 0;
     Level levels_[kMaxDepth + 1];
     const char* fileName_;
-    std::uint16_t lineCount_;
-    std::uint16_t attributedLine_ = 0;
-    std::uint16_t physicalLine_ = 0;
+    std::uint32_t lineCount_;
+    std::uint32_t attributedLine_ = 0;
+    std::uint32_t physicalLine_ = 0;
     bool includeUser_;
     bool includeSystem_;
     IncludeProcessor* includes_;

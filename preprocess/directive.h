@@ -33,15 +33,15 @@ enum class DirectiveKind : std::uint16_t {
 
 /// The braces of a text line.
 struct Braces {
-    std::uint16_t closeCount = 0; ///< `}` that close blocks opened on earlier lines
-    std::uint16_t openCount = 0;  ///< `{` still open at the end of the line
+    std::uint32_t closeCount = 0; ///< `}` that close blocks opened on earlier lines
+    std::uint32_t openCount = 0;  ///< `{` still open at the end of the line
 };
 
 /// The result of parsing one logical line, with its operand. The scanner makes records with
 /// `createDirective`, which stores the text with the record.
 struct DIRECTIVE {
-    std::uint16_t firstLine = 0; ///< physical line number of the first physical line
-    std::uint16_t line = 0;      ///< the attributed line (0 in the preinclude file)
+    std::uint32_t firstLine = 0; ///< physical line number of the first physical line
+    std::uint32_t line = 0;      ///< the attributed line (0 in the preinclude file)
     char* text = nullptr;        ///< the logical line, comments removed, continuations joined
     DirectiveKind kind = DirectiveKind::DIR_OTHER;
     /// By kind: the condition (DIR_IF, DIR_ELIF), the name (DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF), the

@@ -45,19 +45,19 @@ inline constexpr int kNotOperandPrecedence = 59;
 inline constexpr int kSignOperandPrecedence = 69;
 
 /// The precedence of a binary operator; a larger one binds tighter.
-int binaryPrecedence(std::uint16_t op);
+int binaryPrecedence(std::uint32_t op);
 
 /// A tree, or a subtree, with its one owner.
 using ExpressionTree = Owned<EXPRESSION>;
 
 struct BinaryRecord {
-    std::uint16_t op;
+    std::uint32_t op;
     ExpressionTree left;
     ExpressionTree right;
 };
 
 struct UnaryRecord {
-    std::uint16_t op;
+    std::uint32_t op;
     ExpressionTree operand;
 };
 
@@ -72,15 +72,15 @@ struct EXPRESSION {
     /// The alternatives are in the order of the kind values: the kind is the index.
     std::variant<BinaryRecord, UnaryRecord, std::int32_t, DefinedRecord, IdentifierRecord> node;
 
-    std::uint16_t kind() const { return static_cast<std::uint16_t>(node.index()); }
+    std::uint32_t kind() const { return static_cast<std::uint32_t>(node.index()); }
 };
 
 /// Each returns the new node, or null when memory is exhausted; the operands go with a failed
 /// build, so that a caller never has to clean up after one.
 ExpressionTree makeLiteral(std::int32_t value);
-ExpressionTree makeUnary(std::uint16_t op, ExpressionTree operand);
-ExpressionTree makeBinary(std::uint16_t op, ExpressionTree left, ExpressionTree right);
+ExpressionTree makeUnary(std::uint32_t op, ExpressionTree operand);
+ExpressionTree makeBinary(std::uint32_t op, ExpressionTree left, ExpressionTree right);
 /// An `EXPR_DEFINED` or `EXPR_IDENTIFIER` node naming the `length` bytes at `name`.
-ExpressionTree makeName(std::uint16_t kind, const char* name, std::size_t length, bool called);
+ExpressionTree makeName(std::uint32_t kind, const char* name, std::size_t length, bool called);
 
 } // namespace znl

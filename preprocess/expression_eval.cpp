@@ -27,7 +27,7 @@ bool divide(std::int32_t dividend, std::int32_t divisor, std::int32_t* quotient)
     return true;
 }
 
-bool applyBinary(std::uint16_t op, std::int32_t left, std::int32_t right, std::int32_t* value) {
+bool applyBinary(std::uint32_t op, std::int32_t left, std::int32_t right, std::int32_t* value) {
     switch (op) {
     case OP_EQUAL:
         *value = left == right;

@@ -14,7 +14,7 @@ struct SYMBOL;
 /// top-level line whose definitions count.
 struct EvaluationContext {
     const SYMBOL_TABLE* symbols = nullptr;
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
 };
 
 /// Nested evaluation steps (tree levels and macro expansions together) beyond which an evaluation

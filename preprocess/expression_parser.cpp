@@ -15,7 +15,7 @@ namespace {
 
 struct BinaryOperator {
     const char* text;
-    std::uint16_t op;
+    std::uint32_t op;
 };
 
 // Two-character operators first, so that `<=` is not read as `<` before `=`.
@@ -189,7 +189,7 @@ ExpressionTree Parser::parseDefined(const char** cursor, const char* afterKeywor
 
 ExpressionTree Parser::parseUnary(const char** cursor, unsigned depth, unsigned* height) {
     const char sign = **cursor;
-    const std::uint16_t op = sign == '!' ? UNARY_NOT : sign == '-' ? UNARY_MINUS : UNARY_PLUS;
+    const std::uint32_t op = sign == '!' ? UNARY_NOT : sign == '-' ? UNARY_MINUS : UNARY_PLUS;
     const int precedence = op == UNARY_NOT ? kNotOperandPrecedence : kSignOperandPrecedence;
     const char* p = skipBlanks(*cursor + 1);
     unsigned operandHeight = 0;

@@ -32,9 +32,9 @@ Files& files() {
 
 } // namespace
 
-bool FileList::indexOf(const char* path, std::uint16_t* index) {
+bool FileList::indexOf(const char* path, std::uint32_t* index) {
     PathList& paths = files().paths;
-    const std::uint16_t found = paths.findEqual(&path);
+    const std::uint32_t found = paths.findEqual(&path);
     if (found < paths.count()) {
         *index = found;
         return true;
@@ -47,12 +47,12 @@ bool FileList::indexOf(const char* path, std::uint16_t* index) {
     return true;
 }
 
-const char* FileList::path(std::uint16_t index) {
+const char* FileList::path(std::uint32_t index) {
     const PathList& paths = files().paths;
     return index < paths.count() ? paths[index] : nullptr;
 }
 
-std::uint16_t FileList::count() { return files().paths.count(); }
+std::uint32_t FileList::count() { return files().paths.count(); }
 
 void FileList::tableCreated() { ++files().liveTables; }
 

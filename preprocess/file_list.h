@@ -11,10 +11,10 @@ namespace znl {
 class FileList {
 public:
     /// The index of `path`, appended when missing; false when memory is exhausted or the list full.
-    static bool indexOf(const char* path, std::uint16_t* index);
+    static bool indexOf(const char* path, std::uint32_t* index);
     /// The path at `index`, or null when there is none.
-    static const char* path(std::uint16_t index);
-    static std::uint16_t count();
+    static const char* path(std::uint32_t index);
+    static std::uint32_t count();
 
 private:
     friend class SYMBOL_TABLE;

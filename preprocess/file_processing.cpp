@@ -8,6 +8,7 @@
 #include "preprocess/group_log.h"
 #include "preprocess/run_context.h"
 #include "preprocess/run_questions.h"
+#include "preprocess/run_settings.h"
 #include "preprocess/scanner.h"
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 namespace znl {
@@ -25,12 +27,12 @@ using enum DirectiveKind;
 
 namespace {
 /// Tabs do not matter to preprocessing; an included file is never shown.
-constexpr std::uint16_t kIncludedFileTabSize = 8;
+constexpr std::uint32_t kIncludedFileTabSize = 8;
 
 /// One pass over one file.
 class FileProcessor {
 public:
-    FileProcessor(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags,
+    FileProcessor(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t flags,
                   BLOCK_LIST* blocks, VISIBLE_MAP& map, SOURCE_SCANNER& scanner)
         : file_(file), symbols_(symbols), fixedTable_((flags & kFixedTable) != 0), blocks_(blocks),
           path_(file.fullPathName()), lineCount_(file.storedLineCount()),
@@ -48,32 +50,32 @@ public:
 
 private:
     /// One logical line starting at physical line `first`; `kDone` to go on.
-    int processLogicalLine(std::uint16_t first, std::uint16_t& last);
+    int processLogicalLine(std::uint32_t first, std::uint32_t& last);
     /// Collects the physical lines of the logical line starting at `first`.
-    int assemble(std::uint16_t first, std::uint16_t& last);
+    int assemble(std::uint32_t first, std::uint32_t& last);
     /// Closes and opens blocks for the braces of an included text line.
-    int recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last);
+    int recordBraces(const DIRECTIVE& directive, std::uint32_t first, std::uint32_t last);
     /// Closes the blocks still open at the end of the file, after asking.
     int closeOpenBlocks();
     /// Records the innermost open block as ending at line `lastLine`; false when memory ran out.
-    bool closeInnermostBlock(std::uint16_t lastLine);
+    bool closeInnermostBlock(std::uint32_t lastLine);
 
     SOURCE_FILE& file_;
     SYMBOL_TABLE& symbols_;
     bool fixedTable_;
     BLOCK_LIST* blocks_;
     std::string path_;
-    std::uint16_t lineCount_;
+    std::uint32_t lineCount_;
     CONDITION_STACK stack_;
     SOURCE_SCANNER& scanner_;
     VisibleMapBuilder builder_;
     RunQuestions& questions_;
     BackgroundControl* control_;
     /// Follows whether the whole file is one `#ifndef GUARD` group (full mode).
-    void watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore);
+    void watchGuard(const DIRECTIVE& directive, std::uint32_t depthBefore);
 
     /// The lines of the `{` still open, innermost last.
-    TypedItemArray<std::uint16_t> openBraces_{10, 10};
+    TypedItemArray<std::uint32_t> openBraces_{10, 10};
     IncludedFiles* guards_;
     /// Looking for the first line, inside the guard's group, after its `#endif`, not guarded.
     enum class Guard : std::uint8_t { First, Inside, After, None } guard_ = Guard::First;
@@ -81,7 +83,7 @@ private:
     std::optional<GroupRecorder> recorder_;
 };
 
-void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint16_t depthBefore) {
+void FileProcessor::watchGuard(const DIRECTIVE& directive, std::uint32_t depthBefore) {
     // Decided, or inside the guard's group, where no text line decides anything: most lines of a
     // file pass here without a look at their text.
     if (guard_ == Guard::None || (guard_ == Guard::Inside && directive.kind == DIR_TEXT))
@@ -114,8 +116,8 @@ int FileProcessor::run() {
     for (std::uint32_t first = 1; first <= lineCount_;) {
         if (control_ && !control_->beforeLogicalLine())
             return kUserAbort;
-        std::uint16_t last = 0;
-        const int code = processLogicalLine(static_cast<std::uint16_t>(first), last);
+        std::uint32_t last = 0;
+        const int code = processLogicalLine(static_cast<std::uint32_t>(first), last);
         if (code != kDone)
             return code;
         first = last + 1u;
@@ -125,7 +127,7 @@ int FileProcessor::run() {
     return closeOpenBlocks();
 }
 
-int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) {
+int FileProcessor::processLogicalLine(std::uint32_t first, std::uint32_t& last) {
     if (!fixedTable_)
         symbols_.setCurrentLine(first);
     int code = assemble(first, last);
@@ -134,7 +136,7 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
     const Owned<DIRECTIVE> directive = parseLogicalLine(scanner_);
     if (!directive)
         return kOutOfMemory;
-    const std::uint16_t depthBefore = stack_.depth();
+    const std::uint32_t depthBefore = stack_.depth();
     if (recorder_)
         recorder_->before(stack_);
     const LineDecision decision = stack_.processDirective(*directive, last);
@@ -151,14 +153,14 @@ int FileProcessor::processLogicalLine(std::uint16_t first, std::uint16_t& last) 
     return builder_.addLogicalLine(decision.included, {first}, {last}) ? kDone : kOutOfMemory;
 }
 
-int FileProcessor::assemble(std::uint16_t first, std::uint16_t& last) {
+int FileProcessor::assemble(std::uint32_t first, std::uint32_t& last) {
     for (std::uint32_t line = first; line <= lineCount_; ++line) {
-        const auto physical = static_cast<std::uint16_t>(line);
+        const auto physical = static_cast<std::uint32_t>(line);
         const char* text = file_.realLineText(physical);
         if (!text)
             return kOutOfMemory;
         // The lines of an included file all belong to the line of the #include in the document.
-        const std::uint16_t attributed = file_.included ? file_.includeLine : physical;
+        const std::uint32_t attributed = file_.included ? file_.includeLine : physical;
         if (addPhysicalLine(scanner_, text, physical, attributed)) {
             last = physical;
             return kDone;
@@ -168,9 +170,9 @@ int FileProcessor::assemble(std::uint16_t first, std::uint16_t& last) {
     return kStopped;
 }
 
-int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first, std::uint16_t last) {
+int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint32_t first, std::uint32_t last) {
     const Braces braces = directive.braces();
-    for (std::uint16_t i = 0; i < braces.closeCount; ++i) {
+    for (std::uint32_t i = 0; i < braces.closeCount; ++i) {
         if (openBraces_.count() == 0) {
             if (!questions_.ignoreUnmatchedBrace(UnmatchedBrace::Close, first, path_.c_str()))
                 return kStopped;
@@ -179,7 +181,7 @@ int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first,
         if (!closeInnermostBlock(last))
             return kOutOfMemory;
     }
-    for (std::uint16_t i = 0; i < braces.openCount; ++i)
+    for (std::uint32_t i = 0; i < braces.openCount; ++i)
         if (!openBraces_.append(first))
             return kOutOfMemory;
     return kDone;
@@ -188,7 +190,7 @@ int FileProcessor::recordBraces(const DIRECTIVE& directive, std::uint16_t first,
 int FileProcessor::closeOpenBlocks() {
     if (openBraces_.count() == 0)
         return kDone;
-    const std::uint16_t innermost = openBraces_[openBraces_.count() - 1];
+    const std::uint32_t innermost = openBraces_[openBraces_.count() - 1];
     if (!questions_.ignoreUnmatchedBrace(UnmatchedBrace::Open, innermost, path_.c_str()))
         return kStopped;
     while (openBraces_.count() > 0)
@@ -197,10 +199,10 @@ int FileProcessor::closeOpenBlocks() {
     return kDone;
 }
 
-bool FileProcessor::closeInnermostBlock(std::uint16_t lastLine) {
-    const std::uint16_t open = openBraces_[openBraces_.count() - 1];
+bool FileProcessor::closeInnermostBlock(std::uint32_t lastLine) {
+    const std::uint32_t open = openBraces_[openBraces_.count() - 1];
     openBraces_.removeAt(openBraces_.count() - 1);
-    return blocks_->addBlock(open, static_cast<std::uint16_t>(lastLine - open + 1u), openBraces_.count());
+    return blocks_->addBlock(open, static_cast<std::uint32_t>(lastLine - open + 1u), openBraces_.count());
 }
 
 } // namespace
@@ -224,7 +226,7 @@ private:
     RunContext& run_;
 };
 
-int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks) {
+int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t flags, BLOCK_LIST* blocks) {
     Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
     if (!map)
         return kOutOfMemory;
@@ -270,7 +272,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     return code;
 }
 
-bool IncludedFiles::processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+bool IncludedFiles::processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                                    bool includeUser, bool includeSystem) {
     RunQuestions& questions = run_.questions();
     if (run_.filesInProgress() >= kMaxNestedFiles)
@@ -284,25 +286,15 @@ bool IncludedFiles::processInclude(const char* fileName, SYMBOL_TABLE& symbols, 
     return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
 }
 
-bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                                    bool includeUser, bool includeSystem) {
     RunQuestions& questions = run_.questions();
     if (run_.filesInProgress() >= kMaxNestedFiles)
         return run_.goOnAtNestingLimit(request.name);
     const std::string name = request.name;
-    const bool beside = !request.angled && !request.next && !name.empty() && name.front() != '/';
-    std::string besideDirectory;
-    if (beside) {
-        besideDirectory = directoryPart(request.includer);
-        dropTrailingSeparator(besideDirectory);
-        if (besideDirectory.empty())
-            besideDirectory = "/";
-    }
-    std::size_t first = 0;
-    if (request.next) {
-        const auto includer = foundIn_.find(request.includer);
-        first = includer == foundIn_.end() ? 0 : includer->second + 1;
-    }
+    const std::string besideDirectory = directoryBeside(request);
+    const bool beside = !besideDirectory.empty();
+    const std::size_t first = firstDirectory(request);
     EngineString key(besideDirectory);
     key += request.angled ? "<" : "\"";
     key += std::to_string(first);
@@ -322,7 +314,9 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;
-    if (loaded == kCannotOpen && beside) {
+    if (loaded == kCannotOpen && !name.empty() && name.front() == '/')
+        loaded = openWhereFound(file, name, questions);
+    else if (loaded == kCannotOpen && beside) {
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
@@ -356,13 +350,41 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
 }
 
-bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+std::string IncludedFiles::directoryBeside(const IncludeRequest& request) const {
+    if (request.angled || request.next || !request.includer || !*request.name || request.name[0] == '/')
+        return {};
+    const std::string& document = run_.settings().documentDirectory;
+    if (!document.empty() && run_.isOutermost(request.includer))
+        return document;
+    std::string directory(directoryPart(request.includer));
+    dropTrailingSeparator(directory);
+    return directory.empty() ? "/" : directory;
+}
+
+std::size_t IncludedFiles::firstDirectory(const IncludeRequest& request) const {
+    if (!request.next || !request.includer)
+        return 0;
+    const auto includer = foundIn_.find(request.includer);
+    return includer == foundIn_.end() ? 0 : includer->second + 1;
+}
+
+bool IncludedFiles::wouldFind(const IncludeRequest& request) const {
+    const std::string name = request.name;
+    if (const std::string beside = directoryBeside(request); !beside.empty()) {
+        struct stat info {};
+        if (::stat(joinPath(beside, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return true;
+    }
+    return run_.includeSearch().finds(name, request.angled, firstDirectory(request));
+}
+
+bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                                   bool includeUser, bool includeSystem) {
     if (run_.skipsRecursion(file.fullPathName()))
         return true;
     file.included = true;
     file.includeLine = attributedLine;
-    const std::uint16_t flags = static_cast<std::uint16_t>((includeUser ? kProcessUserIncludes : 0) |
+    const std::uint32_t flags = static_cast<std::uint32_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));
     const int code = processFile(run_, file, symbols, flags, nullptr);
     run_.questions().result(code, file.fullPathName());

@@ -25,7 +25,7 @@ enum ProcessFlags : std::uint16_t {
 
 /// At most this many files are being processed at once, the top-level file included: a file that
 /// includes itself without a guard would otherwise recurse without end.
-inline constexpr std::uint16_t kMaxNestedFiles = 200;
+inline constexpr std::uint32_t kMaxNestedFiles = 200;
 
 /// Processes `file` with `symbols` in `run`: every logical line goes through the scanner and the
 /// conditional stack, included files are processed where their `#include` is included, and with
@@ -35,7 +35,7 @@ inline constexpr std::uint16_t kMaxNestedFiles = 200;
 /// Returns a result code: 0 done (the file's visible map is replaced and `visibleCount` set),
 /// 1 stopped after a report, 6 out of memory, 7 user abort. The file keeps its previous map on
 /// failure.
-int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t flags, BLOCK_LIST* blocks);
+int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t flags, BLOCK_LIST* blocks);
 
 /// The include processor of a run: finds a file in the run's include directories and processes
 /// it as an included file at the attributed line of its `#include` (0: the preinclude file); a
@@ -44,14 +44,16 @@ class IncludedFiles final : public IncludeProcessor {
 public:
     explicit IncludedFiles(RunContext& run) : run_(run) {}
 
-    bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
+    bool processInclude(const char* fileName, SYMBOL_TABLE& symbols, std::uint32_t attributedLine, bool includeUser,
                         bool includeSystem) override;
     /// Full mode: a quoted name beside the including file first, then the run's directories;
     /// `#include_next` after the directory the including file came from; a file that said
     /// `#pragma once` is not processed again.
-    bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint16_t attributedLine,
+    bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                         bool includeUser, bool includeSystem) override;
     void markOnce(const char* path) override { once_.insert(path); }
+    /// Whether the include of `request` would find a file (`__has_include`), searched as it is.
+    bool wouldFind(const IncludeRequest& request) const;
     /// Full mode: `path` is wrapped whole in `#ifndef guard` … `#endif`; while `guard` is
     /// defined, including it again changes nothing, so it is neither opened nor read.
     void noteGuard(std::string_view path, std::string_view guard) {
@@ -59,7 +61,11 @@ public:
     }
 
 private:
-    bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint16_t attributedLine, bool includeUser,
+    /// The includer's directory, where a quoted include looks first; empty when it looks in none.
+    std::string directoryBeside(const IncludeRequest& request) const;
+    /// The first directory of the run's list that the search of `request` tries.
+    std::size_t firstDirectory(const IncludeRequest& request) const;
+    bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t attributedLine, bool includeUser,
                        bool includeSystem);
 
     RunContext& run_;

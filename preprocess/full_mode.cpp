@@ -10,18 +10,18 @@ FullMode::FullMode(LexLanguage language, ConditionQuestions* questions) : macros
     options_.questions = questions;
 }
 
-FullConditionResult FullMode::evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
-                                       std::uint16_t physicalLine) {
+FullConditionResult FullMode::evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
+                                       std::uint32_t physicalLine) {
     macros_.lookAt(&symbols, line, physicalLine);
     return evaluateFullCondition(text, macros_, options_);
 }
 
-bool FullMode::isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint16_t line) const {
+bool FullMode::isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint32_t line) const {
     return symbols.isDefined(name, line) || isBuiltinMacro(name, options_.questions);
 }
 
-bool FullMode::includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
-                           std::uint16_t physicalLine, EngineString* name, bool* angled, std::string* problem) {
+bool FullMode::includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
+                           std::uint32_t physicalLine, EngineString* name, bool* angled, std::string* problem) {
     macros_.lookAt(&symbols, line, physicalLine);
     MacroExpander expander(macros_, tokenizeLine(text, options_.language), options_.language, options_.tokenBudget);
     PpTokens tokens;

@@ -20,14 +20,14 @@ public:
 
     /// The condition `text` (after `#if` or `#elif`) with the definitions of `symbols` in force at
     /// top-level line `line`; `physicalLine` is the directive's own line, for `__LINE__`.
-    FullConditionResult evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line,
-                                 std::uint16_t physicalLine);
+    FullConditionResult evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
+                                 std::uint32_t physicalLine);
 
     /// `#ifdef name`: defined in `symbols` at `line`, or one of the compiler's own macros.
-    bool isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint16_t line) const;
+    bool isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint32_t line) const;
 
     /// `#include MACRO`: the expansion of `text` as a `"name"` or `<name>`; false with `*problem`.
-    bool includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint16_t line, std::uint16_t physicalLine,
+    bool includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line, std::uint32_t physicalLine,
                      EngineString* name, bool* angled, std::string* problem);
 
 private:

@@ -6,7 +6,7 @@ namespace znl {
 
 using enum DirectiveKind;
 
-GroupRecordList GroupLog::enclosing(std::uint16_t line) const {
+GroupRecordList GroupLog::enclosing(std::uint32_t line) const {
     GroupRecordList open;
     for (const GroupRecord& record : records_) {
         if (record.line >= line)
@@ -29,7 +29,7 @@ GroupRecordList GroupLog::enclosing(std::uint16_t line) const {
     return {open.rbegin(), open.rend()};
 }
 
-const GroupRecord* GroupLog::at(std::uint16_t line) const {
+const GroupRecord* GroupLog::at(std::uint32_t line) const {
     for (const GroupRecord& record : records_)
         if (record.line >= line)
             return record.line == line ? &record : nullptr;
@@ -57,7 +57,7 @@ void GroupRecorder::before(const CONDITION_STACK& stack) {
     depth_ = stack.depth();
     state_ = stack.state(depth_);
     enclosingIncluded_ = state_ >= LevelState::ACTIVE;
-    outerIncluded_ = depth_ == 0 || stack.state(static_cast<std::uint16_t>(depth_ - 1)) >= LevelState::ACTIVE;
+    outerIncluded_ = depth_ == 0 || stack.state(static_cast<std::uint32_t>(depth_ - 1)) >= LevelState::ACTIVE;
 }
 
 void GroupRecorder::after(const DIRECTIVE& directive, const CONDITION_STACK& stack) {
@@ -67,7 +67,7 @@ void GroupRecorder::after(const DIRECTIVE& directive, const CONDITION_STACK& sta
                                                 : BranchOutcome::NotTaken;
     };
     BranchOutcome outcome;
-    std::uint16_t depth = depth_;
+    std::uint32_t depth = depth_;
     switch (directive.kind) {
     case DIR_IF:
     case DIR_IFDEF:

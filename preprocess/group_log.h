@@ -22,8 +22,8 @@ enum class BranchOutcome : std::uint8_t {
 };
 
 struct GroupRecord {
-    std::uint16_t line;  ///< physical line of the directive
-    std::uint16_t depth; ///< nesting level of its group, from 1
+    std::uint32_t line;  ///< physical line of the directive
+    std::uint32_t depth; ///< nesting level of its group, from 1
     DirectiveKind kind;
     BranchOutcome outcome;
     EngineString text; ///< the directive as read (comments removed, continuations joined)
@@ -42,9 +42,9 @@ public:
     const EngineVector<GroupRecord>& records() const { return records_; }
     /// The branches whose group lines enclose `line` (the directive line itself excluded),
     /// innermost first.
-    GroupRecordList enclosing(std::uint16_t line) const;
+    GroupRecordList enclosing(std::uint32_t line) const;
     /// The record of the directive that starts at `line`, or null.
-    const GroupRecord* at(std::uint16_t line) const;
+    const GroupRecord* at(std::uint32_t line) const;
     /// The branches of the group before `branch` (an `#elif`, `#else` or `#endif`), the opening
     /// one first; none for an opening directive. Precondition: `branch` is one of the records.
     GroupRecordList earlierBranches(const GroupRecord& branch) const;
@@ -69,7 +69,7 @@ public:
 
 private:
     GroupLog& log_;
-    std::uint16_t depth_ = 0;
+    std::uint32_t depth_ = 0;
     LevelState state_ = LevelState::ACTIVE;
     bool enclosingIncluded_ = true;  ///< of a group opened by the directive
     bool outerIncluded_ = true;      ///< of the group the directive continues

@@ -21,10 +21,17 @@ int openWhereFound(TEXT_FILE& file, const std::string& path, LoadQuestions& ques
 /// The include directories of one run, in search order.
 class IncludeSearch {
 public:
-    /// Builds the list from the settings' quote directories, working directory and include
-    /// directories (items separated by ";"), with a note for a working directory that expands to
-    /// another text and for each item that cannot be used. An item starting with '/' is absolute;
-    /// any other is taken relative to the working directory and refused without one.
+    /// Builds the list from the settings' quote directories, working directory, include
+    /// directories (items separated by ";") and system directories, with a note for a working
+    /// directory that expands to another text and for each item that cannot be used. An item
+    /// starting with '/' is absolute; any other is taken relative to the working directory and
+    /// refused without one.
+    ///
+    /// In full mode the list is gcc's: the quote directories, the include directories, the system
+    /// directories, without the working directory (gcc searches no directory it was not given;
+    /// quoted includes look beside their includer first, which the caller does), and without a
+    /// directory that does not exist or was given before: an include or quote directory that is
+    /// also a system directory is searched as the system one.
     void build(const RunSettings& settings, RunQuestions& questions);
 
     const EngineVector<EngineString>& directories() const { return directories_; }
@@ -41,9 +48,9 @@ public:
     int load(TEXT_FILE& file, const std::string& name, bool angled, std::size_t first, std::size_t* found,
              std::vector<std::string>* searched, RunQuestions& questions) const;
 
-    /// Whether `name` is a file in one of the directories an `angled` or quoted include searches
-    /// (`__has_include`).
-    bool finds(const std::string& name, bool angled) const;
+    /// Whether `name` is a file in one of the directories from index `first` on that an `angled`
+    /// or quoted include searches (`__has_include`, `__has_include_next`).
+    bool finds(const std::string& name, bool angled, std::size_t first = 0) const;
 
 private:
     EngineVector<EngineString> directories_;
@@ -52,6 +59,8 @@ private:
     /// Whether each directory can be searched, asked once per run: a run of today's headers
     /// searches thousands of times, and the directories do not change while it runs.
     mutable EngineVector<signed char> searchable_;
+    /// Full mode: an empty list is a compiler's `-nostdinc`, not a fault of the settings.
+    bool full_ = false;
 };
 
 } // namespace znl

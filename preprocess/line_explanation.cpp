@@ -94,8 +94,8 @@ private:
     /// The macros of `condition`, looked up at its line; `tagged` names that line.
     void macros(const GroupRecord& condition, bool tagged, std::vector<std::string>& listed);
     /// What `name` was at `line`: "defined at …", "not defined (…)".
-    std::string macroFacts(const std::string& name, std::uint16_t line);
-    std::optional<std::string> valueOf(const SYMBOL& symbol, std::uint16_t line);
+    std::string macroFacts(const std::string& name, std::uint32_t line);
+    std::optional<std::string> valueOf(const SYMBOL& symbol, std::uint32_t line);
     std::string definitionPlace(const SYMBOL& symbol) const;
     std::string undefinitionPlace(const SYMBOL& symbol) const;
     void addPlace(const SYMBOL& symbol, PositionKind kind, std::string text);
@@ -179,7 +179,7 @@ void Explainer::macros(const GroupRecord& condition, bool tagged, std::vector<st
         std::string head = name;
         if (const SYMBOL* symbol = symbols_->findInForce(name.c_str(), condition.line); symbol && symbol->parameters) {
             head += "(";
-            for (std::uint16_t i = 0; i < symbol->parameters->count(); ++i)
+            for (std::uint32_t i = 0; i < symbol->parameters->count(); ++i)
                 head += std::string(i ? ", " : "") + (*symbol->parameters)[i]->name;
             head += ")";
         }
@@ -189,7 +189,7 @@ void Explainer::macros(const GroupRecord& condition, bool tagged, std::vector<st
     }
 }
 
-std::string Explainer::macroFacts(const std::string& name, std::uint16_t line) {
+std::string Explainer::macroFacts(const std::string& name, std::uint32_t line) {
     if (const SYMBOL* symbol = symbols_->findInForce(name.c_str(), line)) {
         const std::string body = symbol->definitionText ? symbol->definitionText.get() : "";
         const std::string place = definitionPlace(*symbol);
@@ -201,7 +201,7 @@ std::string Explainer::macroFacts(const std::string& name, std::uint16_t line) {
     }
     if (full_ && isBuiltinMacro(name, nullptr))
         return "defined by the compiler";
-    for (std::uint16_t n = 0;; ++n) {
+    for (std::uint32_t n = 0;; ++n) {
         const SYMBOL* symbol = symbols_->nthDefinition(name.c_str(), n);
         if (!symbol)
             return "not defined";
@@ -215,7 +215,7 @@ std::string Explainer::macroFacts(const std::string& name, std::uint16_t line) {
     }
 }
 
-std::optional<std::string> Explainer::valueOf(const SYMBOL& symbol, std::uint16_t line) {
+std::optional<std::string> Explainer::valueOf(const SYMBOL& symbol, std::uint32_t line) {
     if (symbol.isFunctionLike() || !symbol.name)
         return std::nullopt;
     if (full_) {
@@ -237,7 +237,7 @@ std::string Explainer::definitionPlace(const SYMBOL& symbol) const {
     const POSITION& at = symbol.definedAt;
     if (!hasFilePlace(at) || !at.fileChain || at.fileChain->count == 0)
         return "before the document (predefined or from the settings)";
-    const char* file = FileList::path((*at.fileChain)[static_cast<std::uint16_t>(at.fileChain->count - 1)]);
+    const char* file = FileList::path((*at.fileChain)[static_cast<std::uint32_t>(at.fileChain->count - 1)]);
     return format("at %s:%u", file ? file : "?", unsigned{at.line});
 }
 
@@ -269,7 +269,7 @@ void Explainer::addPlace(const SYMBOL& symbol, PositionKind kind, std::string te
 
 namespace {
 std::optional<LineExplanation> explain(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
-                                       std::uint16_t line, bool hidden) {
+                                       std::uint32_t line, bool hidden) {
     Explainer explainer(log, symbols, path);
     if (!explainer.ready())
         return std::nullopt;
@@ -305,7 +305,7 @@ std::optional<LineExplanation> explain(const GroupLog& log, const SYMBOL_TABLE* 
 } // namespace
 
 std::optional<LineExplanation> explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
-                                           std::uint16_t line, bool hidden) {
+                                           std::uint32_t line, bool hidden) {
     try {
         return explain(log, symbols, path, line, hidden);
     } catch (const std::bad_alloc&) {
@@ -314,7 +314,7 @@ std::optional<LineExplanation> explainLine(const GroupLog& log, const SYMBOL_TAB
     }
 }
 
-std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& document, std::uint16_t line,
+std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& document, std::uint32_t line,
                                                    std::string& problem) {
     const SOURCE_FILE* file = document.sourceFile();
     if (!file || line == 0 || line > file->storedLineCount()) {
@@ -337,7 +337,7 @@ std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& doc
 IncludeContext firstInclusionOf(const SYMBOL_TABLE& table, const std::string& path) {
     // Markers are recorded as their files end, the latest first here: the last match ended first.
     SYMBOL* first = nullptr;
-    for (std::uint16_t n = 0; SYMBOL* marker = table.nthDefinition(kIncludeMarkerName, n); ++n)
+    for (std::uint32_t n = 0; SYMBOL* marker = table.nthDefinition(kIncludeMarkerName, n); ++n)
         if (marker->definitionText && path == marker->definitionText.get())
             first = marker;
     return first ? IncludeContext(&table, first) : IncludeContext();

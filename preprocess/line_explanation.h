@@ -23,13 +23,13 @@ struct ExplainedPlace {
     /// directive, which lies at `line` of the explained file.
     const SYMBOL* symbol;
     PositionKind kind;
-    std::uint16_t line;
+    std::uint32_t line;
     /// "line 5: #elif defined(OLD)", "NAME: defined at FILE:LINE" or "NAME: undefined at FILE:LINE".
     std::string text;
 };
 
 struct LineExplanation {
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
     bool hidden = false;
     /// Innermost first, each branch around the line with its text, the value its condition came
     /// to and the macros that decided it, one fact per line.
@@ -46,13 +46,13 @@ struct LineExplanation {
 /// `#else` taken names those of every earlier condition of its group. `symbols` may be null: no
 /// macro details. `hidden` says how the line is shown. None when memory is exhausted.
 std::optional<LineExplanation> explainLine(const GroupLog& log, const SYMBOL_TABLE* symbols, const std::string& path,
-                                           std::uint16_t line, bool hidden);
+                                           std::uint32_t line, bool hidden);
 
 /// The explanation of real line `line` (as the line-number bar counts) after the document's last
 /// successful run (see `explainLine`); none with `problem` set when the line does not exist, the
 /// document has not been processed since its text was loaded or edited, or memory is exhausted
 /// ("Out of memory!").
-std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& document, std::uint16_t line,
+std::optional<LineExplanation> explainDocumentLine(const PROCESSED_DOCUMENT& document, std::uint32_t line,
                                                    std::string& problem);
 
 /// The include of the file at full path `path` that `table`'s run finished first (the one that

@@ -10,13 +10,13 @@ namespace znl {
 
 /// A line of the file as stored, from 1; 0 for none.
 struct RealLine {
-    std::uint16_t number = 0;
+    std::uint32_t number = 0;
     auto operator<=>(const RealLine&) const = default;
 };
 
 /// A line counted among the included lines only, from 1; 0 for none.
 struct VisibleLine {
-    std::uint16_t number = 0;
+    std::uint32_t number = 0;
     auto operator<=>(const VisibleLine&) const = default;
 };
 

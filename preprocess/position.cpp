@@ -6,7 +6,7 @@
 
 namespace znl {
 
-void POSITION::set(ChainRef lines, std::uint16_t atLine, ChainRef files) {
+void POSITION::set(ChainRef lines, std::uint32_t atLine, ChainRef files) {
     lineChain = std::move(lines);
     line = atLine;
     fileChain = std::move(files);
@@ -18,18 +18,18 @@ void POSITION::clear() {
     line = 0;
 }
 
-int compareSequence(const POSITION& position, const std::uint16_t* values, std::uint16_t n) {
-    for (std::uint16_t k = 0; k < n; ++k) {
-        const std::uint16_t element = position.sequenceAt(k);
+int compareSequence(const POSITION& position, const std::uint32_t* values, std::uint32_t n) {
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::uint32_t element = position.sequenceAt(k);
         if (element != values[k])
             return element < values[k] ? -1 : 1;
     }
     return 0;
 }
 
-std::uint16_t topLevelLine(const POSITION& position, PositionKind kind, const CHAIN& context) {
-    const std::uint16_t depth = context.count;
-    const std::uint16_t length = position.sequenceLength();
+std::uint32_t topLevelLine(const POSITION& position, PositionKind kind, const CHAIN& context) {
+    const std::uint32_t depth = context.count;
+    const std::uint32_t length = position.sequenceLength();
     const int order = compareSequence(position, context.values(), std::min(length, depth));
     // A proper prefix of the context is an ancestor's `#include` line: it was met before the
     // document's file started.

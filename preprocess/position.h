@@ -9,7 +9,7 @@ namespace znl {
 
 /// The top-level line of an undefinition that lies after the included file a table was copied for:
 /// the definition it ends stays in force throughout that document.
-inline constexpr std::uint16_t kLineOutsideDocument = 65535;
+inline constexpr std::uint32_t kLineOutsideDocument = UINT32_MAX;
 
 enum class PositionKind { Definition, Undefinition };
 
@@ -28,7 +28,7 @@ struct POSITION {
     ChainRef lineChain;
     /// The physical line of the directive in its own file; 0 places the position before the document
     /// (predefined and user-defined symbols, everything in the preinclude file).
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
     /// Definitions only: the file-list indices of the files on the include path, outermost first.
     /// It has one element per element of the sequence, except for line-0 positions, whose chains are
     /// both empty. Null in an undefinition.
@@ -40,18 +40,18 @@ struct POSITION {
 
     bool isSet() const { return static_cast<bool>(lineChain); }
     /// Records the place; `fileChain` may be null. Precondition: `lineChain` is not null.
-    void set(ChainRef lineChain, std::uint16_t line, ChainRef fileChain);
+    void set(ChainRef lineChain, std::uint32_t line, ChainRef fileChain);
     /// Gives back the chains and unsets the position.
     void clear();
 
     /// Precondition for both: `isSet()`; k < `sequenceLength()`.
-    std::uint16_t sequenceLength() const { return static_cast<std::uint16_t>(lineChain->count + 1u); }
-    std::uint16_t sequenceAt(std::uint16_t k) const { return k < lineChain->count ? (*lineChain)[k] : line; }
+    std::uint32_t sequenceLength() const { return static_cast<std::uint32_t>(lineChain->count + 1u); }
+    std::uint32_t sequenceAt(std::uint32_t k) const { return k < lineChain->count ? (*lineChain)[k] : line; }
 };
 
 /// The order of the first `n` elements of `position`'s sequence against `values`: negative, 0 or
 /// positive. Precondition: n <= `position.sequenceLength()`.
-int compareSequence(const POSITION& position, const std::uint16_t* values, std::uint16_t n);
+int compareSequence(const POSITION& position, const std::uint32_t* values, std::uint32_t n);
 
 /// The line of the document to which `position` belongs, for a table whose `context` is the include
 /// path of its document (empty for a table built by a run):
@@ -59,6 +59,6 @@ int compareSequence(const POSITION& position, const std::uint16_t* values, std::
 /// - `kLineOutsideDocument` for an undefinition that lies after it;
 /// - the line of the `#include` in the document's own file for a position in a file it includes;
 /// - the position's own line for one in the document's own file.
-std::uint16_t topLevelLine(const POSITION& position, PositionKind kind, const CHAIN& context);
+std::uint32_t topLevelLine(const POSITION& position, PositionKind kind, const CHAIN& context);
 
 } // namespace znl

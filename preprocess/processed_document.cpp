@@ -20,14 +20,14 @@ class EditTrackingSourceFile final : public SOURCE_FILE {
 public:
     using SOURCE_FILE::SOURCE_FILE;
 
-    bool insertLine(bool before, std::uint16_t line, const char* text) override {
+    bool insertLine(bool before, std::uint32_t line, const char* text) override {
         const RealLine real = realLineOf(line);
         if (!SOURCE_FILE::insertLine(before, line, text))
             return false;
-        lastEditLine = before ? real : RealLine{static_cast<std::uint16_t>(real.number + 1u)};
+        lastEditLine = before ? real : RealLine{static_cast<std::uint32_t>(real.number + 1u)};
         return true;
     }
-    bool deleteLine(std::uint16_t line) override {
+    bool deleteLine(std::uint32_t line) override {
         const RealLine real = realLineOf(line);
         if (!SOURCE_FILE::deleteLine(line))
             return false;
@@ -35,11 +35,11 @@ public:
         return true;
     }
     /// A join deletes the line after `line`, which is its neighbour in the file.
-    bool joinLines(std::uint16_t line) override {
+    bool joinLines(std::uint32_t line) override {
         const RealLine real = realLineOf(line);
         if (!SOURCE_FILE::joinLines(line))
             return false;
-        lastEditLine = {static_cast<std::uint16_t>(real.number + 1u)};
+        lastEditLine = {static_cast<std::uint32_t>(real.number + 1u)};
         return true;
     }
 
@@ -52,7 +52,7 @@ PROCESSED_DOCUMENT::PROCESSED_DOCUMENT(bool useRecentList)
 
 PROCESSED_DOCUMENT::~PROCESSED_DOCUMENT() = default;
 
-Owned<TEXT_FILE> PROCESSED_DOCUMENT::makeTextFile(std::uint16_t tabSize) {
+Owned<TEXT_FILE> PROCESSED_DOCUMENT::makeTextFile(std::uint32_t tabSize) {
     return makeOwned<EditTrackingSourceFile>(tabSize, profile().showComplete());
 }
 
@@ -71,15 +71,15 @@ void PROCESSED_DOCUMENT::freeBlocks() {
     cellCache_.setElementSize(0);
 }
 
-bool PROCESSED_DOCUMENT::CellOperations::build(void* element, std::uint16_t line, const BLOCK_LIST& blocks) const {
+bool PROCESSED_DOCUMENT::CellOperations::build(void* element, std::uint32_t line, const BLOCK_LIST& blocks) const {
     auto* cells = static_cast<NestingCell*>(element);
-    for (std::uint16_t depth = 0; depth < blocks.maxDepth(); ++depth)
+    for (std::uint32_t depth = 0; depth < blocks.maxDepth(); ++depth)
         new (cells + depth) NestingCell{};
     blocks.nestingCells({line}, cells);
     return true;
 }
 
-std::uint16_t PROCESSED_DOCUMENT::nestingCells(std::uint16_t line, const NestingCell** cells) {
+std::uint32_t PROCESSED_DOCUMENT::nestingCells(std::uint32_t line, const NestingCell** cells) {
     if (!blocks_ || blocks_->maxDepth() == 0)
         return 0;
     const SOURCE_FILE* file = sourceFile();
@@ -110,9 +110,9 @@ void PROCESSED_DOCUMENT::unloaded() {
     freeBlocks();
 }
 
-void PROCESSED_DOCUMENT::lineInserted(std::uint16_t, bool) { followLineEdit(+1); }
+void PROCESSED_DOCUMENT::lineInserted(std::uint32_t, bool) { followLineEdit(+1); }
 
-void PROCESSED_DOCUMENT::lineDeleted(std::uint16_t) { followLineEdit(-1); }
+void PROCESSED_DOCUMENT::lineDeleted(std::uint32_t) { followLineEdit(-1); }
 
 void PROCESSED_DOCUMENT::followLineEdit(int delta) {
     freeSymbolTable();

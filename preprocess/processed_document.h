@@ -25,7 +25,7 @@ class SYMBOL_TABLE;
 /// loaded or unloaded.
 class PROCESSED_DOCUMENT : public DOCUMENT_HANDLE {
 public:
-    static constexpr std::uint16_t kCellCacheSlots = 200;
+    static constexpr std::uint32_t kCellCacheSlots = 200;
 
     explicit PROCESSED_DOCUMENT(bool useRecentList = false);
     ~PROCESSED_DOCUMENT() override;
@@ -50,7 +50,7 @@ public:
     /// only): sets `*cells` to `maxDepth` cells, indexed by depth, valid until the next call or
     /// change of the blocks, and returns their count. 0 without a block list (or when memory for
     /// the cache is exhausted).
-    std::uint16_t nestingCells(std::uint16_t line, const NestingCell** cells);
+    std::uint32_t nestingCells(std::uint32_t line, const NestingCell** cells);
 
     /// Whether the document shows its excluded lines; the setting "ShowComplete" without a text file.
     bool showComplete() const;
@@ -66,19 +66,19 @@ public:
     // no longer match) and moves the blocks. Layers above call these when they override them.
     void loaded() override;
     void unloaded() override;
-    void lineInserted(std::uint16_t line, bool before) override;
-    void lineDeleted(std::uint16_t line) override;
+    void lineInserted(std::uint32_t line, bool before) override;
+    void lineDeleted(std::uint32_t line) override;
 
 protected:
-    Owned<TEXT_FILE> makeTextFile(std::uint16_t tabSize) final;
+    Owned<TEXT_FILE> makeTextFile(std::uint32_t tabSize) final;
 
 private:
     friend class PreprocessRun;
 
     struct CellOperations {
-        std::uint32_t hash(std::uint16_t line) const { return line; }
-        bool equal(std::uint16_t a, std::uint16_t b) const { return a == b; }
-        bool build(void* element, std::uint16_t line, const BLOCK_LIST& blocks) const;
+        std::uint32_t hash(std::uint32_t line) const { return line; }
+        bool equal(std::uint32_t a, std::uint32_t b) const { return a == b; }
+        bool build(void* element, std::uint32_t line, const BLOCK_LIST& blocks) const;
         void free(void*) const {}
     };
 
@@ -89,8 +89,8 @@ private:
 
     Owned<SYMBOL_TABLE> symbols_;
     /// Keyed by real line; an element holds `maxDepth` cells.
-    DirectMappedCache<std::uint16_t, CellOperations> cellCache_{kCellCacheSlots, 0};
-    std::uint16_t processing_ = 0;
+    DirectMappedCache<std::uint32_t, CellOperations> cellCache_{kCellCacheSlots, 0};
+    std::uint32_t processing_ = 0;
     Owned<BLOCK_LIST> blocks_;
 };
 

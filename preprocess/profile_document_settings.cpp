@@ -9,7 +9,7 @@ namespace {
 class ProfileDocumentSettings final : public DocumentSettings {
 public:
     // The profile keeps the tab size within 1 to 20.
-    std::uint16_t tabSize() const override { return static_cast<std::uint16_t>(profile().tabSize()); }
+    std::uint32_t tabSize() const override { return static_cast<std::uint32_t>(profile().tabSize()); }
     bool addRecent(const std::string& path) override { return profile().addRecent(path); }
     bool removeRecent(const std::string& path) override { return profile().removeRecent(path); }
     std::string recentListFile() const override {

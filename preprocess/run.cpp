@@ -42,7 +42,7 @@ private:
 /// early, by running out of memory on the way, still tells the document it failed.
 class ProcessingScope {
 public:
-    ProcessingScope(PROCESSED_DOCUMENT& document, std::uint16_t& flag) : document_(document), flag_(flag) {
+    ProcessingScope(PROCESSED_DOCUMENT& document, std::uint32_t& flag) : document_(document), flag_(flag) {
         flag_ = 1;
         document_.runStarting();
     }
@@ -61,7 +61,7 @@ public:
 
 private:
     PROCESSED_DOCUMENT& document_;
-    std::uint16_t& flag_;
+    std::uint32_t& flag_;
     bool finished_ = false;
 };
 
@@ -91,7 +91,7 @@ private:
     bool runSteps(SOURCE_FILE& file, const IncludeContext* context, CompilerPredefines* predefines);
     /// A new table, or the copy for `context`, and a block list; false when memory is exhausted.
     bool createResults(const IncludeContext* context);
-    std::uint16_t tableOptions() const;
+    std::uint32_t tableOptions() const;
     /// The steps of a full run between the new table and the processed document; a result code.
     int processFull(SOURCE_FILE& file, CompilerPredefines& predefines);
     /// The compiler system's define and undefine strings; false when memory ran out.
@@ -152,11 +152,11 @@ bool PreprocessRun::runSteps(SOURCE_FILE& file, const IncludeContext* context, C
     return success;
 }
 
-std::uint16_t PreprocessRun::tableOptions() const {
+std::uint32_t PreprocessRun::tableOptions() const {
     if (kind_ != RunKind::Full)
         return 0;
     const bool preincluded = settings_.doPreincludeFile || !settings_.commandLineIncludes.empty();
-    return static_cast<std::uint16_t>((preincluded ? SYMBOL_TABLE::kPreincludeProcessed : 0) |
+    return static_cast<std::uint32_t>((preincluded ? SYMBOL_TABLE::kPreincludeProcessed : 0) |
                                       (settings_.processIncludedFiles ? SYMBOL_TABLE::kIncludedFilesProcessed : 0) |
                                       (settings_.processSystemIncludedFiles ? SYMBOL_TABLE::kSystemIncludedFilesProcessed : 0));
 }
@@ -191,11 +191,15 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
     if (context_.backgroundControl()->cancelled)
         return kStopped;
     // The command line's files are a compiler's: an error in one that is not ignored stops the run.
-    for (const std::string& include : settings_.commandLineIncludes)
-        if (!context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true) ||
-            context_.backgroundControl()->cancelled)
+    for (const std::string& include : settings_.commandLineIncludes) {
+        const LinePlace place{include.c_str(), 0, 0};
+        const IncludeRequest request{include.c_str(), false, false, nullptr, &place};
+        const bool goOn = context_.fullMode() ? context_.includes().processInclude(request, *symbols_, 0, true, true)
+                                              : context_.includes().processInclude(include.c_str(), *symbols_, 0, true, true);
+        if (!goOn || context_.backgroundControl()->cancelled)
             return kStopped;
-    const std::uint16_t flags = static_cast<std::uint16_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
+    }
+    const std::uint32_t flags = static_cast<std::uint32_t>((settings_.processIncludedFiles ? kProcessUserIncludes : 0) |
                                                            (settings_.processSystemIncludedFiles ? kProcessSystemIncludes : 0));
     const int code = processFile(context_, file, *symbols_, flags, blocks_.get());
     questions.result(code, file.fullPathName());

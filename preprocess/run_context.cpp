@@ -16,8 +16,11 @@ RunContext::RunContext(const RunSettings& settings, RunQuestions& questions, Bac
         full_ = makeOwned<FullMode>(LexLanguage{settings.cplusplus}, &answers_);
 }
 
-bool RunContext::Answers::hasInclude(std::string_view name, bool angled, bool) {
-    return run.includeSearch().finds(std::string(name), angled);
+bool RunContext::Answers::hasInclude(std::string_view name, bool angled, bool next) {
+    // Looked for as an include of the file the condition is in would be.
+    const std::string header(name);
+    const char* includer = run.openFiles_.empty() ? nullptr : run.openFiles_.back().c_str();
+    return run.includes_.wouldFind(IncludeRequest{header.c_str(), angled, next, includer, nullptr});
 }
 
 std::intmax_t RunContext::Answers::has(HasQuestion question, std::string_view name) {
@@ -34,7 +37,7 @@ bool RunContext::goOnAtNestingLimit(const char* fileName) {
     goOnAtNestingLimit_ = true;
     if (!openFiles_.empty()) {
         const auto outermost = std::find(openFiles_.begin(), openFiles_.end(), openFiles_.back());
-        recursionSkippedFrom_ = static_cast<std::uint16_t>(outermost - openFiles_.begin() + 1);
+        recursionSkippedFrom_ = static_cast<std::uint32_t>(outermost - openFiles_.begin() + 1);
     }
     return true;
 }

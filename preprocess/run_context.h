@@ -39,8 +39,12 @@ public:
     /// The full-mode conditions of the run; null in classic mode, and when memory ran out making them.
     FullMode* fullMode() { return full_.get(); }
 
+    /// Whether `path` (a full path) is the outermost file in progress: the document, or a file of
+    /// the command line processed before it.
+    bool isOutermost(std::string_view path) const { return !openFiles_.empty() && openFiles_.front() == path; }
+
     /// Files being processed right now, on the include path of the current line.
-    std::uint16_t filesInProgress() const { return filesInProgress_; }
+    std::uint32_t filesInProgress() const { return filesInProgress_; }
 
     /// An `#include` of `fileName` would open one file more than `kMaxNestedFiles`: asks the
     /// first time in the run whether to skip it and go on; true to go on. Going on skips every
@@ -71,7 +75,7 @@ private:
     BackgroundControl* control_;
     IncludeSearch search_;
     IncludedFiles includes_{*this};
-    std::uint16_t filesInProgress_ = 0;
+    std::uint32_t filesInProgress_ = 0;
     Answers answers_{*this};
     Owned<FullMode> full_;
     /// The full paths of the files in progress, outermost first.
@@ -79,7 +83,7 @@ private:
     bool goOnAtNestingLimit_ = false;
     /// While nonzero, the depth (1: the top-level file) of the file whose end ends the skipping of
     /// recursive includes.
-    std::uint16_t recursionSkippedFrom_ = 0;
+    std::uint32_t recursionSkippedFrom_ = 0;
 };
 
 } // namespace znl

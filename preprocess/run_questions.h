@@ -16,8 +16,8 @@ namespace znl {
 /// the logical line and the file's line count.
 struct LinePlace {
     const char* fileName;
-    std::uint16_t physicalLine;
-    std::uint16_t lineCount;
+    std::uint32_t physicalLine;
+    std::uint32_t lineCount;
 };
 
 /// The answer to an expression that cannot be evaluated.
@@ -53,7 +53,7 @@ public:
 
     // ---- Questions about a file
     /// A brace without its partner: a `}` at `line`, or the innermost `{` still open at the end.
-    virtual bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) = 0;
+    virtual bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) = 0;
     /// `fileName` would be the `files`-th file open at once.
     virtual bool ignoreIncludesTooDeep(unsigned files, const char* fileName) = 0;
     /// An included file could not be loaded.

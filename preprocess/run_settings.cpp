@@ -11,7 +11,7 @@ RunSettings RunSettings::fromProfile() {
     run.profileName = settings.profileName();
     run.deleteSymbolListBeforeProcess = settings.deleteSymbolListBeforeProcess();
     run.deleteSymbolListAfterProcess = settings.deleteSymbolListAfterProcess();
-    run.symbolHashTableSize = static_cast<std::uint16_t>(settings.symbolHashTableSize());
+    run.symbolHashTableSize = static_cast<std::uint32_t>(settings.symbolHashTableSize());
     run.doPreincludeFile = settings.doPreincludeFile();
     run.preincludeFile = settings.preincludeFile();
     run.processIncludedFiles = settings.processIncludedFiles();

@@ -33,7 +33,7 @@ struct RunSettings {
     bool deleteSymbolListBeforeProcess = false;
     /// Only the blocks and the visible map stay after a successful run.
     bool deleteSymbolListAfterProcess = false;
-    std::uint16_t symbolHashTableSize = SYMBOL_TABLE::kDefaultSize;
+    std::uint32_t symbolHashTableSize = SYMBOL_TABLE::kDefaultSize;
     bool doPreincludeFile = false;
     std::string preincludeFile;
     bool processIncludedFiles = false;
@@ -45,14 +45,24 @@ struct RunSettings {
     /// order after the user's define strings.
     std::vector<MacroOption> commandLineMacros;
     /// gcc's `-imacros` and `-include` files, in that order: processed after the preinclude file
-    /// as it is, so that their macros are in force before the document.
+    /// as it is, so that their macros are in force before the document. The caller gives a file
+    /// found in its working directory as a full path; in full mode a relative name is looked for
+    /// along the quoted include's chain, as gcc looks for it.
     std::vector<std::string> commandLineIncludes;
     /// Read by the caller that makes the run's background control (preprocess/run.h).
     bool processBackgroundInitially = true;
-    /// The first include directory; relative include directories are taken from it.
+    /// The first include directory; relative include directories are taken from it. In full mode
+    /// it is not searched: compilers search only the directories they are given.
     std::string workingDirectory;
+    /// Full mode: where the document's quoted includes look first, when not the document's own
+    /// directory (the current directory for a copy of standard input, as compilers read it).
+    std::string documentDirectory;
     /// Include directories separated by ';' (preprocess/include_search.h).
     std::string includeDirectories;
+    /// gcc's system directories, searched after the include directories: `-isystem`, the
+    /// installed compiler's own, then `-idirafter`. In full mode an include directory that is one
+    /// of them too is searched in its place here, as gcc does.
+    std::vector<std::string> systemDirectories;
     /// Searched before the include directories, in full mode for quoted includes only (`-iquote`
     /// of a compiler command); relative ones are taken from the working directory.
     std::vector<std::string> quoteDirectories;

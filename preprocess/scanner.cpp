@@ -380,8 +380,8 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
 void countBraces(DIRECTIVE& directive, const char* text, bool rawStrings) {
     static constexpr StopTable kBraces("{}");
     static constexpr StopTable kBracesOrRawString("{}R");
-    std::uint16_t closeCount = 0;
-    std::uint16_t openCount = 0;
+    std::uint32_t closeCount = 0;
+    std::uint32_t openCount = 0;
     const StopTable& stops = rawStrings && mayHoldRawString(text) ? kBracesOrRawString : kBraces;
     for (const char* brace = findOutsideLiterals(text, stops); brace; brace = findOutsideLiterals(brace + 1, stops)) {
         if (*brace == 'R') {
@@ -450,8 +450,8 @@ Owned<SOURCE_SCANNER> createScanner(bool countBraces) {
     return scanner;
 }
 
-bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,
-                     std::uint16_t attributedLine) {
+bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint32_t physicalLine,
+                     std::uint32_t attributedLine) {
     const bool insideRawString = scanner.continued && scanner.inRawString;
     const bool afterBackslash = scanner.continued && !scanner.inComment && !insideRawString;
     if (!scanner.continued) {

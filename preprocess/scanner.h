@@ -22,22 +22,22 @@ struct SOURCE_SCANNER {
     SOURCE_SCANNER(const SOURCE_SCANNER&) = delete;
     SOURCE_SCANNER& operator=(const SOURCE_SCANNER&) = delete;
 
-    std::uint16_t line = 0;      ///< attributed line of the logical line being assembled
-    std::uint16_t firstLine = 0; ///< physical line of its first physical line
+    std::uint32_t line = 0;      ///< attributed line of the logical line being assembled
+    std::uint32_t firstLine = 0; ///< physical line of its first physical line
     char* text = nullptr;        ///< the text assembled so far, or null
-    std::uint16_t inComment = 0; ///< the text so far ends inside a block comment
+    std::uint32_t inComment = 0; ///< the text so far ends inside a block comment
     /// Full mode: a line comment ended with a backslash, so the next physical line is comment too
     /// (compilers splice lines before they look for comments).
-    std::uint16_t inLineComment = 0;
-    std::uint16_t continued = 0; ///< the logical line goes on with the next physical line
-    std::uint16_t countBraces = 0;
+    std::uint32_t inLineComment = 0;
+    std::uint32_t continued = 0; ///< the logical line goes on with the next physical line
+    std::uint32_t countBraces = 0;
     /// Lines are read as today's compilers read them (full mode): a comment leaves a blank, `%:`
     /// is `#`, and the condition of `#if`/`#elif` is kept as text for the full evaluator.
-    std::uint16_t fullMode = 0;
+    std::uint32_t fullMode = 0;
     /// C++ in full mode: raw strings are read, and one may span lines of a text line.
-    std::uint16_t rawStrings = 0;
+    std::uint32_t rawStrings = 0;
     /// The text so far ends inside a raw string, whose delimiter is `rawDelimiter`.
-    std::uint16_t inRawString = 0;
+    std::uint32_t inRawString = 0;
     RawDelimiter rawDelimiter;
     std::size_t length = 0;   ///< of `text`
     /// The storage of `text`, kept from one logical line to the next so that it grows only for
@@ -57,8 +57,8 @@ Owned<SOURCE_SCANNER> createScanner(bool countBraces);
 /// on with the next physical line (`continued`; after the file's last line that is an unfinished
 /// logical line). When memory is exhausted the text assembled so far is dropped and the line is
 /// complete: its parse reports "Out of memory!".
-bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint16_t physicalLine,
-                     std::uint16_t attributedLine);
+bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint32_t physicalLine,
+                     std::uint32_t attributedLine);
 
 /// Parses the complete logical line and moves its text out of the scanner (into the record,
 /// `createDirective`); null when memory is exhausted. Clears the scanner's error state first and

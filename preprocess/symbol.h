@@ -80,8 +80,8 @@ struct SYMBOL {
     void setConstant(std::int32_t constant) { value = constant; }
     void setUnsignedConstant(std::uint32_t constant) { value = constant; }
 
-    std::uint16_t kind() const {
-        static constexpr std::uint16_t kinds[] = {kNoValue, kSignedConstant, kUnsignedConstant, kExpressionValue};
+    std::uint32_t kind() const {
+        static constexpr std::uint32_t kinds[] = {kNoValue, kSignedConstant, kUnsignedConstant, kExpressionValue};
         return kinds[value.index()];
     }
     /// The tree of the body, or null when the value is none or a constant.

@@ -8,7 +8,7 @@
 
 namespace znl {
 
-void SymbolMacros::lookAt(const SYMBOL_TABLE* symbols, std::uint16_t line, std::uint16_t physicalLine) {
+void SymbolMacros::lookAt(const SYMBOL_TABLE* symbols, std::uint32_t line, std::uint32_t physicalLine) {
     symbols_ = symbols;
     line_ = line;
     physicalLine_ = physicalLine;
@@ -37,7 +37,7 @@ const MacroDefinition* SymbolMacros::definitionOf(const SYMBOL& symbol) const {
         EngineString text = symbol.name;
         if (symbol.parameters) {
             text += '(';
-            for (std::uint16_t i = 0; i < symbol.parameters->count(); ++i) {
+            for (std::uint32_t i = 0; i < symbol.parameters->count(); ++i) {
                 if (i > 0)
                     text += ',';
                 text += (*symbol.parameters)[i]->name;

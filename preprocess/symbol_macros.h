@@ -22,7 +22,7 @@ public:
     explicit SymbolMacros(LexLanguage language) : language_(language) {}
 
     /// The table and the top-level line whose definitions count; `physicalLine` is `__LINE__`.
-    void lookAt(const SYMBOL_TABLE* symbols, std::uint16_t line, std::uint16_t physicalLine);
+    void lookAt(const SYMBOL_TABLE* symbols, std::uint32_t line, std::uint32_t physicalLine);
 
     const MacroDefinition* find(std::string_view name) const override;
 
@@ -33,9 +33,9 @@ public:
 private:
     LexLanguage language_;
     const SYMBOL_TABLE* symbols_ = nullptr;
-    std::uint16_t line_ = 0;
-    std::uint16_t physicalLine_ = 0;
-    mutable std::uint16_t spelledLine_ = 0;
+    std::uint32_t line_ = 0;
+    std::uint32_t physicalLine_ = 0;
+    mutable std::uint32_t spelledLine_ = 0;
     mutable MacroDefinition lineMacro_;
     mutable EngineMap<const SYMBOL*, std::optional<MacroDefinition>> definitions_;
 };

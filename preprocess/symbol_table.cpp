@@ -14,22 +14,22 @@ namespace znl {
 
 namespace {
 
-template <class T> const std::uint16_t* valuesOf(const TypedItemArray<T>& items) {
-    return static_cast<const std::uint16_t*>(items.at(0));
+template <class T> const std::uint32_t* valuesOf(const TypedItemArray<T>& items) {
+    return static_cast<const std::uint32_t*>(items.at(0));
 }
 
-void removeLast(ItemArray& items) { items.removeAt(static_cast<std::uint16_t>(items.count() - 1)); }
+void removeLast(ItemArray& items) { items.removeAt(static_cast<std::uint32_t>(items.count() - 1)); }
 
-template <class T> T last(const TypedItemArray<T>& items) { return items[static_cast<std::uint16_t>(items.count() - 1)]; }
+template <class T> T last(const TypedItemArray<T>& items) { return items[static_cast<std::uint32_t>(items.count() - 1)]; }
 
 /// Whether a definition belongs in a copy for the included file at include path `path`: it was made
 /// before the `#include`, or inside the included file (or deeper). Definitions of the including
 /// files made after the `#include` were met after the file was finished.
 bool madeBeforeOrInside(const POSITION& definedAt, const CHAIN& path) {
-    const std::uint16_t depth = definedAt.lineChain->count;
+    const std::uint32_t depth = definedAt.lineChain->count;
     if (depth >= path.count)
         return compareSequence(definedAt, path.values(), path.count) <= 0;
-    return compareSequence(definedAt, path.values(), static_cast<std::uint16_t>(depth + 1)) < 0;
+    return compareSequence(definedAt, path.values(), static_cast<std::uint32_t>(depth + 1)) < 0;
 }
 
 } // namespace
@@ -42,14 +42,14 @@ const char* IncludeContext::path() const {
 
 // Life of a table
 
-SYMBOL_TABLE::SYMBOL_TABLE(std::uint16_t options, std::uint16_t size)
+SYMBOL_TABLE::SYMBOL_TABLE(std::uint32_t options, std::uint32_t size)
     : size_(size), options_(options) {
     FileList::tableCreated();
 }
 
 SYMBOL_TABLE::~SYMBOL_TABLE() {
     if (buckets_) {
-        for (std::uint16_t i = 0; i < size_; ++i)
+        for (std::uint32_t i = 0; i < size_; ++i)
             buckets_[i].~SymbolBucket();
         release(buckets_);
     }
@@ -61,14 +61,14 @@ bool SYMBOL_TABLE::makeBuckets() {
     if (!place)
         return false;
     buckets_ = static_cast<SymbolBucket*>(place);
-    for (std::uint16_t i = 0; i < size_; ++i)
+    for (std::uint32_t i = 0; i < size_; ++i)
         new (&buckets_[i]) SymbolBucket();
     return true;
 }
 
 const SymbolBucket& SYMBOL_TABLE::bucketFor(const char* name) const { return buckets_[bucketOf(name, size_)]; }
 
-Owned<SYMBOL_TABLE> SYMBOL_TABLE::create(std::uint16_t options, std::uint16_t size) {
+Owned<SYMBOL_TABLE> SYMBOL_TABLE::create(std::uint32_t options, std::uint32_t size) {
     if (size == 0)
         size = kDefaultSize;
     Owned<SYMBOL_TABLE> table = makeOwned<SYMBOL_TABLE>(options, std::clamp(size, kMinSize, kMaxSize));
@@ -92,7 +92,7 @@ Owned<SYMBOL_TABLE> SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& cont
         copy->includeMarker_ = context.marker_;
     }
     auto madeBeforeOrInsideFile = [&path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
-    for (std::uint16_t b = 0; copied && b < source.size_; ++b)
+    for (std::uint32_t b = 0; copied && b < source.size_; ++b)
         copied = copy->buckets_[b].appendFrom(source.buckets_[b], madeBeforeOrInsideFile);
     if (!copied)
         return nullptr;
@@ -114,7 +114,7 @@ bool SYMBOL_TABLE::pushEnteredFileChains() {
 }
 
 bool SYMBOL_TABLE::enterFile(const char* path) {
-    std::uint16_t index = 0;
+    std::uint32_t index = 0;
     if (!FileList::indexOf(path, &index) || !fileStack_.append(index))
         return false;
     const bool included = fileStack_.count() > 1;
@@ -133,7 +133,7 @@ bool SYMBOL_TABLE::enterFile(const char* path) {
 bool SYMBOL_TABLE::leaveFile(const char* path) {
     if (fileStack_.count() == 0)
         return true; // no file was entered: nothing to leave
-    std::uint16_t includeLine = 0;
+    std::uint32_t includeLine = 0;
     if (includeLines_.count() > 0) {
         includeLine = last(includeLines_);
         removeLast(includeLines_);
@@ -154,7 +154,7 @@ bool SYMBOL_TABLE::leaveFile(const char* path) {
     return recorded;
 }
 
-bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint16_t line) {
+bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint32_t line) {
     if (symbol->definedAt.isSet())
         return false;
     if (!buckets_[bucketOf(symbol->name, size_)].append(symbol, SymbolBucket::nameHash(symbol->name)))
@@ -166,7 +166,7 @@ bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint16_t line) {
     return true;
 }
 
-void SYMBOL_TABLE::undefine(std::uint16_t attributedLine, const char* name, std::uint16_t line) {
+void SYMBOL_TABLE::undefine(std::uint32_t attributedLine, const char* name, std::uint32_t line) {
     auto openBefore = [this, attributedLine](const SYMBOL& symbol) {
         return !symbol.undefinedAt.isSet() && definedLine(symbol) <= attributedLine;
     };
@@ -178,22 +178,22 @@ void SYMBOL_TABLE::undefine(std::uint16_t attributedLine, const char* name, std:
 
 // Lookups
 
-bool SYMBOL_TABLE::inForce(const SYMBOL& symbol, std::uint16_t line) const {
+bool SYMBOL_TABLE::inForce(const SYMBOL& symbol, std::uint32_t line) const {
     return definedLine(symbol) <= line && (!symbol.undefinedAt.isSet() || line < undefinedLine(symbol));
 }
 
-SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint16_t line) const {
+SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint32_t line) const {
     return bucketFor(name).latest(name, SymbolBucket::nameHash(name),
                                   [this, line](const SYMBOL& symbol) { return inForce(symbol, line); });
 }
 
-SYMBOL* SYMBOL_TABLE::nthDefinition(const char* name, std::uint16_t n) const {
+SYMBOL* SYMBOL_TABLE::nthDefinition(const char* name, std::uint32_t n) const {
     return bucketFor(name).latest(name, SymbolBucket::nameHash(name), [&n](const SYMBOL&) { return n-- == 0; });
 }
 
 std::uint32_t SYMBOL_TABLE::count() const {
     std::uint32_t entries = 0;
-    for (std::uint16_t i = 0; i < size_; ++i)
+    for (std::uint32_t i = 0; i < size_; ++i)
         entries += buckets_[i].count();
     return entries;
 }
@@ -214,7 +214,7 @@ std::string SYMBOL_TABLE::browseText(const SYMBOL& symbol) const {
                            : format("[%u]  %s", defined, symbol.name);
     if (symbol.parameters) {
         text += " (";
-        for (std::uint16_t i = 0; i < symbol.parameters->count(); ++i) {
+        for (std::uint32_t i = 0; i < symbol.parameters->count(); ++i) {
             if (i > 0)
                 text += ", ";
             text += (*symbol.parameters)[i]->name;
@@ -224,17 +224,17 @@ std::string SYMBOL_TABLE::browseText(const SYMBOL& symbol) const {
     return text;
 }
 
-IncludeContext SYMBOL_TABLE::findIncludeAtLine(std::uint16_t line) const {
+IncludeContext SYMBOL_TABLE::findIncludeAtLine(std::uint32_t line) const {
     SYMBOL* marker = findInForce(kIncludeMarkerName, line);
     if (marker && definedLine(*marker) == line)
         return IncludeContext(this, marker);
     return IncludeContext();
 }
 
-IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uint16_t depth) const {
+IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uint32_t depth) const {
     if (!position.isSet())
         return IncludeContext();
-    const std::uint16_t pathLength = position.lineChain->count;
+    const std::uint32_t pathLength = position.lineChain->count;
     if (depth == 0 || depth > pathLength)
         depth = pathLength;
     if (depth == 0)
@@ -251,17 +251,17 @@ IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uin
 }
 
 void SYMBOL_TABLE::shrink() {
-    for (std::uint16_t i = 0; i < size_; ++i)
+    for (std::uint32_t i = 0; i < size_; ++i)
         buckets_[i].shrink();
 }
 
-std::uint16_t SYMBOL_TABLE::bucketOf(const char* name, std::uint16_t size) {
+std::uint32_t SYMBOL_TABLE::bucketOf(const char* name, std::uint32_t size) {
     const std::size_t length = std::strlen(name);
     if (length == 0)
         return 0;
     auto signedAt = [name](std::size_t k) { return static_cast<int>(static_cast<signed char>(name[k])); };
-    const auto hash = static_cast<std::uint16_t>(127 * signedAt(0) + 137 * signedAt(length / 2) + 147 * signedAt(length - 1));
-    return static_cast<std::uint16_t>(hash % size);
+    const auto hash = static_cast<std::uint32_t>(127 * signedAt(0) + 137 * signedAt(length / 2) + 147 * signedAt(length - 1));
+    return static_cast<std::uint32_t>(hash % size);
 }
 
 } // namespace znl

@@ -62,9 +62,9 @@ private:
 /// long as the table holds the symbol (or the caller took a reference).
 class SYMBOL_TABLE {
 public:
-    static constexpr std::uint16_t kDefaultSize = 107;
-    static constexpr std::uint16_t kMinSize = 2;
-    static constexpr std::uint16_t kMaxSize = 3840;
+    static constexpr std::uint32_t kDefaultSize = 107;
+    static constexpr std::uint32_t kMinSize = 2;
+    static constexpr std::uint32_t kMaxSize = 3840;
 
     /// `options` bits: what the run that built the table processed.
     enum : std::uint16_t {
@@ -75,7 +75,7 @@ public:
 
     /// Walks every entry, bucket by bucket, each bucket in recording order; start from `{}`.
     struct Iterator {
-        std::uint16_t bucket = 0;
+        std::uint32_t bucket = 0;
         std::uint32_t index = 0;
     };
 
@@ -83,7 +83,7 @@ public:
     /// "SymbolHashTableSize"), clamped to `kMinSize` .. `kMaxSize`; null when memory is exhausted.
     /// Releasing the table releases every entry, symbol reference, chain and stack; the last table
     /// of the process also empties the file list.
-    static Owned<SYMBOL_TABLE> create(std::uint16_t options, std::uint16_t size);
+    static Owned<SYMBOL_TABLE> create(std::uint32_t options, std::uint32_t size);
     /// A new table for the document of an included file, holding every definition in force where
     /// the file was included or made inside it, sharing the symbols. Definitions made after the file
     /// was finished are left out; undefinitions made after it count as outside the document, so the
@@ -103,56 +103,56 @@ public:
     bool leaveFile(const char* path);
     /// The physical line being processed in the innermost file (the line of an `#include` when the
     /// next `enterFile` comes).
-    void setCurrentLine(std::uint16_t line) { currentLine_ = line; }
+    void setCurrentLine(std::uint32_t line) { currentLine_ = line; }
     /// Records `symbol` as defined at physical line `line` of the innermost file (0: before the
     /// document, with empty chains). The table takes its own reference; earlier definitions of the
     /// name stay as they are. False when memory is exhausted or the bucket is full.
     /// Precondition: the symbol was not defined before.
-    bool define(SYMBOL* symbol, std::uint16_t line);
+    bool define(SYMBOL* symbol, std::uint32_t line);
     /// Ends every open definition of `name` whose top-level line is at most `attributedLine`,
     /// placing the `#undef` at physical line `line` of the innermost file; none when no definition
     /// qualifies. A name defined twice (a header read twice without a guard) is undefined by one
     /// `#undef`, as every compiler has it: ending only the first would keep the second in force.
-    void undefine(std::uint16_t attributedLine, const char* name, std::uint16_t line);
+    void undefine(std::uint32_t attributedLine, const char* name, std::uint32_t line);
 
     // Lookups. Never fail.
 
     /// Whether a definition of `name` is in force at top-level line `line`.
-    bool isDefined(const char* name, std::uint16_t line) const { return findInForce(name, line) != nullptr; }
+    bool isDefined(const char* name, std::uint32_t line) const { return findInForce(name, line) != nullptr; }
     /// The most recent definition of `name` in force at top-level line `line`, or null.
-    SYMBOL* findInForce(const char* name, std::uint16_t line) const;
+    SYMBOL* findInForce(const char* name, std::uint32_t line) const;
     /// The n-th most recent definition of `name` (0: the latest), or null.
-    SYMBOL* nthDefinition(const char* name, std::uint16_t n) const;
+    SYMBOL* nthDefinition(const char* name, std::uint32_t n) const;
     /// The number of entries in all buckets.
     std::uint32_t count() const;
     /// The next entry, or null after the last.
     SYMBOL* next(Iterator& iterator) const;
     /// The top-level line of a position of this table's symbols.
-    std::uint16_t topLevelLine(const POSITION& position, PositionKind kind) const {
+    std::uint32_t topLevelLine(const POSITION& position, PositionKind kind) const {
         return znl::topLevelLine(position, kind, *context_);
     }
     /// Whether `symbol`, an entry of this table, is in force at top-level line `line`.
-    bool inForce(const SYMBOL& symbol, std::uint16_t line) const;
+    bool inForce(const SYMBOL& symbol, std::uint32_t line) const;
     /// "[%u-%u]  %s" with the top-level lines of `definedAt` and `undefinedAt` and the name, or
     /// "[%u]  %s" while the definition is open; a function-like macro adds " (", its parameter names
     /// joined by ", " and ")".
     std::string browseText(const SYMBOL& symbol) const;
     /// The include recorded exactly at top-level line `line`, or an empty context.
-    IncludeContext findIncludeAtLine(std::uint16_t line) const;
+    IncludeContext findIncludeAtLine(std::uint32_t line) const;
     /// The `#include` through which the file at include depth `depth` of `position`'s include path
     /// was entered (0 or a depth beyond the path: the position's own file), or an empty context for
     /// a position in the top-level file.
-    IncludeContext includeContextOf(const POSITION& position, std::uint16_t depth) const;
+    IncludeContext includeContextOf(const POSITION& position, std::uint32_t depth) const;
 
     /// Gives back the spare room of every bucket (after a run).
     void shrink();
 
     /// The bucket of `name` among `size` buckets: 127·s[0] + 137·s[n/2] + 147·s[n-1] in 16 bits,
     /// with the characters as signed 8-bit values, taken modulo `size`; bucket 0 for "".
-    static std::uint16_t bucketOf(const char* name, std::uint16_t size);
+    static std::uint32_t bucketOf(const char* name, std::uint32_t size);
 
-    std::uint16_t size() const { return size_; }
-    std::uint16_t options() const { return options_; }
+    std::uint32_t size() const { return size_; }
+    std::uint32_t options() const { return options_; }
     /// The include path of the table's document: empty for a table built by a run.
     const CHAIN& context() const { return *context_; }
     /// Whether the table was copied for an included file (a run must not record into it).
@@ -161,7 +161,7 @@ public:
     const SYMBOL* includeMarker() const { return includeMarker_.get(); }
 
 private:
-    SYMBOL_TABLE(std::uint16_t options, std::uint16_t size);
+    SYMBOL_TABLE(std::uint32_t options, std::uint32_t size);
     ~SYMBOL_TABLE();
     friend struct ReleaseOwned;
     template <class T, class... Args> friend Owned<T> makeOwnedWithRoom(std::size_t, Args&&...);
@@ -170,10 +170,10 @@ private:
     /// Pushes the chains of the file just entered: copies of `includeLines_` and `fileStack_`.
     bool pushEnteredFileChains();
     const SymbolBucket& bucketFor(const char* name) const;
-    std::uint16_t definedLine(const SYMBOL& symbol) const {
+    std::uint32_t definedLine(const SYMBOL& symbol) const {
         return topLevelLine(symbol.definedAt, PositionKind::Definition);
     }
-    std::uint16_t undefinedLine(const SYMBOL& symbol) const {
+    std::uint32_t undefinedLine(const SYMBOL& symbol) const {
         return topLevelLine(symbol.undefinedAt, PositionKind::Undefinition);
     }
 
@@ -181,17 +181,17 @@ private:
     SymbolBucket* buckets_ = nullptr;
     ChainRef context_ = emptyChain();
     /// The file-list indices of the files being processed, outermost first.
-    TypedItemArray<std::uint16_t> fileStack_{10, 10};
+    TypedItemArray<std::uint32_t> fileStack_{10, 10};
     /// A copy of `fileStack_` per file being processed, made when it was entered.
     ChainList fileChains_{10, 10};
-    std::uint16_t currentLine_ = 0;
+    std::uint32_t currentLine_ = 0;
     /// For each nested file, the line of the `#include` that opened it.
-    TypedItemArray<std::uint16_t> includeLines_{10, 10};
+    TypedItemArray<std::uint32_t> includeLines_{10, 10};
     /// A copy of `includeLines_` per file being processed, made when it was entered.
     ChainList lineChains_{10, 10};
-    std::uint16_t size_;
+    std::uint32_t size_;
     SymbolRef includeMarker_;
-    std::uint16_t options_;
+    std::uint32_t options_;
 };
 
 } // namespace znl

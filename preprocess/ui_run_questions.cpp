@@ -61,7 +61,7 @@ void UiRunQuestions::directiveRefused(const LinePlace& place, PreprocessError er
     showError(reportText(place, nullptr, messageOf(error), ReportKind::Note));
 }
 
-bool UiRunQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) {
+bool UiRunQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) {
     return askYesNo(format(brace == UnmatchedBrace::Close ? kUnmatchedClose : kUnmatchedOpen, unsigned{line}, fileName));
 }
 

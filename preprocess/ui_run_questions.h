@@ -27,7 +27,7 @@ public:
     bool ignoreDirectiveError(const LinePlace& place, PreprocessError error, const char* directiveText) override;
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText) override;
     void directiveRefused(const LinePlace& place, PreprocessError error) override;
-    bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) override;
+    bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) override;
     bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
     bool ignoreIncludeNotLoaded(const char* fileName) override;
     void unfinishedLogicalLine(const char* fileName) override;

@@ -7,22 +7,22 @@ namespace znl {
 
 Owned<VISIBLE_MAP> VISIBLE_MAP::create() { return makeOwned<VISIBLE_MAP>(); }
 
-bool VISIBLE_MAP::appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint16_t count) {
+bool VISIBLE_MAP::appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint32_t count) {
     if (!runs_.append(VisibleRun{visibleFirst.number, realFirst.number, count}))
         return false;
     const unsigned lastVisible = visibleFirst.number + count - 1u;
     const unsigned lastReal = realFirst.number + count - 1u;
     if (lastVisible > lastVisible_)
-        lastVisible_ = static_cast<std::uint16_t>(lastVisible);
+        lastVisible_ = static_cast<std::uint32_t>(lastVisible);
     if (lastReal > lastReal_)
-        lastReal_ = static_cast<std::uint16_t>(lastReal);
+        lastReal_ = static_cast<std::uint32_t>(lastReal);
     return true;
 }
 
 RealLine VISIBLE_MAP::realLine(VisibleLine visible) const {
     const VisibleRun* run =
         runHolding(runs_.items(), visible.number, &VisibleRun::visibleFirst, &VisibleRun::count);
-    return run ? RealLine{static_cast<std::uint16_t>(run->realFirst + (visible.number - run->visibleFirst))}
+    return run ? RealLine{static_cast<std::uint32_t>(run->realFirst + (visible.number - run->visibleFirst))}
                : RealLine{};
 }
 
@@ -35,7 +35,7 @@ VisibleLine VISIBLE_MAP::visibleIndex(RealLine real) const {
     if (index == runs_.count())
         return {lastVisible_};
     const VisibleRun& run = runs_.items()[index];
-    return {real.number >= run.realFirst ? static_cast<std::uint16_t>(run.visibleFirst + (real.number - run.realFirst))
+    return {real.number >= run.realFirst ? static_cast<std::uint32_t>(run.visibleFirst + (real.number - run.realFirst))
                                          : run.visibleFirst};
 }
 
@@ -54,15 +54,15 @@ void VISIBLE_MAP::adjust(RealLine edited, int delta) {
         const unsigned end = run.realFirst + unsigned{run.count}; // one past the last line
         const bool holds = run.realFirst <= real && (inserting ? real <= end : real < end);
         if (!visibleEdit && holds) {
-            run.count = static_cast<std::uint16_t>(run.count + delta);
+            run.count = static_cast<std::uint32_t>(run.count + delta);
             visibleEdit = true;
         } else if (run.realFirst > real || (inserting && run.realFirst == real)) {
-            run.realFirst = static_cast<std::uint16_t>(run.realFirst + delta);
+            run.realFirst = static_cast<std::uint32_t>(run.realFirst + delta);
             if (visibleEdit)
-                run.visibleFirst = static_cast<std::uint16_t>(run.visibleFirst + delta);
+                run.visibleFirst = static_cast<std::uint32_t>(run.visibleFirst + delta);
         }
     }
-    for (std::uint16_t i = runs_.count(); i-- > 0;)
+    for (std::uint32_t i = runs_.count(); i-- > 0;)
         if (runs_[i].count == 0)
             runs_.removeAt(i);
     recomputeEnds();
@@ -72,22 +72,22 @@ void VISIBLE_MAP::recomputeEnds() {
     lastVisible_ = 0;
     lastReal_ = 0;
     for (const VisibleRun& run : runs_.items()) {
-        lastVisible_ = static_cast<std::uint16_t>(run.visibleFirst + run.count - 1u);
-        lastReal_ = static_cast<std::uint16_t>(run.realFirst + run.count - 1u);
+        lastVisible_ = static_cast<std::uint32_t>(run.visibleFirst + run.count - 1u);
+        lastReal_ = static_cast<std::uint32_t>(run.realFirst + run.count - 1u);
     }
 }
 
 bool VisibleMapBuilder::closeRun(RealLine end) {
-    const std::uint16_t count = static_cast<std::uint16_t>(end.number - runStart_.number + 1u);
-    const bool appended = map_.appendRun({static_cast<std::uint16_t>(includedSoFar_ + 1u)}, runStart_, count);
-    includedSoFar_ = static_cast<std::uint16_t>(includedSoFar_ + count);
+    const std::uint32_t count = static_cast<std::uint32_t>(end.number - runStart_.number + 1u);
+    const bool appended = map_.appendRun({static_cast<std::uint32_t>(includedSoFar_ + 1u)}, runStart_, count);
+    includedSoFar_ = static_cast<std::uint32_t>(includedSoFar_ + count);
     runStart_ = {};
     return appended;
 }
 
 bool VisibleMapBuilder::addLogicalLine(bool included, RealLine first, RealLine last) {
     if (!included)
-        return runStart_ == RealLine{} || closeRun({static_cast<std::uint16_t>(first.number - 1u)});
+        return runStart_ == RealLine{} || closeRun({static_cast<std::uint32_t>(first.number - 1u)});
     if (runStart_ == RealLine{})
         runStart_ = first;
     return last.number < lineCount_ || closeRun(last);

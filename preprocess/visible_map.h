@@ -13,9 +13,9 @@ namespace znl {
 
 /// Consecutive included lines.
 struct VisibleRun {
-    std::uint16_t visibleFirst; ///< the first line counted among included lines only, from 1
-    std::uint16_t realFirst;    ///< its physical line
-    std::uint16_t count;
+    std::uint32_t visibleFirst; ///< the first line counted among included lines only, from 1
+    std::uint32_t realFirst;    ///< its physical line
+    std::uint32_t count;
 };
 
 /// Runs in line order; a line is included when some run holds it, every other line is hidden.
@@ -28,7 +28,7 @@ public:
     static Owned<VISIBLE_MAP> create();
 
     /// Appends a run after the last one; false when memory is exhausted.
-    bool appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint16_t count);
+    bool appendRun(VisibleLine visibleFirst, RealLine realFirst, std::uint32_t count);
     /// The real line of visible index `visible`, or none beyond the last run.
     RealLine realLine(VisibleLine visible) const;
     /// The visible index of real line `real`; a hidden line gives the index of the next included
@@ -39,12 +39,12 @@ public:
     /// it touches: inside it, right before its first line or right after its last), -1 deleted it.
     void adjust(RealLine real, int delta);
     /// The number of included lines.
-    std::uint16_t includedCount() const { return lastVisible_; }
+    std::uint32_t includedCount() const { return lastVisible_; }
     /// Gives back the spare room of the run array.
     void shrink() { runs_.shrinkToFit(); }
 
-    std::uint16_t runCount() const { return runs_.count(); }
-    const VisibleRun& run(std::uint16_t index) const { return runs_[index]; }
+    std::uint32_t runCount() const { return runs_.count(); }
+    const VisibleRun& run(std::uint32_t index) const { return runs_[index]; }
     VisibleLine lastVisible() const { return {lastVisible_}; }
     RealLine lastReal() const { return {lastReal_}; }
 
@@ -59,15 +59,15 @@ private:
     void recomputeEnds();
 
     TypedItemArray<VisibleRun> runs_{100, 100};
-    std::uint16_t lastVisible_ = 0;
-    std::uint16_t lastReal_ = 0;
+    std::uint32_t lastVisible_ = 0;
+    std::uint32_t lastReal_ = 0;
 };
 
 /// Turns the decisions of a file's logical lines, handed over in line order, into runs.
 class VisibleMapBuilder {
 public:
     /// `lineCount`: the file's physical lines.
-    VisibleMapBuilder(VISIBLE_MAP& map, std::uint16_t lineCount) : map_(map), lineCount_(lineCount) {}
+    VisibleMapBuilder(VISIBLE_MAP& map, std::uint32_t lineCount) : map_(map), lineCount_(lineCount) {}
 
     /// The logical line of physical lines `first` … `last` was included or not; false when
     /// memory is exhausted.
@@ -77,9 +77,9 @@ private:
     bool closeRun(RealLine end);
 
     VISIBLE_MAP& map_;
-    std::uint16_t lineCount_;
+    std::uint32_t lineCount_;
     RealLine runStart_; ///< first line of the open run, none when no run is open
-    std::uint16_t includedSoFar_ = 0;
+    std::uint32_t includedSoFar_ = 0;
 };
 
 } // namespace znl

@@ -3,8 +3,19 @@
 
 #include "platform/core/memory.h"
 #include "regex/about_box.h"
+#include "regex/matcher.h"
 
 using znl::REGULAR_EXPRESSION;
+
+namespace {
+int handOver(int found, std::size_t start, std::size_t end, std::size_t* matchStart, std::size_t* matchEnd) {
+    if (found == 1 && matchStart)
+        *matchStart = start;
+    if (found == 1 && matchEnd)
+        *matchEnd = end;
+    return found;
+}
+} // namespace
 
 extern "C" {
 
@@ -73,6 +84,33 @@ int RESearchLineBackward(REGULAR_EXPRESSION* expression, const char* line, std::
     if (found && matchEnd)
         *matchEnd = foundEnd;
     return found;
+}
+
+int REMatchLineWide(REGULAR_EXPRESSION* expression, const char* line, std::size_t length) {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    return expression ? znl::regex::searchForward(*expression, line, length, 0, true, start, end) : 0;
+}
+
+
+int RESearchLineWide(REGULAR_EXPRESSION* expression, const char* line, std::size_t length, std::size_t start,
+                     std::size_t* matchStart, std::size_t* matchEnd) {
+    if (!expression)
+        return 0;
+    std::size_t foundStart = 0;
+    std::size_t foundEnd = 0;
+    const int found = znl::regex::searchForward(*expression, line, length, start, true, foundStart, foundEnd);
+    return handOver(found, foundStart, foundEnd, matchStart, matchEnd);
+}
+
+int RESearchLineBackwardWide(REGULAR_EXPRESSION* expression, const char* line, std::size_t length,
+                             std::size_t start, std::size_t* matchStart, std::size_t* matchEnd) {
+    if (!expression)
+        return 0;
+    std::size_t foundStart = 0;
+    std::size_t foundEnd = 0;
+    const int found = znl::regex::searchBackward(*expression, line, length, start, foundStart, foundEnd);
+    return handOver(found, foundStart, foundEnd, matchStart, matchEnd);
 }
 
 char* RECreateReplaceString(REGULAR_EXPRESSION* expression, const char* replaceTemplate) {

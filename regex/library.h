@@ -4,6 +4,7 @@
 
 #include "regex/regular_expression.h"
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -31,6 +32,23 @@ ZNLRE_API int RESearchLine(znl::REGULAR_EXPRESSION* expression, const char* line
                            const char** matchStart, const char** matchEnd);
 ZNLRE_API int RESearchLineBackward(znl::REGULAR_EXPRESSION* expression, const char* line, std::uint16_t start,
                                    const char** matchStart, const char** matchEnd);
+
+// The wide face: lines of any length given as (pointer, length), which need not end in a NUL and may
+// hold NUL bytes, and positions as byte offsets into the line. Each answers 1 on a match, 0 on none
+// (also for a null expression or line), and -1 on an error, whose text `REGetErrorMessage` gives:
+// an unparsed expression, another operation in progress on this thread, or a pattern too complex
+// for the line.
+
+/// 1 when `line` holds a match anywhere.
+ZNLRE_API int REMatchLineWide(znl::REGULAR_EXPRESSION* expression, const char* line, std::size_t length);
+/// The leftmost match beginning at or after `start`; null result pointers are allowed.
+ZNLRE_API int RESearchLineWide(znl::REGULAR_EXPRESSION* expression, const char* line, std::size_t length,
+                               std::size_t start, std::size_t* matchStart, std::size_t* matchEnd);
+/// The match whose last character lies nearest before or at `start` (the line's last character when
+/// `start` lies beyond it), with the line counting as ending there.
+ZNLRE_API int RESearchLineBackwardWide(znl::REGULAR_EXPRESSION* expression, const char* line, std::size_t length,
+                                       std::size_t start, std::size_t* matchStart, std::size_t* matchEnd);
+
 ZNLRE_API char* RECreateReplaceString(znl::REGULAR_EXPRESSION* expression, const char* replaceTemplate);
 ZNLRE_API void REDeleteReplaceString(znl::REGULAR_EXPRESSION* expression, char* replacement);
 
@@ -41,4 +59,9 @@ inline constexpr std::uint32_t kLibraryVersion = 0x0210;
 inline constexpr const char* kLibraryOlder = "RE DLL is rather old!";
 inline constexpr const char* kLibraryNewer = "RE DLL is rather new!";
 inline constexpr const char* kRecordSizeDiffers = "RE Structure size is not compatible with DLL!";
+
+/// The pattern syntax in one line, for the search bar, the grep dialog and `znlgrep --help`.
+inline constexpr const char* kSyntaxSummary =
+    ". any character, [a-z] [^a-z] class, * \\+ \\? \\{m,n\\} repeat, ^ $ line start/end, \\< \\> word "
+    "start/end, \\(...\\) group, \\| or, \\1-\\9 the group's text again, \\. \\* \\[ \\\\ the character itself";
 } // namespace znl::regex

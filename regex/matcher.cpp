@@ -64,10 +64,17 @@ std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) {
     case ATOM_WORD_END:
         return position > 0 && isWordCharacter(at[-1]) && (position == end_ || !isWordCharacter(at[0]));
     case ATOM_SUBEXPR_OPEN:
-        expression_.startSetSubexpr(step.subexpr, reinterpret_cast<const char*>(at));
+        if (step.subexpr >= 1 && step.subexpr <= 9) {
+            program_.spans[step.subexpr] = WideSpan{reinterpret_cast<const char*>(at), 0};
+            expression_.subexprCount = static_cast<std::uint16_t>(step.subexpr - 1);
+        }
         return 1;
     case ATOM_SUBEXPR_CLOSE:
-        expression_.endSetSubexpr(step.subexpr, reinterpret_cast<const char*>(at));
+        if (step.subexpr >= 1 && step.subexpr <= 9) {
+            WideSpan& span = program_.spans[step.subexpr];
+            span.length = static_cast<std::size_t>(reinterpret_cast<const char*>(at) - span.start);
+            expression_.subexprCount = step.subexpr;
+        }
         return 1;
     }
     return 0;
@@ -223,70 +230,74 @@ std::size_t LineSearch::prefixCandidate(std::size_t from) const {
     return from;
 }
 
-} // namespace znl::regex
-
-namespace znl {
-
 namespace {
-REGULAR_EXPRESSION& recorder(REGULAR_EXPRESSION& self) {
-    REGULAR_EXPRESSION* current = regex::operationLock().current;
-    return current ? *current : self;
-}
 
-/// Stores the match [start, end) of `line` in the expression and the caller's references.
-int storeMatch(REGULAR_EXPRESSION& expression, const char* line, std::size_t start, std::size_t end,
-               const char*& matchStart, const char*& matchEnd) {
-    matchStart = line + start;
-    matchEnd = line + end;
-    expression.spans[0] = ReSpan{matchStart, static_cast<std::uint16_t>(end - start)};
+/// Stores the match [start, end) of `line`, and mirrors the wide spans into the record's 16-bit ones.
+int storeMatch(REGULAR_EXPRESSION& expression, const char* line, std::size_t start, std::size_t end) {
+    Program& program = *expression.program;
+    program.spans[0] = WideSpan{line + start, end - start};
+    for (int k = 0; k <= 9; ++k) {
+        const WideSpan& span = program.spans[k];
+        expression.spans[k] = ReSpan{span.start, static_cast<std::uint16_t>(std::min<std::size_t>(span.length, 0xFFFF))};
+    }
     return 1;
 }
 
 int storeNoMatch(REGULAR_EXPRESSION& expression) {
+    expression.program->spans[0] = WideSpan{nullptr, 0};
     expression.spans[0] = ReSpan{nullptr, 0};
     return 0;
 }
+
+/// Runs `search` inside the operation lock; an expression that cannot be searched answers
+/// `kSearchFailed` with the lock's message.
+template <class Search> int locked(REGULAR_EXPRESSION& expression, Search search) {
+    if (!openOperation(expression, SETUP_SEARCH))
+        return kSearchFailed;
+    const int result = search();
+    closeOperation(expression);
+    return result;
+}
+
 } // namespace
 
-int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const char*& matchStart,
-                                   const char*& matchEnd, int skip) {
-    if (!regex::openOperation(*this, SETUP_SEARCH))
-        return 0;
-    int found = 0;
-    const std::size_t length = line ? std::strlen(line) : 0;
-    if (start < length) {
-        subexprCount = 0; // resetSubexprs, on this expression: the operation is open on it
-        regex::LineSearch search(*this, line, length);
+int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
+                  bool skip, std::size_t& matchStart, std::size_t& matchEnd) {
+    return locked(expression, [&] {
+        if (!line || start >= length)
+            return 0;
+        expression.subexprCount = 0;
+        LineSearch search(expression, line, length);
         std::size_t end = 0;
         const std::size_t limit = search.startLimit();
         std::size_t at = start < limit ? search.nextCandidate(start) : limit;
         while (at < limit && !search.matchAt(at, end))
             at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1);
-        found = at < limit ? storeMatch(*this, line, at, end, matchStart, matchEnd) : storeNoMatch(*this);
-    }
-    regex::closeOperation(*this);
-    return found;
+        if (at >= limit)
+            return storeNoMatch(expression);
+        matchStart = at;
+        matchEnd = end;
+        return storeMatch(expression, line, at, end);
+    });
 }
 
-int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start, const char*& matchStart,
-                                           const char*& matchEnd) {
-    if (!regex::openOperation(*this, SETUP_SEARCH))
-        return 0;
-    int found = 0;
-    const char* firstStart = nullptr;
-    const char* firstEnd = nullptr;
-    if (line && searchLine(line, 0, firstStart, firstEnd, 1)) {
-        const std::size_t length = std::strlen(line);
+int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
+                   std::size_t& matchStart, std::size_t& matchEnd) {
+    return locked(expression, [&] {
+        std::size_t firstStart = 0;
+        std::size_t firstEnd = 0;
+        const int first = searchForward(expression, line, length, 0, true, firstStart, firstEnd);
+        if (first <= 0)
+            return first;
         const std::size_t last = start < length ? start : length - 1;
-        const bool shortest = regex::operationLock().shortestMatch;
-        regex::LineSearch search(*this, line, last + 1);
+        const bool shortest = operationLock().shortestMatch;
+        LineSearch search(expression, line, last + 1);
         bool kept = false;
         std::size_t keptStart = 0;
         std::ptrdiff_t keptDistance = 0;
         std::size_t end = 0;
         const std::size_t limit = search.startLimit();
-        for (std::size_t at = search.nextCandidate(static_cast<std::size_t>(firstStart - line)); at < limit;
-             at = search.nextCandidate(at + 1)) {
+        for (std::size_t at = search.nextCandidate(firstStart); at < limit; at = search.nextCandidate(at + 1)) {
             if (!search.matchAt(at, end))
                 continue;
             // How far the match's last character lies before `last`; an empty match counts the
@@ -300,14 +311,64 @@ int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start
             if (distance == 0 && !shortest)
                 break; // nothing later can come nearer, and a tie keeps the earlier, longer match
         }
-        resetSubexprs();
-        if (kept && search.matchAt(keptStart, end))
-            found = storeMatch(*this, line, keptStart, end, matchStart, matchEnd);
-        else
-            found = storeNoMatch(*this);
+        expression.subexprCount = 0;
+        if (!kept || !search.matchAt(keptStart, end))
+            return storeNoMatch(expression);
+        matchStart = keptStart;
+        matchEnd = end;
+        return storeMatch(expression, line, keptStart, end);
+    });
+}
+
+} // namespace znl::regex
+
+namespace znl {
+
+namespace {
+REGULAR_EXPRESSION& recorder(REGULAR_EXPRESSION& self) {
+    REGULAR_EXPRESSION* current = regex::operationLock().current;
+    return current ? *current : self;
+}
+
+/// The length of a line for the 16-bit searches, which cannot address more than 65535 characters:
+/// false after reporting a longer line, so that it gets an error instead of a wrong answer.
+bool narrowLength(REGULAR_EXPRESSION& expression, const char* line, std::size_t& length) {
+    constexpr std::size_t kLongest = 0xFFFF;
+    length = line ? ::strnlen(line, kLongest + 1) : 0;
+    if (length <= kLongest)
+        return true;
+    if (regex::openOperation(expression, SETUP_SEARCH)) {
+        regex::report(regex::kLineTooLong, nullptr);
+        regex::closeOperation(expression);
     }
-    regex::closeOperation(*this);
-    return found;
+    return false;
+}
+} // namespace
+
+int REGULAR_EXPRESSION::searchLine(const char* line, std::uint16_t start, const char*& matchStart,
+                                   const char*& matchEnd, int skip) {
+    std::size_t length = 0;
+    std::size_t foundStart = 0;
+    std::size_t foundEnd = 0;
+    if (!narrowLength(*this, line, length) ||
+        regex::searchForward(*this, line, length, start, skip != 0, foundStart, foundEnd) <= 0)
+        return 0;
+    matchStart = line + foundStart;
+    matchEnd = line + foundEnd;
+    return 1;
+}
+
+int REGULAR_EXPRESSION::searchLineBackward(const char* line, std::uint16_t start, const char*& matchStart,
+                                           const char*& matchEnd) {
+    std::size_t length = 0;
+    std::size_t foundStart = 0;
+    std::size_t foundEnd = 0;
+    if (!narrowLength(*this, line, length) ||
+        regex::searchBackward(*this, line, length, start, foundStart, foundEnd) <= 0)
+        return 0;
+    matchStart = line + foundStart;
+    matchEnd = line + foundEnd;
+    return 1;
 }
 
 void REGULAR_EXPRESSION::resetSubexprs() { recorder(*this).subexprCount = 0; }
@@ -317,6 +378,8 @@ int REGULAR_EXPRESSION::startSetSubexpr(std::uint16_t number, const char* positi
         return 0;
     REGULAR_EXPRESSION& target = recorder(*this);
     target.spans[number] = ReSpan{position, 0};
+    if (target.program)
+        target.program->spans[number] = regex::WideSpan{position, 0};
     target.subexprCount = static_cast<std::uint16_t>(number - 1);
     return 1;
 }
@@ -325,7 +388,10 @@ int REGULAR_EXPRESSION::endSetSubexpr(std::uint16_t number, const char* position
     if (number < 1 || number > 9)
         return 0;
     REGULAR_EXPRESSION& target = recorder(*this);
-    target.spans[number].length = static_cast<std::uint16_t>(position - target.spans[number].start);
+    const auto length = static_cast<std::size_t>(position - target.spans[number].start);
+    target.spans[number].length = static_cast<std::uint16_t>(std::min<std::size_t>(length, 0xFFFF));
+    if (target.program)
+        target.program->spans[number].length = length;
     target.subexprCount = number;
     return 1;
 }

@@ -13,6 +13,19 @@ inline bool isWordCharacter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+/// What the wide searches answer on an error; the message is in the expression.
+inline constexpr int kSearchFailed = -1;
+inline constexpr const char* kLineTooLong = "The line is too long for this search.";
+
+/// The leftmost match that begins at or after `start` in `line[0, length)`, which need not end in a
+/// NUL and may hold NUL bytes: 1 with its offsets, 0 for none, `kSearchFailed` after a report.
+int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
+                  bool skip, std::size_t& matchStart, std::size_t& matchEnd);
+/// The match whose last character lies nearest before or at `start` (the line's last character
+/// when `start` lies beyond it), with the line counting as ending there; answers as `searchForward`.
+int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
+                   std::size_t& matchStart, std::size_t& matchEnd);
+
 /// One search of one line with the flags of the open operation. The line counts as ending at `end`
 /// (a backward search ends it early): nothing matches beyond, and `$` and `\>` match there.
 /// Positions are offsets from the line's first character.

@@ -3,7 +3,7 @@
 
 namespace znl::regex {
 
-constinit OperationLock theOperationLock;
+constinit thread_local OperationLock theOperationLock;
 
 void report(const char* message, const char* position) {
     if (REGULAR_EXPRESSION* target = operationLock().current) {

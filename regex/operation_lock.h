@@ -1,4 +1,4 @@
-// The library-wide operation lock: which expression an operation is running on, and where errors go.
+// The per-thread operation lock: which expression an operation is running on, and where errors go.
 #pragma once
 
 #include "regex/regular_expression.h"
@@ -8,7 +8,8 @@ namespace znl::regex {
 inline constexpr const char* kNotInitialized = "Not initialized!";
 inline constexpr const char* kBusy = "Busy!";
 
-/// One instance for the loaded library, shared by all expressions of all callers.
+/// One instance per thread, shared by all expressions that thread searches with: operations run one
+/// at a time on each thread, and worker threads search side by side, each with its own expressions.
 struct OperationLock {
     REGULAR_EXPRESSION* current = nullptr; ///< null while no operation is open
     std::uint16_t depth = 0;
@@ -18,7 +19,7 @@ struct OperationLock {
     bool shortestMatch = false;
 };
 
-extern constinit OperationLock theOperationLock;
+extern constinit thread_local OperationLock theOperationLock;
 inline OperationLock& operationLock() { return theOperationLock; }
 
 /// Stores `message` and `position` into the current expression, if an operation is open; a later

@@ -18,8 +18,9 @@ constexpr std::size_t kMaxPrefix = 64;
 bool isZeroWidth(ReAtomKind kind) { return kind >= ATOM_LINE_START && kind <= ATOM_SUBEXPR_CLOSE; }
 
 ByteSet classMembers(const RE_CLASS& cls) {
+    // A line of the wide face may hold NUL bytes, which classes treat like any other byte.
     ByteSet set{};
-    for (unsigned c = 1; c < 256; ++c) {
+    for (unsigned c = 0; c < 256; ++c) {
         bool inRange = false;
         const signed char value = static_cast<signed char>(c);
         for (const RE_RANGE* range = cls.ranges; range && !inRange; range = range->next)
@@ -33,7 +34,7 @@ ByteSet classMembers(const RE_CLASS& cls) {
 /// The bytes one repetition of `step` can begin with: [0] ignoring case, [1] exactly.
 void addFirstBytes(const Step& step, ByteSet (&sets)[2]) {
     const unsigned char* upper = ansiUpperTable();
-    for (unsigned c = 1; c < 256; ++c) {
+    for (unsigned c = 0; c < 256; ++c) {
         const auto byte = static_cast<unsigned char>(c);
         bool exact = false;
         bool folded = false;
@@ -161,7 +162,7 @@ void prepareFilters(Program& program, char* prefixStorage) {
     for (int folded = 0; folded < 2; ++folded) {
         filters.firstBytes[folded] = sets[folded];
         filters.firstByteCount[folded] = sets[folded].count();
-        for (unsigned c = 1; c < 256; ++c)
+        for (unsigned c = 0; c < 256; ++c)
             if (sets[folded].has(static_cast<unsigned char>(c)))
                 filters.soleFirstByte[folded] = static_cast<unsigned char>(c);
     }

@@ -31,7 +31,7 @@ struct Step {
     std::size_t minimumRest;
     unsigned char character; ///< ATOM_CHAR
     unsigned char upper;     ///< ATOM_CHAR: its upper case by Windows-1252
-    const ByteSet* members; ///< ATOM_CLASS: the bytes it matches (never NUL)
+    const ByteSet* members; ///< ATOM_CLASS: the bytes it matches
     const char* text;      ///< ATOM_TEXT
     std::uint16_t subexpr; ///< ATOM_SUBEXPR_OPEN / ATOM_SUBEXPR_CLOSE
     /// Row of the failure memo, or -1. Only steps that can be reached at one position along
@@ -114,6 +114,13 @@ struct Filters {
     BytePair fixed[2];
 };
 
+/// A span of the searched line with a length of any size; the record's 16-bit spans mirror these
+/// for the class face, and replacements are built from these.
+struct WideSpan {
+    const char* start;
+    std::size_t length;
+};
+
 struct Program {
     Step* steps;
     std::size_t stepCount;
@@ -121,6 +128,7 @@ struct Program {
     FailureMemo memo;
     Filters filters;
     const unsigned char* upper; ///< Windows-1252 upper case of every byte
+    WideSpan spans[10];         ///< 0: the last match; 1..9: its subexpressions
 };
 
 /// Null when memory runs out.

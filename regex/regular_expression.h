@@ -62,9 +62,10 @@ enum SETUP_KIND { SETUP_CREATE = 0, SETUP_SEARCH = 1, SETUP_DONE = 2 };
 
 /// One compiled pattern and the results of its last search.
 ///
-/// Only one operation of the library runs at a time: every operation opens a library-wide operation lock
-/// with `setup` and closes it before returning, and an operation on a second expression while the
-/// lock is held for the first fails with "Busy!".
+/// Only one operation of the library runs at a time on a thread: every operation opens the thread's
+/// operation lock with `setup` and closes it before returning, and an operation on a second
+/// expression while the lock is held for the first fails with "Busy!". An expression is used by one
+/// thread at a time; threads that search side by side each create their own.
 class ZNLRE_API REGULAR_EXPRESSION {
 public:
     /// Compiles `pattern` (a null pattern counts as empty): nonzero `regularExpression` selects

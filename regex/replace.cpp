@@ -65,10 +65,10 @@ void insertTemplateCharacter(Output& out, char c) {
 }
 
 /// Characters from the line pass through the case mode; template characters never do.
-void insertSpan(Output& out, const ReSpan& span, CaseMode& mode) {
+void insertSpan(Output& out, const WideSpan& span, CaseMode& mode) {
     if (span.length == 0 || !out.reserve(span.length))
         return;
-    for (std::uint16_t i = 0; i < span.length; ++i) {
+    for (std::size_t i = 0; i < span.length; ++i) {
         char c = span.start[i];
         if (mode == CaseMode::UpperAll || mode == CaseMode::UpperNext)
             AnsiUpperBuff(&c, 1);
@@ -93,7 +93,7 @@ bool caseSwitch(char c, CaseMode& mode) {
 
 } // namespace
 
-char* buildReplacement(const char* replaceTemplate, const ReSpan (&spans)[10], std::uint16_t subexprCount) {
+char* buildReplacement(const char* replaceTemplate, const WideSpan (&spans)[10], std::uint16_t subexprCount) {
     Output out;
     CaseMode mode = CaseMode::Unchanged;
     for (const char* at = replaceTemplate; *at && !out.failed(); ++at) {
@@ -121,7 +121,14 @@ char* buildReplacement(const char* replaceTemplate, const ReSpan (&spans)[10], s
 namespace znl {
 
 char* REGULAR_EXPRESSION::createReplaceString(const char* replaceTemplate) {
-    return replaceTemplate ? regex::buildReplacement(replaceTemplate, spans, subexprCount) : nullptr;
+    if (!replaceTemplate)
+        return nullptr;
+    if (program)
+        return regex::buildReplacement(replaceTemplate, program->spans, subexprCount);
+    regex::WideSpan wide[10];
+    for (int k = 0; k < 10; ++k)
+        wide[k] = regex::WideSpan{spans[k].start, spans[k].length};
+    return regex::buildReplacement(replaceTemplate, wide, subexprCount);
 }
 
 void REGULAR_EXPRESSION::deleteReplaceString(char* replacement) { release(replacement); }

@@ -20,7 +20,7 @@ std::uint32_t scanLine(const char* text, std::uint32_t line, std::uint32_t open,
         if (!comment.end)
             return open ? open : line;
         if (open) {
-            ok = ok && list.spans.append({static_cast<std::uint16_t>(open + 1), static_cast<std::uint16_t>(line - open)});
+            ok = ok && list.spans.append({static_cast<std::uint32_t>(open + 1), static_cast<std::uint32_t>(line - open)});
             open = 0;
         }
         if (!*comment.end)
@@ -32,7 +32,7 @@ std::uint32_t scanLine(const char* text, std::uint32_t line, std::uint32_t open,
 
 } // namespace
 
-bool CommentSpans::beginsInComment(std::uint16_t line) const {
+bool CommentSpans::beginsInComment(std::uint32_t line) const {
     return runHolding(spans.items(), line, &CommentSpan::firstLine, &CommentSpan::lineCount) != nullptr;
 }
 
@@ -47,7 +47,7 @@ const CommentSpans* commentSpansOf(LINE_STORE& store) {
     std::uint32_t open = 0;
     const std::uint32_t count = store.count();
     for (std::uint32_t line = 1; line <= count && ok; ++line) {
-        const char* text = store.fetch(static_cast<std::uint16_t>(line));
+        const char* text = store.fetch(static_cast<std::uint32_t>(line));
         // The lines of a block that lost its storage are gone; read them as empty. Any other
         // missing line means memory ran out.
         if (!text && !store.anyBlockUnusable())
@@ -56,7 +56,7 @@ const CommentSpans* commentSpansOf(LINE_STORE& store) {
     }
     // A comment that never closes hides the rest of the text from the compiler: show it so.
     if (ok && open && open < count)
-        ok = list->spans.append({static_cast<std::uint16_t>(open + 1), static_cast<std::uint16_t>(count - open)});
+        ok = list->spans.append({static_cast<std::uint32_t>(open + 1), static_cast<std::uint32_t>(count - open)});
     if (!ok)
         return nullptr;
     const CommentSpans* spans = list.get();

@@ -12,8 +12,8 @@ namespace znl {
 /// The lines of one block comment that closes on a later line than it opens: the lines after the
 /// opening line up to and including the closing line.
 struct CommentSpan {
-    std::uint16_t firstLine;
-    std::uint16_t lineCount;
+    std::uint32_t firstLine;
+    std::uint32_t lineCount;
 };
 
 /// The spans of a store in rising order of lines; kept in `LINE_STORE::commentSpans`, which every
@@ -21,7 +21,7 @@ struct CommentSpan {
 class CommentSpans : public StoreCache {
 public:
     /// Whether line `line` begins inside a block comment that opened on an earlier line.
-    bool beginsInComment(std::uint16_t line) const;
+    bool beginsInComment(std::uint32_t line) const;
 
     TypedItemArray<CommentSpan> spans{20, 20};
 };

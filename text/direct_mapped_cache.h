@@ -34,7 +34,7 @@ template <class Key, class Operations> class DirectMappedCache {
 
 public:
     /// `slotCount` of 0 or an `elementSize` of 0 make every look-up fail.
-    DirectMappedCache(std::uint16_t slotCount, std::size_t elementSize, Operations operations = Operations())
+    DirectMappedCache(std::uint32_t slotCount, std::size_t elementSize, Operations operations = Operations())
         : operations_(std::move(operations)), slotCount_(slotCount), elementSize_(elementSize) {}
     ~DirectMappedCache() { releaseStorage(); }
     DirectMappedCache(const DirectMappedCache&) = delete;
@@ -68,7 +68,7 @@ public:
     void clear() {
         if (!storage_)
             return;
-        for (std::uint16_t i = 0; i < slotCount_; ++i) {
+        for (std::uint32_t i = 0; i < slotCount_; ++i) {
             Slot& slot = slotAt(i);
             if (slot.valid) {
                 slot.valid = false;
@@ -83,7 +83,7 @@ public:
         elementSize_ = elementSize;
     }
 
-    std::uint16_t slotCount() const { return slotCount_; }
+    std::uint32_t slotCount() const { return slotCount_; }
     std::size_t elementSize() const { return elementSize_; }
     /// Whether the slots have been allocated (by the first successful look-up).
     bool allocated() const { return storage_ != nullptr; }
@@ -99,7 +99,7 @@ private:
     static constexpr std::size_t kElementOffset = roundUp(sizeof(Slot));
 
     std::size_t stride() const { return roundUp(kElementOffset + elementSize_); }
-    Slot& slotAt(std::uint16_t index) {
+    Slot& slotAt(std::uint32_t index) {
         return *std::launder(reinterpret_cast<Slot*>(storage_ + std::size_t{index} * stride()));
     }
     static void* elementOf(Slot& slot) { return reinterpret_cast<unsigned char*>(&slot) + kElementOffset; }
@@ -112,7 +112,7 @@ private:
         storage_ = static_cast<unsigned char*>(allocate(std::size_t{slotCount_} * stride()));
         if (!storage_)
             return false;
-        for (std::uint16_t i = 0; i < slotCount_; ++i)
+        for (std::uint32_t i = 0; i < slotCount_; ++i)
             new (storage_ + std::size_t{i} * stride()) Slot{false, Key{}};
         return true;
     }
@@ -124,7 +124,7 @@ private:
     }
 
     Operations operations_;
-    std::uint16_t slotCount_;
+    std::uint32_t slotCount_;
     std::size_t elementSize_;
     unsigned char* storage_ = nullptr;
 };

@@ -11,7 +11,7 @@ DOCUMENT_HANDLE::DOCUMENT_HANDLE(DocumentSettings& settings, bool useRecentList)
 
 DOCUMENT_HANDLE::~DOCUMENT_HANDLE() = default;
 
-Owned<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint16_t tabSize) { return makeOwned<TEXT_FILE>(tabSize); }
+Owned<TEXT_FILE> DOCUMENT_HANDLE::makeTextFile(std::uint32_t tabSize) { return makeOwned<TEXT_FILE>(tabSize); }
 
 bool DOCUMENT_HANDLE::createTextFile() {
     file_ = makeTextFile(settings_.tabSize());
@@ -20,28 +20,28 @@ bool DOCUMENT_HANDLE::createTextFile() {
 
 void DOCUMENT_HANDLE::destroyTextFile() { file_.reset(); }
 
-bool DOCUMENT_HANDLE::replaceLine(std::uint16_t line, const char* text) {
+bool DOCUMENT_HANDLE::replaceLine(std::uint32_t line, const char* text) {
     return file_ && file_->replaceLine(line, text);
 }
 
-bool DOCUMENT_HANDLE::insertLine(bool before, std::uint16_t line, const char* text) {
+bool DOCUMENT_HANDLE::insertLine(bool before, std::uint32_t line, const char* text) {
     if (!file_ || !file_->insertLine(before, line, text))
         return false;
     lineInserted(line, before);
     return true;
 }
 
-bool DOCUMENT_HANDLE::deleteLine(std::uint16_t line) {
+bool DOCUMENT_HANDLE::deleteLine(std::uint32_t line) {
     if (!file_ || !file_->deleteLine(line))
         return false;
     lineDeleted(line);
     return true;
 }
 
-bool DOCUMENT_HANDLE::joinLines(std::uint16_t line) {
+bool DOCUMENT_HANDLE::joinLines(std::uint32_t line) {
     if (!file_ || !file_->joinLines(line))
         return false;
-    lineDeleted(static_cast<std::uint16_t>(line + 1));
+    lineDeleted(static_cast<std::uint32_t>(line + 1));
     return true;
 }
 
@@ -80,7 +80,7 @@ bool DOCUMENT_HANDLE::open(const std::string& path, LoadQuestions& questions) {
     return load([&path, &questions](TEXT_FILE& file) { return file.open(path, questions); }, true);
 }
 
-bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint16_t count) {
+bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint32_t count) {
     return load([texts, count](TEXT_FILE& file) { return file.loadFromList(texts, count); }, false);
 }
 
@@ -126,7 +126,7 @@ bool DOCUMENT_HANDLE::writeCopy(const std::string& path) {
     return showResult(TEXT_FILE::writeCopy(*file_, path), path);
 }
 
-bool DOCUMENT_HANDLE::convertTabs(std::uint16_t newTabSize) {
+bool DOCUMENT_HANDLE::convertTabs(std::uint32_t newTabSize) {
     if (!file_)
         return false;
     const bool ok = showResult(file_->convertTabs(newTabSize), file_->path());

@@ -33,24 +33,24 @@ public:
     virtual void pathChanged() {}
     virtual void beforeChange() {}
     virtual void afterChange() {}
-    virtual void lineInserted(std::uint16_t /*line*/, bool /*before*/) {}
-    virtual void lineDeleted(std::uint16_t /*line*/) {}
+    virtual void lineInserted(std::uint32_t /*line*/, bool /*before*/) {}
+    virtual void lineDeleted(std::uint32_t /*line*/) {}
 
     // Edit operations: the text file's, followed by their hook.
-    bool replaceLine(std::uint16_t line, const char* text);
-    bool insertLine(bool before, std::uint16_t line, const char* text);
-    bool deleteLine(std::uint16_t line);
-    bool joinLines(std::uint16_t line);
+    bool replaceLine(std::uint32_t line, const char* text);
+    bool insertLine(bool before, std::uint32_t line, const char* text);
+    bool deleteLine(std::uint32_t line);
+    bool joinLines(std::uint32_t line);
     void changed();
 
     // File commands; each shows the message of its result and returns success.
     bool open(const std::string& path, LoadQuestions& questions = uiLoadQuestions());
-    bool newFromList(const char* const* texts, std::uint16_t count);
+    bool newFromList(const char* const* texts, std::uint32_t count);
     void close(bool addToRecentList);
     bool revert();
     bool saveAs(const std::string& path, bool updateRecentList);
     bool writeCopy(const std::string& path);
-    bool convertTabs(std::uint16_t newTabSize);
+    bool convertTabs(std::uint32_t newTabSize);
 
     TEXT_FILE* file() const { return file_.get(); }
     bool useRecentList() const { return useRecentList_; }
@@ -58,7 +58,7 @@ public:
 protected:
     /// The kind of text file this document holds (the viewer's documents hold source files).
     /// Null when memory is exhausted.
-    virtual Owned<TEXT_FILE> makeTextFile(std::uint16_t tabSize);
+    virtual Owned<TEXT_FILE> makeTextFile(std::uint32_t tabSize);
 
 private:
     /// Replaces the text file by a new one filled by `loadInto`, showing the result's message; a

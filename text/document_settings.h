@@ -10,7 +10,7 @@ namespace znl {
 class DocumentSettings {
 public:
     /// The tab size of a new text file (1 to 20).
-    virtual std::uint16_t tabSize() const = 0;
+    virtual std::uint32_t tabSize() const = 0;
     /// Puts `path` in front of the recent-file list; false when the list could not be written.
     virtual bool addRecent(const std::string& path) = 0;
     /// Takes `path` out of the recent-file list; false when the list could not be written.

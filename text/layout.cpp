@@ -34,7 +34,7 @@ public:
     bool isBoundary(const char* at) const { return at == start_ || at == end_; }
 
     /// The mark for the character at `at`; after a comment's end the next comment becomes current.
-    std::uint16_t markAt(const char* at) {
+    std::uint32_t markAt(const char* at) {
         if (at == start_)
             return LAYOUT_CELL::kCommentStart;
         if (at != end_)
@@ -61,7 +61,7 @@ private:
 };
 
 /// Fills the cells of `row` from its text.
-void layOut(LayoutRow& row, std::uint16_t length, std::uint16_t tabSize, bool mergeRuns, CommentBoundaries& comments) {
+void layOut(LayoutRow& row, std::uint32_t length, std::uint32_t tabSize, bool mergeRuns, CommentBoundaries& comments) {
     const char* text = row.text;
     LAYOUT_CELL* cells = row.cells;
     const std::uint32_t width = row.width;
@@ -69,8 +69,8 @@ void layOut(LayoutRow& row, std::uint16_t length, std::uint16_t tabSize, bool me
     for (std::uint32_t i = 0; i < length && k < width; ++i) {
         const char* at = text + i;
         const char c = *at;
-        const auto index = static_cast<std::uint16_t>(i);
-        const std::uint16_t mark = comments.markAt(at);
+        const auto index = static_cast<std::uint32_t>(i);
+        const std::uint32_t mark = comments.markAt(at);
         if (c == '\t') {
             const std::uint32_t w = tabSize - k % tabSize;
             if (w == 1) {
@@ -91,10 +91,10 @@ void layOut(LayoutRow& row, std::uint16_t length, std::uint16_t tabSize, bool me
             while (i + n < length && k + n < width && printable(at[n]) && !comments.isBoundary(at + n))
                 ++n;
             if (n > 1) {
-                cells[k] = {LAYOUT_CELL::kRun, mark, at, c, static_cast<std::uint16_t>(n), index};
+                cells[k] = {LAYOUT_CELL::kRun, mark, at, c, static_cast<std::uint32_t>(n), index};
                 for (std::uint32_t j = 1; j < n; ++j)
                     cells[k + j] = {LAYOUT_CELL::kRunContinuation, LAYOUT_CELL::kNoMark, nullptr, at[j], 0,
-                                    static_cast<std::uint16_t>(i + j)};
+                                    static_cast<std::uint32_t>(i + j)};
                 i += n - 1;
                 k += n;
                 continue;
@@ -107,8 +107,8 @@ void layOut(LayoutRow& row, std::uint16_t length, std::uint16_t tabSize, bool me
 
 /// What a slot of the row cache is looked up by.
 struct LayoutKey {
-    std::uint16_t line;
-    std::uint16_t tabSize;
+    std::uint32_t line;
+    std::uint32_t tabSize;
     bool mergeRuns;
     bool markComments;
 };
@@ -136,7 +136,7 @@ public:
 
 } // namespace
 
-Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
+Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint32_t line, std::uint32_t tabSize, bool mergeRuns,
                                 bool markComments) {
     if (tabSize == 0)
         tabSize = 1;
@@ -147,8 +147,8 @@ Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint
     const char* fetched = store.fetch(line);
     if (!fetched)
         return nullptr;
-    const auto length = static_cast<std::uint16_t>(std::strlen(fetched));
-    const std::uint16_t width = LINE_STORE::textWidth(fetched, tabSize);
+    const auto length = static_cast<std::uint32_t>(std::strlen(fetched));
+    const std::uint32_t width = LINE_STORE::textWidth(fetched, tabSize);
     const std::size_t cellBytes = (std::size_t{width} + 1) * sizeof(LAYOUT_CELL);
     // The cells and the text live right after the record: a row is one block.
     Owned<LayoutRow> row = makeOwnedWithRoom<LayoutRow>(cellBytes + length + 1);
@@ -165,8 +165,8 @@ Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint
     return row;
 }
 
-const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
-                                 std::uint16_t tabSize, bool mergeRuns, bool markComments) {
+const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint32_t line,
+                                 std::uint32_t tabSize, bool mergeRuns, bool markComments) {
     if (!store)
         return nullptr;
     if (!cache) {
@@ -179,7 +179,7 @@ const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, st
     return slot ? *static_cast<LayoutRow* const*>(slot) : nullptr;
 }
 
-const LayoutRow* TEXT_FILE::displayLayout(std::uint16_t line, bool mergeRuns, bool markComments) {
+const LayoutRow* TEXT_FILE::displayLayout(std::uint32_t line, bool mergeRuns, bool markComments) {
     return cachedLayoutRow(cellCache, lines_.get(), line, tabSize_, mergeRuns, markComments);
 }
 

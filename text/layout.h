@@ -28,16 +28,16 @@ struct LAYOUT_CELL {
         kCommentEnd = 2,   ///< this cell's character is the first one after a comment
     };
 
-    std::uint16_t kind;
-    std::uint16_t commentMark;
+    std::uint32_t kind;
+    std::uint32_t commentMark;
     /// kRun: the run's characters inside the row's copy of the line. Not NUL-terminated: the run
     /// has `runLength` characters.
     const char* runText;
     /// kCharacter and kControl: the character shown.
     char character;
-    std::uint16_t runLength;
+    std::uint32_t runLength;
     /// 0-based index in the line of the character shown here; the line length for the end cell.
-    std::uint16_t charIndex;
+    std::uint32_t charIndex;
 };
 
 /// The cells of one line, in one block with the row's own copy of the line text, so that a row
@@ -45,7 +45,7 @@ struct LAYOUT_CELL {
 struct LayoutRow {
     /// The display width of the line; `cells[width]` is the end cell. A line wider than 65535
     /// columns is laid out up to column 65535.
-    std::uint16_t width;
+    std::uint32_t width;
     LAYOUT_CELL* cells;
     /// The line as it was when the row was built, NUL-terminated.
     const char* text;
@@ -55,11 +55,11 @@ struct LayoutRow {
 /// printable characters (for fixed-pitch fonts); `markComments` marks comment starts and ends,
 /// building the store's comment spans first when it has none. Null when the line does not exist
 /// or memory is exhausted.
-Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint16_t line, std::uint16_t tabSize, bool mergeRuns,
+Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint32_t line, std::uint32_t tabSize, bool mergeRuns,
                                 bool markComments);
 
 /// Display rows of the lines in use, 100 slots direct-mapped by line number.
-constexpr std::uint16_t kLayoutCacheSlots = 100;
+constexpr std::uint32_t kLayoutCacheSlots = 100;
 
 /// The row of `line` through the cache in `cache` (created when empty), built from `store` when
 /// the slot holds another line or the same line with other switches. Null when `store` is null,
@@ -68,7 +68,7 @@ constexpr std::uint16_t kLayoutCacheSlots = 100;
 /// The cache owns the row. It stays valid until the next look-up in the same cache for a line
 /// that maps to the same slot (line mod 100) with another key, or until the cache is dropped,
 /// which every change of the text does; callers use a row before asking for the next one.
-const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint16_t line,
-                                 std::uint16_t tabSize, bool mergeRuns, bool markComments);
+const LayoutRow* cachedLayoutRow(Owned<StoreCache>& cache, LINE_STORE* store, std::uint32_t line,
+                                 std::uint32_t tabSize, bool mergeRuns, bool markComments);
 
 } // namespace znl

@@ -13,16 +13,16 @@ namespace {
 
 constexpr std::uint32_t kWidest = 0xFFFF;
 
-std::uint16_t saturated(std::uint32_t width) { return static_cast<std::uint16_t>(std::min(width, kWidest)); }
+std::uint32_t saturated(std::uint32_t width) { return static_cast<std::uint32_t>(std::min(width, kWidest)); }
 
-std::uint32_t characterWidth(char c, std::uint32_t column, std::uint16_t tabSize) {
+std::uint32_t characterWidth(char c, std::uint32_t column, std::uint32_t tabSize) {
     return c == '\t' ? tabSize - column % tabSize : 1u;
 }
 
 /// Width of the first `limit` characters of `text` (fewer when it ends first). Stops counting
 /// once the width no longer fits 16 bits.
-std::uint32_t widthOf(const char* text, std::size_t limit, std::uint16_t tabSize) {
-    tabSize = std::max<std::uint16_t>(tabSize, 1);
+std::uint32_t widthOf(const char* text, std::size_t limit, std::uint32_t tabSize) {
+    tabSize = std::max<std::uint32_t>(tabSize, 1);
     std::uint32_t column = 0;
     for (std::size_t i = 0; i < limit && text[i] && column < kWidest; ++i)
         column += characterWidth(text[i], column, tabSize);
@@ -37,10 +37,10 @@ struct ColumnHit {
 
 /// The character of `line` that covers display column `column` (1-based); false when the line
 /// ends first or the column is not positive.
-bool characterCovering(const char* line, std::uint32_t length, std::uint16_t tabSize, int column, ColumnHit& hit) {
+bool characterCovering(const char* line, std::uint32_t length, std::uint32_t tabSize, int column, ColumnHit& hit) {
     if (column <= 0)
         return false;
-    tabSize = std::max<std::uint16_t>(tabSize, 1);
+    tabSize = std::max<std::uint32_t>(tabSize, 1);
     const std::uint32_t wanted = static_cast<std::uint32_t>(column);
     std::uint32_t sum = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -56,17 +56,17 @@ bool characterCovering(const char* line, std::uint32_t length, std::uint16_t tab
 
 } // namespace
 
-std::uint16_t LINE_STORE::textWidth(const char* text, std::uint16_t t) {
+std::uint32_t LINE_STORE::textWidth(const char* text, std::uint32_t t) {
     return text ? saturated(widthOf(text, SIZE_MAX, t)) : 0;
 }
 
-std::uint16_t LINE_STORE::lineWidth(std::uint16_t n, std::uint16_t t) {
+std::uint32_t LINE_STORE::lineWidth(std::uint32_t n, std::uint32_t t) {
     std::uint32_t length = 0;
     const char* line = lineInPlace(n, length);
     return line ? saturated(widthOf(line, length, t)) : 0;
 }
 
-std::uint16_t LINE_STORE::maximumWidth(std::uint16_t t) {
+std::uint32_t LINE_STORE::maximumWidth(std::uint32_t t) {
     std::uint32_t widest = 0;
     for (const LINES_BUFFER* block = head; block; block = block->next) {
         if (block->unusable || !block->text)
@@ -77,7 +77,7 @@ std::uint16_t LINE_STORE::maximumWidth(std::uint16_t t) {
     return saturated(widest);
 }
 
-std::uint16_t LINE_STORE::columnOfCharacter(std::uint16_t n, std::uint16_t t, std::uint16_t index, bool* atEnd) {
+std::uint32_t LINE_STORE::columnOfCharacter(std::uint32_t n, std::uint32_t t, std::uint32_t index, bool* atEnd) {
     std::uint32_t length = 0;
     const char* line = lineInPlace(n, length);
     const std::uint32_t clamped = std::min<std::uint32_t>(index, line ? length : 0);
@@ -86,8 +86,8 @@ std::uint16_t LINE_STORE::columnOfCharacter(std::uint16_t n, std::uint16_t t, st
     return saturated(1 + (line ? widthOf(line, clamped, t) : 0));
 }
 
-std::uint16_t LINE_STORE::characterAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* tabFlag) {
-    std::uint16_t flag = kPastEnd;
+std::uint32_t LINE_STORE::characterAtColumn(std::uint32_t n, std::uint32_t t, int column, std::uint32_t* tabFlag) {
+    std::uint32_t flag = kPastEnd;
     std::uint32_t length = 0;
     const char* line = lineInPlace(n, length);
     std::uint32_t index = line ? length : 0;
@@ -106,10 +106,10 @@ std::uint16_t LINE_STORE::characterAtColumn(std::uint16_t n, std::uint16_t t, in
     }
     if (tabFlag)
         *tabFlag = flag;
-    return static_cast<std::uint16_t>(index);
+    return static_cast<std::uint32_t>(index);
 }
 
-const char* LINE_STORE::wordAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* startColumn) {
+const char* LINE_STORE::wordAtColumn(std::uint32_t n, std::uint32_t t, int column, std::uint32_t* startColumn) {
     char* line = fetchIntoCopyBuffer(n);
     if (!line)
         return nullptr;

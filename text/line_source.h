@@ -37,13 +37,13 @@ private:
 /// The texts of an array, in order.
 class ListLineSource : public LineSource {
 public:
-    ListLineSource(const char* const* texts, std::uint16_t count) : texts_(texts), count_(count) {}
+    ListLineSource(const char* const* texts, std::uint32_t count) : texts_(texts), count_(count) {}
     Read next(std::string_view& line) override;
 
 private:
     const char* const* texts_;
-    std::uint16_t count_;
-    std::uint16_t cursor_ = 0;
+    std::uint32_t count_;
+    std::uint32_t cursor_ = 0;
 };
 
 } // namespace znl

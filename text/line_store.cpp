@@ -22,10 +22,10 @@ constexpr std::uint32_t kCompactFreeBytes = 256;
 
 /// What all stores of the process share.
 struct ProcessState {
-    std::uint16_t averageLineSize = 20; ///< sizes the line table of each new block
-    std::uint16_t liveBlocks = 0;
+    std::uint32_t averageLineSize = 20; ///< sizes the line table of each new block
+    std::uint32_t liveBlocks = 0;
     char* copyBuffer = nullptr;
-    std::uint16_t copyBufferSize = 0;
+    std::uint32_t copyBufferSize = 0;
 };
 ProcessState process;
 
@@ -102,16 +102,16 @@ bool resizeAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
             return false;
         }
         block.text = static_cast<char*>(text);
-        block.textSize = static_cast<std::uint16_t>(textBytes);
+        block.textSize = static_cast<std::uint32_t>(textBytes);
     }
     if (entries != block.lineCapacity) {
-        void* table = reallocate(block.lineTable, entries * sizeof(std::uint16_t));
+        void* table = reallocate(block.lineTable, entries * sizeof(std::uint32_t));
         if (!table) {
             loseStorage(block);
             return false;
         }
-        block.lineTable = static_cast<std::uint16_t*>(table);
-        block.lineCapacity = static_cast<std::uint16_t>(entries);
+        block.lineTable = static_cast<std::uint32_t*>(table);
+        block.lineCapacity = static_cast<std::uint32_t>(entries);
     }
     return true;
 }
@@ -124,13 +124,13 @@ bool shrinkAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
     bool shrunk = true;
     if (void* text = reallocate(block.text, textBytes)) {
         block.text = static_cast<char*>(text);
-        block.textSize = static_cast<std::uint16_t>(textBytes);
+        block.textSize = static_cast<std::uint32_t>(textBytes);
     } else {
         shrunk = false;
     }
-    if (void* table = reallocate(block.lineTable, entries * sizeof(std::uint16_t))) {
-        block.lineTable = static_cast<std::uint16_t*>(table);
-        block.lineCapacity = static_cast<std::uint16_t>(entries);
+    if (void* table = reallocate(block.lineTable, entries * sizeof(std::uint32_t))) {
+        block.lineTable = static_cast<std::uint32_t*>(table);
+        block.lineCapacity = static_cast<std::uint32_t>(entries);
     } else {
         shrunk = false;
     }
@@ -150,13 +150,13 @@ LINES_BUFFER* createBlock(std::uint32_t sizeHint, LINES_BUFFER* next, std::uint3
     if (!block)
         return nullptr;
     block->text = static_cast<char*>(allocate(textBytes));
-    block->lineTable = block->text ? static_cast<std::uint16_t*>(allocate(entries * sizeof(std::uint16_t))) : nullptr;
+    block->lineTable = block->text ? static_cast<std::uint32_t*>(allocate(entries * sizeof(std::uint32_t))) : nullptr;
     if (!block->lineTable) {
         release(block->text);
         return nullptr;
     }
-    block->textSize = static_cast<std::uint16_t>(textBytes);
-    block->lineCapacity = static_cast<std::uint16_t>(entries);
+    block->textSize = static_cast<std::uint32_t>(textBytes);
+    block->lineCapacity = static_cast<std::uint32_t>(entries);
     block->firstLine = firstLine;
     block->next = next;
     block->sizeHint = sizeHint;
@@ -202,7 +202,7 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
         if (!tableFull && !textShort) {
             std::memcpy(block.text + used, text, length);
             block.text[used + length] = '\0';
-            block.lineTable[block.lineCount++] = static_cast<std::uint16_t>(used);
+            block.lineTable[block.lineCount++] = static_cast<std::uint32_t>(used);
             return true;
         }
         // An empty block grows whatever the size: a new block would be no larger.
@@ -217,7 +217,7 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
             continue;
         }
         process.averageLineSize =
-            static_cast<std::uint16_t>(std::max<std::uint32_t>(block.textSize / block.lineCapacity, 1));
+            static_cast<std::uint32_t>(std::max<std::uint32_t>(block.textSize / block.lineCapacity, 1));
         // The hint wraps when more came than the creator expected: a full-sized block then follows.
         LINES_BUFFER* fresh = createBlock(block.sizeHint - used, &block, block.firstLine + block.lineCount);
         if (!fresh)
@@ -247,7 +247,7 @@ bool splitBlock(LINES_BUFFER& block) {
     }
     tail->next = block.next;
     block.next = front;
-    block.lineCount = static_cast<std::uint16_t>(keep);
+    block.lineCount = static_cast<std::uint32_t>(keep);
     shrinkAreas(block, cut, keep);
     return true;
 }
@@ -274,8 +274,8 @@ void insertIntoBlock(LINES_BUFFER& block, std::uint32_t k, const char* text, std
     std::memmove(block.text + offset + room, block.text + offset, used - offset);
     std::memcpy(block.text + offset, text, room);
     for (std::uint32_t i = block.lineCount; i > k; --i)
-        block.lineTable[i] = static_cast<std::uint16_t>(block.lineTable[i - 1] + room);
-    block.lineTable[k] = static_cast<std::uint16_t>(offset);
+        block.lineTable[i] = static_cast<std::uint32_t>(block.lineTable[i - 1] + room);
+    block.lineTable[k] = static_cast<std::uint32_t>(offset);
     ++block.lineCount;
 }
 
@@ -294,8 +294,8 @@ void renumberAfterInsert(LINES_BUFFER* head, const LINES_BUFFER& receiver, std::
 } // namespace
 
 namespace line_buffer_state {
-std::uint16_t averageLineSize() { return process.averageLineSize; }
-std::uint16_t liveBlocks() { return process.liveBlocks; }
+std::uint32_t averageLineSize() { return process.averageLineSize; }
+std::uint32_t liveBlocks() { return process.liveBlocks; }
 } // namespace line_buffer_state
 
 Owned<LINE_STORE> LINE_STORE::create(std::uint32_t sizeHint) {
@@ -321,7 +321,7 @@ bool LINE_STORE::append(std::string_view text) {
     return true;
 }
 
-bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
+bool LINE_STORE::insertLine(std::uint32_t n, const char* text) {
     if (!text)
         text = "";
     const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
@@ -355,7 +355,7 @@ bool LINE_STORE::insertLine(std::uint16_t n, const char* text) {
     return true;
 }
 
-bool LINE_STORE::deleteLine(std::uint16_t n) {
+bool LINE_STORE::deleteLine(std::uint32_t n) {
     LINES_BUFFER* block = findFrom(head, [n](const LINES_BUFFER& b) { return holds(b, n); });
     if (!block)
         return false;
@@ -368,7 +368,7 @@ bool LINE_STORE::deleteLine(std::uint16_t n) {
     const std::uint32_t used = bytesInUse(*block);
     std::memmove(block->text + offset, block->text + offset + room, used - offset - room);
     for (std::uint32_t i = k; i + 1 < block->lineCount; ++i)
-        block->lineTable[i] = static_cast<std::uint16_t>(block->lineTable[i + 1] - room);
+        block->lineTable[i] = static_cast<std::uint32_t>(block->lineTable[i + 1] - room);
     --block->lineCount;
     for (LINES_BUFFER* other = head; other; other = other->next)
         if (other != block && other->firstLine > n)
@@ -377,7 +377,7 @@ bool LINE_STORE::deleteLine(std::uint16_t n) {
     return true;
 }
 
-bool LINE_STORE::replaceLine(std::uint16_t n, const char* text) {
+bool LINE_STORE::replaceLine(std::uint32_t n, const char* text) {
     if (!text)
         text = "";
     const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
@@ -409,12 +409,12 @@ bool LINE_STORE::replaceLine(std::uint16_t n, const char* text) {
     std::memmove(block->text + offset + length + 1, block->text + tail, used - tail);
     std::memcpy(block->text + offset, text, length + 1);
     for (std::uint32_t i = k + 1; i < block->lineCount; ++i)
-        block->lineTable[i] = static_cast<std::uint16_t>(block->lineTable[i] + length - oldLength);
+        block->lineTable[i] = static_cast<std::uint32_t>(block->lineTable[i] + length - oldLength);
     commentSpans.reset();
     return true;
 }
 
-LINES_BUFFER* LINE_STORE::blockToFront(std::uint16_t n) {
+LINES_BUFFER* LINE_STORE::blockToFront(std::uint32_t n) {
     LINES_BUFFER* previous = nullptr;
     LINES_BUFFER* block = head;
     while (!holds(*block, n) && block->next) {
@@ -429,7 +429,7 @@ LINES_BUFFER* LINE_STORE::blockToFront(std::uint16_t n) {
     return holds(*block, n) ? block : nullptr;
 }
 
-const char* LINE_STORE::lineInPlace(std::uint16_t n, std::uint32_t& length) {
+const char* LINE_STORE::lineInPlace(std::uint32_t n, std::uint32_t& length) {
     LINES_BUFFER* block = blockToFront(n);
     if (!block || block->unusable || !block->text)
         return nullptr;
@@ -438,7 +438,7 @@ const char* LINE_STORE::lineInPlace(std::uint16_t n, std::uint32_t& length) {
     return block->text + block->lineTable[k];
 }
 
-char* LINE_STORE::fetchIntoCopyBuffer(std::uint16_t n) {
+char* LINE_STORE::fetchIntoCopyBuffer(std::uint32_t n) {
     LINES_BUFFER* block = blockToFront(n);
     if (!block)
         return nullptr;
@@ -453,19 +453,19 @@ char* LINE_STORE::fetchIntoCopyBuffer(std::uint16_t n) {
         process.copyBuffer = static_cast<char*>(allocate(length + 1 + kCopySlack));
         if (!process.copyBuffer)
             return nullptr;
-        process.copyBufferSize = static_cast<std::uint16_t>(length + 1 + kCopySlack);
+        process.copyBufferSize = static_cast<std::uint32_t>(length + 1 + kCopySlack);
     }
     std::memcpy(process.copyBuffer, block->text + block->lineTable[k], length + 1);
     return process.copyBuffer;
 }
 
-const char* LINE_STORE::fetch(std::uint16_t n) { return fetchIntoCopyBuffer(n); }
+const char* LINE_STORE::fetch(std::uint32_t n) { return fetchIntoCopyBuffer(n); }
 
-std::uint16_t LINE_STORE::count() const {
+std::uint32_t LINE_STORE::count() const {
     std::uint32_t lines = 0;
     for (const LINES_BUFFER* block = head; block; block = block->next)
         lines += block->lineCount;
-    return static_cast<std::uint16_t>(lines);
+    return static_cast<std::uint32_t>(lines);
 }
 
 std::uint32_t LINE_STORE::totalSize() const {

@@ -20,11 +20,11 @@ struct StoreCache {
 struct LINES_BUFFER {
     bool locked = false;   ///< while a `BlockLock` holds the block
     bool unusable = false; ///< once the block lost its storage; it then refuses all access
-    std::uint16_t lineCount = 0;
-    std::uint16_t lineCapacity = 0; ///< entries in the line table
-    std::uint16_t textSize = 0;     ///< allocated bytes of the text area
+    std::uint32_t lineCount = 0;
+    std::uint32_t lineCapacity = 0; ///< entries in the line table
+    std::uint32_t textSize = 0;     ///< allocated bytes of the text area
     char* text = nullptr;
-    std::uint16_t* lineTable = nullptr; ///< offset of each line in `text`, rising, without gaps
+    std::uint32_t* lineTable = nullptr; ///< offset of each line in `text`, rising, without gaps
     /// Number in the whole store of the block's first line. 32 bits: an empty block behind a full
     /// store of 65535 lines is numbered 65536.
     std::uint32_t firstLine = 1;
@@ -39,7 +39,7 @@ struct LINES_BUFFER {
 class LINE_STORE {
 public:
     /// Largest text area of one block, so that every offset fits 16 bits.
-    static constexpr std::uint16_t kBlockTextLimit = 65280;
+    static constexpr std::uint32_t kBlockTextLimit = 65280;
     /// Most lines one store holds: line numbers are 16-bit.
     static constexpr std::uint32_t kMaxLines = 65535;
 
@@ -56,14 +56,14 @@ public:
     /// kBlockTextLimit bytes or more or one that its block cannot take even after splitting, and
     /// when memory runs out (a block that failed to grow loses its lines and becomes unusable).
     /// Success drops `commentSpans`.
-    bool insertLine(std::uint16_t n, const char* text);
-    bool deleteLine(std::uint16_t n);
-    bool replaceLine(std::uint16_t n, const char* text);
+    bool insertLine(std::uint32_t n, const char* text);
+    bool deleteLine(std::uint32_t n);
+    bool replaceLine(std::uint32_t n, const char* text);
     /// Line n copied into the process-wide copy buffer, valid until the next fetch from any store;
     /// null when n is out of range, its block is unusable or memory is exhausted.
-    const char* fetch(std::uint16_t n);
+    const char* fetch(std::uint32_t n);
 
-    std::uint16_t count() const;
+    std::uint32_t count() const;
     /// Sum of the blocks' allocated text sizes (the size hint when the store is rebuilt).
     std::uint32_t totalSize() const;
     /// Shrinks blocks with much slack; false when a block failed (it is then unusable).
@@ -71,19 +71,19 @@ public:
     bool anyBlockUnusable() const;
 
     // Measuring, for a tab size t of at least 1.
-    static std::uint16_t textWidth(const char* text, std::uint16_t t);
-    std::uint16_t lineWidth(std::uint16_t n, std::uint16_t t);
-    std::uint16_t maximumWidth(std::uint16_t t);
+    static std::uint32_t textWidth(const char* text, std::uint32_t t);
+    std::uint32_t lineWidth(std::uint32_t n, std::uint32_t t);
+    std::uint32_t maximumWidth(std::uint32_t t);
     /// 1 + the width of the first `index` characters (clamped to the line), and whether `index`
     /// is at the end of the line.
-    std::uint16_t columnOfCharacter(std::uint16_t n, std::uint16_t t, std::uint16_t index, bool* atEnd);
+    std::uint32_t columnOfCharacter(std::uint32_t n, std::uint32_t t, std::uint32_t index, bool* atEnd);
     /// Tab flags of `characterAtColumn`.
     enum : std::uint16_t { kPlain = 0, kPastEnd = 1, kTabFirst = 2, kTabInside = 4, kTabLast = 8 };
     /// The 0-based index of the character covering display column `column`, with its tab flag.
-    std::uint16_t characterAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* tabFlag);
+    std::uint32_t characterAtColumn(std::uint32_t n, std::uint32_t t, int column, std::uint32_t* tabFlag);
     /// The identifier (or single character) covering `column`, cut out of the copy buffer, and the
     /// display column of its first character; null when the line ends first.
-    const char* wordAtColumn(std::uint16_t n, std::uint16_t t, int column, std::uint16_t* startColumn);
+    const char* wordAtColumn(std::uint32_t n, std::uint32_t t, int column, std::uint32_t* startColumn);
 
     LINES_BUFFER* head = nullptr;
     Owned<StoreCache> commentSpans;
@@ -99,18 +99,18 @@ private:
 
     /// The block holding line n, moved to the front of the list; null when no block holds n (the
     /// last block visited then moves to the front).
-    LINES_BUFFER* blockToFront(std::uint16_t n);
+    LINES_BUFFER* blockToFront(std::uint32_t n);
     /// Line n inside its block, with its length; valid until the store changes. Null when the line
     /// is missing or its block unusable.
-    const char* lineInPlace(std::uint16_t n, std::uint32_t& length);
+    const char* lineInPlace(std::uint32_t n, std::uint32_t& length);
     /// `fetch`, writable: the word operations cut the copy.
-    char* fetchIntoCopyBuffer(std::uint16_t n);
+    char* fetchIntoCopyBuffer(std::uint32_t n);
 };
 
 /// Process-wide state of the line buffer, exposed for tests and benchmarks.
 namespace line_buffer_state {
-std::uint16_t averageLineSize();
-std::uint16_t liveBlocks();
+std::uint32_t averageLineSize();
+std::uint32_t liveBlocks();
 } // namespace line_buffer_state
 
 } // namespace znl

@@ -37,7 +37,7 @@ void convertLine(const char* text, unsigned oldTab, unsigned newTab, std::string
 }
 } // namespace
 
-int TEXT_FILE::convertTabs(std::uint16_t newTabSize) {
+int TEXT_FILE::convertTabs(std::uint32_t newTabSize) {
     if (!lines_)
         return kDone;
     WaitCursor wait;
@@ -46,7 +46,7 @@ int TEXT_FILE::convertTabs(std::uint16_t newTabSize) {
         return kOutOfMemory;
     std::string buffer;
     for (std::uint32_t n = 1; n <= lineCount_; ++n) {
-        const char* text = lines_->fetch(static_cast<std::uint16_t>(n));
+        const char* text = lines_->fetch(static_cast<std::uint32_t>(n));
         if (!text)
             return kOutOfMemory;
         convertLine(text, tabSize_, newTabSize, buffer);

@@ -25,15 +25,15 @@ constexpr const char* kNulBytes =
     "File [%s] contains NUL bytes.\nIt is not a text file and was not opened.";
 } // namespace
 
-TEXT_FILE::TEXT_FILE(std::uint16_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
+TEXT_FILE::TEXT_FILE(std::uint32_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
 
 TEXT_FILE::~TEXT_FILE() = default;
 
-const char* TEXT_FILE::wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn) {
+const char* TEXT_FILE::wordAtColumn(std::uint32_t line, int column, std::uint32_t* startColumn) {
     return lines_ ? lines_->wordAtColumn(line, tabSize_, column, startColumn) : nullptr;
 }
 
-std::uint16_t TEXT_FILE::columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd) {
+std::uint32_t TEXT_FILE::columnOfCharacter(std::uint32_t line, std::uint32_t index, bool* atEnd) {
     if (!lines_) {
         if (atEnd)
             *atEnd = true;
@@ -42,7 +42,7 @@ std::uint16_t TEXT_FILE::columnOfCharacter(std::uint16_t line, std::uint16_t ind
     return lines_->columnOfCharacter(line, tabSize_, index, atEnd);
 }
 
-std::uint16_t TEXT_FILE::characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag) {
+std::uint32_t TEXT_FILE::characterAtColumn(std::uint32_t line, int column, std::uint32_t* tabFlag) {
     if (!lines_) {
         if (tabFlag)
             *tabFlag = LINE_STORE::kPastEnd;
@@ -51,13 +51,13 @@ std::uint16_t TEXT_FILE::characterAtColumn(std::uint16_t line, int column, std::
     return lines_->characterAtColumn(line, tabSize_, column, tabFlag);
 }
 
-std::uint16_t TEXT_FILE::lineCount() { return lineCount_; }
+std::uint32_t TEXT_FILE::lineCount() { return lineCount_; }
 
-std::uint16_t TEXT_FILE::lineWidth(std::uint16_t line) { return realLineWidth(line); }
+std::uint32_t TEXT_FILE::lineWidth(std::uint32_t line) { return realLineWidth(line); }
 
-const char* TEXT_FILE::lineText(std::uint16_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
+const char* TEXT_FILE::lineText(std::uint32_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
 
-bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
+bool TEXT_FILE::replaceLine(std::uint32_t line, const char* text) {
     if (!lines_ || !lines_->replaceLine(line, text))
         return false;
     modified_ = true;
@@ -66,11 +66,11 @@ bool TEXT_FILE::replaceLine(std::uint16_t line, const char* text) {
     return true;
 }
 
-bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
+bool TEXT_FILE::insertLine(bool before, std::uint32_t line, const char* text) {
     if (!lines_ || lineCount_ >= LINE_STORE::kMaxLines)
         return false;
     const unsigned at = before ? line : line + 1u;
-    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint16_t>(at), text))
+    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint32_t>(at), text))
         return false;
     ++lineCount_;
     modified_ = true;
@@ -79,7 +79,7 @@ bool TEXT_FILE::insertLine(bool before, std::uint16_t line, const char* text) {
     return true;
 }
 
-bool TEXT_FILE::deleteLine(std::uint16_t line) {
+bool TEXT_FILE::deleteLine(std::uint32_t line) {
     if (!lines_ || !lines_->deleteLine(line))
         return false;
     --lineCount_;
@@ -88,21 +88,21 @@ bool TEXT_FILE::deleteLine(std::uint16_t line) {
     return true;
 }
 
-bool TEXT_FILE::joinLines(std::uint16_t line) {
+bool TEXT_FILE::joinLines(std::uint32_t line) {
     if (!lines_ || line == 0 || line >= lineCount_)
         return false;
     const char* first = lines_->fetch(line);
     if (!first)
         return false;
     std::string joined = first;
-    const char* second = lines_->fetch(static_cast<std::uint16_t>(line + 1));
+    const char* second = lines_->fetch(static_cast<std::uint32_t>(line + 1));
     if (!second)
         return false;
     joined += second;
     // Replace first: if the store cannot take the joined text, nothing has changed yet.
     if (!TEXT_FILE::replaceLine(line, joined.c_str()))
         return false;
-    return TEXT_FILE::deleteLine(static_cast<std::uint16_t>(line + 1));
+    return TEXT_FILE::deleteLine(static_cast<std::uint32_t>(line + 1));
 }
 
 void TEXT_FILE::changed() { cellCache.reset(); }
@@ -182,7 +182,7 @@ int TEXT_FILE::open(const std::string& path, LoadQuestions& questions) {
     return load(source, path_, questions);
 }
 
-int TEXT_FILE::loadFromList(const char* const* texts, std::uint16_t count) {
+int TEXT_FILE::loadFromList(const char* const* texts, std::uint32_t count) {
     setNames("");
     displayName_ = kUntitled;
     ListLineSource source(texts, count);
@@ -195,9 +195,9 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
     if (!writer.begin())
         return openFailure;
     const std::string_view lineEnd = crlf_ ? "\r\n" : "\n";
-    const std::uint16_t count = shownLines ? lineCount() : storedLineCount();
+    const std::uint32_t count = shownLines ? lineCount() : storedLineCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
-        const auto line = static_cast<std::uint16_t>(n);
+        const auto line = static_cast<std::uint32_t>(n);
         const char* text = shownLines ? lineText(line) : realLineText(line);
         if (!text) {
             // Saving the file itself must not drop a line; a copy of what is shown may.
@@ -244,7 +244,7 @@ bool TEXT_FILE::writable(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
-std::uint16_t TEXT_FILE::maximumWidth() {
+std::uint32_t TEXT_FILE::maximumWidth() {
     if (widthTabSize_ != tabSize_) {
         WaitCursor wait;
         maxWidth_ = lines_ ? lines_->maximumWidth(tabSize_) : 0;

@@ -19,30 +19,30 @@ class TEXT_FILE {
 public:
     static constexpr const char* kUntitled = "<untitled>";
 
-    explicit TEXT_FILE(std::uint16_t tabSize);
+    explicit TEXT_FILE(std::uint32_t tabSize);
     virtual ~TEXT_FILE();
     TEXT_FILE(const TEXT_FILE&) = delete;
     TEXT_FILE& operator=(const TEXT_FILE&) = delete;
 
     // The overridable line operations; line numbers count from 1.
-    virtual const char* wordAtColumn(std::uint16_t line, int column, std::uint16_t* startColumn);
-    virtual std::uint16_t columnOfCharacter(std::uint16_t line, std::uint16_t index, bool* atEnd);
-    virtual std::uint16_t characterAtColumn(std::uint16_t line, int column, std::uint16_t* tabFlag);
+    virtual const char* wordAtColumn(std::uint32_t line, int column, std::uint32_t* startColumn);
+    virtual std::uint32_t columnOfCharacter(std::uint32_t line, std::uint32_t index, bool* atEnd);
+    virtual std::uint32_t characterAtColumn(std::uint32_t line, int column, std::uint32_t* tabFlag);
     /// Lines as the views count them (visible lines only, for a source file that hides some).
-    virtual std::uint16_t lineCount();
-    virtual std::uint16_t lineWidth(std::uint16_t line);
+    virtual std::uint32_t lineCount();
+    virtual std::uint32_t lineWidth(std::uint32_t line);
     /// The line's text in the line store's copy buffer (valid until the next fetch), or null.
-    virtual const char* lineText(std::uint16_t line);
+    virtual const char* lineText(std::uint32_t line);
     /// The display row of `line` at the file's tab size (text/layout.h), through `cellCache`; null
     /// when the line does not exist or memory is exhausted. The row stays valid until the next
     /// layout of a line in the same cache slot (line mod 100) or the next change of the file.
-    virtual const LayoutRow* displayLayout(std::uint16_t line, bool mergeRuns, bool markComments);
-    virtual bool replaceLine(std::uint16_t line, const char* text);
+    virtual const LayoutRow* displayLayout(std::uint32_t line, bool mergeRuns, bool markComments);
+    virtual bool replaceLine(std::uint32_t line, const char* text);
     /// Inserts before `line`, or after it when `before` is false.
-    virtual bool insertLine(bool before, std::uint16_t line, const char* text);
-    virtual bool deleteLine(std::uint16_t line);
+    virtual bool insertLine(bool before, std::uint32_t line, const char* text);
+    virtual bool deleteLine(std::uint32_t line);
     /// Appends the next line to `line` and deletes the next line.
-    virtual bool joinLines(std::uint16_t line);
+    virtual bool joinLines(std::uint32_t line);
     /// Drops what was derived from the lines (the display rows).
     virtual void changed();
 
@@ -50,7 +50,7 @@ public:
     /// over-long lines.
     int open(const std::string& path, LoadQuestions& questions = uiLoadQuestions());
     /// Loads the texts of a list under the name "<untitled>".
-    int loadFromList(const char* const* texts, std::uint16_t count);
+    int loadFromList(const char* const* texts, std::uint32_t count);
     int save();
     int saveAs(const std::string& path);
     /// Writes lines 1 to `document`'s shown line count to `path`, leaving this file as it is.
@@ -58,10 +58,10 @@ public:
     /// The file exists and may be read and written.
     static bool writable(const std::string& path);
     /// Largest line width at the current tab size, cached.
-    std::uint16_t maximumWidth();
+    std::uint32_t maximumWidth();
     /// Rebuilds the store with tabs laid out for `newTabSize` (0: blanks only); the caller then
     /// makes it the tab size. On failure the old lines stay.
-    int convertTabs(std::uint16_t newTabSize);
+    int convertTabs(std::uint32_t newTabSize);
 
     /// Title text: the short form of the path, or "<untitled>".
     std::string titleName() const { return displayName_.empty() ? kUntitled : displayName_; }
@@ -74,11 +74,11 @@ public:
     void setNames(const std::string& path);
 
     /// Lines in the store.
-    std::uint16_t storedLineCount() const { return lineCount_; }
+    std::uint32_t storedLineCount() const { return lineCount_; }
     /// The text of stored line `line`, whatever the view (saving, the processing loop).
-    const char* realLineText(std::uint16_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
-    std::uint16_t tabSize() const { return tabSize_; }
-    void setTabSize(std::uint16_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
+    const char* realLineText(std::uint32_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
+    std::uint32_t tabSize() const { return tabSize_; }
+    void setTabSize(std::uint32_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_.get(); }
@@ -89,7 +89,7 @@ public:
 
 protected:
     /// The real line store operations behind the overridable ones.
-    std::uint16_t realLineWidth(std::uint16_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
+    std::uint32_t realLineWidth(std::uint32_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
 
 private:
     int load(LineSource& source, const std::string& reportedName, LoadQuestions& questions);
@@ -104,12 +104,12 @@ private:
     std::string path_;
     std::string fileName_;
     std::string displayName_;
-    std::uint16_t lineCount_ = 0;
-    std::uint16_t widthTabSize_ = 0; ///< the tab size `maxWidth_` was computed for; 0 = not computed
-    std::uint16_t maxWidth_ = 0;
+    std::uint32_t lineCount_ = 0;
+    std::uint32_t widthTabSize_ = 0; ///< the tab size `maxWidth_` was computed for; 0 = not computed
+    std::uint32_t maxWidth_ = 0;
     bool modified_ = false;
     Owned<LINE_STORE> lines_;
-    std::uint16_t tabSize_;
+    std::uint32_t tabSize_;
     std::uint32_t sizeHint_ = LINE_STORE::kBlockTextLimit;
     bool crlf_ = false;          ///< the file's first line end was CR LF; saving writes it back
     bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way

@@ -33,8 +33,10 @@ bool applyCompileCommands(Options& options, std::string& problem) {
     options.macros.insert(options.macros.begin(), settings.macros.begin(), settings.macros.end());
     options.quoteDirectories.insert(options.quoteDirectories.end(), settings.quoteDirectories.begin(),
                                     settings.quoteDirectories.end());
-    for (const auto* list : {&settings.includeDirectories, &settings.systemDirectories})
-        options.includeDirectories.insert(options.includeDirectories.end(), list->begin(), list->end());
+    options.includeDirectories.insert(options.includeDirectories.end(), settings.includeDirectories.begin(),
+                                      settings.includeDirectories.end());
+    options.systemDirectories.insert(options.systemDirectories.end(), settings.systemDirectories.begin(),
+                                     settings.systemDirectories.end());
     options.afterDirectories.insert(options.afterDirectories.end(), settings.afterDirectories.begin(),
                                     settings.afterDirectories.end());
     options.macroFiles.insert(options.macroFiles.end(), settings.macroFiles.begin(), settings.macroFiles.end());

@@ -9,7 +9,7 @@ namespace znl::pp {
 
 namespace {
 
-void appendEscape(std::string& out, std::uint16_t codePoint) {
+void appendEscape(std::string& out, std::uint32_t codePoint) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4)

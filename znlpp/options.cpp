@@ -120,9 +120,9 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
         {"-I", true, directory(&Options::includeDirectories, "-I")},
         {"-o", true, text(&Options::outputFile)},
         // gcc's spellings of the include search: -iquote first (for quoted includes only in full
-        // mode), the others in the order given, -idirafter after the compiler's directories.
+        // mode), then -I, -isystem, the compiler's directories and -idirafter.
         {"-iquote", true, directory(&Options::quoteDirectories, "-iquote")},
-        {"-isystem", true, directory(&Options::includeDirectories, "-isystem")},
+        {"-isystem", true, directory(&Options::systemDirectories, "-isystem")},
         {"-idirafter", true, directory(&Options::afterDirectories, "-idirafter")},
         {"-include", true, appended(&Options::forcedIncludes)},
         {"-imacros", true, appended(&Options::macroFiles)},
@@ -202,7 +202,7 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
                  problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 65535";
                  return false;
              }
-             options.whyLine = static_cast<std::uint16_t>(line);
+             options.whyLine = static_cast<std::uint32_t>(line);
              if (colon != std::string::npos)
                  options.whyFile = value.substr(0, colon);
              return true;

@@ -29,8 +29,10 @@ struct Options {
     bool standardInput = false;
     /// `-D` and `-U`, in command-line order (`-D` text "NAME", "NAME=TOKENS" or "F(x)=TOKENS").
     std::vector<MacroOption> macros;
-    /// `-I` and `-isystem` directories as given, in order.
+    /// `-I` directories as given, in order.
     std::vector<std::string> includeDirectories;
+    /// `-isystem` directories as given, in order: searched after every `-I`, as gcc does.
+    std::vector<std::string> systemDirectories;
     /// `-iquote` directories: searched before the others, by quoted includes only in full mode.
     std::vector<std::string> quoteDirectories;
     /// The installed compiler's command (`--from-compiler`, split into words later).
@@ -68,7 +70,7 @@ struct Options {
     ErrorPolicy onError = ErrorPolicy::Stop;
     OutputForm form = OutputForm::States;
     /// `--why LINE`: print why that line of the file is shown or hidden instead.
-    std::optional<std::uint16_t> whyLine;
+    std::optional<std::uint32_t> whyLine;
     /// `--why FILE:LINE`: the line is one of FILE, a file the run included.
     std::optional<std::string> whyFile;
     bool help = false;

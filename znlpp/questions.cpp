@@ -59,7 +59,7 @@ void CommandLineQuestions::directiveRefused(const LinePlace& place, PreprocessEr
              std::string(withoutFullStop(messageOf(error))) + " (the rest of the file is not processed)");
 }
 
-bool CommandLineQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint16_t line, const char* fileName) {
+bool CommandLineQuestions::ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) {
     return answerError(fileName, line, brace == UnmatchedBrace::Close ? "Unmatched }" : "Unmatched {");
 }
 
@@ -68,8 +68,15 @@ bool CommandLineQuestions::ignoreIncludeNotFound(const LinePlace& includer, cons
     std::string places;
     for (const std::string& directory : searched)
         places += (places.empty() ? "" : ", ") + directory;
-    return answerError(includer.fileName, includer.physicalLine,
-                       std::string(fileName) + ": no such file in " + (places.empty() ? "no directory" : places));
+    const std::string problem = std::string(fileName) + ": no such file in " + (places.empty() ? "no directory" : places);
+    // Line 0: a file of the command line (`-include`), which no line of a file asked for.
+    if (includer.physicalLine == 0) {
+        const bool goOn = onError_ == ErrorPolicy::Continue;
+        report(goOn ? Severity::Warning : Severity::Error,
+               "-include " + problem + (goOn ? " (ignored: --on-error=continue)" : " (the run stops; --on-error=continue goes on)"));
+        return goOn;
+    }
+    return answerError(includer.fileName, includer.physicalLine, problem);
 }
 
 bool CommandLineQuestions::ignoreIncludesTooDeep(unsigned files, const char* fileName) {

@@ -34,12 +34,21 @@ std::string joined(std::string list, const std::vector<std::string>& items) {
     return list;
 }
 
+/// gcc looks for a relative `-include` or `-imacros` file in the current directory first, then
+/// along the quoted include's chain: a name the current directory does not hold is the run's to find.
+bool searchedByTheRun(const std::string& file) {
+    struct stat info {};
+    return !file.empty() && file.front() != '/' && ::stat(file.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 SetupResult usageError(std::string& problem, std::string text) {
     problem = std::move(text);
     return SetupResult::UsageError;
 }
 
 void setIncludeSearch(const Options& options, const CompilerFacts& compiler, RunSettings& settings) {
+    if (options.standardInput)
+        settings.documentDirectory = absolute(".");
     if (options.workingDirectory)
         settings.workingDirectory = absolute(*options.workingDirectory);
     else if (settings.workingDirectory.empty())
@@ -49,11 +58,14 @@ void setIncludeSearch(const Options& options, const CompilerFacts& compiler, Run
     std::vector<std::string> added;
     for (const std::string& directory : options.includeDirectories)
         added.push_back(absolute(directory));
-    if (!options.noStandardIncludes)
-        added.insert(added.end(), compiler.includeDirectories.begin(), compiler.includeDirectories.end());
-    for (const std::string& directory : options.afterDirectories)
-        added.push_back(absolute(directory));
     settings.includeDirectories = joined(settings.includeDirectories, added);
+    for (const std::string& directory : options.systemDirectories)
+        settings.systemDirectories.push_back(absolute(directory));
+    if (!options.noStandardIncludes)
+        settings.systemDirectories.insert(settings.systemDirectories.end(), compiler.includeDirectories.begin(),
+                                          compiler.includeDirectories.end());
+    for (const std::string& directory : options.afterDirectories)
+        settings.systemDirectories.push_back(absolute(directory));
 }
 
 SetupResult writeCompilerSystem(const Options& options, std::string& problem) {
@@ -141,7 +153,7 @@ bool checkCommandLinePaths(Options& options, std::string& problem) {
     for (auto [option, list] : {std::pair{"-imacros", &options.macroFiles}, std::pair{"-include", &options.forcedIncludes}}) {
         std::vector<std::string> kept;
         for (const std::string& file : *list) {
-            if (keepReadable(option, file, options.onError, problem))
+            if (searchedByTheRun(file) || keepReadable(option, file, options.onError, problem))
                 kept.push_back(file);
             else if (!problem.empty())
                 return false;
@@ -167,7 +179,7 @@ SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, Ru
     }
     for (const auto* list : {&options.macroFiles, &options.forcedIncludes})
         for (const std::string& file : *list)
-            settings.commandLineIncludes.push_back(absolute(file));
+            settings.commandLineIncludes.push_back(searchedByTheRun(file) ? file : absolute(file));
     // An installed compiler is one of today's; the predefines library's systems are not, and a
     // profile is read as the viewer reads it.
     const bool classic = !options.fromCompiler && (options.compiler || options.profile);

@@ -6,7 +6,7 @@ namespace znl::pp {
 namespace {
 
 /// Windows-1252 0x80-0x9F; its five unassigned bytes keep their C1 control code points.
-constexpr std::uint16_t kWindows1252High[32] = {
+constexpr std::uint32_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
@@ -44,7 +44,7 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
     return length;
 }
 
-std::uint16_t windows1252CodePoint(unsigned char byte) {
+std::uint32_t windows1252CodePoint(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
 }
 
@@ -60,7 +60,7 @@ std::string terminalText(std::string_view bytes) {
             out.append(bytes, i, length);
             i += length;
         } else {
-            const std::uint16_t code = windows1252CodePoint(c);
+            const std::uint32_t code = windows1252CodePoint(c);
             if (code < 0x800) {
                 out += static_cast<char>(0xC0 | (code >> 6));
                 out += static_cast<char>(0x80 | (code & 0x3F));

@@ -13,7 +13,7 @@ namespace znl::pp {
 std::size_t utf8SequenceLength(std::string_view bytes);
 
 /// The code point of a Windows-1252 byte; its five unassigned bytes keep their C1 code points.
-std::uint16_t windows1252CodePoint(unsigned char byte);
+std::uint32_t windows1252CodePoint(unsigned char byte);
 
 /// `bytes` as UTF-8: valid UTF-8 sequences stay, every other byte is read as Windows-1252, the
 /// character set of the engine's texts (the error marker 0xBF becomes "¿").

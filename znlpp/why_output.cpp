@@ -12,7 +12,7 @@ namespace znl::pp {
 
 namespace {
 
-std::optional<std::string> explanationText(const PROCESSED_DOCUMENT& document, std::uint16_t line,
+std::optional<std::string> explanationText(const PROCESSED_DOCUMENT& document, std::uint32_t line,
                                            std::string& problem) {
     std::optional<LineExplanation> explanation = explainDocumentLine(document, line, problem);
     return explanation ? std::optional(std::move(explanation->text)) : std::nullopt;
@@ -22,7 +22,7 @@ std::optional<std::string> explanationText(const PROCESSED_DOCUMENT& document, s
 
 std::optional<std::string> whyOutput(const Options& options, const PROCESSED_DOCUMENT& document,
                                      const RunSettings& settings, RunQuestions& questions, std::string& problem) {
-    const std::uint16_t line = options.whyLine.value_or(0);
+    const std::uint32_t line = options.whyLine.value_or(0);
     if (!options.whyFile)
         return explanationText(document, line, problem);
     const std::string path = fullPath(*options.whyFile).value_or(*options.whyFile);

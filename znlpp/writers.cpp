@@ -18,11 +18,11 @@ namespace {
 /// Calls `each(line, included, text)` for every real line in order (with `includedOnly`, for the
 /// included lines only, whose texts alone are then fetched), walking the visible runs once. False
 /// when a line's text cannot be fetched (memory is exhausted).
-bool forEachLine(SOURCE_FILE& file, const std::function<void(std::uint16_t, bool, std::string_view)>& each,
+bool forEachLine(SOURCE_FILE& file, const std::function<void(std::uint32_t, bool, std::string_view)>& each,
                  bool includedOnly = false) {
     const VISIBLE_MAP* map = file.visibleMap();
     const std::uint32_t count = file.storedLineCount();
-    std::uint16_t run = 0;
+    std::uint32_t run = 0;
     for (std::uint32_t line = 1; line <= count; ++line) {
         bool included = true;
         if (map) {
@@ -32,10 +32,10 @@ bool forEachLine(SOURCE_FILE& file, const std::function<void(std::uint16_t, bool
         }
         if (includedOnly && !included)
             continue;
-        const char* text = file.realLineText(static_cast<std::uint16_t>(line));
+        const char* text = file.realLineText(static_cast<std::uint32_t>(line));
         if (!text)
             return false;
-        each(static_cast<std::uint16_t>(line), included, text);
+        each(static_cast<std::uint32_t>(line), included, text);
     }
     return true;
 }
@@ -54,7 +54,7 @@ void forEachDefinition(const SYMBOL_TABLE* table, const std::function<void(const
 std::optional<std::string> statesText(SOURCE_FILE& file) {
     std::string out;
     out.reserve(file.sizeHint() + 8u * file.storedLineCount());
-    const bool read = forEachLine(file, [&](std::uint16_t line, bool included, std::string_view text) {
+    const bool read = forEachLine(file, [&](std::uint32_t line, bool included, std::string_view text) {
         out += std::to_string(line);
         out += included ? "\t+\t" : "\t-\t";
         out += text;
@@ -68,7 +68,7 @@ std::optional<std::string> visibleText(SOURCE_FILE& file) {
     out.reserve(file.sizeHint());
     const bool read = forEachLine(
         file,
-        [&](std::uint16_t, bool, std::string_view text) {
+        [&](std::uint32_t, bool, std::string_view text) {
             out += text;
             out += '\n';
         },
@@ -87,7 +87,7 @@ std::string symbolsText(const SYMBOL_TABLE* table) {
 
 std::string blocksText(const BLOCK_LIST* blocks) {
     std::string out;
-    for (std::uint16_t i = 0; blocks && i < blocks->blockCount(); ++i) {
+    for (std::uint32_t i = 0; blocks && i < blocks->blockCount(); ++i) {
         const Block& block = blocks->block(i);
         out += std::to_string(block.depth) + ' ' + std::to_string(block.firstLine) + ' ' +
                std::to_string(block.lineCount) + '\n';
@@ -110,7 +110,7 @@ void appendSymbol(std::string& out, const SYMBOL_TABLE& table, const SYMBOL& sym
     out += ", \"parameters\": ";
     if (symbol.parameters) {
         out += '[';
-        for (std::uint16_t i = 0; i < symbol.parameters->count(); ++i) {
+        for (std::uint32_t i = 0; i < symbol.parameters->count(); ++i) {
             if (i)
                 out += ", ";
             appendJsonString(out, (*symbol.parameters)[i]->name);
@@ -157,7 +157,7 @@ std::optional<std::string> jsonText(PROCESSED_DOCUMENT& document) {
     out += ",\n  \"includedCount\": " + std::to_string(file.visibleCount()) + ",\n";
 
     JsonArray lines(out, "lines");
-    const bool read = forEachLine(file, [&](std::uint16_t line, bool included, std::string_view text) {
+    const bool read = forEachLine(file, [&](std::uint32_t line, bool included, std::string_view text) {
         lines.element();
         out += "{\"line\": " + std::to_string(line) + ", \"included\": " + (included ? "true" : "false") +
                ", \"text\": ";
@@ -178,7 +178,7 @@ std::optional<std::string> jsonText(PROCESSED_DOCUMENT& document) {
 
     JsonArray blocks(out, "blocks");
     const BLOCK_LIST* list = document.blocks();
-    for (std::uint16_t i = 0; list && i < list->blockCount(); ++i) {
+    for (std::uint32_t i = 0; list && i < list->blockCount(); ++i) {
         const Block& block = list->block(i);
         blocks.element();
         out += "{\"depth\": " + std::to_string(block.depth) + ", \"firstLine\": " + std::to_string(block.firstLine) +

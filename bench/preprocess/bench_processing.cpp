@@ -226,12 +226,12 @@ struct Timing {
     double loadSeconds = 1e9;
     double processSeconds = 1e9;
     int code = -1;
-    std::uint16_t blocks = 0;
-    std::uint16_t included = 0;
+    std::uint32_t blocks = 0;
+    std::uint32_t included = 0;
 };
 
 /// A full run's processing of the main file: best of `kRepeats`.
-Timing timeRun(const Input& input, std::uint16_t flags) {
+Timing timeRun(const Input& input, std::uint32_t flags) {
     Timing best;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         BackgroundControl control(true);
@@ -244,7 +244,7 @@ Timing timeRun(const Input& input, std::uint16_t flags) {
             std::fprintf(stderr, "cannot open %s\n", input.mainPath.c_str());
         const auto loaded = Clock::now();
         Owned<SYMBOL_TABLE> table =
-            SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, static_cast<std::uint16_t>(profile().symbolHashTableSize()));
+            SYMBOL_TABLE::create(SYMBOL_TABLE::kIncludedFilesProcessed, static_cast<std::uint32_t>(profile().symbolHashTableSize()));
         Owned<BLOCK_LIST> blocks = BLOCK_LIST::create();
         best.code = processFile(run, file, *table, flags, blocks.get());
         const auto done = Clock::now();

@@ -160,8 +160,8 @@ struct Timing {
     double seconds = 0; ///< the median
     bool succeeded = false;
     std::uint32_t symbols = 0;
-    std::uint16_t blocks = 0;
-    std::uint16_t included = 0;
+    std::uint32_t blocks = 0;
+    std::uint32_t included = 0;
 };
 
 template <class Run> Timing timeRuns(const Input& input, Run run) {

@@ -55,14 +55,14 @@ std::vector<std::string> macroNames(std::mt19937& random, int count) {
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-Owned<SYMBOL_TABLE> tableOf(const std::vector<std::string>& names, std::uint16_t buckets, int* refused) {
+Owned<SYMBOL_TABLE> tableOf(const std::vector<std::string>& names, std::uint32_t buckets, int* refused) {
     Owned<SYMBOL_TABLE> table = SYMBOL_TABLE::create(0, buckets);
     table->enterFile("/bench/macros.h");
     *refused = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         SymbolRef symbol = SYMBOL::create(names[i].data(), names[i].size());
         symbol->setConstant(static_cast<std::int32_t>(i));
-        if (!table->define(symbol.get(), static_cast<std::uint16_t>(1 + i % 60000)))
+        if (!table->define(symbol.get(), static_cast<std::uint32_t>(1 + i % 60000)))
             ++*refused;
     }
     table->shrink();
@@ -79,7 +79,7 @@ void reportBuckets(const SYMBOL_TABLE& table) {
                 *std::max_element(lengths.begin(), lengths.end()), static_cast<double>(table.count()) / used);
 }
 
-void benchLookups(const std::vector<std::string>& names, const std::vector<std::string>& misses, std::uint16_t buckets) {
+void benchLookups(const std::vector<std::string>& names, const std::vector<std::string>& misses, std::uint32_t buckets) {
     int refused = 0;
     Owned<SYMBOL_TABLE> table = tableOf(names, buckets, &refused);
     std::printf("%u buckets: %u entries recorded, %d refused (bucket full)\n", table->size(), table->count(), refused);
@@ -98,7 +98,7 @@ void benchLookups(const std::vector<std::string>& names, const std::vector<std::
                 kLookups / seconds / 1e6, found);
 }
 
-void benchEvaluation(const std::vector<std::string>& names, std::uint16_t buckets) {
+void benchEvaluation(const std::vector<std::string>& names, std::uint32_t buckets) {
     int refused = 0;
     Owned<SYMBOL_TABLE> table = tableOf(names, buckets, &refused);
     // 21 object-like macros and 20 operators of every precedence level.
@@ -146,9 +146,9 @@ int main() {
     }
     std::printf("%d macro names, %zu to %zu characters, %.1f on average\n", kMacros, shortest, longest,
                 static_cast<double>(characters) / kMacros);
-    for (std::uint16_t buckets : {std::uint16_t{107}, std::uint16_t{3840}})
+    for (std::uint32_t buckets : {std::uint32_t{107}, std::uint32_t{3840}})
         benchLookups(all, misses, buckets);
-    for (std::uint16_t buckets : {std::uint16_t{107}, std::uint16_t{3840}})
+    for (std::uint32_t buckets : {std::uint32_t{107}, std::uint32_t{3840}})
         benchEvaluation(all, buckets);
     return 0;
 }

@@ -15,8 +15,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::uint16_t kLines = 65000;
-constexpr std::uint16_t kPageLines = 60; ///< lines of one screen
+constexpr std::uint32_t kLines = 65000;
+constexpr std::uint32_t kPageLines = 60; ///< lines of one screen
 
 /// Indented statements with line comments, block comments on one line and over several lines,
 /// and comment-like text in strings.
@@ -89,7 +89,7 @@ int main() {
         return best(5, [&] {
             file.changed();
             for (std::uint32_t n = 1; n <= kLines; ++n)
-                use(file.displayLayout(static_cast<std::uint16_t>(n), merge, comments));
+                use(file.displayLayout(static_cast<std::uint32_t>(n), merge, comments));
         });
     };
     const double coldMarked = coldPass(true, true);
@@ -99,15 +99,15 @@ int main() {
     const int repaints = 2000;
     const double warm = best(5, [&] {
         for (int r = 0; r < repaints; ++r)
-            for (std::uint16_t n = 30000; n < 30000 + kPageLines; ++n)
+            for (std::uint32_t n = 30000; n < 30000 + kPageLines; ++n)
                 use(file.displayLayout(n, true, true));
     });
 
     // Scrolling one line at a time: each step builds one new row and serves the rest.
     const double scroll = best(5, [&] {
         file.changed();
-        for (std::uint16_t top = 1; top + kPageLines <= 20001; ++top)
-            for (std::uint16_t n = top; n < top + kPageLines; ++n)
+        for (std::uint32_t top = 1; top + kPageLines <= 20001; ++top)
+            for (std::uint32_t n = top; n < top + kPageLines; ++n)
                 use(file.displayLayout(n, true, true));
     });
     const double scrollRows = 20000.0 * kPageLines;

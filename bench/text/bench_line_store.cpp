@@ -84,7 +84,7 @@ StoreMemory measure(const znl::LINE_STORE& store) {
     StoreMemory memory;
     for (const znl::LINES_BUFFER* block = store.head; block; block = block->next) {
         memory.textAreas += block->textSize;
-        memory.lineTables += block->lineCapacity * sizeof(std::uint16_t);
+        memory.lineTables += block->lineCapacity * sizeof(std::uint32_t);
         memory.headers += sizeof(znl::LINES_BUFFER);
         ++memory.blocks;
     }
@@ -121,7 +121,7 @@ int main() {
     std::string text = generateSource();
     const std::uint32_t textBytes = static_cast<std::uint32_t>(text.size());
     std::vector<const char*> lines = splitLines(text);
-    const auto lineCount = static_cast<std::uint16_t>(lines.size());
+    const auto lineCount = static_cast<std::uint32_t>(lines.size());
     std::printf("bench_line_store: %u lines, %.2f MB of text\n", lineCount, textBytes / 1e6);
 
     // The first load, into a fresh heap, shows what the store adds to the resident set.
@@ -144,16 +144,16 @@ int main() {
     auto start = Clock::now();
     for (int pass = 0; pass < sequentialPasses; ++pass)
         for (std::uint32_t n = 1; n <= lineCount; ++n)
-            checksum += static_cast<unsigned char>(store->fetch(static_cast<std::uint16_t>(n))[0]);
+            checksum += static_cast<unsigned char>(store->fetch(static_cast<std::uint32_t>(n))[0]);
     const double sequential = seconds(Clock::now() - start);
     std::printf("  sequential fetch:  %8.1f M lines/s\n", sequentialPasses * double(lineCount) / sequential / 1e6);
 
     std::mt19937 random(2);
-    std::vector<std::uint16_t> order(2000000);
-    for (std::uint16_t& n : order)
-        n = static_cast<std::uint16_t>(1 + random() % lineCount);
+    std::vector<std::uint32_t> order(2000000);
+    for (std::uint32_t& n : order)
+        n = static_cast<std::uint32_t>(1 + random() % lineCount);
     start = Clock::now();
-    for (std::uint16_t n : order)
+    for (std::uint32_t n : order)
         checksum += static_cast<unsigned char>(store->fetch(n)[0]);
     const double randomTime = seconds(Clock::now() - start);
     std::printf("  random fetch:      %8.1f M lines/s\n", order.size() / randomTime / 1e6);

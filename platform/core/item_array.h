@@ -11,7 +11,8 @@
 
 namespace znl {
 
-/// Items live back to back in one block of at most `kMaxBytes` bytes. The element type is a
+/// Items live back to back in one block that grows with the items, as far as memory allows (by
+/// at least half its size each time, so that appending stays linear). The element type is a
 /// subclass: it gives the item size and may compare, copy and destroy items. Items are moved with
 /// memmove, so they must be trivially relocatable.
 ///
@@ -19,17 +20,16 @@ namespace znl {
 /// destructor can no longer reach the subclass's operations.
 class ZNL_PLATFORM_API ItemArray {
 public:
-    static constexpr std::uint16_t kMaxBytes = 65504;
     using Comparer = int (*)(const void* a, const void* b);
 
-    ItemArray(std::uint16_t initialCapacity, std::uint16_t growthStep)
+    ItemArray(std::uint32_t initialCapacity, std::uint32_t growthStep)
         : initialCapacity_(initialCapacity), growthStep_(growthStep) {}
     virtual ~ItemArray();
     ItemArray(const ItemArray&) = delete;
     ItemArray& operator=(const ItemArray&) = delete;
 
     // The element type's operations.
-    virtual std::uint16_t itemSize() const = 0;
+    virtual std::uint32_t itemSize() const = 0;
     /// 0 when equal, negative or positive for order; by default no two items are equal.
     virtual int compareItems(const void* a, const void* b) const;
     /// Copies `item` into the raw `slot`; the default fails.
@@ -39,38 +39,40 @@ public:
     /// A new last slot (raw memory), or null when the array cannot grow.
     void* reserveSlot();
     /// A new slot at `index` (at most count) with the later items moved up, or null.
-    void* insertAt(std::uint16_t index);
+    void* insertAt(std::uint32_t index);
     /// Destroys the item at `index` (below count) and moves the later items down.
-    void removeAt(std::uint16_t index);
+    void removeAt(std::uint32_t index);
     void clear();
     void shrinkToFit();
     /// Index of the first item equal to `item` by `comparer` (or `compareItems`), else count.
-    std::uint16_t findEqual(const void* item, Comparer comparer = nullptr) const;
+    std::uint32_t findEqual(const void* item, Comparer comparer = nullptr) const;
     /// Index of an equal item in an array sorted by `comparer` (or `compareItems`), else count.
-    std::uint16_t binarySearch(const void* item, Comparer comparer = nullptr) const;
+    std::uint32_t binarySearch(const void* item, Comparer comparer = nullptr) const;
     /// Copies other's items [from, min(to, other.count)) to the end; false at the first failure.
-    bool appendFrom(const ItemArray& other, std::uint16_t from, std::uint16_t to);
-    bool assignFrom(const ItemArray& other, std::uint16_t from, std::uint16_t to);
+    bool appendFrom(const ItemArray& other, std::uint32_t from, std::uint32_t to);
+    bool assignFrom(const ItemArray& other, std::uint32_t from, std::uint32_t to);
     /// The first non-zero comparison over the first n items, else the order of the counts.
-    int compareWith(const ItemArray& other, std::uint16_t n) const;
+    int compareWith(const ItemArray& other, std::uint32_t n) const;
 
-    std::uint16_t count() const { return count_; }
-    std::uint16_t capacity() const { return capacity_; }
-    void* at(std::uint16_t index) { return items_ + std::size_t{index} * knownItemSize(); }
-    const void* at(std::uint16_t index) const { return items_ + std::size_t{index} * knownItemSize(); }
+    std::uint32_t count() const { return count_; }
+    std::uint32_t capacity() const { return capacity_; }
+    void* at(std::uint32_t index) { return items_ + std::size_t{index} * knownItemSize(); }
+    const void* at(std::uint32_t index) const { return items_ + std::size_t{index} * knownItemSize(); }
 
 private:
     /// Asks the element type once; inline, since `at` runs for every item of every walk.
-    std::uint16_t knownItemSize() const { return itemSize_ ? itemSize_ : (itemSize_ = itemSize()); }
+    std::uint32_t knownItemSize() const { return itemSize_ ? itemSize_ : (itemSize_ = itemSize()); }
+    /// Room for at least `wanted` items; false when memory is exhausted (nothing changes then).
+    bool growTo(std::size_t wanted);
     int compare(const void* a, const void* b, Comparer comparer) const {
         return comparer ? comparer(a, b) : compareItems(a, b);
     }
 
-    mutable std::uint16_t itemSize_ = 0; // asked from the element type when first needed
-    std::uint16_t capacity_ = 0;
-    std::uint16_t count_ = 0;
-    std::uint16_t initialCapacity_;
-    std::uint16_t growthStep_;
+    mutable std::uint32_t itemSize_ = 0; // asked from the element type when first needed
+    std::uint32_t capacity_ = 0;
+    std::uint32_t count_ = 0;
+    std::uint32_t initialCapacity_;
+    std::uint32_t growthStep_;
     unsigned char* items_ = nullptr;
 };
 
@@ -82,7 +84,7 @@ public:
     using ItemArray::ItemArray;
     ~TypedItemArray() override { clear(); }
 
-    std::uint16_t itemSize() const override { return sizeof(T); }
+    std::uint32_t itemSize() const override { return sizeof(T); }
     bool copyItem(void* slot, const void* item) const override {
         new (slot) T(*static_cast<const T*>(item));
         return true;
@@ -95,8 +97,8 @@ public:
             new (slot) T(value);
         return slot != nullptr;
     }
-    T& operator[](std::uint16_t index) { return *static_cast<T*>(at(index)); }
-    const T& operator[](std::uint16_t index) const { return *static_cast<const T*>(at(index)); }
+    T& operator[](std::uint32_t index) { return *static_cast<T*>(at(index)); }
+    const T& operator[](std::uint32_t index) const { return *static_cast<const T*>(at(index)); }
     /// The items as one contiguous range, valid until the array next grows, shrinks or moves items.
     std::span<T> items() { return {static_cast<T*>(at(0)), count()}; }
     std::span<const T> items() const { return {static_cast<const T*>(at(0)), count()}; }
@@ -110,7 +112,7 @@ public:
     using ItemArray::ItemArray;
     ~HoldItemArray() override { clear(); }
 
-    std::uint16_t itemSize() const override { return sizeof(T); }
+    std::uint32_t itemSize() const override { return sizeof(T); }
     void destroyItem(void* item) const override { static_cast<T*>(item)->~T(); }
 
     /// Takes `value` over; false when the array cannot grow (`value` then keeps its hold).
@@ -120,8 +122,8 @@ public:
             new (slot) T(std::move(value));
         return slot != nullptr;
     }
-    const T& operator[](std::uint16_t index) const { return *static_cast<const T*>(at(index)); }
-    const T& last() const { return (*this)[static_cast<std::uint16_t>(count() - 1)]; }
+    const T& operator[](std::uint32_t index) const { return *static_cast<const T*>(at(index)); }
+    const T& last() const { return (*this)[static_cast<std::uint32_t>(count() - 1)]; }
 };
 
 } // namespace znl

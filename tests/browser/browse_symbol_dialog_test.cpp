@@ -28,7 +28,7 @@ std::string textOf(QWidget& dialog, const char* number) { return control<QLabel>
 class BrowseSymbolDialogTest : public BrowserTest {
 protected:
     const SYMBOL_TABLE& table() { return *file.document().symbols(); }
-    std::unique_ptr<BrowseSymbolDialog> dialog(std::uint16_t line, std::optional<std::string> name = std::nullopt) {
+    std::unique_ptr<BrowseSymbolDialog> dialog(std::uint32_t line, std::optional<std::string> name = std::nullopt) {
         auto browser = std::make_unique<BrowseSymbolDialog>(frame.get(), table(), RealLine{line}, name);
         browser->show();
         return browser;

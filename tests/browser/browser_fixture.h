@@ -4,7 +4,6 @@
 #include "preprocess/symbol_table.h"
 #include "tests/viewer_shell/frame_fixture.h"
 #include "viewer/document_layer/window_document_view.h"
-#include "viewer/shell/command_installers.h"
 
 #include <QListWidget>
 
@@ -37,7 +36,6 @@ protected:
                                          "int y = FROM_HEADER + TWICE;\n"; // 7
 
     BrowserTest() {
-        installCommands(commandRegistry());
         profile().writeVersion();
         profile().setProcessBackgroundInitially(false);
         profile().setProcessIncludedFiles(true);

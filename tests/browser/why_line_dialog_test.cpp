@@ -132,10 +132,10 @@ TEST_F(WhyLineDialogTest, AFreedSymbolListStillLeavesTheBranchesToExplain) {
 
 TEST_F(WhyLineDialogTest, APlaceOpensItsFileAtItsLineLikeGoToDefinition) {
     struct Case {
-        std::uint16_t line;
+        std::uint32_t line;
         int place;
         bool header; ///< else the document itself
-        std::uint16_t expectedLine;
+        std::uint32_t expectedLine;
     };
     const Case cases[] = {
         {4, 1, true, 3},  // LEVEL defined in the header
@@ -198,7 +198,7 @@ TEST_F(WhyLineDialogTest, BrowseSymbolsWhyHiddenExplainsTheCurrentLineAndGoesToA
     struct Case {
         int place;
         bool header;
-        std::uint16_t expectedLine;
+        std::uint32_t expectedLine;
     };
     for (const Case& c : {Case{2, true, 4} /* OLD's definition */, Case{0, false, 5} /* the #elif */}) {
         SCOPED_TRACE(c.place);

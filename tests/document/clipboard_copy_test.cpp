@@ -17,7 +17,7 @@ using testing::ScriptedUi;
 class ClipboardCopyTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::loadFixture(file); }
-    void select(std::uint16_t fromLine, int fromColumn, std::uint16_t toLine, int toColumn) {
+    void select(std::uint32_t fromLine, int fromColumn, std::uint32_t toLine, int toColumn) {
         selection.clear();
         selection.selectTo(file, fromLine, fromColumn);
         selection.selectTo(file, toLine, toColumn);
@@ -31,9 +31,9 @@ protected:
 
 TEST_F(ClipboardCopyTest, CopiesFromTheStartCharacterThroughTheEndCharacter) {
     struct Case {
-        std::uint16_t fromLine;
+        std::uint32_t fromLine;
         int fromColumn;
-        std::uint16_t toLine;
+        std::uint32_t toLine;
         int toColumn;
         const char* text;
     } cases[] = {

@@ -41,13 +41,13 @@ protected:
     void open(const char* text = kSourceText) { ASSERT_TRUE(document->open(dir.write("a.c", text))); }
     SOURCE_FILE& source() { return *document->sourceFile(); }
     /// The text of `line` as the document counts it, or "<none>".
-    std::string textOf(std::uint16_t line) {
+    std::string textOf(std::uint32_t line) {
         const char* text = source().lineText(line);
         return text ? text : "<none>";
     }
     /// The line the document counts for the first line whose text is `text`, or 0.
-    std::uint16_t lineWith(const std::string& text) {
-        for (std::uint16_t line = 1; line <= source().lineCount(); ++line)
+    std::uint32_t lineWith(const std::string& text) {
+        for (std::uint32_t line = 1; line <= source().lineCount(); ++line)
             if (textOf(line) == text)
                 return line;
         return 0;

@@ -10,7 +10,7 @@ namespace znl {
 namespace {
 
 struct Position {
-    std::uint16_t line;
+    std::uint32_t line;
     int column;
 };
 
@@ -128,13 +128,13 @@ TEST_F(SelectionTest, SelectedLinesAndWholeLines) {
     };
     for (const Case& c : cases) {
         const Selection selection = select(c.from, c.to);
-        std::uint16_t first = 0, last = 0;
+        std::uint32_t first = 0, last = 0;
         ASSERT_TRUE(selection.selectedLines(false, &first, &last));
         EXPECT_EQ(first, std::min(c.from.line, c.to.line));
         EXPECT_EQ(last, std::max(c.from.line, c.to.line));
         EXPECT_EQ(selection.selectedLines(true, &first, &last), c.whole) << c.from.line << ":" << c.from.column;
     }
-    std::uint16_t first = 0, last = 0;
+    std::uint32_t first = 0, last = 0;
     EXPECT_FALSE(Selection{}.selectedLines(false, &first, &last));
 }
 

@@ -13,7 +13,7 @@ namespace znl::testing {
 
 /// Tab size 4, so the tab of line 2 covers columns 1 to 4.
 inline constexpr const char* kFixtureLines[] = {"int a;", "\tb = 1;", "", "end"};
-inline constexpr std::uint16_t kFixtureLineCount = 4;
+inline constexpr std::uint32_t kFixtureLineCount = 4;
 
 /// Installs itself for its lifetime; while `available` is false it refuses like a clipboard that
 /// another program holds.

@@ -135,7 +135,7 @@ TEST_F(DocumentTest, SelectionQueriesAndCopyCountLinesAsTheViewShowsThem) {
     ASSERT_TRUE(document->copySelection(nullptr));
     EXPECT_EQ(clipboard.text, "}\nint l") << "the hidden lines between them are not copied";
     EXPECT_FALSE(document->selectedText().has_value());
-    std::uint16_t first = 0, last = 0;
+    std::uint32_t first = 0, last = 0;
     ASSERT_TRUE(document->selectedLines(false, &first, &last));
     EXPECT_EQ(first, 5);
     EXPECT_EQ(last, 6);
@@ -155,7 +155,7 @@ TEST_F(DocumentTest, SelectedBlockAndHiddenLinesInBothModes) {
 
     document->selectBlockAt(6, 3, false); // deeper than the line's blocks: the innermost one
     ASSERT_NE(document->selectedBlock(), nullptr);
-    std::uint16_t first = 0, last = 0;
+    std::uint32_t first = 0, last = 0;
     ASSERT_TRUE(document->selectedBlockLines(&first, &last));
     EXPECT_EQ(first, 5);
     EXPECT_EQ(last, 7);

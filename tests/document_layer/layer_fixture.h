@@ -38,21 +38,22 @@ public:
     void relayout() override { ++relayouts; }
     void repaintText() override { repaints.push_back("text"); }
     void repaintAll() override { repaints.push_back("all"); }
-    void repaintRows(std::uint16_t first, std::uint16_t last) override {
+    void repaintRows(std::uint32_t first, std::uint32_t last) override {
         repaints.push_back("rows " + std::to_string(first) + "-" + std::to_string(last));
     }
-    void repaintTextRows(std::uint16_t first, std::uint16_t last) override {
+    void repaintTextRows(std::uint32_t first, std::uint32_t last) override {
         repaints.push_back("text " + std::to_string(first) + "-" + std::to_string(last));
     }
     void repaintCurrentLineMarker() override { ++markerRepaints; }
-    void ensureLineVisible(std::uint16_t line, bool centre) override {
+    void ensureLineVisible(std::uint32_t line, bool centre) override {
+        const int wanted = static_cast<int>(line);
         const int last = firstLine + rows - 1;
-        if (line >= firstLine && line <= last)
+        if (wanted >= firstLine && wanted <= last)
             return;
-        firstLine = centre ? std::max(1, line - rows / 2) : (line < firstLine ? line : line - rows + 1);
+        firstLine = centre ? std::max(1, wanted - rows / 2) : (wanted < firstLine ? wanted : wanted - rows + 1);
     }
-    std::uint16_t firstVisibleLine() const override { return static_cast<std::uint16_t>(firstLine); }
-    void scrollToLine(std::uint16_t line) override { firstLine = line; }
+    std::uint32_t firstVisibleLine() const override { return static_cast<std::uint32_t>(firstLine); }
+    void scrollToLine(std::uint32_t line) override { firstLine = line; }
     void showView(DocumentView* view, const SavedViewPosition* position) override {
         shown = view;
         visible = visible || view;
@@ -65,8 +66,8 @@ public:
         }
     }
     void storePosition(SavedViewPosition& position) const override {
-        position = {true, showLineNumbers, showNestings, static_cast<std::uint16_t>(firstColumn),
-                    static_cast<std::uint16_t>(firstLine)};
+        position = {true, showLineNumbers, showNestings, static_cast<std::uint32_t>(firstColumn),
+                    static_cast<std::uint32_t>(firstLine)};
     }
     void putAway(SavedViewPosition& position) override {
         storePosition(position);
@@ -174,7 +175,7 @@ protected:
         EXPECT_NE(view, nullptr);
         return view;
     }
-    std::string textOf(DocumentView& view, std::uint16_t line) {
+    std::string textOf(DocumentView& view, std::uint32_t line) {
         const char* text = view.document().file()->lineText(line);
         return text ? text : "<none>";
     }

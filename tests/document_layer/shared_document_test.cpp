@@ -161,9 +161,9 @@ TEST_F(LayerTest, GoingToALineTakesTheNearestLineAndScrollsOnlyWhenAsked) {
     WindowDocumentView* view = openIn(window);
     RecordingDisplay& display = *window.display;
     struct Case {
-        std::uint16_t line;
+        std::uint32_t line;
         int mode;
-        std::uint16_t current;
+        std::uint32_t current;
         int firstShown;
     } cases[] = {
         {0, DocumentView::kScrollIntoView, 1, 1},
@@ -199,7 +199,7 @@ TEST_F(LayerTest, ShowCompleteKeepsTheCurrentAndTheFirstShownLineOnTheirTextLine
 TEST_F(LayerTest, TheTabSizeIsWrittenOnlyWhenItChanges) {
     RecordingWindow window;
     WindowDocumentView* view = openIn(window);
-    const std::uint16_t size = view->tabSize();
+    const std::uint32_t size = view->tabSize();
     const int staleBefore = window.staleMenus;
     view->setTabSize(size);
     view->setNewTabSize(view->document().newTabSize());
@@ -221,7 +221,7 @@ TEST_F(LayerTest, ConvertingTabsToBlanksKeepsTheTabSizeAndToANewSizeTakesIt) {
     view->setNewTabSize(2);
     ASSERT_TRUE(view->convertTabs(false));
     EXPECT_EQ(textOf(*view, 1), std::string(view->tabSize(), ' ') + "x");
-    const std::uint16_t size = view->tabSize();
+    const std::uint32_t size = view->tabSize();
     ASSERT_TRUE(view->convertTabs(true));
     EXPECT_EQ(view->tabSize(), 2);
     EXPECT_NE(size, 2);

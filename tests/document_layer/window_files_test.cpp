@@ -35,21 +35,21 @@ TEST_F(LayerTest, SwitchingTheCurrentFileAndBackRestoresBarsAndScrollPosition) {
 
 TEST_F(LayerTest, ClosingTheCurrentFileMakesTheOneBeforeItCurrentAndTheLastClosesTheViewWindow) {
     struct Case {
-        std::uint16_t files;
-        std::uint16_t removed;
-        std::uint16_t current; // as an index into the files before the removal
+        std::uint32_t files;
+        std::uint32_t removed;
+        std::uint32_t current; // as an index into the files before the removal
     } cases[] = {{3, 1, 2}, {3, 3, 2}, {3, 2, 1}, {1, 1, 0}};
     for (const Case& c : cases) {
         RecordingWindow window;
         std::vector<WindowDocumentView*> views;
-        for (std::uint16_t n = 1; n <= c.files; ++n)
+        for (std::uint32_t n = 1; n <= c.files; ++n)
             views.push_back(openIn(window, "x\n", ("f" + std::to_string(n) + ".c").c_str()));
         window.files.select(c.removed);
         const VIEWED_DOCUMENT* closed = &window.files.current()->document();
         window.files.closeCurrent();
         EXPECT_EQ(window.files.count(), c.files - 1);
         EXPECT_EQ(WindowFileList::holding(views[c.removed - 1]), nullptr);
-        for (std::uint16_t n = 1; n <= window.files.count(); ++n)
+        for (std::uint32_t n = 1; n <= window.files.count(); ++n)
             EXPECT_NE(&window.files.entry(n)->document(), closed);
         if (c.current == 0) {
             EXPECT_EQ(window.files.currentIndex(), 0);
@@ -83,7 +83,7 @@ TEST_F(LayerTest, AFileIsNotAddedWithoutAViewWindow) {
 TEST_F(LayerTest, AnEntryTheListCannotTakeLeavesItAsItWas) {
     RecordingWindow window;
     std::vector<WindowDocumentView*> views;
-    for (std::uint16_t n = 1; n <= 5; ++n) // the list's first block is full
+    for (std::uint32_t n = 1; n <= 5; ++n) // the list's first block is full
         views.push_back(openIn(window, "x\n", ("f" + std::to_string(n) + ".c").c_str()));
     window.files.select(2);
     const int fileChanges = window.fileChanges;

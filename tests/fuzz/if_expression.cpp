@@ -18,7 +18,7 @@ using znl::fuzz::require;
 namespace {
 
 /// Enough for any shape of table and expression; more only makes each input slower.
-constexpr std::uint16_t kMaxLines = 4000;
+constexpr std::uint32_t kMaxLines = 4000;
 
 void carryOut(SYMBOL_TABLE& table, const DIRECTIVE& directive) {
     switch (directive.kind) {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!table || !scanner || !table->enterFile("fuzz.c"))
         return 0;
     std::size_t at = 0;
-    for (std::uint16_t line = 1; line <= kMaxLines && at <= text.size(); ++line) {
+    for (std::uint32_t line = 1; line <= kMaxLines && at <= text.size(); ++line) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string physical = text.substr(at, end - at);
         at = end + 1;

@@ -17,7 +17,7 @@ void checkRow(const LayoutRow& row) {
     const std::size_t length = std::strlen(row.text);
     require(row.cells[row.width].kind == LAYOUT_CELL::kEnd && row.cells[row.width].charIndex == length,
             "the end cell follows the last column");
-    std::uint16_t previous = 0;
+    std::uint32_t previous = 0;
     for (std::uint32_t k = 0; k < row.width; ++k) {
         const LAYOUT_CELL& cell = row.cells[k];
         require(cell.kind < LAYOUT_CELL::kEnd, "only the last cell ends the row");
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t line = 1; line <= store->count(); ++line)
         for (int switches = 0; switches < 4; ++switches) {
             const Owned<LayoutRow> row =
-                buildLayoutRow(*store, static_cast<std::uint16_t>(line), tabSize, switches & 1, switches & 2);
+                buildLayoutRow(*store, static_cast<std::uint32_t>(line), tabSize, switches & 1, switches & 2);
             if (row)
                 checkRow(*row);
         }

@@ -19,7 +19,7 @@ namespace {
 std::vector<std::string> linesOf(TEXT_FILE& file) {
     std::vector<std::string> lines;
     for (std::uint32_t n = 1; n <= file.storedLineCount(); ++n) {
-        const char* text = file.realLineText(static_cast<std::uint16_t>(n));
+        const char* text = file.realLineText(static_cast<std::uint32_t>(n));
         lines.emplace_back(text ? text : "<none>");
     }
     return lines;

@@ -76,23 +76,22 @@ TEST(Allocator, AContainerThatCannotGrowThrowsAndKeepsItsElements) {
     EXPECT_EQ(table.find(std::string_view("key"))->second, 1) << "looked up without building a key";
 }
 
-TEST(ItemArray, FourByteItemsStopAt16376) {
-    TypedItemArray<std::uint32_t> items(100, 1000);
-    std::uint32_t n = 0;
-    while (items.append(n))
-        ++n;
-    EXPECT_EQ(n, 16376u);
-    EXPECT_EQ(items.capacity(), 16376u);
-    EXPECT_EQ(items[16375], 16375u);
-}
-
-TEST(ItemArray, GrowthStepZeroKeepsTheInitialCapacity) {
-    TypedItemArray<std::uint16_t> items(3, 0);
-    EXPECT_TRUE(items.append(1));
-    EXPECT_TRUE(items.append(2));
-    EXPECT_TRUE(items.append(3));
-    EXPECT_FALSE(items.append(4));
-    EXPECT_EQ(items.count(), 3u);
+TEST(ItemArray, GrowsPastWhatSixteenBitsCouldCount) {
+    // Small steps and large ones, fixed steps of none included: every array grows as far as memory
+    // allows, and the items stay where they were put.
+    for (const std::uint32_t step : {0u, 1u, 1000u}) {
+        TypedItemArray<std::uint32_t> items(3, step);
+        constexpr std::uint32_t kMany = 200000; // 800,000 bytes, past 65,504 and 65,535 items
+        for (std::uint32_t n = 0; n < kMany; ++n)
+            ASSERT_TRUE(items.append(n)) << "step " << step << ", item " << n;
+        EXPECT_EQ(items.count(), kMany);
+        EXPECT_EQ(items[70000], 70000u);
+        EXPECT_EQ(items[kMany - 1], kMany - 1);
+        EXPECT_EQ(items.binarySearch(&items[123456], [](const void* a, const void* b) {
+            const auto x = *static_cast<const std::uint32_t*>(a), y = *static_cast<const std::uint32_t*>(b);
+            return x < y ? -1 : int(x > y);
+        }), 123456u);
+    }
 }
 
 TEST(ItemArray, FailedGrowthLeavesItemsAsTheyWere) {
@@ -100,7 +99,7 @@ TEST(ItemArray, FailedGrowthLeavesItemsAsTheyWere) {
     items.append(7);
     items.append(8);
     allocation_faults::Scope faults;
-    allocation_faults::failRequest(1);
+    allocation_faults::failFrom(1);
     EXPECT_FALSE(items.append(9));
     ASSERT_EQ(items.count(), 2);
     EXPECT_EQ(items[0], 7);
@@ -119,7 +118,7 @@ TEST(ItemArray, InsertRemoveAndSearch) {
     *static_cast<int*>(items.insertAt(1)) = 20;
     EXPECT_EQ(items.insertAt(9), nullptr) << "beyond the end";
     ASSERT_EQ(items.count(), 4);
-    for (std::uint16_t i = 0; i < 4; ++i)
+    for (std::uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(items[i], 10 * (i + 1));
     const int wanted = 30, missing = 35;
     EXPECT_EQ(items.binarySearch(&wanted, compareInts), 2);
@@ -156,7 +155,7 @@ class CountingArray : public ItemArray {
 public:
     CountingArray() : ItemArray(4, 4) {}
     ~CountingArray() override { clear(); }
-    std::uint16_t itemSize() const override { return sizeof(Counted); }
+    std::uint32_t itemSize() const override { return sizeof(Counted); }
     void destroyItem(void* item) const override { ++*static_cast<Counted*>(item)->destroyed; }
 };
 

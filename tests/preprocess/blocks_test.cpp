@@ -42,7 +42,7 @@ void addFixtureBlocks(BLOCK_LIST& list) {
 
 /// The cells of a line as text: per depth the kind and the index of the cell's block (and of the
 /// ending block for kind 4), e.g. "2:2 4:1/0".
-std::string cellsOf(const BLOCK_LIST& list, std::uint16_t line) {
+std::string cellsOf(const BLOCK_LIST& list, std::uint32_t line) {
     std::vector<NestingCell> cells(list.maxDepth());
     list.nestingCells({line}, cells.data());
     auto indexOf = [&](const Block* block) { return std::to_string(block - &list.block(0)); };
@@ -91,7 +91,7 @@ TEST(Blocks, NestingCellsOfEachLine) {
         "3:5 0",   // 11
         "0 0",     // 12: after every block
     };
-    for (std::uint16_t line = 1; line <= 12; ++line)
+    for (std::uint32_t line = 1; line <= 12; ++line)
         EXPECT_EQ(cellsOf(*holder.list, line), expected[line - 1]) << "line " << line;
 }
 

@@ -60,8 +60,9 @@ TEST(CompileCommands, OptionsOfACommandInTheirOrder) {
     EXPECT_EQ(settings.quoteDirectories, (std::vector<std::string>{"/work/p/q"}));
     EXPECT_EQ(settings.systemDirectories, (std::vector<std::string>{"/work/p/sys"}));
     EXPECT_EQ(settings.afterDirectories, (std::vector<std::string>{"/work/p/after"}));
-    EXPECT_EQ(settings.includeFiles, (std::vector<std::string>{"/work/p/pre.h"}));
-    EXPECT_EQ(settings.macroFiles, (std::vector<std::string>{"/work/p/m.h"}));
+    // Not in the directory: names for the run to look for along the include chain.
+    EXPECT_EQ(settings.includeFiles, (std::vector<std::string>{"pre.h"}));
+    EXPECT_EQ(settings.macroFiles, (std::vector<std::string>{"m.h"}));
     EXPECT_EQ(settings.standard, "c++20");
     EXPECT_EQ(settings.language, "c++");
     EXPECT_TRUE(settings.noStandardIncludes);

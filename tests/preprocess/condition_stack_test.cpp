@@ -34,7 +34,7 @@ struct Line {
 };
 
 /// A directive record built by hand, the way the scanner would build it for `line`.
-Owned<DIRECTIVE> build(const Line& line, std::uint16_t physical, std::uint16_t attributed) {
+Owned<DIRECTIVE> build(const Line& line, std::uint32_t physical, std::uint32_t attributed) {
     Owned<DIRECTIVE> directive = createDirective(line.source, std::strlen(line.source));
     directive->firstLine = physical;
     directive->line = attributed;
@@ -100,7 +100,7 @@ std::vector<std::string> includesSeen;
 bool includeAnswer = true;
 
 struct RecordingIncludes final : IncludeProcessor {
-    bool processInclude(const char* fileName, SYMBOL_TABLE&, std::uint16_t attributedLine, bool, bool) override {
+    bool processInclude(const char* fileName, SYMBOL_TABLE&, std::uint32_t attributedLine, bool, bool) override {
         includesSeen.push_back(std::string(fileName) + "@" + std::to_string(attributedLine));
         return includeAnswer;
     }
@@ -113,13 +113,13 @@ struct Feed {
     bool stopped = false;
 };
 
-Feed feed(SYMBOL_TABLE& table, const std::vector<Line>& lines, std::uint16_t attributedLine = 0,
+Feed feed(SYMBOL_TABLE& table, const std::vector<Line>& lines, std::uint32_t attributedLine = 0,
           bool includeUser = true, bool includeSystem = false) {
-    CONDITION_STACK stack(table, includeUser, includeSystem, kFile, static_cast<std::uint16_t>(lines.size()),
+    CONDITION_STACK stack(table, includeUser, includeSystem, kFile, static_cast<std::uint32_t>(lines.size()),
                           &recordInclude, uiRunQuestions());
     Feed result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto physical = static_cast<std::uint16_t>(i + 1);
+        const auto physical = static_cast<std::uint32_t>(i + 1);
         const Owned<DIRECTIVE> directive = build(lines[i], physical, attributedLine ? attributedLine : physical);
         table.setCurrentLine(physical);
         const LineDecision decision = stack.processDirective(*directive, physical);

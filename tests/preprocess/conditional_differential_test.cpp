@@ -41,7 +41,7 @@ GeneratedFile generate(std::uint32_t seed) {
 /// The markers of the lines the engine included.
 std::set<unsigned> engineMarkers(const SOURCE_FILE& file, const std::string& states) {
     std::set<unsigned> markers;
-    for (std::uint16_t line = 1; line <= states.size(); ++line) {
+    for (std::uint32_t line = 1; line <= states.size(); ++line) {
         const char* text = const_cast<SOURCE_FILE&>(file).realLineText(line);
         if (states[line - 1u] == 'I' && text && text[0] == 'm')
             markers.insert(static_cast<unsigned>(std::strtoul(text + 1, nullptr, 10)));

@@ -21,7 +21,7 @@ using testing::define;
 using testing::makeFunctionMacro;
 
 /// The value of `text` at `line`, or nothing when it does not evaluate. The text must parse whole.
-std::optional<std::int32_t> valueOf(const char* text, const SYMBOL_TABLE* symbols = nullptr, std::uint16_t line = 0,
+std::optional<std::int32_t> valueOf(const char* text, const SYMBOL_TABLE* symbols = nullptr, std::uint32_t line = 0,
                                     bool defineTime = false) {
     ParseError error;
     const char* cursor = text;

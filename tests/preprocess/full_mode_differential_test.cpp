@@ -107,7 +107,7 @@ std::set<unsigned> markersIn(const std::vector<std::string>& lines) {
 std::vector<std::string> includedLines(SOURCE_FILE& file) {
     std::vector<std::string> lines;
     const std::string states = testing::lineStates(file);
-    for (std::uint16_t line = 1; line <= states.size(); ++line)
+    for (std::uint32_t line = 1; line <= states.size(); ++line)
         if (states[line - 1u] == 'I')
             lines.emplace_back(file.realLineText(line));
     return lines;

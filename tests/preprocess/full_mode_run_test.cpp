@@ -63,7 +63,7 @@ TEST_F(FullModeRun, LineStatesAsCompilersSeeThem) {
 
 TEST_F(FullModeRun, HasIncludeAsksTheIncludeSearch) {
     settings.expressionMode = ExpressionMode::Full;
-    settings.workingDirectory = dir.path();
+    settings.includeDirectories = dir.path();
     write("sub/present.h", "");
     startRun();
     EXPECT_EQ(process(write("main.c", joinLines({"#if __has_include(<sub/present.h>) && !__has_include(\"absent.h\")",
@@ -172,7 +172,7 @@ TEST_F(FullModeIncludes, AMissingIncludeSaysWhatWasSearched) {
         std::string text;
     } questions;
     settings.expressionMode = ExpressionMode::Full;
-    settings.workingDirectory = dir.file("inc");
+    settings.includeDirectories = dir.file("inc");
     write("inc/.keep", "");
     context.reset();
     context.emplace(settings, questions);

@@ -45,13 +45,13 @@ inline SymbolRef makeFunctionMacro(const char* name, std::initializer_list<const
 }
 
 /// Defines `symbol` at `line` of the innermost file; the table holds it.
-inline SYMBOL* define(SYMBOL_TABLE& table, std::uint16_t line, const SymbolRef& symbol) {
+inline SYMBOL* define(SYMBOL_TABLE& table, std::uint32_t line, const SymbolRef& symbol) {
     EXPECT_TRUE(symbol && table.define(symbol.get(), line));
     return symbol.get();
 }
 
 /// Defines `#define name body` at `line` of the innermost file.
-inline SYMBOL* define(SYMBOL_TABLE& table, std::uint16_t line, const char* name, const char* body = nullptr) {
+inline SYMBOL* define(SYMBOL_TABLE& table, std::uint32_t line, const char* name, const char* body = nullptr) {
     return define(table, line, makeMacro(name, body));
 }
 

@@ -9,17 +9,17 @@
 namespace znl {
 namespace {
 
-ChainRef chainOf(const std::vector<std::uint16_t>& values) {
-    return chainSnapshot(values.data(), static_cast<std::uint16_t>(values.size()));
+ChainRef chainOf(const std::vector<std::uint32_t>& values) {
+    return chainSnapshot(values.data(), static_cast<std::uint32_t>(values.size()));
 }
 
 TEST(Position, TopLevelLineRelativeToTheDocumentsIncludePath) {
     struct Case {
-        std::vector<std::uint16_t> context; ///< include path of the document
-        std::vector<std::uint16_t> lineChain;
-        std::uint16_t line;
+        std::vector<std::uint32_t> context; ///< include path of the document
+        std::vector<std::uint32_t> lineChain;
+        std::uint32_t line;
         PositionKind kind;
-        std::uint16_t topLevel;
+        std::uint32_t topLevel;
     };
     const PositionKind definition = PositionKind::Definition, undefinition = PositionKind::Undefinition;
     const Case cases[] = {
@@ -54,7 +54,7 @@ TEST(Position, TopLevelLineRelativeToTheDocumentsIncludePath) {
 }
 
 TEST(Position, ChainsAreSharedSnapshots) {
-    std::uint16_t values[] = {10, 5};
+    std::uint32_t values[] = {10, 5};
     const ChainRef chain = chainSnapshot(values, 2);
     ASSERT_NE(chain, nullptr);
     values[1] = 6;

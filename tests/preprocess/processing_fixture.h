@@ -31,7 +31,7 @@ inline std::string lineStates(const SOURCE_FILE& file) {
     if (!map)
         return "";
     std::string states;
-    for (std::uint16_t line = 1; line <= file.storedLineCount(); ++line)
+    for (std::uint32_t line = 1; line <= file.storedLineCount(); ++line)
         states += map->isHidden({line}) ? '.' : 'I';
     return states;
 }
@@ -61,7 +61,7 @@ protected:
     RunContext& run() { return context ? *context : startRun(); }
 
     /// Opens `path` as the top-level document and processes it with a new table.
-    int process(const std::string& path, std::uint16_t flags = kProcessUserIncludes | kProcessSystemIncludes,
+    int process(const std::string& path, std::uint32_t flags = kProcessUserIncludes | kProcessSystemIncludes,
                 bool withBlocks = false) {
         file = std::make_unique<SOURCE_FILE>(8, true);
         EXPECT_EQ(file->open(path), 0) << path;

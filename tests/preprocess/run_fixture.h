@@ -62,7 +62,7 @@ inline std::vector<std::string> browseTexts(const SYMBOL_TABLE& table) {
 /// The blocks of a list as "first+count@depth", in list order.
 inline std::vector<std::string> blockTexts(const BLOCK_LIST* list) {
     std::vector<std::string> texts;
-    for (std::uint16_t i = 0; list && i < list->blockCount(); ++i) {
+    for (std::uint32_t i = 0; list && i < list->blockCount(); ++i) {
         const Block& block = list->block(i);
         texts.push_back(std::to_string(block.firstLine) + "+" + std::to_string(block.lineCount) + "@" +
                         std::to_string(block.depth));

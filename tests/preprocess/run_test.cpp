@@ -330,13 +330,13 @@ TEST_F(Runs, NestingCellsComeThroughTheCacheInEitherView) {
         document.setShowComplete(complete);
         EXPECT_EQ(document.showComplete(), complete);
         SOURCE_FILE& file = *document.sourceFile();
-        for (std::uint16_t line = 1; line <= file.lineCount(); ++line) {
+        for (std::uint32_t line = 1; line <= file.lineCount(); ++line) {
             std::vector<NestingCell> direct(blocks->maxDepth());
             blocks->nestingCells(file.realLineOf(line), direct.data());
             for (int lookup = 0; lookup < 2; ++lookup) { // a miss, then a hit
                 const NestingCell* cells = nullptr;
                 ASSERT_EQ(document.nestingCells(line, &cells), 2);
-                for (std::uint16_t depth = 0; depth < 2; ++depth) {
+                for (std::uint32_t depth = 0; depth < 2; ++depth) {
                     EXPECT_EQ(cells[depth].kind, direct[depth].kind) << line;
                     EXPECT_EQ(cells[depth].block, direct[depth].block) << line;
                 }

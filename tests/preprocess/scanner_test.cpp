@@ -34,7 +34,7 @@ std::string describeMacro(const SYMBOL* macro) {
     std::string text = macro->name;
     if (macro->isFunctionLike()) {
         text += "(";
-        for (std::uint16_t i = 0; i < macro->parameters->count(); ++i)
+        for (std::uint32_t i = 0; i < macro->parameters->count(); ++i)
             text += (i ? "," : "") + std::string((*macro->parameters)[i]->name);
         text += ")";
     }
@@ -70,8 +70,8 @@ std::string describeOperand(const DIRECTIVE& directive) {
 
 /// One parsed logical line, as the tests compare it.
 struct Logical {
-    std::uint16_t firstLine;
-    std::uint16_t line;
+    std::uint32_t firstLine;
+    std::uint32_t line;
     std::string text;
     DirectiveKind kind;
     std::string operand;
@@ -81,14 +81,14 @@ struct Logical {
 /// Feeds `lines` as physical lines 1, 2, … (attributed lines `attributedBase` + 1, …) and parses
 /// every logical line completed on the way.
 std::vector<Logical> scan(std::initializer_list<const char*> lines, bool countBraces = false,
-                          std::uint16_t attributedBase = 0, bool cplusplusFullMode = false) {
+                          std::uint32_t attributedBase = 0, bool cplusplusFullMode = false) {
     Owned<SOURCE_SCANNER> scanner(createScanner(countBraces));
     scanner->fullMode = scanner->rawStrings = cplusplusFullMode;
     std::vector<Logical> logical;
-    std::uint16_t physical = 0;
+    std::uint32_t physical = 0;
     for (const char* line : lines) {
         ++physical;
-        if (!addPhysicalLine(*scanner, line, physical, static_cast<std::uint16_t>(attributedBase + physical)))
+        if (!addPhysicalLine(*scanner, line, physical, static_cast<std::uint32_t>(attributedBase + physical)))
             continue;
         Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));
         EXPECT_EQ(scanner->text, nullptr) << "the text moves into the record";
@@ -199,7 +199,7 @@ TEST(ScannerLogicalLines, ACarriageReturnFileReadsLikeALineFeedFile) {
         TEXT_FILE text(8);
         ASSERT_EQ(text.open(paths[file]), 0);
         Owned<SOURCE_SCANNER> scanner(createScanner(true));
-        for (std::uint16_t line = 1; line <= text.lineCount(); ++line) {
+        for (std::uint32_t line = 1; line <= text.lineCount(); ++line) {
             if (!addPhysicalLine(*scanner, text.lineText(line), line, line))
                 continue;
             Owned<DIRECTIVE> directive(parseLogicalLine(*scanner));

@@ -30,11 +30,11 @@ void load(SOURCE_FILE& file, const std::vector<ModelLine>& model) {
     std::vector<const char*> texts;
     for (const ModelLine& line : model)
         texts.push_back(line.text.c_str());
-    ASSERT_EQ(file.loadFromList(texts.data(), static_cast<std::uint16_t>(texts.size())), 0);
+    ASSERT_EQ(file.loadFromList(texts.data(), static_cast<std::uint32_t>(texts.size())), 0);
     Owned<VISIBLE_MAP> map = VISIBLE_MAP::create();
-    VisibleMapBuilder builder(*map, static_cast<std::uint16_t>(model.size()));
+    VisibleMapBuilder builder(*map, static_cast<std::uint32_t>(model.size()));
     for (std::size_t i = 0; i < model.size(); ++i) {
-        const auto line = static_cast<std::uint16_t>(i + 1);
+        const auto line = static_cast<std::uint32_t>(i + 1);
         ASSERT_TRUE(builder.addLogicalLine(model[i].included, {line}, {line}));
     }
     file.replaceVisibleMap(std::move(map));
@@ -43,7 +43,7 @@ void load(SOURCE_FILE& file, const std::vector<ModelLine>& model) {
 /// The lines the collapsed view shows.
 std::vector<std::string> shownLines(SOURCE_FILE& file) {
     std::vector<std::string> lines;
-    for (std::uint16_t v = 1; v <= file.lineCount(); ++v) {
+    for (std::uint32_t v = 1; v <= file.lineCount(); ++v) {
         const char* text = file.lineText(v);
         lines.push_back(text ? text : "<null>");
     }
@@ -82,7 +82,7 @@ TEST(SourceFile, CollapsedViewCountsVisibleIndexes) {
     bool atEnd = false;
     EXPECT_EQ(file.columnOfCharacter(3, 6, &atEnd), 7);
     EXPECT_TRUE(atEnd);
-    std::uint16_t start = 0;
+    std::uint32_t start = 0;
     EXPECT_STREQ(file.wordAtColumn(3, 2, &start), "line");
     EXPECT_TRUE(file.replaceLine(3, "six"));
     EXPECT_STREQ(file.realLineText(6), "six");
@@ -146,7 +146,7 @@ TEST(SourceFile, RandomCollapsedEditsMatchTheModel) {
             if (visible.empty())
                 break;
             const std::size_t v = random() % visible.size();
-            const auto index = static_cast<std::uint16_t>(v + 1);
+            const auto index = static_cast<std::uint32_t>(v + 1);
             const std::size_t at = visible[v];
             switch (random() % 3) {
             case 0: {

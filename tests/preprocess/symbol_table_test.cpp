@@ -23,7 +23,7 @@ using testing::makeMacro;
 
 /// The constant or evaluated value of the definition of `name` in force at `line`, or -1 when none
 /// is in force.
-std::int32_t valueAt(const SYMBOL_TABLE& table, const char* name, std::uint16_t line) {
+std::int32_t valueAt(const SYMBOL_TABLE& table, const char* name, std::uint32_t line) {
     const SYMBOL* symbol = table.findInForce(name, line);
     if (!symbol)
         return -1;
@@ -34,16 +34,16 @@ std::int32_t valueAt(const SYMBOL_TABLE& table, const char* name, std::uint16_t 
     return value;
 }
 
-std::vector<std::uint16_t> sequenceOf(const POSITION& position) {
-    std::vector<std::uint16_t> sequence;
-    for (std::uint16_t k = 0; k < position.sequenceLength(); ++k)
+std::vector<std::uint32_t> sequenceOf(const POSITION& position) {
+    std::vector<std::uint32_t> sequence;
+    for (std::uint32_t k = 0; k < position.sequenceLength(); ++k)
         sequence.push_back(position.sequenceAt(k));
     return sequence;
 }
 
 std::vector<std::string> filesOf(const POSITION& position) {
     std::vector<std::string> files;
-    for (std::uint16_t k = 0; k < position.fileChain->count; ++k)
+    for (std::uint32_t k = 0; k < position.fileChain->count; ++k)
         files.push_back(FileList::path((*position.fileChain)[k]));
     return files;
 }
@@ -51,8 +51,8 @@ std::vector<std::string> filesOf(const POSITION& position) {
 TEST(SymbolTable, BucketHashAndSizeLimits) {
     struct HashCase {
         const char* name;
-        std::uint16_t size;
-        std::uint16_t bucket;
+        std::uint32_t size;
+        std::uint32_t bucket;
     };
     const HashCase cases[] = {
         {"A", 107, 72}, // 411 * 'A': one character counts three times
@@ -67,7 +67,7 @@ TEST(SymbolTable, BucketHashAndSizeLimits) {
     for (const HashCase& c : cases)
         EXPECT_EQ(SYMBOL_TABLE::bucketOf(c.name, c.size), c.bucket) << c.name << " in " << c.size;
 
-    const std::uint16_t sizes[][2] = {{0, 107}, {1, 2}, {2, 2}, {500, 500}, {3840, 3840}, {5000, 3840}};
+    const std::uint32_t sizes[][2] = {{0, 107}, {1, 2}, {2, 2}, {500, 500}, {3840, 3840}, {5000, 3840}};
     for (const auto& size : sizes) {
         Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, size[0]));
         ASSERT_NE(table.get(), nullptr);
@@ -99,7 +99,7 @@ TEST(SymbolTable, InForceAcrossDefineUndefineDefine) {
 
     struct InForceCase {
         const char* name;
-        std::uint16_t line;
+        std::uint32_t line;
         std::int32_t value; ///< -1: none in force
     };
     const InForceCase cases[] = {
@@ -234,10 +234,10 @@ protected:
 
 TEST_F(IncludedFiles, PositionsInsideIncludedFilesMapToTheTopLevelInclude) {
     const SYMBOL& inB = *run->nthDefinition("IN_B", 1);
-    EXPECT_EQ(sequenceOf(inB.definedAt), (std::vector<std::uint16_t>{10, 5, 1}));
+    EXPECT_EQ(sequenceOf(inB.definedAt), (std::vector<std::uint32_t>{10, 5, 1}));
     EXPECT_EQ(filesOf(inB.definedAt), (std::vector<std::string>{"/src/main.c", "/src/a.h", "/src/b.h"}));
     EXPECT_EQ(filesOf(run->nthDefinition("IN_B", 0)->definedAt), (std::vector<std::string>{"/src/main.c", "/src/b.h"}));
-    EXPECT_EQ(sequenceOf(run->findInForce("STDC", 0)->definedAt), (std::vector<std::uint16_t>{0}));
+    EXPECT_EQ(sequenceOf(run->findInForce("STDC", 0)->definedAt), (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(run->findInForce("STDC", 0)->definedAt.fileChain->count, 0u);
     EXPECT_EQ(FileList::count(), 3u) << "b.h is listed once";
 
@@ -256,9 +256,9 @@ TEST_F(IncludedFiles, PositionsInsideIncludedFilesMapToTheTopLevelInclude) {
 
 TEST_F(IncludedFiles, IncludeMarkersRecordEachFinishedInclude) {
     struct MarkerCase {
-        std::uint16_t line;
+        std::uint32_t line;
         const char* path; ///< null: no include at that line
-        std::vector<std::uint16_t> includePath;
+        std::vector<std::uint32_t> includePath;
     };
     const MarkerCase cases[] = {
         {10, "/src/a.h", {10}},
@@ -287,9 +287,9 @@ TEST_F(IncludedFiles, IncludeMarkersRecordEachFinishedInclude) {
 TEST_F(IncludedFiles, IncludeContextOfAPositionAtEachDepth) {
     const POSITION& inB = run->nthDefinition("IN_B", 1)->definedAt; // main.c 10 > a.h 5 > b.h 1
     struct DepthCase {
-        std::uint16_t depth;
+        std::uint32_t depth;
         const char* path;
-        std::vector<std::uint16_t> includePath;
+        std::vector<std::uint32_t> includePath;
     };
     const DepthCase cases[] = {
         {0, "/src/b.h", {10, 5}}, {2, "/src/b.h", {10, 5}}, {9, "/src/b.h", {10, 5}}, {1, "/src/a.h", {10}}};
@@ -301,7 +301,7 @@ TEST_F(IncludedFiles, IncludeContextOfAPositionAtEachDepth) {
     }
     const IncludeContext second = run->includeContextOf(run->nthDefinition("IN_B", 0)->definedAt, 0);
     ASSERT_TRUE(second);
-    EXPECT_EQ(sequenceOf(second.includePath()), (std::vector<std::uint16_t>{30}));
+    EXPECT_EQ(sequenceOf(second.includePath()), (std::vector<std::uint32_t>{30}));
     EXPECT_FALSE(run->includeContextOf(run->findInForce("BEFORE", 2)->definedAt, 0)) << "top-level file";
     EXPECT_FALSE(run->includeContextOf(run->findInForce("STDC", 0)->definedAt, 1)) << "predefined";
 }
@@ -317,7 +317,7 @@ TEST_F(IncludedFiles, CopyForAnIncludedFileSeesTheDefinitionsInForceWhereItWasIn
     // Before the include point: in force from line 0 of b.h. Ended before it: gone. Ended after
     // it (main.c 20): outside the document, so in force throughout. Made after it: left out.
     EXPECT_EQ(browseTexts(*copy), (std::vector<std::string>{"[0-0]  GONE_BEFORE", "[0-0]  UNDEF_INSIDE",
-                                                             "[0-65535]  UNDEF_AFTER", "[0]  BEFORE", "[0]  IN_A",
+                                                             "[0-4294967295]  UNDEF_AFTER", "[0]  BEFORE", "[0]  IN_A",
                                                              "[0]  STDC", "[1]  IN_B"}));
     EXPECT_TRUE(copy->isDefined("UNDEF_AFTER", 65534));
     EXPECT_FALSE(copy->isDefined("UNDEF_INSIDE", 0));
@@ -333,8 +333,8 @@ TEST_F(IncludedFiles, CopyForAFileThatIncludesOthersKeepsTheirMarkers) {
     Owned<SYMBOL_TABLE> copyA(SYMBOL_TABLE::copyForIncludedFile(run->findIncludeAtLine(10)));
     ASSERT_NE(copyA.get(), nullptr);
     // Inside a.h: its own lines; inside b.h (included at a.h 5): line 5.
-    EXPECT_EQ(browseTexts(*copyA), (std::vector<std::string>{"[0-0]  GONE_BEFORE", "[0-4]  UNDEF_INSIDE",
-                                                              "[0-65535]  UNDEF_AFTER", "[0]  BEFORE", "[0]  STDC",
+    EXPECT_EQ(browseTexts(*copyA), (std::vector<std::string>{"[0-0]  GONE_BEFORE", "[0-4294967295]  UNDEF_AFTER",
+                                                              "[0-4]  UNDEF_INSIDE", "[0]  BEFORE", "[0]  STDC",
                                                               "[2]  IN_A", "[5]  IN_B", "[7]  A_AFTER_B"}));
     EXPECT_TRUE(copyA->isDefined("UNDEF_INSIDE", 3));
     EXPECT_FALSE(copyA->isDefined("UNDEF_INSIDE", 4));
@@ -369,7 +369,7 @@ TEST_F(IncludedFiles, AHeldSymbolOutlivesItsTableWithItsPlaces) {
     run.reset();
     EXPECT_STREQ(held->name, "IN_B");
     EXPECT_STREQ(held->definitionText.get(), "3");
-    EXPECT_EQ(sequenceOf(held->definedAt), (std::vector<std::uint16_t>{30, 1}));
+    EXPECT_EQ(sequenceOf(held->definedAt), (std::vector<std::uint32_t>{30, 1}));
     EXPECT_EQ(held->references, 1u) << "the hold is the last one";
     EXPECT_STREQ(include.path(), "/src/b.h") << "an include context holds its marker";
 }
@@ -408,14 +408,14 @@ TEST(SymbolTable, MemoryExhaustionMakesCreateDefineEnterAndCopyFailCleanly) {
         EXPECT_EQ(stillInMain->definedAt.fileChain->count, 1u) << request;
     }
     define(*table, 2, "IN_INC");
-    EXPECT_EQ(sequenceOf(table->findInForce("IN_INC", 7)->definedAt), (std::vector<std::uint16_t>{7, 2}));
+    EXPECT_EQ(sequenceOf(table->findInForce("IN_INC", 7)->definedAt), (std::vector<std::uint32_t>{7, 2}));
 
     // leaveFile: without memory for the marker the stacks are popped all the same.
     allocation_faults::failRequest(1);
     EXPECT_FALSE(table->leaveFile("/src/inc.h"));
     EXPECT_FALSE(table->findIncludeAtLine(7));
     define(*table, 9, "BACK_IN_MAIN");
-    EXPECT_EQ(sequenceOf(table->findInForce("BACK_IN_MAIN", 9)->definedAt), (std::vector<std::uint16_t>{9}));
+    EXPECT_EQ(sequenceOf(table->findInForce("BACK_IN_MAIN", 9)->definedAt), (std::vector<std::uint32_t>{9}));
 
     // copy at each of its allocations.
     table->setCurrentLine(11);
@@ -444,7 +444,7 @@ TEST(SymbolTable, ABucketThatCannotGrowRefusesTheDefinitionAndKeepsItsEntries) {
     // A bucket has no room limit of its own: it holds more definitions of one name than an
     // ItemArray's bytes could, and refuses one only when memory runs out.
     Owned<SYMBOL_TABLE> table(SYMBOL_TABLE::create(0, 2));
-    const unsigned many = ItemArray::kMaxBytes / sizeof(SYMBOL*) + 100;
+    const unsigned many = 65504 / sizeof(SYMBOL*) + 100; // more than a 16-bit array of pointers held
     for (unsigned defined = 0; defined < many; ++defined) {
         ASSERT_TRUE(table->define(makeMacro("SAME").get(), 0)) << defined;
     }
@@ -464,7 +464,7 @@ TEST(SymbolTable, ABucketThatCannotGrowRefusesTheDefinitionAndKeepsItsEntries) {
     }
     EXPECT_FALSE(recorded);
     const std::uint32_t entries = table->count();
-    EXPECT_NE(table->nthDefinition("SAME", static_cast<std::uint16_t>(many - 1)), nullptr);
+    EXPECT_NE(table->nthDefinition("SAME", static_cast<std::uint32_t>(many - 1)), nullptr);
     ASSERT_NE(refused, nullptr);
     ASSERT_TRUE(table->define(refused.get(), 0)) << "with memory again it grows";
     EXPECT_EQ(table->count(), entries + 1);

@@ -18,33 +18,33 @@ struct MapHolder {
 };
 
 /// Builds the map of a file whose logical lines are given as (included, physical lines) pairs.
-void build(VISIBLE_MAP& map, const std::vector<std::pair<bool, std::uint16_t>>& logicalLines) {
-    std::uint16_t total = 0;
+void build(VISIBLE_MAP& map, const std::vector<std::pair<bool, std::uint32_t>>& logicalLines) {
+    std::uint32_t total = 0;
     for (const auto& line : logicalLines)
-        total = static_cast<std::uint16_t>(total + line.second);
+        total = static_cast<std::uint32_t>(total + line.second);
     VisibleMapBuilder builder(map, total);
-    std::uint16_t first = 1;
+    std::uint32_t first = 1;
     for (const auto& [included, count] : logicalLines) {
-        ASSERT_TRUE(builder.addLogicalLine(included, {first}, {static_cast<std::uint16_t>(first + count - 1)}));
-        first = static_cast<std::uint16_t>(first + count);
+        ASSERT_TRUE(builder.addLogicalLine(included, {first}, {static_cast<std::uint32_t>(first + count - 1)}));
+        first = static_cast<std::uint32_t>(first + count);
     }
 }
 
 /// Checks every mapping of `map` against the included flags of real lines 1 … n (index 0 unused).
 void expectMatches(const VISIBLE_MAP& map, const std::vector<bool>& included) {
-    std::vector<std::uint16_t> visibleLines; // real line of each visible index
-    for (std::uint16_t real = 1; real < included.size(); ++real)
+    std::vector<std::uint32_t> visibleLines; // real line of each visible index
+    for (std::uint32_t real = 1; real < included.size(); ++real)
         if (included[real])
             visibleLines.push_back(real);
     ASSERT_EQ(map.includedCount(), visibleLines.size());
-    for (std::uint16_t v = 1; v <= visibleLines.size() + 1; ++v)
+    for (std::uint32_t v = 1; v <= visibleLines.size() + 1; ++v)
         ASSERT_EQ(map.realLine({v}).number, v <= visibleLines.size() ? visibleLines[v - 1] : 0) << "visible " << v;
-    std::uint16_t seen = 0;
-    for (std::uint16_t real = 1; real < included.size() + 2; ++real) {
+    std::uint32_t seen = 0;
+    for (std::uint32_t real = 1; real < included.size() + 2; ++real) {
         const bool in = real < included.size() && included[real];
         ASSERT_EQ(map.isHidden({real}), !in) << "real " << real;
         // A hidden line maps to the next included line, a line after the last one to the last.
-        const std::uint16_t expected = in ? seen + 1 : (seen < visibleLines.size() ? seen + 1 : seen);
+        const std::uint32_t expected = in ? seen + 1 : (seen < visibleLines.size() ? seen + 1 : seen);
         ASSERT_EQ(map.visibleIndex({real}).number, expected) << "real " << real;
         if (in)
             ++seen;
@@ -106,12 +106,12 @@ TEST(VisibleMap, RandomEditsMatchTheModel) {
     std::mt19937 random(20240607);
     for (int round = 0; round < 200; ++round) {
         MapHolder holder;
-        std::vector<std::pair<bool, std::uint16_t>> logicalLines;
+        std::vector<std::pair<bool, std::uint32_t>> logicalLines;
         std::vector<bool> model{false};
         const int lines = 1 + static_cast<int>(random() % 12);
         for (int i = 0; i < lines; ++i) {
             const bool included = random() % 2 == 0;
-            const auto count = static_cast<std::uint16_t>(1 + random() % 3);
+            const auto count = static_cast<std::uint32_t>(1 + random() % 3);
             logicalLines.emplace_back(included, count);
             model.insert(model.end(), count, included);
         }
@@ -121,12 +121,12 @@ TEST(VisibleMap, RandomEditsMatchTheModel) {
             const std::size_t size = model.size() - 1;
             if (random() % 2 == 0) {
                 // The new line becomes line r; it is included when a neighbour before or after it was.
-                const auto r = static_cast<std::uint16_t>(1 + random() % (size + 1));
+                const auto r = static_cast<std::uint32_t>(1 + random() % (size + 1));
                 const bool joins = model[r - 1] || (r <= size && model[r]);
                 holder.map->adjust({r}, +1);
                 model.insert(model.begin() + r, joins);
             } else {
-                const auto r = static_cast<std::uint16_t>(1 + random() % size);
+                const auto r = static_cast<std::uint32_t>(1 + random() % size);
                 holder.map->adjust({r}, -1);
                 model.erase(model.begin() + r);
             }

@@ -3,7 +3,6 @@
 #include "tests/viewer_shell/frame_fixture.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/search_bar.h"
-#include "viewer/shell/command_installers.h"
 #include "viewer/shell/commands.h"
 
 #include <QLineEdit>
@@ -19,10 +18,9 @@ protected:
     SearchBarFrameTest() {
         profile().writeVersion();
         startFrame();
-        installFrameBars(*frame, commands); // not the program's registry: the bar goes with the frame
         bar = frame->findChild<SearchBar*>(QStringLiteral("searchbar"));
     }
-    WindowDocumentView& open(const char* name, const char* text, std::uint16_t line) {
+    WindowDocumentView& open(const char* name, const char* text, std::uint32_t line) {
         EXPECT_TRUE(frame->openDocument(files.write(name, text), RealLine{line}, true));
         return *frame->activeWindow()->currentFile();
     }
@@ -30,7 +28,6 @@ protected:
     QString lineBox() const { return lineEdit().text(); }
     bool forwardEnabled() const { return bar->findChild<QPushButton*>(QStringLiteral("403"))->isEnabled(); }
 
-    CommandRegistry commands;
     SearchBar* bar = nullptr;
     TempDir files;
 };

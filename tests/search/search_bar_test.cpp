@@ -37,12 +37,12 @@ protected:
         if (!file->document().selection().bounds(&start, &end) || start.line != end.line)
             return {0, 0, 0};
         const auto columns = file->document().selection().selectedColumns(start.line);
-        return {start.line, columns->first, columns->last};
+        return {static_cast<int>(start.line), columns->first, columns->last};
     }
     std::string text() {
         std::string all;
         TEXT_FILE& lines = *file->document().file();
-        for (std::uint16_t line = 1; line <= lines.lineCount(); ++line)
+        for (std::uint32_t line = 1; line <= lines.lineCount(); ++line)
             all += std::string(lines.lineText(line)) + "\n";
         return all;
     }
@@ -58,7 +58,7 @@ TEST_F(SearchBarTest, SearchesLandOnTheExpectedLineAndColumns) {
         const char* name;
         const char* pattern;
         bool caseSensitive, regular;
-        std::uint16_t currentLine;
+        std::uint32_t currentLine;
         std::vector<const char*> buttons; // pressed in order; the mark after the last is checked
         std::array<int, 3> expected;
         int beeps; // a wrap beeps
@@ -201,7 +201,7 @@ TEST_F(SearchBarTest, ACollapsedViewIsSearchedInItsVisibleLines) {
     button("405").click();
     const auto found = mark();
     ASSERT_NE(found[0], 0);
-    EXPECT_EQ(file->document().sourceFile()->realLineOf(static_cast<std::uint16_t>(found[0])).number, 4);
+    EXPECT_EQ(file->document().sourceFile()->realLineOf(static_cast<std::uint32_t>(found[0])).number, 4);
     EXPECT_EQ(found[1], 6);
 }
 

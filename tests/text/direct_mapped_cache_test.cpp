@@ -14,7 +14,7 @@ namespace {
 /// Elements of a run-time number of cells, like the nesting cells of a line: cell j of the entry
 /// for key k holds k * 10 + j. Each entry also owns a heap block, so that a missed free leaks.
 struct Source {
-    std::uint16_t cells = 3;
+    std::uint32_t cells = 3;
     bool failBuild = false;
     int builds = 0;
     std::set<const void*> live; ///< elements built and not yet freed
@@ -30,9 +30,9 @@ struct Element {
 struct CellOperations {
     Source* source = nullptr;
 
-    std::uint32_t hash(const std::uint16_t& key) const { return key; }
-    bool equal(const std::uint16_t& a, const std::uint16_t& b) const { return a == b; }
-    bool build(void* slot, const std::uint16_t& key, Source& from) {
+    std::uint32_t hash(const std::uint32_t& key) const { return key; }
+    bool equal(const std::uint32_t& a, const std::uint32_t& b) const { return a == b; }
+    bool build(void* slot, const std::uint32_t& key, Source& from) {
         source = &from;
         ++from.builds;
         if (from.failBuild)
@@ -41,7 +41,7 @@ struct CellOperations {
         element->owned = allocate(16);
         if (!element->owned)
             return false;
-        for (std::uint16_t j = 0; j < from.cells; ++j)
+        for (std::uint32_t j = 0; j < from.cells; ++j)
             element->cells()[j] = key * 10u + j;
         from.live.insert(slot);
         return true;
@@ -52,11 +52,11 @@ struct CellOperations {
     }
 };
 
-using Cache = DirectMappedCache<std::uint16_t, CellOperations>;
+using Cache = DirectMappedCache<std::uint32_t, CellOperations>;
 
-std::size_t elementSize(std::uint16_t cells) { return sizeof(Element) + cells * sizeof(std::uint32_t); }
+std::size_t elementSize(std::uint32_t cells) { return sizeof(Element) + cells * sizeof(std::uint32_t); }
 
-const Element* find(Cache& cache, std::uint16_t key, Source& source) {
+const Element* find(Cache& cache, std::uint32_t key, Source& source) {
     return static_cast<const Element*>(cache.lookup(key, source));
 }
 
@@ -89,7 +89,7 @@ TEST(DirectMappedCache, ClearAndDestructionFreeEveryEntry) {
     Source source;
     {
         Cache cache(5, elementSize(source.cells));
-        for (std::uint16_t key = 0; key < 12; ++key)
+        for (std::uint32_t key = 0; key < 12; ++key)
             ASSERT_NE(find(cache, key, source), nullptr);
         EXPECT_EQ(source.live.size(), 5u);
         cache.clear();

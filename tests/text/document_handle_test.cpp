@@ -17,7 +17,7 @@ using testing::TempDir;
 
 /// Settings held in memory; `failWrites` makes every write of the list fail.
 struct MemorySettings final : DocumentSettings {
-    std::uint16_t tabSize() const override { return 4; }
+    std::uint32_t tabSize() const override { return 4; }
     bool addRecent(const std::string& path) override {
         if (failWrites)
             return false;
@@ -47,10 +47,10 @@ public:
     void unloaded() override { hooks.push_back("unloaded"); }
     void pathChanged() override { hooks.push_back("pathChanged"); }
     void afterChange() override { hooks.push_back("afterChange"); }
-    void lineInserted(std::uint16_t line, bool before) override {
+    void lineInserted(std::uint32_t line, bool before) override {
         hooks.push_back("inserted " + std::to_string(line) + (before ? " before" : " after"));
     }
-    void lineDeleted(std::uint16_t line) override { hooks.push_back("deleted " + std::to_string(line)); }
+    void lineDeleted(std::uint32_t line) override { hooks.push_back("deleted " + std::to_string(line)); }
     std::vector<std::string> hooks;
 };
 

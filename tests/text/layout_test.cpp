@@ -29,7 +29,7 @@ Store storeOf(const Lines& lines) {
 }
 
 /// One line laid out on its own.
-Row rowOf(const std::string& line, std::uint16_t tabSize, bool merge, bool comments = false) {
+Row rowOf(const std::string& line, std::uint32_t tabSize, bool merge, bool comments = false) {
     Store store = storeOf({line});
     return Row(buildLayoutRow(*store, 1, tabSize, merge, comments));
 }
@@ -60,7 +60,7 @@ std::string indexes(const LayoutRow& row) {
 TEST(LayoutRow, TabsCoverTheColumnsUpToTheNextTabStop) {
     struct Case {
         const char* line;
-        std::uint16_t tabSize;
+        std::uint32_t tabSize;
         const char* kinds;
     } cases[] = {
         {"", 4, "8"},
@@ -92,22 +92,22 @@ TEST(LayoutRow, TabsCoverTheColumnsUpToTheNextTabStop) {
 // Every cell must show the character that the line store's measuring finds at its column, with
 // the matching tab flag: the two are walked by separate code, and the caret relies on both.
 TEST(LayoutRow, CellsAgreeWithTheStoreAtEveryColumnOffsetAndTabSize) {
-    for (std::uint16_t tabSize = 1; tabSize <= 9; ++tabSize) {
-        for (int offset = 0; offset <= 2 * tabSize; ++offset) {
+    for (std::uint32_t tabSize = 1; tabSize <= 9; ++tabSize) {
+        for (std::uint32_t offset = 0; offset <= 2 * tabSize; ++offset) {
             const std::string line = std::string(static_cast<std::size_t>(offset), 'x') + "\t\ty\tz";
             Store store = storeOf({line});
             const Row row(buildLayoutRow(*store, 1, tabSize, true, false));
             ASSERT_NE(row, nullptr);
-            for (int column = 1; column <= row->width; ++column) {
-                std::uint16_t flag = 0;
-                const std::uint16_t index = store->characterAtColumn(1, tabSize, column, &flag);
+            for (int column = 1; column <= static_cast<int>(row->width); ++column) {
+                std::uint32_t flag = 0;
+                const std::uint32_t index = store->characterAtColumn(1, tabSize, column, &flag);
                 const LAYOUT_CELL& cell = row->cells[column - 1];
                 SCOPED_TRACE("tab size " + std::to_string(tabSize) + ", offset " + std::to_string(offset) +
                              ", column " + std::to_string(column));
                 EXPECT_EQ(cell.charIndex, index);
                 if (line[index] != '\t')
                     continue;
-                const std::uint16_t expected = flag == LINE_STORE::kTabFirst    ? LAYOUT_CELL::kTabStart
+                const std::uint32_t expected = flag == LINE_STORE::kTabFirst    ? LAYOUT_CELL::kTabStart
                                                : flag == LINE_STORE::kTabInside ? LAYOUT_CELL::kTabMiddle
                                                : flag == LINE_STORE::kTabLast   ? LAYOUT_CELL::kTabEnd
                                                                                 : LAYOUT_CELL::kOneColumnTab;
@@ -178,7 +178,7 @@ TEST(LayoutRow, LinesWiderThanSixteenBitColumnsStopAtTheLastColumn) {
 Lines marksOf(const Lines& lines, bool merge = true) {
     Store store = storeOf(lines);
     Lines result;
-    for (std::uint16_t n = 1; n <= lines.size(); ++n) {
+    for (std::uint32_t n = 1; n <= lines.size(); ++n) {
         const Row row(buildLayoutRow(*store, n, 4, merge, true));
         result.push_back(row ? marks(*row) : "<null>");
     }
@@ -289,9 +289,9 @@ protected:
         std::vector<const char*> texts;
         for (const auto& line : lines)
             texts.push_back(line.c_str());
-        ASSERT_EQ(file.loadFromList(texts.data(), static_cast<std::uint16_t>(texts.size())), 0);
+        ASSERT_EQ(file.loadFromList(texts.data(), static_cast<std::uint32_t>(texts.size())), 0);
     }
-    std::string kindsOf(std::uint16_t line, bool merge = false, bool comments = false) {
+    std::string kindsOf(std::uint32_t line, bool merge = false, bool comments = false) {
         const LayoutRow* row = file.displayLayout(line, merge, comments);
         return row ? kinds(*row) : "<null>";
     }

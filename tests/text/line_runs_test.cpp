@@ -11,8 +11,8 @@ namespace znl {
 namespace {
 
 struct LineRun {
-    std::uint16_t first;
-    std::uint16_t count;
+    std::uint32_t first;
+    std::uint32_t count;
 };
 
 std::size_t firstEndingAfter(const std::vector<LineRun>& runs, unsigned line) {
@@ -50,7 +50,7 @@ TEST(LineRuns, AgreesWithAWalkOverEveryRunOnRandomLists) {
         unsigned line = 1 + random() % 3;
         for (int n = random() % 8; n > 0; --n) {
             const unsigned count = 1 + random() % 4;
-            runs.push_back({static_cast<std::uint16_t>(line), static_cast<std::uint16_t>(count)});
+            runs.push_back({static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(count)});
             // The next run starts on this one's last line, right after it or after a gap.
             line += count - 1 + random() % 3;
         }

@@ -40,7 +40,7 @@ std::vector<const LINES_BUFFER*> blocksOf(const LINE_STORE& store) {
 std::uint32_t usedBytes(const LINES_BUFFER& block) {
     if (block.lineCount == 0)
         return 0;
-    const std::uint16_t last = block.lineTable[block.lineCount - 1];
+    const std::uint32_t last = block.lineTable[block.lineCount - 1];
     return last + static_cast<std::uint32_t>(std::strlen(block.text + last)) + 1;
 }
 
@@ -104,7 +104,7 @@ const LINES_BUFFER* blockHolding(const LINE_STORE& store, std::uint32_t n) {
     if (store.count() != model.size())
         return ::testing::AssertionFailure() << "count " << store.count() << ", model " << model.size();
     for (std::uint32_t n = 1; n <= model.size(); ++n) {
-        const char* text = store.fetch(static_cast<std::uint16_t>(n));
+        const char* text = store.fetch(static_cast<std::uint32_t>(n));
         if (!text || model[n - 1] != text)
             return ::testing::AssertionFailure() << "line " << n << " is \"" << (text ? text : "<null>")
                                                  << "\", expected \"" << model[n - 1] << "\"";
@@ -151,7 +151,7 @@ TEST(LineStore, EmptyStoreIsOneEmptyBlock) {
 TEST(LineStore, BlockSizeFollowsTheHint) {
     struct Case {
         std::uint32_t hint;
-        std::uint16_t textSize;
+        std::uint32_t textSize;
     };
     const Case cases[] = {
         {0, 1024},         {100, 1124},       {64256, 65280},    {64257, 64257},  {65280, 65280},
@@ -162,7 +162,7 @@ TEST(LineStore, BlockSizeFollowsTheHint) {
         ASSERT_TRUE(store);
         EXPECT_EQ(store->head->textSize, c.textSize) << "hint " << c.hint;
         EXPECT_EQ(store->head->lineCapacity,
-                  std::max(c.textSize / line_buffer_state::averageLineSize(), 1))
+                  std::max(c.textSize / line_buffer_state::averageLineSize(), 1u))
             << "hint " << c.hint;
         EXPECT_EQ(store->head->sizeHint, c.hint);
     }
@@ -181,7 +181,7 @@ TEST(LineStore, AppendingGrowsByTableAndTextSteps) {
     settleAverageLineSize();
     Store store(LINE_STORE::create(0));
     LINES_BUFFER* block = store->head;
-    const std::uint16_t capacity = block->lineCapacity;
+    const std::uint32_t capacity = block->lineCapacity;
     ASSERT_EQ(capacity, 1024 / line_buffer_state::averageLineSize());
     for (std::uint32_t k = 0; k < capacity; ++k)
         ASSERT_TRUE(store->append(""));
@@ -217,7 +217,7 @@ TEST(LineStore, AppendingGrowsByTableAndTextSteps) {
 
 TEST(LineStore, InsertPositions) {
     struct Case {
-        std::uint16_t n;
+        std::uint32_t n;
         bool ok;
         std::vector<std::string> after;
     };
@@ -272,9 +272,9 @@ TEST(LineStore, InsertOnABlockBoundaryWhicheverBlockTakesIt) {
         const std::uint32_t n = f.boundary();
         const LINES_BUFFER* lower = f.at(n - 1);
         const LINES_BUFFER* upper = f.at(n);
-        f.store->fetch(static_cast<std::uint16_t>(upperFirst ? n : n - 1)); // that block goes first
-        const std::uint16_t lowerCount = lower->lineCount;
-        ASSERT_TRUE(f.store->insertLine(static_cast<std::uint16_t>(n), "boundary"));
+        f.store->fetch(static_cast<std::uint32_t>(upperFirst ? n : n - 1)); // that block goes first
+        const std::uint32_t lowerCount = lower->lineCount;
+        ASSERT_TRUE(f.store->insertLine(static_cast<std::uint32_t>(n), "boundary"));
         f.model.insert(f.model.begin() + (n - 1), "boundary");
         EXPECT_EQ(lower->lineCount, upperFirst ? lowerCount : lowerCount + 1);
         EXPECT_EQ(upper->firstLine, upperFirst ? n : n + 1);
@@ -289,22 +289,22 @@ TEST(LineStore, EmptiedBlockNeverLandsInsideAnotherRange) {
     const LINES_BUFFER* middle = f.at(n);
     const std::uint32_t middleLines = middle->lineCount;
     for (std::uint32_t k = 0; k < middleLines; ++k)
-        ASSERT_TRUE(f.store->deleteLine(static_cast<std::uint16_t>(n)));
+        ASSERT_TRUE(f.store->deleteLine(static_cast<std::uint32_t>(n)));
     f.model.erase(f.model.begin() + (n - 1), f.model.begin() + (n - 1 + middleLines));
     ASSERT_EQ(middle->lineCount, 0);
 
     // The block after the emptied one goes first and takes a line at its front.
-    f.store->fetch(static_cast<std::uint16_t>(n));
-    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint16_t>(n), "front"));
+    f.store->fetch(static_cast<std::uint32_t>(n));
+    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint32_t>(n), "front"));
     f.model.insert(f.model.begin() + (n - 1), "front");
     EXPECT_TRUE(consistent(*f.store, true));
     // Every nonempty block moves ahead of the emptied one; fetching a missing line then brings the
     // emptied block, visited last, to the front. An insert it admitted would now duplicate line n+1.
     for (std::uint32_t line = 1; line <= f.model.size(); line += 20)
-        f.store->fetch(static_cast<std::uint16_t>(line));
+        f.store->fetch(static_cast<std::uint32_t>(line));
     f.store->fetch(0);
     ASSERT_EQ(f.store->head, middle);
-    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint16_t>(n + 1), "second"));
+    ASSERT_TRUE(f.store->insertLine(static_cast<std::uint32_t>(n + 1), "second"));
     f.model.insert(f.model.begin() + n, "second");
     EXPECT_TRUE(consistent(*f.store, true));
     EXPECT_TRUE(holdsLines(*f.store, f.model));
@@ -325,7 +325,7 @@ TEST(LineStore, ManyBlocksFetchInAnyOrder) {
         order[k] = k + 1;
     std::shuffle(order.begin(), order.end(), random);
     for (std::uint32_t n : order) {
-        const char* text = store->fetch(static_cast<std::uint16_t>(n));
+        const char* text = store->fetch(static_cast<std::uint32_t>(n));
         ASSERT_NE(text, nullptr) << n;
         ASSERT_EQ(model[n - 1], text) << n;
         EXPECT_EQ(blockHolding(*store, n), store->head); // the block moved to the front
@@ -349,8 +349,8 @@ TEST(LineStore, FetchReusesOneCopyBuffer) {
 TEST(LineStore, TextWidth) {
     struct Case {
         const char* text;
-        std::uint16_t tab;
-        std::uint16_t width;
+        std::uint32_t tab;
+        std::uint32_t width;
     };
     const Case cases[] = {
         {nullptr, 8, 0}, {"", 8, 0},      {"a\tb", 8, 9},   {"\t", 8, 8},  {"abc\t", 4, 4},
@@ -371,7 +371,7 @@ TEST(LineStore, LineWidthsAndColumnOfCharacter) {
     EXPECT_EQ(store->maximumWidth(2), 13);
 
     struct Case {
-        std::uint16_t line, index, column;
+        std::uint32_t line, index, column;
         bool atEnd;
     };
     const Case cases[] = {
@@ -388,9 +388,9 @@ TEST(LineStore, LineWidthsAndColumnOfCharacter) {
 TEST(LineStore, CharacterAtColumn) {
     Store store = load({"a\tb", "abcdefg\tx"}, 0);
     struct Case {
-        std::uint16_t line;
+        std::uint32_t line;
         int column;
-        std::uint16_t index, flag;
+        std::uint32_t index, flag;
     };
     const Case cases[] = {
         {1, 1, 0, LINE_STORE::kPlain},      {1, 2, 1, LINE_STORE::kTabFirst},
@@ -401,7 +401,7 @@ TEST(LineStore, CharacterAtColumn) {
         {3, 1, 0, LINE_STORE::kPastEnd},    // no such line
     };
     for (const Case& c : cases) {
-        std::uint16_t flag = 99;
+        std::uint32_t flag = 99;
         EXPECT_EQ(store->characterAtColumn(c.line, 8, c.column, &flag), c.index) << c.line << "@" << c.column;
         EXPECT_EQ(flag, c.flag) << c.line << "@" << c.column;
     }
@@ -413,7 +413,7 @@ TEST(LineStore, WordAtColumn) {
     struct Case {
         int column;
         const char* word;
-        std::uint16_t start;
+        std::uint32_t start;
     };
     const Case cases[] = {
         {4, "alpha", 2},  {2, "alpha", 2}, {6, "alpha", 2}, {7, "+", 7},  {8, "beta_2", 8},
@@ -421,7 +421,7 @@ TEST(LineStore, WordAtColumn) {
         {0, nullptr, 0},
     };
     for (const Case& c : cases) {
-        std::uint16_t start = 0;
+        std::uint32_t start = 0;
         const char* word = store->wordAtColumn(1, 8, c.column, &start);
         if (!c.word) {
             EXPECT_EQ(word, nullptr) << c.column;
@@ -515,7 +515,7 @@ TEST(LineStore, CompactionShrinksBlocksWithSlack) {
 }
 
 TEST(LineStore, LimitOf65535Lines) {
-    const std::uint16_t baseline = line_buffer_state::liveBlocks();
+    const std::uint32_t baseline = line_buffer_state::liveBlocks();
     {
         std::vector<std::string> model(65535, "");
         Store store = load(model, 0);
@@ -550,7 +550,7 @@ TEST(LineStore, LimitOf65535Lines) {
 /// Random inserts, deletes, replaces and fetches against a plain vector, with short lines and
 /// lines of several KB so that blocks split and empty.
 TEST(LineStore, RandomEditsMatchAPlainModel) {
-    const std::uint16_t baseline = line_buffer_state::liveBlocks();
+    const std::uint32_t baseline = line_buffer_state::liveBlocks();
     std::mt19937 random(20240611);
     auto randomLine = [&random](std::uint32_t serial) {
         const std::uint32_t pick = random() % 100;
@@ -581,26 +581,26 @@ TEST(LineStore, RandomEditsMatchAPlainModel) {
         if (pick < 35 || count == 0) {
             const std::uint32_t n = 1 + random() % (count + 1);
             const std::string text = randomLine(++serial);
-            ASSERT_TRUE(store->insertLine(static_cast<std::uint16_t>(n), text.c_str())) << step;
+            ASSERT_TRUE(store->insertLine(static_cast<std::uint32_t>(n), text.c_str())) << step;
             model.insert(model.begin() + (n - 1), text);
         } else if (pick < 60) {
             const std::uint32_t n = 1 + random() % count;
-            ASSERT_TRUE(store->deleteLine(static_cast<std::uint16_t>(n))) << step;
+            ASSERT_TRUE(store->deleteLine(static_cast<std::uint32_t>(n))) << step;
             model.erase(model.begin() + (n - 1));
         } else if (pick < 85) {
             const std::uint32_t n = 1 + random() % count;
             const std::string text = randomLine(++serial);
-            ASSERT_TRUE(store->replaceLine(static_cast<std::uint16_t>(n), text.c_str())) << step;
+            ASSERT_TRUE(store->replaceLine(static_cast<std::uint32_t>(n), text.c_str())) << step;
             model[n - 1] = text;
         } else if (pick < 90) {
             const std::uint32_t n = 1 + random() % count;
             const std::uint32_t run = std::min<std::uint32_t>(5 + random() % 120, count - n + 1);
             for (std::uint32_t k = 0; k < run; ++k)
-                ASSERT_TRUE(store->deleteLine(static_cast<std::uint16_t>(n))) << step;
+                ASSERT_TRUE(store->deleteLine(static_cast<std::uint32_t>(n))) << step;
             model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + run));
         } else if (pick < 97) {
             const std::uint32_t n = 1 + random() % count;
-            const char* text = store->fetch(static_cast<std::uint16_t>(n));
+            const char* text = store->fetch(static_cast<std::uint32_t>(n));
             ASSERT_NE(text, nullptr) << step;
             ASSERT_EQ(model[n - 1], text) << step;
         } else {
@@ -636,7 +636,7 @@ void expectSurvivors(LINE_STORE& store, const std::vector<std::string>& model) {
     for (std::uint32_t n = 1; n <= model.size(); ++n) {
         const LINES_BUFFER* block = blockHolding(store, n);
         ASSERT_NE(block, nullptr);
-        const char* text = store.fetch(static_cast<std::uint16_t>(n));
+        const char* text = store.fetch(static_cast<std::uint32_t>(n));
         if (block->unusable) {
             unusable = true;
             EXPECT_EQ(text, nullptr) << n;
@@ -666,7 +666,7 @@ struct FaultCase {
 /// Fails each allocation request of the operation in turn, from the first until the operation
 /// completes without reaching the armed request.
 void failEachRequest(const FaultCase& c) {
-    const std::uint16_t baseline = line_buffer_state::liveBlocks();
+    const std::uint32_t baseline = line_buffer_state::liveBlocks();
     bool sawFailure = false;
     for (unsigned long n = 1;; ++n) {
         ASSERT_LT(n, 200u) << c.name;
@@ -798,7 +798,7 @@ TEST(LineStore, LowMemoryCompactionDuringAnEditSkipsTheLockedBlock) {
     Store store = load(model, 1000000);
     for (std::uint32_t n : {1200u, 100u}) { // slack in both blocks
         for (int k = 0; k < 10; ++k)
-            ASSERT_TRUE(store->deleteLine(static_cast<std::uint16_t>(n)));
+            ASSERT_TRUE(store->deleteLine(static_cast<std::uint32_t>(n)));
         model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + 10));
     }
     storeToCompact = store.get();

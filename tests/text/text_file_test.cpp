@@ -21,7 +21,7 @@ using testing::TempDir;
 std::vector<std::string> linesOf(TEXT_FILE& file) {
     std::vector<std::string> lines;
     for (std::uint32_t n = 1; n <= file.lineCount(); ++n) {
-        const char* text = file.lineText(static_cast<std::uint16_t>(n));
+        const char* text = file.lineText(static_cast<std::uint32_t>(n));
         lines.push_back(text ? text : "<null>");
     }
     return lines;
@@ -329,7 +329,7 @@ TEST(TextFileEdit, EditsSetModifiedAndKeepWidthsCurrent) {
 TEST(TextFileTabs, ConvertsBlankRunsToTheNewTabSize) {
     struct Case {
         const char* line;
-        std::uint16_t newTab;
+        std::uint32_t newTab;
         const char* converted;
     } cases[] = {
         {"\t\tA", 4, "\t\t\t\tA"},
@@ -360,13 +360,13 @@ TEST(TextFileTabs, OutOfMemoryAtAnyAllocationKeepsTheOldLines) {
         texts.push_back("\tline " + std::to_string(i) + "\t= value;");
     for (const auto& t : texts)
         list.push_back(t.c_str());
-    const auto count = static_cast<std::uint16_t>(list.size());
+    const auto count = static_cast<std::uint32_t>(list.size());
     TEXT_FILE file(8);
     ASSERT_EQ(file.loadFromList(list.data(), count), kDone);
     const unsigned long requests = requestsOf([&] {
         TEXT_FILE scratch(8);
         scratch.loadFromList(list.data(), count);
-        for (std::uint16_t n = 1; n <= count; ++n)
+        for (std::uint32_t n = 1; n <= count; ++n)
             scratch.lineText(n); // the shared fetch buffer grows now, not during the count
         allocation_faults::disarm();
         scratch.convertTabs(4);

@@ -31,7 +31,7 @@ protected:
         handler->run(CommandContext{.file = file.get()});
     }
     void open(const char* text) { file = WindowDocumentView::openDocumentFile(dir.write("a.c", text), false); }
-    std::string line(std::uint16_t number) const {
+    std::string line(std::uint32_t number) const {
         const char* text = file->document().file()->lineText(number);
         return text ? text : "<none>";
     }

@@ -14,7 +14,7 @@ struct Case {
     std::vector<std::string> arguments;
     Action action;
     std::string file;
-    std::uint16_t line;
+    std::uint32_t line;
     std::optional<std::string> init;
 };
 

@@ -398,7 +398,7 @@ TEST_F(DocumentWindowTest, PreprocessTakesTheInstalledCompilerOrSaysWhyNot) {
 TEST_F(DocumentWindowTest, AltEIsEditLineAndTheCommandWinsOverTheEditMenu) {
     MainFrame& frame = startLater();
     int edits = 0;
-    testing::ScopedHandler editLine(EditLine, {.run = [&edits](const CommandContext&) { ++edits; }});
+    testing::ScopedHandler editLine(EditLine, CommandHandler{.run = [&edits](const CommandContext&) { ++edits; }});
     ASSERT_TRUE(frame.openDocument(write("e.c", "edit me\n"), {}, true));
     frame.refreshMenus();
     QTest::keyClick(&active(), Qt::Key_E, Qt::AltModifier);

@@ -1,6 +1,7 @@
 // A main frame on the offscreen platform, with its profile in a temporary directory.
 #pragma once
 
+#include "platform/core/open_file_request.h"
 #include "settings/profile.h"
 #include "tests/support/config_home.h"
 #include "tests/support/scripted_ui.h"
@@ -8,6 +9,7 @@
 #include "viewer/shell/command_registry.h"
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
+#include "viewer/shell/viewer_start.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,32 +19,45 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace znl::testing {
 
-/// Registers a handler for the test's lifetime.
+/// Puts a handler (none: no handler) in the place of a command's own for the test's lifetime.
 class ScopedHandler {
 public:
-    ScopedHandler(int number, CommandHandler handler) : number_(number) { commandRegistry().add(number, std::move(handler)); }
-    ~ScopedHandler() { commandRegistry().remove(number_); }
+    ScopedHandler(int number, std::optional<CommandHandler> handler) : number_(number) {
+        if (const CommandHandler* own = commandRegistry().find(number))
+            own_ = *own;
+        if (handler)
+            commandRegistry().add(number, std::move(*handler));
+        else
+            commandRegistry().remove(number);
+    }
+    ~ScopedHandler() {
+        if (own_)
+            commandRegistry().add(number_, std::move(*own_));
+        else
+            commandRegistry().remove(number_);
+    }
     ScopedHandler(const ScopedHandler&) = delete;
     ScopedHandler& operator=(const ScopedHandler&) = delete;
 
 private:
     int number_;
+    std::optional<CommandHandler> own_;
 };
 
 class FrameTest : public ::testing::Test {
 protected:
     ~FrameTest() override { frame.reset(); }
 
-    /// Starts the frame as the program does, with sample.txt in the home directory.
+    /// Starts the frame through the program's own start-up, with sample.txt in the home directory.
     MainFrame& startFrame(const ViewerCommandLine& commandLine = {}) {
         home.write("sample.txt", "int sample;\n");
-        frame = std::make_unique<MainFrame>(home.path());
-        frame->start(commandLine);
+        frame = znl::startFrame(commandLine, home.path(), nullptr);
         settle();
         return *frame;
     }

@@ -77,14 +77,19 @@ TEST_F(FrameTest, EveryCommandOfTheTableHasItsNumberedAction) {
     EXPECT_EQ(frame.action(Preprocess)->shortcut(), QKeySequence("Ctrl+P"));
 }
 
-TEST_F(FrameTest, CommandsRouteToTheirHandlersAndWaitForThemGrayed) {
+TEST_F(FrameTest, TheProgramsStartUpGivesEveryCommandItsHandler) {
+    startFrame();
+    for (const CommandInfo& info : commandTable())
+        EXPECT_NE(commandRegistry().find(info.number), nullptr) << info.number << " " << info.menuText;
+}
+
+TEST_F(FrameTest, CommandsRouteToTheirHandlersAndWithoutOneStayGrayed) {
     MainFrame& frame = startFrame();
-    EXPECT_FALSE(enabled(Grep)) << "no grep window yet";
     int grep = 0;
     int deletes = 0;
     {
-        ScopedHandler grepHandler(Grep, {.run = [&grep](const CommandContext&) { ++grep; }});
-        ScopedHandler deleteHandler(DeleteLine, {.run = [&deletes](const CommandContext& c) {
+        ScopedHandler grepHandler(Grep, CommandHandler{.run = [&grep](const CommandContext&) { ++grep; }});
+        ScopedHandler deleteHandler(DeleteLine, CommandHandler{.run = [&deletes](const CommandContext& c) {
                                                      EXPECT_NE(c.window, nullptr);
                                                      ++deletes;
                                                  }});
@@ -99,7 +104,12 @@ TEST_F(FrameTest, CommandsRouteToTheirHandlersAndWaitForThemGrayed) {
         frame.runCommand(DeleteLine); // a window command with no window: nothing happens
         EXPECT_EQ(deletes, 1);
     }
-    EXPECT_FALSE(enabled(Grep));
+    {
+        ScopedHandler nobody(Grep, std::nullopt);
+        EXPECT_FALSE(enabled(Grep)) << "a command nobody carries out is grayed";
+        frame.runCommand(Grep);
+    }
+    EXPECT_TRUE(enabled(Grep)) << "the program's own handler is back";
 }
 
 TEST_F(FrameTest, WindowCommandsFollowTheNumberOfWindows) {
@@ -213,16 +223,16 @@ TEST_F(FrameTest, TheFrameRectangleIsSavedAndComesBack) {
     profile().writeVersion();
     {
         MainFrame& frame = startFrame();
-        frame.setGeometry(60, 50, 640, 480);
+        frame.setGeometry(60, 50, 760, 520);
         ASSERT_TRUE(frame.close());
     }
     const auto saved = profile().loadFrameRect();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->width, 640);
-    EXPECT_EQ(saved->height, 480);
+    EXPECT_EQ(saved->width, 760);
+    EXPECT_EQ(saved->height, 520);
     frame.reset();
     MainFrame& again = startFrame();
-    EXPECT_EQ(again.geometry().size(), QSize(640, 480));
+    EXPECT_EQ(again.geometry().size(), QSize(760, 520));
 }
 
 TEST_F(FrameTest, EveryCommandWritesAnEditedLineBackFirstAndWaitsWhileItIsRefused) {

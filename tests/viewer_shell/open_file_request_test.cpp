@@ -34,7 +34,7 @@ protected:
     }
 
     /// Sends a request from another thread while the viewer's event loop runs.
-    static OpenFileAnswer send(const std::string& path, std::uint16_t line) {
+    static OpenFileAnswer send(const std::string& path, std::uint32_t line) {
         OpenFileAnswer answer = OpenFileAnswer::NoViewer;
         bool done = false;
         std::thread client([&] {
@@ -69,7 +69,7 @@ protected:
         return answer;
     }
 
-    std::uint16_t currentLine() { return frame->activeWindow()->currentFile()->currentLine(); }
+    std::uint32_t currentLine() { return frame->activeWindow()->currentFile()->currentLine(); }
 
     testing::TempDir runtime;
     ScopedRuntimeDir runtimeDir{runtime.path()};

@@ -43,7 +43,7 @@ protected:
     std::vector<std::string> lines() {
         std::vector<std::string> all;
         TEXT_FILE* text = file->document().file();
-        for (std::uint16_t line = 1; line <= text->lineCount(); ++line)
+        for (std::uint32_t line = 1; line <= text->lineCount(); ++line)
             all.emplace_back(text->lineText(line));
         return all;
     }

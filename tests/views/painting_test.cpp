@@ -150,7 +150,7 @@ TEST_P(PaintingTest, TabMarksDrawOneClosedBoxOrTheOpenBoxOfALongTab) {
     const int cw = style.charWidth();
     DeviceContext& dc = view->beginPainting();
     drawTabMark(*view, dc, 4, false, 0, 0);
-    const std::uint16_t kinds[] = {5, 6, 6, 7};
+    const std::uint32_t kinds[] = {5, 6, 6, 7};
     for (int i = 0; i < 4; ++i)
         drawTabMark(*view, dc, kinds[i], true, (i + 1) * cw, 0);
     drawTabMark(*view, dc, 2, false, 5 * cw, 0); // not a tab
@@ -195,7 +195,7 @@ protected:
         view = std::make_unique<ImageView>(style, profile, 120, 40, GetParam());
         view->measure();
         DeviceContext& dc = view->beginPainting();
-        drawNestingOutlines(*view, dc, row.data(), static_cast<std::uint16_t>(row.size()), selected, active, 0, 0,
+        drawNestingOutlines(*view, dc, row.data(), static_cast<std::uint32_t>(row.size()), selected, active, 0, 0,
                             xRight);
         view->endPainting();
     }

@@ -92,7 +92,7 @@ private:
         return EvaluationAnswer::False;
     }
     void directiveRefused(const LinePlace&, PreprocessError) override { ++questions; }
-    bool ignoreUnmatchedBrace(UnmatchedBrace, std::uint16_t, const char*) override { return ++questions; }
+    bool ignoreUnmatchedBrace(UnmatchedBrace, std::uint32_t, const char*) override { return ++questions; }
     bool ignoreIncludesTooDeep(unsigned, const char*) override { return ++questions; }
     bool ignoreIncludeNotLoaded(const char*) override { return ++questions; }
     bool wrapLongLines(const std::string&) override { return ++questions; }
@@ -179,13 +179,13 @@ protected:
     /// The text pane's cell of `line` and `column` (from 1) in the pane's pixels.
     QRect cell(int line, int column) {
         const int width = view().charWidthPixels(), height = view().lineHeightPixels();
-        return {(column - view().firstVisibleColumn()) * width, (line - view().firstVisibleLine()) * height, width,
+        return {(column - view().firstVisibleColumn()) * width, (line - static_cast<int>(view().firstVisibleLine())) * height, width,
                 height};
     }
     /// A line-number bar row (its whole width) in the bar's pixels.
     QRect numberRow(int line) {
         const int height = view().lineHeightPixels();
-        return {0, (line - view().firstVisibleLine()) * height, view().lineNumBarWidth(), height};
+        return {0, (line - static_cast<int>(view().firstVisibleLine())) * height, view().lineNumBarWidth(), height};
     }
 
     TempDir dir;

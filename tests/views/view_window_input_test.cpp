@@ -70,7 +70,7 @@ TEST_F(BigFileTest, EnsureLineVisibleScrollsAsLittleAsNeededOrCentres) {
         if (c.first) {
             EXPECT_EQ(view().firstVisibleLine(), c.first) << c.name;
         } else {
-            EXPECT_LE(std::abs(c.line - (view().firstVisibleLine() + rows / 2)), 1) << c.name;
+            EXPECT_LE(std::abs(c.line - (static_cast<int>(view().firstVisibleLine()) + rows / 2)), 1) << c.name;
         }
     }
     EXPECT_EQ(pane().lineRange(), kLines - rows + 1);
@@ -186,7 +186,7 @@ TEST_F(MouseTest, ClicksMoveTheCaretAndShiftOrDraggingSelects) {
 TEST_F(MouseTest, LineNumbersGoSelectLinesAndBlocks) {
     file->goToLine(5, DocumentView::kCaretOnly);
     QTest::mouseClick(&numbers(), Qt::LeftButton, Qt::ShiftModifier, at(3, 1));
-    std::uint16_t first = 0, last = 0;
+    std::uint32_t first = 0, last = 0;
     ASSERT_TRUE(file->document().selectedLines(true, &first, &last));
     EXPECT_EQ(first, 3);
     EXPECT_EQ(last, 5);

@@ -36,12 +36,12 @@ QPushButton* namedButton(QWidget* parent, const char* number, const char* text) 
 }
 
 /// The line typed into the line edit: 0 when it is no number, 65535 for anything larger.
-std::uint16_t typedLine(const QString& text) {
+std::uint32_t typedLine(const QString& text) {
     bool isNumber = false;
     const qulonglong number = text.trimmed().toULongLong(&isNumber);
     if (!isNumber || text.trimmed().startsWith(u'+'))
         return 0;
-    return static_cast<std::uint16_t>(std::min<qulonglong>(number, 65535));
+    return static_cast<std::uint32_t>(std::min<qulonglong>(number, 65535));
 }
 
 bool lineHidden(const PROCESSED_DOCUMENT* document, RealLine line) {
@@ -221,7 +221,7 @@ void BrowseSymbolDialog::find() {
             if (listed.contains(name))
                 continue;
             listed.insert(name);
-            for (std::uint16_t n = 0; table_.nthDefinition(symbol->name, n); ++n)
+            for (std::uint32_t n = 0; table_.nthDefinition(symbol->name, n); ++n)
                 list_->addItem(name);
         }
     }
@@ -276,7 +276,7 @@ const SYMBOL* BrowseSymbolDialog::selectedRecord() const {
         return nullptr;
     if (atLine_->isChecked())
         return table_.findInForce(name->c_str(), line_);
-    return table_.nthDefinition(name->c_str(), static_cast<std::uint16_t>(std::min(sameNamesAbove(list_->row(item)), 65535)));
+    return table_.nthDefinition(name->c_str(), static_cast<std::uint32_t>(std::min(sameNamesAbove(list_->row(item)), 65535)));
 }
 
 int BrowseSymbolDialog::sameNamesAbove(int row) const {

@@ -64,7 +64,7 @@ private:
 
     const SYMBOL_TABLE& table_;
     /// The line of the lookups "&At Line #", as the user typed it.
-    std::uint16_t line_;
+    std::uint32_t line_;
     const PROCESSED_DOCUMENT* document_;
     /// The document's current line, which "&Why Hidden" explains whatever 510 says.
     RealLine currentLine_;

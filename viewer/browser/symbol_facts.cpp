@@ -11,7 +11,7 @@
 
 namespace znl {
 
-SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::uint16_t line) {
+SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::uint32_t line) {
     SymbolFacts facts;
     facts.displayText = table.browseText(symbol);
     if (symbol.definitionText)
@@ -27,7 +27,7 @@ SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::ui
     const POSITION& place = symbol.definedAt;
     if (place.isSet() && place.fileChain) {
         const CHAIN& files = *place.fileChain;
-        for (std::uint16_t k = place.sequenceLength(); k-- > 0;) {
+        for (std::uint32_t k = place.sequenceLength(); k-- > 0;) {
             if (k >= files.count)
                 continue;
             const char* path = FileList::path(files[k]);

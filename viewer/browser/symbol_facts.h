@@ -13,10 +13,10 @@ namespace znl {
 
 /// One element of a definition's include path, innermost first in `SymbolFacts::chain`.
 struct ChainItem {
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
     std::string path;
     /// The include depth of `path` (0: the top-level file).
-    std::uint16_t depth = 0;
+    std::uint32_t depth = 0;
 };
 
 struct SymbolFacts {
@@ -35,7 +35,7 @@ struct SymbolFacts {
 
 /// The facts of `symbol`, a record of `table`; `line` (0: none) is the top-level line at which an
 /// expression body is evaluated.
-SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::uint16_t line);
+SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::uint32_t line);
 
 /// "%ld" (unsigned: "%lu") or, with `hex`, "0x%lx" of the 32 bits.
 std::string valueText(std::int32_t value, bool isUnsigned, bool hex);

@@ -10,7 +10,7 @@ namespace znl {
 namespace {
 
 /// The path of the file at `depth` of `position`'s include path in a table's document family.
-const char* pathAt(const SYMBOL_TABLE& table, const POSITION& position, std::uint16_t depth,
+const char* pathAt(const SYMBOL_TABLE& table, const POSITION& position, std::uint32_t depth,
                    const IncludeContext& context) {
     if (position.fileChain && depth < position.fileChain->count)
         return FileList::path((*position.fileChain)[depth]);
@@ -29,7 +29,7 @@ const char* pathAt(const SYMBOL_TABLE& table, const POSITION& position, std::uin
 bool holdsSymbol(const SYMBOL_TABLE& table, const SYMBOL& symbol) {
     if (!symbol.name)
         return false;
-    for (std::uint16_t n = 0;; ++n) {
+    for (std::uint32_t n = 0;; ++n) {
         const SYMBOL* record = table.nthDefinition(symbol.name, n);
         if (!record)
             return false;
@@ -47,7 +47,7 @@ std::optional<SymbolPlace> placeOf(const SYMBOL_TABLE& table, const SymbolPlaceR
         request.kind == PositionKind::Definition ? request.symbol->definedAt : request.symbol->undefinedAt;
     if (!hasPlace(position))
         return std::nullopt;
-    const std::uint16_t depth = std::min(request.depth, position.lineChain->count);
+    const std::uint32_t depth = std::min(request.depth, position.lineChain->count);
     SymbolPlace place;
     place.line = RealLine{position.sequenceAt(depth)};
     const CHAIN& document = table.context();

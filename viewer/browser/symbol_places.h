@@ -21,7 +21,7 @@ struct SymbolPlaceRequest {
     PositionKind kind = PositionKind::Definition;
     /// The include depth of the file on the position's path: 0 the top-level file; the path's
     /// length (or more) the position's own file.
-    std::uint16_t depth = 0xFFFF;
+    std::uint32_t depth = 0xFFFF;
 };
 
 /// A file and line to show.

@@ -27,8 +27,8 @@ struct SavedViewPosition {
     bool valid = false;
     bool showLineNumbers = true;
     bool showNestings = true;
-    std::uint16_t firstColumn = 1; ///< from 1
-    std::uint16_t firstLine = 1;   ///< from 1, as the document counts lines
+    std::uint32_t firstColumn = 1; ///< from 1
+    std::uint32_t firstLine = 1;   ///< from 1, as the document counts lines
 };
 
 /// A view window as the document layer drives it. Line numbers are those of the shown document
@@ -43,17 +43,17 @@ public:
     /// All three panes.
     virtual void repaintAll() = 0;
     /// Rows `first` … `last` of all three panes; a `last` of 0 runs to the bottom.
-    virtual void repaintRows(std::uint16_t first, std::uint16_t last) = 0;
+    virtual void repaintRows(std::uint32_t first, std::uint32_t last) = 0;
     /// Rows `first` … `last` of the text pane.
-    virtual void repaintTextRows(std::uint16_t first, std::uint16_t last) = 0;
+    virtual void repaintTextRows(std::uint32_t first, std::uint32_t last) = 0;
     /// The box around the current line's number.
     virtual void repaintCurrentLineMarker() = 0;
     /// Scrolls `line` into view unless it is in view; with `centre` it lands near the middle.
-    virtual void ensureLineVisible(std::uint16_t line, bool centre) = 0;
+    virtual void ensureLineVisible(std::uint32_t line, bool centre) = 0;
     /// The line in the top row (from 1).
-    virtual std::uint16_t firstVisibleLine() const = 0;
+    virtual std::uint32_t firstVisibleLine() const = 0;
     /// Scrolls so that `line` is the top row, keeping the column.
-    virtual void scrollToLine(std::uint16_t line) = 0;
+    virtual void scrollToLine(std::uint32_t line) = 0;
 
     /// Shows `view` (null: none) at `position` (null or invalid: from the start) and shows the window.
     virtual void showView(DocumentView* view, const SavedViewPosition* position) = 0;

@@ -14,7 +14,7 @@
 namespace znl {
 
 namespace {
-constexpr std::uint16_t kTabSizeWithoutText = 4;
+constexpr std::uint32_t kTabSizeWithoutText = 4;
 
 class FullRunner : public DocumentRunner {
 public:
@@ -58,22 +58,22 @@ void DocumentView::use() {
         document_->setCurrentView(&state_);
 }
 
-std::uint16_t DocumentView::tabSize() const {
+std::uint32_t DocumentView::tabSize() const {
     const TEXT_FILE* text = document_->file();
     return text ? text->tabSize() : kTabSizeWithoutText;
 }
 
-std::uint16_t DocumentView::currentLine() const {
+std::uint32_t DocumentView::currentLine() const {
     const bool parked = document_->currentView() != &state_ && state_.isParked();
     return parked ? state_.topLine : document_->topLine();
 }
 
-RealLine DocumentView::realLineOf(std::uint16_t line) const {
+RealLine DocumentView::realLineOf(std::uint32_t line) const {
     const SOURCE_FILE* text = document_->sourceFile();
     return text ? text->realLineOf(line) : RealLine{line};
 }
 
-std::uint16_t DocumentView::shownLineOfReal(RealLine real) const {
+std::uint32_t DocumentView::shownLineOfReal(RealLine real) const {
     SOURCE_FILE* text = document_->sourceFile();
     if (!text || real.number == 0)
         return real.number;
@@ -110,7 +110,7 @@ bool DocumentView::beforeEdit() {
     return true;
 }
 
-void DocumentView::afterLineCountEdit(std::uint16_t line) {
+void DocumentView::afterLineCountEdit(std::uint32_t line) {
     document_->clearSelection();
     if (window_) {
         window_->relayout();
@@ -118,32 +118,32 @@ void DocumentView::afterLineCountEdit(std::uint16_t line) {
     }
 }
 
-bool DocumentView::insertLine(bool before, std::uint16_t line, const char* text) {
+bool DocumentView::insertLine(bool before, std::uint32_t line, const char* text) {
     if (!beforeEdit() || !document_->insertLine(before, line, text))
         return false;
     afterLineCountEdit(line);
     return true;
 }
 
-bool DocumentView::deleteLine(std::uint16_t line) {
+bool DocumentView::deleteLine(std::uint32_t line) {
     if (!beforeEdit() || !document_->deleteLine(line))
         return false;
     afterLineCountEdit(line);
     return true;
 }
 
-bool DocumentView::joinLines(std::uint16_t line) {
+bool DocumentView::joinLines(std::uint32_t line) {
     if (!beforeEdit() || !document_->joinLines(line))
         return false;
     afterLineCountEdit(line);
     return true;
 }
 
-bool DocumentView::replaceLine(std::uint16_t line, const char* text) {
+bool DocumentView::replaceLine(std::uint32_t line, const char* text) {
     if (!beforeEdit())
         return false;
     TEXT_FILE* file = document_->file();
-    const std::uint16_t countBefore = file ? file->lineCount() : 0;
+    const std::uint32_t countBefore = file ? file->lineCount() : 0;
     if (!document_->replaceLine(line, text))
         return false;
     document_->clearSelection();
@@ -158,7 +158,7 @@ bool DocumentView::replaceLine(std::uint16_t line, const char* text) {
     return true;
 }
 
-void DocumentView::setTabSize(std::uint16_t size) {
+void DocumentView::setTabSize(std::uint32_t size) {
     use();
     TEXT_FILE* text = document_->file();
     if (!text || size == tabSize())
@@ -170,7 +170,7 @@ void DocumentView::setTabSize(std::uint16_t size) {
     }
 }
 
-void DocumentView::setNewTabSize(std::uint16_t size) {
+void DocumentView::setNewTabSize(std::uint32_t size) {
     use();
     document_->setNewTabSize(size);
 }
@@ -208,11 +208,11 @@ void DocumentView::setShowComplete(bool complete) {
     }
 }
 
-void DocumentView::goToLine(std::uint16_t line, int mode) {
+void DocumentView::goToLine(std::uint32_t line, int mode) {
     use();
     TEXT_FILE* text = document_->file();
-    const std::uint16_t count = text ? text->lineCount() : 0;
-    line = std::min(std::max<std::uint16_t>(line, 1), count);
+    const std::uint32_t count = text ? text->lineCount() : 0;
+    line = std::min(std::max<std::uint32_t>(line, 1), count);
     if (window_)
         window_->repaintCurrentLineMarker();
     document_->setTopLine(line);
@@ -223,9 +223,9 @@ void DocumentView::goToLine(std::uint16_t line, int mode) {
         window_->ensureLineVisible(line, mode == kCentre);
 }
 
-void DocumentView::selectBlock(std::uint16_t line, std::uint16_t level, bool toggle) {
+void DocumentView::selectBlock(std::uint32_t line, std::uint32_t level, bool toggle) {
     use();
-    std::uint16_t oldFirst = 0, oldLast = 0, newFirst = 0, newLast = 0;
+    std::uint32_t oldFirst = 0, oldLast = 0, newFirst = 0, newLast = 0;
     const bool hadBlock = document_->selectedBlockLines(&oldFirst, &oldLast);
     if (line == 0)
         document_->clearSelectedBlock();
@@ -244,7 +244,7 @@ void DocumentView::selectBlock(std::uint16_t line, std::uint16_t level, bool tog
     window_->repaintRows(std::min(oldFirst, newFirst), std::max(oldLast, newLast));
 }
 
-void DocumentView::extendSelection(std::uint16_t line, int column) {
+void DocumentView::extendSelection(std::uint32_t line, int column) {
     use();
     const Selection before = document_->selection();
     if (line == 0)
@@ -254,7 +254,7 @@ void DocumentView::extendSelection(std::uint16_t line, int column) {
     const Selection& after = document_->selection();
     if (!window_ || (before.empty() && after.empty()))
         return;
-    std::uint16_t first = 0xFFFF, last = 0;
+    std::uint32_t first = 0xFFFF, last = 0;
     if (!before.empty() && !after.empty() && before.anchor == after.anchor) {
         // Grown or shrunk at the caret's end: only the lines between the two carets change.
         first = std::min(before.caret.line, after.caret.line);

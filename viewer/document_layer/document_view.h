@@ -36,22 +36,22 @@ public:
     virtual void freePreprocessInfo();
     // Edits: false, with nothing changed or repainted, while the document is being processed or
     // when the text refuses.
-    virtual bool insertLine(bool before, std::uint16_t line, const char* text = "");
-    virtual bool deleteLine(std::uint16_t line);
-    virtual bool joinLines(std::uint16_t line);
-    virtual bool replaceLine(std::uint16_t line, const char* text);
-    virtual void setTabSize(std::uint16_t size);
-    virtual void setNewTabSize(std::uint16_t size);
+    virtual bool insertLine(bool before, std::uint32_t line, const char* text = "");
+    virtual bool deleteLine(std::uint32_t line);
+    virtual bool joinLines(std::uint32_t line);
+    virtual bool replaceLine(std::uint32_t line, const char* text);
+    virtual void setTabSize(std::uint32_t size);
+    virtual void setNewTabSize(std::uint32_t size);
     virtual void setShowTabs(bool shown);
     virtual void setHighlightComments(bool highlighted);
     virtual void setShowComplete(bool complete);
     /// Makes `line` current: 0 counts as 1, a line beyond the end as the last one.
-    virtual void goToLine(std::uint16_t line, int mode);
+    virtual void goToLine(std::uint32_t line, int mode);
     /// Line 0 clears the selected block; with `toggle` choosing the selected block again clears it.
-    virtual void selectBlock(std::uint16_t line, std::uint16_t level, bool toggle);
+    virtual void selectBlock(std::uint32_t line, std::uint32_t level, bool toggle);
     void clearBlock() { selectBlock(0, 0, false); }
     /// Line 0 clears the selection.
-    virtual void extendSelection(std::uint16_t line, int column);
+    virtual void extendSelection(std::uint32_t line, int column);
     void clearSelection() { extendSelection(0, 0); }
     /// To the document's new tab size, or with `toNewSize` false to blanks only. True when the
     /// text changed.
@@ -68,23 +68,23 @@ public:
     bool documentBusy() const { return busy_ || document_->processing(); }
     bool closable() const { return !documentBusy(); }
     /// The text's tab size, 4 without a text.
-    std::uint16_t tabSize() const;
+    std::uint32_t tabSize() const;
     /// This view's current line, whether it is the document's current user or parked.
-    std::uint16_t currentLine() const;
+    std::uint32_t currentLine() const;
 
     /// Makes this view the document's current user unless it is already.
     void use();
 
     /// The shown line of real line `real` as the document counts now, at most the last line: a
     /// real line taken before the numbering changed finds its text line again.
-    std::uint16_t shownLineOfReal(RealLine real) const;
+    std::uint32_t shownLineOfReal(RealLine real) const;
     /// The real line of shown line `line` as the document counts now.
-    RealLine realLineOf(std::uint16_t line) const;
+    RealLine realLineOf(std::uint32_t line) const;
 
 private:
     bool beforeEdit();
     /// The repaint of insert, delete and join: layout and every pane from the edited or current line down.
-    void afterLineCountEdit(std::uint16_t line);
+    void afterLineCountEdit(std::uint32_t line);
 
     DocumentUse document_;
     DocumentDisplay* window_ = nullptr;

@@ -23,7 +23,7 @@ DocumentWindowHooks* installedHooks = nullptr;
 std::vector<WindowDocumentView*> viewsOf(const VIEWED_DOCUMENT& document, const WindowDocumentView* except) {
     std::vector<WindowDocumentView*> views;
     for (const WindowFileList* list : WindowFileList::all())
-        for (std::uint16_t index = 1; index <= list->count(); ++index) {
+        for (std::uint32_t index = 1; index <= list->count(); ++index) {
             WindowDocumentView* view = list->entry(index);
             if (view != except && &view->document() == &document)
                 views.push_back(view);
@@ -49,7 +49,7 @@ public:
     void shift(RealLine real, int delta, bool atLine) {
         for (Caret& caret : carets_)
             if (caret.real > real || (delta > 0 && atLine && caret.real == real))
-                caret.real.number = static_cast<std::uint16_t>(caret.real.number + delta);
+                caret.real.number = static_cast<std::uint32_t>(caret.real.number + delta);
     }
 
     /// Puts the lines back into the records that are still parked.
@@ -217,7 +217,7 @@ bool WindowDocumentView::edited(const SYMBOL_TABLE* tableBefore, int otherFlags,
     return true;
 }
 
-bool WindowDocumentView::insertLine(bool before, std::uint16_t line, const char* text) {
+bool WindowDocumentView::insertLine(bool before, std::uint32_t line, const char* text) {
     use();
     const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
@@ -229,7 +229,7 @@ bool WindowDocumentView::insertLine(bool before, std::uint16_t line, const char*
     return edited(table, kOtherClearSelection, kRefreshRanges | kRefreshAll);
 }
 
-bool WindowDocumentView::deleteLine(std::uint16_t line) {
+bool WindowDocumentView::deleteLine(std::uint32_t line) {
     use();
     const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
@@ -241,7 +241,7 @@ bool WindowDocumentView::deleteLine(std::uint16_t line) {
     return edited(table, kOtherClearSelection | kOtherKeepCurrentLine, kRefreshRanges | kRefreshAll);
 }
 
-bool WindowDocumentView::joinLines(std::uint16_t line) {
+bool WindowDocumentView::joinLines(std::uint32_t line) {
     use();
     const SYMBOL_TABLE* table = document().symbols();
     ParkedCarets carets(document(), this);
@@ -253,9 +253,9 @@ bool WindowDocumentView::joinLines(std::uint16_t line) {
     return edited(table, kOtherClearSelection, kRefreshRanges | kRefreshAll);
 }
 
-bool WindowDocumentView::replaceLine(std::uint16_t line, const char* text) {
+bool WindowDocumentView::replaceLine(std::uint32_t line, const char* text) {
     TEXT_FILE* file = document().file();
-    const std::uint16_t countBefore = file ? file->lineCount() : 0;
+    const std::uint32_t countBefore = file ? file->lineCount() : 0;
     const SYMBOL_TABLE* table = document().symbols();
     if (!DocumentView::replaceLine(line, text))
         return false;
@@ -263,8 +263,8 @@ bool WindowDocumentView::replaceLine(std::uint16_t line, const char* text) {
     return edited(table, kOtherClearSelection, sameCount ? kRefreshText : kRefreshText | kRefreshRanges);
 }
 
-void WindowDocumentView::setTabSize(std::uint16_t size) {
-    const std::uint16_t before = tabSize();
+void WindowDocumentView::setTabSize(std::uint32_t size) {
+    const std::uint32_t before = tabSize();
     DocumentView::setTabSize(size);
     if (tabSize() == before)
         return;
@@ -275,7 +275,7 @@ void WindowDocumentView::setTabSize(std::uint16_t size) {
     markMenusStale();
 }
 
-void WindowDocumentView::setNewTabSize(std::uint16_t size) {
+void WindowDocumentView::setNewTabSize(std::uint32_t size) {
     use();
     if (size == document().newTabSize())
         return;
@@ -316,19 +316,19 @@ void WindowDocumentView::setShowComplete(bool complete) {
     markMenusStale();
 }
 
-void WindowDocumentView::goToLine(std::uint16_t line, int mode) {
+void WindowDocumentView::goToLine(std::uint32_t line, int mode) {
     DocumentView::goToLine(line, mode);
     notifyViewMoved(*this);
     markMenusStale();
 }
 
-void WindowDocumentView::selectBlock(std::uint16_t line, std::uint16_t level, bool toggle) {
+void WindowDocumentView::selectBlock(std::uint32_t line, std::uint32_t level, bool toggle) {
     DocumentView::selectBlock(line, level, toggle);
     notifyViewMoved(*this);
     markMenusStale();
 }
 
-void WindowDocumentView::extendSelection(std::uint16_t line, int column) {
+void WindowDocumentView::extendSelection(std::uint32_t line, int column) {
     DocumentView::extendSelection(line, column);
     notifyViewMoved(*this);
     markMenusStale();
@@ -465,7 +465,7 @@ bool WindowDocumentView::saveCopy(const std::string& path) {
 void WindowDocumentView::convertWithDialog(WindowHandle owner) {
     if (!document().file() || documentBusy() || !installedHooks)
         return;
-    std::uint16_t size = document().newTabSize();
+    std::uint32_t size = document().newTabSize();
     bool toNewSize = false;
     if (!installedHooks->convertTabsDialog(owner, size, toNewSize))
         return;

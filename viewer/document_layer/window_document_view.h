@@ -35,7 +35,7 @@ public:
     virtual ~DocumentWindowHooks();
     /// The Convert Tabs dialog, starting from `newTabSize` and blanks only; true on OK with the
     /// chosen size and mode.
-    virtual bool convertTabsDialog(WindowHandle owner, std::uint16_t& newTabSize, bool& toNewSize) = 0;
+    virtual bool convertTabsDialog(WindowHandle owner, std::uint32_t& newTabSize, bool& toNewSize) = 0;
     /// The Preprocess dialog; true on OK with the options changed.
     virtual bool preprocessDialog(WindowHandle owner, PreprocessOptions& options) = 0;
 };
@@ -64,18 +64,18 @@ public:
     bool isValid() const override;
     void freeSymbolList() override;
     void freePreprocessInfo() override;
-    bool insertLine(bool before, std::uint16_t line, const char* text = "") override;
-    bool deleteLine(std::uint16_t line) override;
-    bool joinLines(std::uint16_t line) override;
-    bool replaceLine(std::uint16_t line, const char* text) override;
-    void setTabSize(std::uint16_t size) override;
-    void setNewTabSize(std::uint16_t size) override;
+    bool insertLine(bool before, std::uint32_t line, const char* text = "") override;
+    bool deleteLine(std::uint32_t line) override;
+    bool joinLines(std::uint32_t line) override;
+    bool replaceLine(std::uint32_t line, const char* text) override;
+    void setTabSize(std::uint32_t size) override;
+    void setNewTabSize(std::uint32_t size) override;
     void setShowTabs(bool shown) override;
     void setHighlightComments(bool highlighted) override;
     void setShowComplete(bool complete) override;
-    void goToLine(std::uint16_t line, int mode) override;
-    void selectBlock(std::uint16_t line, std::uint16_t level, bool toggle) override;
-    void extendSelection(std::uint16_t line, int column) override;
+    void goToLine(std::uint32_t line, int mode) override;
+    void selectBlock(std::uint32_t line, std::uint32_t level, bool toggle) override;
+    void extendSelection(std::uint32_t line, int column) override;
     bool convertTabs(bool toNewSize) override;
     bool preprocess(const IncludeContext* context) override;
 

@@ -34,7 +34,7 @@ const std::vector<WindowFileList*>& WindowFileList::all() { return lists(); }
 
 WindowFileList* WindowFileList::holding(const WindowDocumentView* view) {
     for (WindowFileList* list : lists())
-        for (std::uint16_t index = 0; index < list->entries_.count(); ++index)
+        for (std::uint32_t index = 0; index < list->entries_.count(); ++index)
             if (list->entries_[index].get() == view)
                 return list;
     return nullptr;
@@ -55,7 +55,7 @@ WindowDocumentView* WindowFileList::add(Owned<WindowDocumentView> entry) {
     return current();
 }
 
-void WindowFileList::select(std::uint16_t index) {
+void WindowFileList::select(std::uint32_t index) {
     if (index == 0 || index > entries_.count())
         return;
     if (WindowDocumentView* previous = current())
@@ -69,12 +69,12 @@ void WindowFileList::select(std::uint16_t index) {
 void WindowFileList::closeCurrent() {
     if (current_ == 0)
         return;
-    const std::uint16_t removed = current_;
+    const std::uint32_t removed = current_;
     // Destroyed in its place while still current, so that it detaches itself from the window.
-    entries_.removeAt(static_cast<std::uint16_t>(removed - 1));
+    entries_.removeAt(static_cast<std::uint32_t>(removed - 1));
     current_ = 0; // the entry is gone: nothing to detach
     if (entries_.count() > 0) {
-        select(removed > 1 ? static_cast<std::uint16_t>(removed - 1) : 1);
+        select(removed > 1 ? static_cast<std::uint32_t>(removed - 1) : 1);
         return;
     }
     window_.reset();
@@ -82,8 +82,8 @@ void WindowFileList::closeCurrent() {
     notifyActiveViewMayHaveChanged();
 }
 
-std::uint16_t WindowFileList::find(const std::string& path) const {
-    for (std::uint16_t index = 1; index <= entries_.count(); ++index) {
+std::uint32_t WindowFileList::find(const std::string& path) const {
+    for (std::uint32_t index = 1; index <= entries_.count(); ++index) {
         const TEXT_FILE* text = entry(index)->document().file();
         if (text && text->path() == path)
             return index;
@@ -91,11 +91,11 @@ std::uint16_t WindowFileList::find(const std::string& path) const {
     return 0;
 }
 
-WindowDocumentView* WindowFileList::entry(std::uint16_t index) const {
-    return index >= 1 && index <= entries_.count() ? entries_[static_cast<std::uint16_t>(index - 1)].get() : nullptr;
+WindowDocumentView* WindowFileList::entry(std::uint32_t index) const {
+    return index >= 1 && index <= entries_.count() ? entries_[static_cast<std::uint32_t>(index - 1)].get() : nullptr;
 }
 
-std::string WindowFileList::entryName(std::uint16_t index) const {
+std::string WindowFileList::entryName(std::uint32_t index) const {
     const WindowDocumentView* view = entry(index);
     if (!view)
         return {};
@@ -103,7 +103,7 @@ std::string WindowFileList::entryName(std::uint16_t index) const {
     return text ? text->fileNameText() : kNoName;
 }
 
-std::string WindowFileList::entryPath(std::uint16_t index) const {
+std::string WindowFileList::entryPath(std::uint32_t index) const {
     const WindowDocumentView* view = entry(index);
     if (!view)
         return {};
@@ -113,7 +113,7 @@ std::string WindowFileList::entryPath(std::uint16_t index) const {
 
 bool WindowFileList::compactAll() {
     bool all = true;
-    for (std::uint16_t index = 1; index <= entries_.count(); ++index) {
+    for (std::uint32_t index = 1; index <= entries_.count(); ++index) {
         const TEXT_FILE* text = entry(index)->document().file();
         if (text && text->lines() && !text->lines()->compact())
             all = false;

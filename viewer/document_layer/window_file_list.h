@@ -41,22 +41,22 @@ public:
     /// window or room for the entry is missing.
     WindowDocumentView* add(Owned<WindowDocumentView> entry);
     /// Makes entry `index` (from 1) current; nothing for 0 or an index beyond the count.
-    void select(std::uint16_t index);
+    void select(std::uint32_t index);
     /// Destroys the current entry and takes it out; the one before it (or the new first) becomes
     /// current. The last one gone closes the view window.
     void closeCurrent();
     /// The index (from 1) of the first entry whose document's path is `path`, or 0. Paths are
     /// compared exactly: file names are case-sensitive here.
-    std::uint16_t find(const std::string& path) const;
+    std::uint32_t find(const std::string& path) const;
 
-    std::uint16_t count() const { return entries_.count(); }
+    std::uint32_t count() const { return entries_.count(); }
     /// Entry `index` (from 1), or null.
-    WindowDocumentView* entry(std::uint16_t index) const;
+    WindowDocumentView* entry(std::uint32_t index) const;
     /// "name.ext" of entry `index`; "<???>" without a path, "" for a missing entry.
-    std::string entryName(std::uint16_t index) const;
+    std::string entryName(std::uint32_t index) const;
     /// The full path of entry `index`; "<???>" without a path, "" for a missing entry.
-    std::string entryPath(std::uint16_t index) const;
-    std::uint16_t currentIndex() const { return current_; }
+    std::string entryPath(std::uint32_t index) const;
+    std::uint32_t currentIndex() const { return current_; }
     WindowDocumentView* current() const { return entry(current_); }
     /// True when every entry's line store could be compacted.
     bool compactAll();
@@ -72,7 +72,7 @@ public:
 private:
     FileListOwner& owner_;
     HoldItemArray<Owned<WindowDocumentView>> entries_{5, 5}; ///< removing one destroys it
-    std::uint16_t current_ = 0;
+    std::uint32_t current_ = 0;
     std::unique_ptr<DocumentDisplay> window_;
 };
 

@@ -37,7 +37,7 @@ void LinePrinter::flushRun(bool hidden, int y) {
         run_ = PendingRun{};
 }
 
-void LinePrinter::printRow(int x, int y, std::uint16_t line, std::uint16_t number, bool hidden) {
+void LinePrinter::printRow(int x, int y, std::uint32_t line, std::uint32_t number, bool hidden) {
     const bool firstRow = !continuation_;
     if (firstRow)
         inComment_ = false;
@@ -57,7 +57,7 @@ void LinePrinter::printRow(int x, int y, std::uint16_t line, std::uint16_t numbe
         drawLineNumber(view_, dc_, number, hidden, false, x - view_.gapWidth(), y);
     if (view_.nestingAreaWidth > 0) {
         const NestingCell* cells = nullptr;
-        const std::uint16_t count = document_.nestingCells(line, &cells);
+        const std::uint32_t count = document_.nestingCells(line, &cells);
         drawNestingOutlines(view_, dc_, cells, count, nullptr, false, x, y,
                             firstRow ? x + view_.nestingAreaWidth : 0);
     }
@@ -91,7 +91,7 @@ void LinePrinter::printRow(int x, int y, std::uint16_t line, std::uint16_t numbe
         switch (cell.kind) {
         case LAYOUT_CELL::kRun:
             flushRun(hidden, y);
-            run_ = PendingRun{x, cell.runText, cell.runLength, 1, inComment_};
+            run_ = PendingRun{x, cell.runText, static_cast<int>(cell.runLength), 1, inComment_};
             break;
         case LAYOUT_CELL::kRunContinuation:
             if (run_.remaining > 0)

@@ -21,7 +21,7 @@ public:
     /// The line still has cells for another row.
     bool continuation() const { return continuation_; }
     /// Prints one row of display line `line` (numbered `number`) at (x, y), y its top edge.
-    void printRow(int x, int y, std::uint16_t line, std::uint16_t number, bool hidden);
+    void printRow(int x, int y, std::uint32_t line, std::uint32_t number, bool hidden);
 
 private:
     /// Prints the collected part of the pending run and keeps the rest pending.
@@ -36,7 +36,7 @@ private:
     int lineHeight_;
 
     const LayoutRow* row_ = nullptr;
-    std::uint16_t position_ = 0; ///< the next cell to print
+    std::uint32_t position_ = 0; ///< the next cell to print
     bool continuation_ = false;
     bool inComment_ = false;
     struct PendingRun {

@@ -29,7 +29,7 @@ namespace messages = print_messages;
 
 /// Lines between two looks at the event queue, so the progress dialog and Cancel stay alive
 /// on long pages.
-constexpr std::uint16_t kLinesPerYield = 32;
+constexpr std::uint32_t kLinesPerYield = 32;
 
 int digitsOf(unsigned value) {
     int digits = 1;
@@ -76,7 +76,7 @@ private:
     const Profile& profile_;
     WindowHandle owner_;
     PageLayout layout_;
-    std::uint16_t lines_ = 0;
+    std::uint32_t lines_ = 0;
     int longestLine_ = 0;
 };
 
@@ -181,11 +181,11 @@ bool PageLoop::printLines(PagePrinter& pages) {
     const bool mergeRuns = view_.style().fixedPitch();
     const bool markComments = document_.highlightComments();
     for (std::uint32_t i = 1; i <= lines_ && !pages.error(); ++i) {
-        const auto n = static_cast<std::uint16_t>(i);
+        const auto n = static_cast<std::uint32_t>(i);
         if (!line.continuation())
             line.beginLine(file_.displayLayout(n, mergeRuns, markComments));
         const bool hidden = document_.isLineHidden(n);
-        const std::uint16_t number = source ? source->realLineOf(n).number : n;
+        const std::uint32_t number = source ? source->realLineOf(n).number : n;
         do {
             pages.ensurePage();
             if (pages.error())

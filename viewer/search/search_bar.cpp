@@ -31,21 +31,21 @@ template <class Control, class... Args> Control* named(const char* number, Args&
 }
 
 /// The shown line (the line-number bar's numbering) of `file`'s line `line`, and back.
-std::uint16_t shownNumberOf(WindowDocumentView& file, std::uint16_t line) {
+std::uint32_t shownNumberOf(WindowDocumentView& file, std::uint32_t line) {
     SOURCE_FILE* source = file.document().sourceFile();
     return source ? source->realLineOf(line).number : line;
 }
-std::uint16_t lineOfShownNumber(WindowDocumentView& file, std::uint16_t number) {
+std::uint32_t lineOfShownNumber(WindowDocumentView& file, std::uint32_t number) {
     SOURCE_FILE* source = file.document().sourceFile();
     return source ? source->lineOfReal({number}) : number;
 }
 /// A typed line number; numbers beyond 16 bits mean the last line.
-std::uint16_t typedLine(const QString& text) {
+std::uint32_t typedLine(const QString& text) {
     bool ok = false;
     const qulonglong value = text.trimmed().toULongLong(&ok);
     if (!ok)
         return 0;
-    return static_cast<std::uint16_t>(std::min<qulonglong>(value, 65535));
+    return static_cast<std::uint32_t>(std::min<qulonglong>(value, 65535));
 }
 } // namespace
 
@@ -218,7 +218,7 @@ void SearchBar::refreshStates() {
 
     // The Selection box follows a whole-line selection; while a match is current in selection mode
     // the mark is the match, and the box keeps its value in the grey state.
-    std::uint16_t first = 0, last = 0;
+    std::uint32_t first = 0, last = 0;
     const bool wholeLines = active.file && active.file->document().selectedLines(true, &first, &last);
     if (selectionMode_ && matchCurrent()) {
         selectionBox_->setCheckState(Qt::PartiallyChecked);
@@ -273,7 +273,7 @@ void SearchBar::currentLineChanged() {
 
 void SearchBar::goToShownLine(const QString& number) {
     const SearchTarget active = target();
-    const std::uint16_t shown = typedLine(number);
+    const std::uint32_t shown = typedLine(number);
     // The box keeps the number as typed (70000 stays 70000 while line 3 is the last one).
     const QScopedValueRollback acting(acting_, true);
     if (active.file && shown != 0)
@@ -284,7 +284,7 @@ void SearchBar::lineNumberEdited() { goToShownLine(lineBox_->text()); }
 
 void SearchBar::lineNumberEntered() {
     const SearchTarget active = target();
-    const std::uint16_t shown = typedLine(lineBox_->text());
+    const std::uint32_t shown = typedLine(lineBox_->text());
     lineNumberIndex_ = -1;
     if (!active.file || shown == 0)
         return;

@@ -109,7 +109,7 @@ private:
     /// back until the end or until a message shows, so that the view paints once.
     void replaceToTheEnd();
     void releaseRepaints();
-    void startSession(std::uint16_t line);
+    void startSession(std::uint32_t line);
     /// Runs `command` with the expression compiled once, then gives the focus back to the view.
     void runCommand(const std::function<void()>& command);
     void focusView();
@@ -132,17 +132,17 @@ private:
     std::unique_ptr<TextSearch> running_; ///< compiled for the command under way
     /// The match of the last search, also an empty one, where a session steps on from.
     SearchMatch last_;
-    std::uint16_t matchLine_ = 0;
+    std::uint32_t matchLine_ = 0;
     int matchStart_ = 0;
     int matchEnd_ = 0;
     bool forward_ = true;
-    std::uint16_t sessionLine_ = 0;
+    std::uint32_t sessionLine_ = 0;
     bool selectionMode_ = false;
-    std::uint16_t selectionFirst_ = 0;
-    std::uint16_t selectionLast_ = 0;
+    std::uint32_t selectionFirst_ = 0;
+    std::uint32_t selectionLast_ = 0;
     bool replaceShown_ = false;
     /// Remembered line numbers of each open document view and the browse index into them.
-    std::map<const WindowDocumentView*, std::vector<std::uint16_t>> lineNumbers_;
+    std::map<const WindowDocumentView*, std::vector<std::uint32_t>> lineNumbers_;
     int lineNumberIndex_ = -1;
 
     LineNumberBox* lineBox_ = nullptr;

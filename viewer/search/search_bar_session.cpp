@@ -29,15 +29,15 @@ TEXT_FILE* textOf(const SearchTarget& target) { return target.file ? target.file
 class CodeOnly final : public SearchFilter {
 public:
     explicit CodeOnly(VIEWED_DOCUMENT& document) : document_(document) {}
-    bool skipsLine(std::uint16_t line) override { return document_.isLineHidden(line); }
-    bool skipsColumn(std::uint16_t line, int column) override {
+    bool skipsLine(std::uint32_t line) override { return document_.isLineHidden(line); }
+    bool skipsColumn(std::uint32_t line, int column) override {
         if (!document_.highlightComments())
             return false;
         const LayoutRow* row = document_.file()->displayLayout(line, false, true);
         if (!row)
             return false;
         bool inComment = false;
-        for (int k = 0; k < column && k <= row->width; ++k) {
+        for (int k = 0; k < column && k <= static_cast<int>(row->width); ++k) {
             if (row->cells[k].commentMark == LAYOUT_CELL::kCommentStart)
                 inComment = true;
             else if (row->cells[k].commentMark == LAYOUT_CELL::kCommentEnd)
@@ -230,7 +230,7 @@ void SearchBar::prepareSearch(bool replace) {
                 matchStart_ = columns->first;
                 matchEnd_ = columns->last;
                 last_ = {start.line, matchStart_, matchEnd_, start.charIndex,
-                         static_cast<std::uint16_t>(start.charIndex + marked->size())};
+                         static_cast<std::uint32_t>(start.charIndex + marked->size())};
             }
         }
     }
@@ -259,18 +259,18 @@ void SearchBar::searchBackward() {
     runCommand([this] {
         const SearchTarget active = target();
         if (!matchCurrent())
-            search({static_cast<std::uint16_t>(active.file->currentLine() - 1), 0, false}, true, false);
+            search({static_cast<std::uint32_t>(active.file->currentLine() - 1), 0, false}, true, false);
         else if (matchEnd_ <= 1)
-            search({static_cast<std::uint16_t>(matchLine_ - 1), 0, false}, true, false);
+            search({static_cast<std::uint32_t>(matchLine_ - 1), 0, false}, true, false);
         else
             search({matchLine_, matchEnd_ - 1, false}, true, false);
     });
 }
 
-void SearchBar::startSession(std::uint16_t line) {
+void SearchBar::startSession(std::uint32_t line) {
     const SearchTarget active = target();
-    const std::uint16_t first = selectionMode_ ? selectionFirst_ : 1;
-    const std::uint16_t last = selectionMode_ ? selectionLast_ : textOf(active)->lineCount();
+    const std::uint32_t first = selectionMode_ ? selectionFirst_ : 1;
+    const std::uint32_t last = selectionMode_ ? selectionLast_ : textOf(active)->lineCount();
     sessionLine_ = line >= first && line <= last ? line : first;
     if (!search({sessionLine_, 1, true}, true, false))
         sessionLine_ = 0;
@@ -285,7 +285,7 @@ SearchBar::Replaced SearchBar::replaceMark(SearchMatch& inserted) {
     TEXT_FILE* text = textOf(active);
     if (!text)
         return Replaced::Nothing;
-    const std::uint16_t line = active.file->currentLine();
+    const std::uint32_t line = active.file->currentLine();
     SelectionEndpoint start, end;
     if (!active.file->document().selection().bounds(&start, &end) || start.line != line || end.line != line)
         return Replaced::Nothing;
@@ -303,9 +303,9 @@ SearchBar::Replaced SearchBar::replaceMark(SearchMatch& inserted) {
     if (!active.file->replaceLine(line, replaced.c_str()))
         return Replaced::Refused;
     replaceWith_->remember();
-    const auto after = static_cast<std::uint16_t>(from + with.size());
+    const auto after = static_cast<std::uint32_t>(from + with.size());
     inserted.line = line;
-    inserted.startIndex = static_cast<std::uint16_t>(from);
+    inserted.startIndex = static_cast<std::uint32_t>(from);
     inserted.endIndex = after;
     inserted.startColumn = text->columnOfCharacter(line, inserted.startIndex, nullptr);
     inserted.endColumn = text->columnOfCharacter(line, after, nullptr) - 1;
@@ -323,7 +323,7 @@ SearchBar::Replaced SearchBar::replaceMark(SearchMatch& inserted) {
 
 void SearchBar::replaceCurrent() {
     SearchMatch inserted;
-    const std::uint16_t line = target().file ? target().file->currentLine() : 0;
+    const std::uint32_t line = target().file ? target().file->currentLine() : 0;
     const Replaced result = [&] {
         const QScopedValueRollback acting(acting_, true);
         return replaceMark(inserted);
@@ -338,7 +338,7 @@ void SearchBar::replaceCurrent() {
 
 bool SearchBar::replaceAndFind() {
     const SearchTarget active = target();
-    const std::uint16_t line = active.file->currentLine();
+    const std::uint32_t line = active.file->currentLine();
     SearchMatch inserted;
     switch (replaceMark(inserted)) {
     case Replaced::Unwritable:

@@ -28,24 +28,24 @@ std::unique_ptr<TextSearch> TextSearch::compile(const SearchPattern& pattern, Wi
     return std::unique_ptr<TextSearch>(new TextSearch(std::move(expression)));
 }
 
-bool TextSearch::searchLine(std::uint16_t start, bool forward, const char*& from, const char*& to) {
+bool TextSearch::searchLine(std::uint32_t start, bool forward, const char*& from, const char*& to) {
     if (forward)
         return expression_->searchLine(text_.c_str(), start, from, to, 1) != 0;
     return expression_->searchLineBackward(text_.c_str(), start, from, to) != 0;
 }
 
-bool TextSearch::searchKept(TEXT_FILE& file, std::uint16_t line, std::uint16_t start, bool forward,
+bool TextSearch::searchKept(TEXT_FILE& file, std::uint32_t line, std::uint32_t start, bool forward,
                             SearchFilter* filter, const char*& from, const char*& to) {
     for (;;) {
         if (!searchLine(start, forward, from, to))
             return false;
-        const auto at = static_cast<std::uint16_t>(from - text_.c_str());
+        const auto at = static_cast<std::uint32_t>(from - text_.c_str());
         if (!filter || !filter->skipsColumn(line, file.columnOfCharacter(line, at, nullptr)))
             return true;
         // Left out: look on from the next start in the walk's direction.
         if (forward ? at >= text_.size() : at == 0)
             return false;
-        start = forward ? static_cast<std::uint16_t>(at + 1) : static_cast<std::uint16_t>(at - 1);
+        start = forward ? static_cast<std::uint32_t>(at + 1) : static_cast<std::uint32_t>(at - 1);
     }
 }
 
@@ -75,14 +75,14 @@ SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMa
     for (;; firstStep = false) {
         if (escapePressed())
             return SearchOutcome::Cancelled;
-        if (line < walk.first || line > walk.last) {
-            line = forward ? walk.first : walk.last;
+        if (line < static_cast<int>(walk.first) || line > static_cast<int>(walk.last)) {
+            line = static_cast<int>(forward ? walk.first : walk.last);
             column = forward ? 1 : 0;
             wrapped = true;
         }
         // The first step continues behind a match of the session itself, even at column 1 (after
         // an empty replacement there); only coming round again ends the session.
-        if (!firstStep && walk.sessionLine != 0 && forward && line == walk.sessionLine && column == 1)
+        if (!firstStep && walk.sessionLine != 0 && forward && line == static_cast<int>(walk.sessionLine) && column == 1)
             return SearchOutcome::SessionEnded;
         const bool atBeginning = forward ? column == 1 : column == 0;
         if (firstStep)
@@ -94,22 +94,22 @@ SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMa
         } else if (again)
             return SearchOutcome::NotFound;
 
-        const auto lineNumber = static_cast<std::uint16_t>(line);
+        const auto lineNumber = static_cast<std::uint32_t>(line);
         const char* text = file.lineText(lineNumber);
         text_ = text ? text : "";
-        const auto length = static_cast<std::uint16_t>(text_.size());
+        const auto length = static_cast<std::uint32_t>(text_.size());
         bool searchable = true;
-        std::uint16_t start = forward ? 0 : length;
+        std::uint32_t start = forward ? 0 : length;
         if (column != (forward ? 1 : 0)) {
-            std::uint16_t flag = LINE_STORE::kPlain;
-            const std::uint16_t index = file.characterAtColumn(lineNumber, column, &flag);
+            std::uint32_t flag = LINE_STORE::kPlain;
+            const std::uint32_t index = file.characterAtColumn(lineNumber, column, &flag);
             if (forward) {
                 // A start past the line's end position has nothing left to find on this line.
-                searchable = column <= file.columnOfCharacter(lineNumber, length, nullptr);
+                searchable = column <= static_cast<int>(file.columnOfCharacter(lineNumber, length, nullptr));
                 start = (flag == LINE_STORE::kTabInside || flag == LINE_STORE::kTabLast) ? index + 1 : index;
             } else if (flag == LINE_STORE::kTabFirst || flag == LINE_STORE::kTabInside) {
                 searchable = index > 0;
-                start = static_cast<std::uint16_t>(index - (index > 0));
+                start = static_cast<std::uint32_t>(index - (index > 0));
             } else
                 start = index;
         }
@@ -119,8 +119,8 @@ SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMa
             searchable = false;
         if (searchable && start <= length && searchKept(file, lineNumber, start, forward, walk.filter, from, to)) {
             match.line = lineNumber;
-            match.startIndex = static_cast<std::uint16_t>(from - text_.c_str());
-            match.endIndex = static_cast<std::uint16_t>(to - text_.c_str());
+            match.startIndex = static_cast<std::uint32_t>(from - text_.c_str());
+            match.endIndex = static_cast<std::uint32_t>(to - text_.c_str());
             match.startColumn = file.columnOfCharacter(lineNumber, match.startIndex, nullptr);
             match.endColumn = file.columnOfCharacter(lineNumber, match.endIndex, nullptr) - 1;
             return SearchOutcome::Found;

@@ -25,11 +25,11 @@ struct SearchPattern {
 /// Where a match lies: its line, the display columns of its first and last character (last is
 /// start − 1 for an empty match) and its character indexes (end one past the last character).
 struct SearchMatch {
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
     int startColumn = 0;
     int endColumn = 0;
-    std::uint16_t startIndex = 0;
-    std::uint16_t endIndex = 0;
+    std::uint32_t startIndex = 0;
+    std::uint32_t endIndex = 0;
 
     bool empty() const { return endIndex == startIndex; }
 };
@@ -39,9 +39,9 @@ enum class SearchOutcome { Found, NotFound, Cancelled, SessionEnded };
 /// What a "Code only" search leaves out.
 class SearchFilter {
 public:
-    virtual bool skipsLine(std::uint16_t line) = 0;
+    virtual bool skipsLine(std::uint32_t line) = 0;
     /// Whether the character at display column `column` of `line` is left out (inside a comment).
-    virtual bool skipsColumn(std::uint16_t line, int column) = 0;
+    virtual bool skipsColumn(std::uint32_t line, int column) = 0;
 
 protected:
     ~SearchFilter() = default;
@@ -50,13 +50,13 @@ protected:
 /// Where and how one walk runs. Columns are display columns from 1; for a backward walk 0 is the
 /// end of the line.
 struct SearchWalk {
-    std::uint16_t line = 1;
+    std::uint32_t line = 1;
     int column = 1;
     bool forward = true;
-    std::uint16_t first = 1;
-    std::uint16_t last = 1;
+    std::uint32_t first = 1;
+    std::uint32_t last = 1;
     /// Nonzero: the walk ends when it reaches this line at column 1 (a replace session's start).
-    std::uint16_t sessionLine = 0;
+    std::uint32_t sessionLine = 0;
     SearchFilter* filter = nullptr; ///< null: every line and column
 };
 
@@ -80,9 +80,9 @@ private:
     explicit TextSearch(std::unique_ptr<REGULAR_EXPRESSION> expression) : expression_(std::move(expression)) {}
     bool escapePressed();
     /// Searches line `line` (whose text is `text_`) from character `start`; `end` for backward.
-    bool searchLine(std::uint16_t start, bool forward, const char*& from, const char*& to);
+    bool searchLine(std::uint32_t start, bool forward, const char*& from, const char*& to);
     /// The first match on line `line` from character `start` that the filter keeps.
-    bool searchKept(TEXT_FILE& file, std::uint16_t line, std::uint16_t start, bool forward, SearchFilter* filter,
+    bool searchKept(TEXT_FILE& file, std::uint32_t line, std::uint32_t start, bool forward, SearchFilter* filter,
                     const char*& from, const char*& to);
 
     std::unique_ptr<REGULAR_EXPRESSION> expression_;

@@ -29,12 +29,13 @@ void runTabsSettingsCommand(const CommandContext& context) {
     WindowDocumentView* file = context.file;
     TabsSettings settings = TabsSettings::fromProfile(profile());
     if (file)
-        settings = {file->tabSize(), file->document().newTabSize(), file->document().showTabs()};
+        settings = {static_cast<int>(file->tabSize()), static_cast<int>(file->document().newTabSize()),
+                    file->document().showTabs()};
     if (!runTabsSettings(context.frame, settings))
         return;
     if (file) {
-        file->setTabSize(static_cast<std::uint16_t>(settings.tabSize));
-        file->setNewTabSize(static_cast<std::uint16_t>(settings.newTabSize));
+        file->setTabSize(static_cast<std::uint32_t>(settings.tabSize));
+        file->setNewTabSize(static_cast<std::uint32_t>(settings.newTabSize));
         file->setShowTabs(settings.showTabs);
     } else {
         settings.writeTo(profile(), context.frame);
@@ -62,11 +63,11 @@ void runPreprocessSettingsCommand(const CommandContext& context) {
 /// The document layer's Convert Tabs and Preprocess dialogs.
 class SettingsDialogHooks : public DocumentWindowHooks {
 public:
-    bool convertTabsDialog(WindowHandle owner, std::uint16_t& newTabSize, bool& toNewSize) override {
-        ConvertTabs choice{newTabSize, toNewSize};
+    bool convertTabsDialog(WindowHandle owner, std::uint32_t& newTabSize, bool& toNewSize) override {
+        ConvertTabs choice{static_cast<int>(newTabSize), toNewSize};
         if (!runConvertTabs(static_cast<QWidget*>(owner), choice))
             return false;
-        newTabSize = static_cast<std::uint16_t>(choice.newTabSize);
+        newTabSize = static_cast<std::uint32_t>(choice.newTabSize);
         toNewSize = choice.toNewTabSize;
         return true;
     }

@@ -1,5 +1,6 @@
-// The subsystems' command handlers, registered once at start-up. A subsystem that brings
-// commands adds its install call here (see command_registry.h).
+// Every command's handler, registered at start-up: the frame's and the document windows' own,
+// then the subsystems'. A subsystem that brings commands adds its install call here (see
+// command_registry.h).
 #include "viewer/shell/command_installers.h"
 
 #include "viewer/browser/browser_commands.h"
@@ -11,16 +12,15 @@
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/grep_window.h"
 #include "viewer/shell/main_frame.h"
-#include "viewer/shell/viewer_start.h"
 #include "viewer/views/line_editor.h"
 #include "viewer/views/text_colors_dialog.h"
 
-#include <QCoreApplication>
-
 namespace znl {
 
-void installCommands(CommandRegistry& registry) {
-    installSettingsCommands(registry, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
+void installCommands(CommandRegistry& registry, const std::string& homeDirectory) {
+    MainFrame::installCommands(registry);
+    DocumentWindow::installCommands(registry);
+    installSettingsCommands(registry, homeDirectory);
     installGrepCommands(registry);
     installTextColorsCommand(registry);
     installPrintCommands(registry);

@@ -3,10 +3,13 @@
 
 #include "viewer/shell/command_registry.h"
 
+#include <string>
+
 namespace znl {
 
-/// Calls each subsystem's install function (command_installers.cpp holds the list).
-void installCommands(CommandRegistry& registry);
+/// Registers the frame's and the document windows' commands and calls each subsystem's install
+/// function (command_installers.cpp holds the list); the help is looked for in `homeDirectory`.
+void installCommands(CommandRegistry& registry, const std::string& homeDirectory);
 
 class MainFrame;
 /// Docks the bars that live as long as `frame` (the search bar) and registers their commands.

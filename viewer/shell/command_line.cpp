@@ -10,13 +10,13 @@ namespace {
 constexpr unsigned kMaxLine = 65535;
 
 /// The line of a "+LINE" or ":LINE" suffix, or none when `digits` is not a number of 1..65535.
-std::optional<std::uint16_t> lineNumber(std::string_view digits) {
+std::optional<std::uint32_t> lineNumber(std::string_view digits) {
     unsigned value = 0;
     const char* end = digits.data() + digits.size();
     auto [rest, error] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || error != std::errc() || rest != end || value < 1 || value > kMaxLine)
         return std::nullopt;
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint32_t>(value);
 }
 
 bool allDigits(std::string_view text) {
@@ -37,7 +37,7 @@ ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
     ViewerCommandLine result;
     bool options = true;
     bool initMarked = false; // a lone '%' marks the next token
-    std::optional<std::uint16_t> pendingLine;
+    std::optional<std::uint32_t> pendingLine;
     bool screenshotNext = false;
     bool printPdfNext = false;
     for (const std::string& token : arguments) {

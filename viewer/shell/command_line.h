@@ -15,7 +15,7 @@ struct ViewerCommandLine {
     /// The first file argument, or "" for none; later ones are ignored.
     std::string file;
     /// The text line to show, 0 for none (from "FILE:LINE" or "+LINE FILE").
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
     /// The first argument marked with '%': a directory (ending in '/') or a profile file.
     std::optional<std::string> init;
     /// "--screenshot PNG": write a picture of the started viewer to PNG and end.

@@ -1,9 +1,10 @@
 // Command handlers that the viewer's subsystems register with the frame, by command number.
 //
-// The frame builds every menu item of the command table (commands.h) and routes each command:
-// a registered handler runs it; otherwise the shell's own one; an item that neither provides
-// stays grayed. A subsystem registers its handlers in its install function, called once from
-// viewer/shell/command_installers.cpp before the frame is created:
+// The frame builds every menu item of the command table (commands.h) and routes each command to
+// its registered handler, which is the one place that says who carries it out: an item without
+// one stays grayed. The frame and the document windows register their own commands like any
+// subsystem, each in an install function called from viewer/shell/command_installers.cpp before
+// the frame is created:
 //
 //     void installPrintCommands(CommandRegistry& registry) {
 //         registry.add(command::Print, {

@@ -103,7 +103,7 @@ void MainFrame::addTextPaneItems(QMenu& menu) {
     menu.addSeparator();
     if (!word.empty())
         addCopyOf(menu, command::SearchWord, QStringLiteral("Search %1").arg(QString::fromStdString(word)));
-    const std::uint16_t line = active_->textLine(file.currentLine()).number;
+    const std::uint32_t line = active_->textLine(file.currentLine()).number;
     if (symbols) {
         const QString lookup = !word.empty() && symbols->findInForce(word.c_str(), line)
                                    ? QStringLiteral("Lookup %1 At Line %2").arg(QString::fromStdString(word)).arg(line)

@@ -109,7 +109,7 @@ void DocumentWindow::toggleFileListBar() {
 int DocumentWindow::barFileCount() const { return files_.count(); }
 
 std::string DocumentWindow::barFileName(int index) const {
-    const WindowDocumentView* file = files_.entry(static_cast<std::uint16_t>(index));
+    const WindowDocumentView* file = files_.entry(static_cast<std::uint32_t>(index));
     const TEXT_FILE* text = file ? file->document().file() : nullptr;
     return text ? text->titleName() : std::string();
 }
@@ -117,19 +117,19 @@ std::string DocumentWindow::barFileName(int index) const {
 int DocumentWindow::barCurrentFile() const { return files_.currentIndex(); }
 
 bool DocumentWindow::barFileBusy(int index) const {
-    const WindowDocumentView* file = files_.entry(static_cast<std::uint16_t>(index));
+    const WindowDocumentView* file = files_.entry(static_cast<std::uint32_t>(index));
     return file && file->document().processing();
 }
 
 bool DocumentWindow::barFileRunning(int index) const {
-    const WindowDocumentView* file = files_.entry(static_cast<std::uint16_t>(index));
+    const WindowDocumentView* file = files_.entry(static_cast<std::uint32_t>(index));
     return file && file->busy();
 }
 
-void DocumentWindow::barSelectFile(int index) { files_.select(static_cast<std::uint16_t>(index)); }
+void DocumentWindow::barSelectFile(int index) { files_.select(static_cast<std::uint32_t>(index)); }
 
 void DocumentWindow::barStartDuplicate(int index) {
-    files_.select(static_cast<std::uint16_t>(index));
+    files_.select(static_cast<std::uint32_t>(index));
     if (frame_.documentWindows().size() >= 2)
         startDuplicate();
 }
@@ -165,12 +165,12 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
             endDuplicate(std::nullopt);
         return; // every other key is swallowed while Duplicate runs
     }
-    const std::uint16_t count = files_.count();
+    const std::uint32_t count = files_.count();
     if (count == 0) {
         QMdiSubWindow::keyPressEvent(event);
         return;
     }
-    const std::uint16_t current = files_.currentIndex();
+    const std::uint32_t current = files_.currentIndex();
     if (event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)) {
         files_.select(current >= count ? 1 : current + 1);
         return;

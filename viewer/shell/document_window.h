@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace znl {
 
+class CommandRegistry;
 class DocumentDisplay;
 class DocumentWindow;
 class MainFrame;
@@ -58,8 +59,9 @@ public:
     /// The drop end of Duplicate: shows `source`'s document here, as a new entry unless one of its
     /// entries is here already.
     bool addFileFrom(WindowDocumentView& source);
-    /// Runs a window command (see commands.h); false when this window does not handle it.
-    bool runCommand(int number);
+    /// Registers the commands a document window carries out itself; each runs on the window
+    /// that is active when it comes.
+    static void installCommands(CommandRegistry& registry);
 
     // The file commands; each true when it did its work or had nothing to do.
     bool closeCurrentFile();
@@ -77,7 +79,7 @@ public:
     /// its symbol (false when not); a file it names opens as `diveInto` opens one.
     bool goToSymbolPlace(const SymbolPlaceRequest& request);
     /// The text line of shown line `line` (its real line while excluded lines are left out).
-    RealLine textLine(std::uint16_t line) const;
+    RealLine textLine(std::uint32_t line) const;
 
     /// Stores `target` and handles it once the current events are done (the browser has closed).
     void postPendingTarget(PendingTarget target);
@@ -147,7 +149,7 @@ private:
 
     bool mayClose();
     /// Text line `line` as the views count it (its visible index while excluded lines are left out).
-    std::uint16_t shownLine(RealLine line) const;
+    std::uint32_t shownLine(RealLine line) const;
     void startDuplicate();
     /// Ends Duplicate, dropping the file on the document window at `dropAt` when given.
     void endDuplicate(std::optional<QPoint> dropAt);
@@ -156,6 +158,8 @@ private:
     void handlePendingTarget();
     bool selectAll();
     bool joinLines();
+    /// The file chooser over this window's files; the chosen one becomes current.
+    void chooseFromFiles();
 
     MainFrame& frame_;
     int number_;

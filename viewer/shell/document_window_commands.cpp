@@ -1,4 +1,4 @@
-// Document windows: the commands they carry out, their view options, their facts for the menus
+// Document windows: the commands they carry out (registered with the frame), their view options, their facts for the menus
 // and the about box, and the symbol browser's pending target.
 #include "platform/core/message_boxes.h"
 #include "preprocess/blocks.h"
@@ -13,6 +13,7 @@
 #include "viewer/browser/symbol_places.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
+#include "viewer/shell/command_registry.h"
 #include "viewer/shell/commands.h"
 #include "viewer/views/view_window.h"
 #include "viewer/shell/document_window.h"
@@ -28,103 +29,107 @@ namespace {
 const QEvent::Type kPendingTargetEvent = static_cast<QEvent::Type>(QEvent::User + 999);
 
 /// The first and last line, as the views count them, of the innermost block around the current line.
-bool blockAround(WindowDocumentView& file, std::uint16_t* first, std::uint16_t* last) {
+bool blockAround(WindowDocumentView& file, std::uint32_t* first, std::uint32_t* last) {
     file.use();
     VIEWED_DOCUMENT& document = file.document();
     const NestingCell* cells = nullptr;
-    const std::uint16_t depth = document.nestingCells(file.currentLine(), &cells);
+    const std::uint32_t depth = document.nestingCells(file.currentLine(), &cells);
     const Block* block = nullptr;
-    for (std::uint16_t i = 0; i < depth; ++i)
+    for (std::uint32_t i = 0; i < depth; ++i)
         if (cells[i].kind != NEST_NONE)
             block = cells[i].block;
     if (!block)
         return false;
     const SOURCE_FILE* source = document.sourceFile();
-    const auto shown = [source](std::uint16_t real) { return source->lineOfReal({real}); };
+    const auto shown = [source](std::uint32_t real) { return source->lineOfReal({real}); };
     *first = shown(block->firstLine);
-    *last = shown(static_cast<std::uint16_t>(block->firstLine + block->lineCount - 1));
+    *last = shown(static_cast<std::uint32_t>(block->firstLine + block->lineCount - 1));
     return true;
+}
+
+void goToBlockEdge(WindowDocumentView* loaded, bool start) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (loaded && blockAround(*loaded, &first, &last))
+        loaded->goToLine(start ? first : last, DocumentView::kCentre);
 }
 
 } // namespace
 
-bool DocumentWindow::runCommand(int number) {
+void DocumentWindow::installCommands(CommandRegistry& registry) {
     using namespace command;
-    WindowDocumentView* file = currentFile();
-    const bool loaded = file && file->document().file();
-    switch (number) {
-    case Reopen: reopenFile(); return true;
-    case Save: saveFile(); return true;
-    case SaveAs: saveFileAs(""); return true;
-    case SaveCopy: saveCopy(""); return true;
-    case Close: closeCurrentFile(); return true;
-    case CloseAll: closeAllFiles(); return true;
-    case Copy:
-        if (file)
-            file->document().copySelection(this);
-        return true;
-    case Duplicate:
-        if (loaded && frame_.documentWindows().size() >= 2)
-            startDuplicate();
-        return true;
-    case SelectAll: selectAll(); return true;
-    case DeleteLine:
+    // Each runs on the window the command reaches: the active one, unless it is iconic.
+    const auto add = [&registry](int number, void (*run)(DocumentWindow&, WindowDocumentView* loaded)) {
+        registry.add(number, {.run = [run](const CommandContext& context) {
+                                  if (auto* window = qobject_cast<DocumentWindow*>(context.window))
+                                      run(*window, window->loadedFile());
+                              }});
+    };
+    add(Reopen, [](DocumentWindow& window, WindowDocumentView*) { window.reopenFile(); });
+    add(Save, [](DocumentWindow& window, WindowDocumentView*) { window.saveFile(); });
+    add(SaveAs, [](DocumentWindow& window, WindowDocumentView*) { window.saveFileAs(""); });
+    add(SaveCopy, [](DocumentWindow& window, WindowDocumentView*) { window.saveCopy(""); });
+    add(Close, [](DocumentWindow& window, WindowDocumentView*) { window.closeCurrentFile(); });
+    add(CloseAll, [](DocumentWindow& window, WindowDocumentView*) { window.closeAllFiles(); });
+    add(Copy, [](DocumentWindow& window, WindowDocumentView*) {
+        if (WindowDocumentView* file = window.currentFile())
+            file->document().copySelection(&window);
+    });
+    add(Duplicate, [](DocumentWindow& window, WindowDocumentView* loaded) {
+        if (loaded && window.frame_.documentWindows().size() >= 2)
+            window.startDuplicate();
+    });
+    add(SelectAll, [](DocumentWindow& window, WindowDocumentView*) { window.selectAll(); });
+    add(DeleteLine, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
-            file->deleteLine(file->currentLine());
-        return true;
-    case JoinLines: joinLines(); return true;
-    case GoToLine1:
+            loaded->deleteLine(loaded->currentLine());
+    });
+    add(JoinLines, [](DocumentWindow& window, WindowDocumentView*) { window.joinLines(); });
+    add(GoToLine1, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
-            file->goToLine(1, DocumentView::kScrollIntoView);
-        return true;
-    case GoToLineN:
+            loaded->goToLine(1, DocumentView::kScrollIntoView);
+    });
+    add(GoToLineN, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
-            file->goToLine(file->document().file()->lineCount(), DocumentView::kScrollIntoView);
-        return true;
-    case GoToBlockStart:
-    case GoToBlockEnd:
-        if (loaded) {
-            std::uint16_t first = 0;
-            std::uint16_t last = 0;
-            if (blockAround(*file, &first, &last))
-                file->goToLine(number == GoToBlockStart ? first : last, DocumentView::kCentre);
-        }
-        return true;
-    case GoToCurrentLine:
+            loaded->goToLine(loaded->document().file()->lineCount(), DocumentView::kScrollIntoView);
+    });
+    add(GoToBlockStart, [](DocumentWindow&, WindowDocumentView* loaded) { goToBlockEdge(loaded, true); });
+    add(GoToBlockEnd, [](DocumentWindow&, WindowDocumentView* loaded) { goToBlockEdge(loaded, false); });
+    add(GoToCurrentLine, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
-            file->goToLine(file->currentLine(), DocumentView::kCentre);
-        return true;
-    case Convert:
+            loaded->goToLine(loaded->currentLine(), DocumentView::kCentre);
+    });
+    add(Convert, [](DocumentWindow& window, WindowDocumentView* loaded) {
         if (loaded)
-            file->convertWithDialog(this);
-        return true;
-    case Preprocess:
+            loaded->convertWithDialog(&window);
+    });
+    add(Preprocess, [](DocumentWindow& window, WindowDocumentView* loaded) {
         if (loaded)
-            file->preprocessWithDialog(this);
-        return true;
-    case FreeSymbolList:
+            loaded->preprocessWithDialog(&window);
+    });
+    add(FreeSymbolList, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
-            file->freeSymbolList();
-        return true;
-    case FreePreprocessInfo:
+            loaded->freeSymbolList();
+    });
+    add(FreePreprocessInfo, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
-            file->freePreprocessInfo();
-        return true;
-    case TextFont:
-        if (ViewWindow* view = viewWindow())
+            loaded->freePreprocessInfo();
+    });
+    add(TextFont, [](DocumentWindow& window, WindowDocumentView*) {
+        if (ViewWindow* view = window.viewWindow())
             view->chooseFont();
-        return true;
-    case Files:
-        if (files_.count() > 1) {
-            std::vector<std::string> names;
-            for (std::uint16_t i = 1; i <= files_.count(); ++i)
-                names.push_back(files_.entryName(i));
-            if (const int chosen = chooseFile(this, names))
-                files_.select(static_cast<std::uint16_t>(chosen));
-        }
-        return true;
-    default: return false;
-    }
+    });
+    add(Files, [](DocumentWindow& window, WindowDocumentView*) { window.chooseFromFiles(); });
+}
+
+void DocumentWindow::chooseFromFiles() {
+    if (files_.count() < 2)
+        return;
+    std::vector<std::string> names;
+    for (std::uint32_t i = 1; i <= files_.count(); ++i)
+        names.push_back(files_.entryName(i));
+    if (const int chosen = chooseFile(this, names))
+        files_.select(static_cast<std::uint32_t>(chosen));
 }
 
 bool DocumentWindow::selectAll() {
@@ -142,11 +147,11 @@ bool DocumentWindow::joinLines() {
     if (!file)
         return false;
     SOURCE_FILE* source = file->document().sourceFile();
-    const std::uint16_t line = file->currentLine();
+    const std::uint32_t line = file->currentLine();
     const bool last = line >= source->lineCount();
     // With excluded lines left out, the next shown line must also be the next line of the text.
     const bool neighbours = last || !source->showsIncludedOnly() ||
-                            source->realLineOf(static_cast<std::uint16_t>(line + 1)).number == source->realLineOf(line).number + 1u;
+                            source->realLineOf(static_cast<std::uint32_t>(line + 1)).number == source->realLineOf(line).number + 1u;
     if (last || !neighbours || !file->joinLines(line)) {
         ui().beep();
         return false;
@@ -196,7 +201,7 @@ void DocumentWindow::toggleViewOption(int number) {
 
 void DocumentWindow::setTabSize(int size) {
     if (WindowDocumentView* file = currentFile(); file && file->document().file())
-        file->setTabSize(static_cast<std::uint16_t>(size));
+        file->setTabSize(static_cast<std::uint32_t>(size));
     else
         profile().setTabSize(size);
     frame_.markMenusStale();
@@ -216,7 +221,7 @@ std::string DocumentWindow::wordAtCaret() const {
     const SelectionEndpoint& caret = file->document().selection().caret;
     if (caret.line == 0)
         return {};
-    std::uint16_t start = 0;
+    std::uint32_t start = 0;
     const char* word = text->wordAtColumn(caret.line, caret.column, &start);
     return word ? word : "";
 }
@@ -280,7 +285,7 @@ void DocumentWindow::describe(AboutFacts& facts) const {
 
 // ---- Definitions ----
 
-RealLine DocumentWindow::textLine(std::uint16_t line) const {
+RealLine DocumentWindow::textLine(std::uint32_t line) const {
     const WindowDocumentView* file = currentFile();
     return file ? file->realLineOf(line) : RealLine{line};
 }
@@ -296,7 +301,7 @@ void DocumentWindow::diveInto(const SYMBOL& symbol) {
         file->goToLine(shownLine({place.line}), DocumentView::kCentre);
         return;
     }
-    const char* path = FileList::path(files[static_cast<std::uint16_t>(files.count - 1)]);
+    const char* path = FileList::path(files[static_cast<std::uint32_t>(files.count - 1)]);
     const SYMBOL_TABLE* includer = file->document().symbols();
     if (!path || !openFile(path, {}, false))
         return;

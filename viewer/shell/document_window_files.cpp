@@ -44,7 +44,7 @@ WindowDocumentView* DocumentWindow::loadedFile() const {
     return file && file->document().file() ? file : nullptr;
 }
 
-std::uint16_t DocumentWindow::shownLine(RealLine line) const {
+std::uint32_t DocumentWindow::shownLine(RealLine line) const {
     const WindowDocumentView* file = currentFile();
     return file ? file->shownLineOfReal(line) : line.number;
 }
@@ -60,7 +60,7 @@ bool DocumentWindow::openFile(const std::string& given, RealLine line, bool from
         if (!askOpenFile(this, path, kMaxPath, sourceFilterList(rememberedPattern().c_str()), true))
             return false;
     }
-    if (const std::uint16_t index = files_.find(path)) {
+    if (const std::uint32_t index = files_.find(path)) {
         ui().beep();
         if (index != files_.currentIndex())
             files_.select(index);
@@ -87,7 +87,7 @@ bool DocumentWindow::openFile(const std::string& given, RealLine line, bool from
 }
 
 bool DocumentWindow::addFileFrom(WindowDocumentView& source) {
-    for (std::uint16_t i = 1; i <= files_.count(); ++i)
+    for (std::uint32_t i = 1; i <= files_.count(); ++i)
         if (&files_.entry(i)->document() == &source.document()) {
             files_.select(i);
             return true;
@@ -127,9 +127,9 @@ bool DocumentWindow::closeCurrentFile() {
 }
 
 bool DocumentWindow::closeAllFiles() {
-    const std::uint16_t count = files_.count();
+    const std::uint32_t count = files_.count();
     files_.select(count);
-    for (std::uint16_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i)
         if (!closeCurrentFile())
             return false;
     return true;

@@ -23,56 +23,59 @@ namespace znl {
 
 inline constexpr const char* kChangeDirectoryFailed = "Failed to change to directory: %s";
 
-void MainFrame::runFrameCommand(int number) {
+void MainFrame::installCommands(CommandRegistry& registry) {
     using namespace command;
-    switch (number) {
-    case Open: openDocument("", {}, true); break;
-    case OpenInitFile: switchProfile(nullptr); break;
-    case Exit: close(); break;
-    case CancelPreprocess:
-        if (BackgroundControl* control = runner_.control())
+    const auto add = [&registry](int number, void (*run)(MainFrame&)) {
+        registry.add(number, {.run = [run](const CommandContext& context) {
+                                  if (auto* frame = qobject_cast<MainFrame*>(context.frame))
+                                      run(*frame);
+                              }});
+    };
+    add(Open, [](MainFrame& frame) { frame.openDocument("", {}, true); });
+    add(OpenInitFile, [](MainFrame& frame) { frame.switchProfile(nullptr); });
+    add(Exit, [](MainFrame& frame) { frame.close(); });
+    add(CancelPreprocess, [](MainFrame& frame) {
+        if (BackgroundControl* control = frame.runner_.control())
             control->cancelled = 1;
-        break;
-    case BringProcessToForeground:
-        if (BackgroundControl* control = runner_.control(); control && !control->foreground) {
+    });
+    add(BringProcessToForeground, [](MainFrame& frame) {
+        if (BackgroundControl* control = frame.runner_.control(); control && !control->foreground) {
             control->foreground = 1;
             control->modeChanged = !control->modeChanged;
         }
-        break;
-    case SetDirectory: setDirectory(); break;
-    case command::FileListBar:
-    case LineNumberings:
-    case BlockNestings:
-    case HighlightComments:
-    case ShowTabs:
-    case ShowComplete: toggleViewOption(number); break;
-    case command::ToolBar: setToolBarShown(!toolBarShown_); break;
-    case SearchBar: setSearchBarShown(!searchBarShown_); break;
-    case NewWindow: newDocumentWindow(); break;
-    case Cascade: client_->cascadeSubWindows(); break;
-    case TileHorizontal: tileHorizontally(); break;
-    case TileVertical: client_->tileSubWindows(); break;
-    case ArrangeIcons: arrangeIcons(); break;
-    case CloseAllWindows:
-        for (DocumentWindow* window : documentWindows())
+    });
+    add(SetDirectory, [](MainFrame& frame) { frame.setDirectory(); });
+    add(command::FileListBar, [](MainFrame& frame) { frame.toggleViewOption(command::FileListBar); });
+    add(LineNumberings, [](MainFrame& frame) { frame.toggleViewOption(LineNumberings); });
+    add(BlockNestings, [](MainFrame& frame) { frame.toggleViewOption(BlockNestings); });
+    add(HighlightComments, [](MainFrame& frame) { frame.toggleViewOption(HighlightComments); });
+    add(ShowTabs, [](MainFrame& frame) { frame.toggleViewOption(ShowTabs); });
+    add(ShowComplete, [](MainFrame& frame) { frame.toggleViewOption(ShowComplete); });
+    add(command::ToolBar, [](MainFrame& frame) { frame.setToolBarShown(!frame.toolBarShown_); });
+    add(SearchBar, [](MainFrame& frame) { frame.setSearchBarShown(!frame.searchBarShown_); });
+    add(NewWindow, [](MainFrame& frame) { frame.newDocumentWindow(); });
+    add(Cascade, [](MainFrame& frame) { frame.client_->cascadeSubWindows(); });
+    add(TileHorizontal, [](MainFrame& frame) { frame.tileHorizontally(); });
+    add(TileVertical, [](MainFrame& frame) { frame.client_->tileSubWindows(); });
+    add(ArrangeIcons, [](MainFrame& frame) { frame.arrangeIcons(); });
+    add(CloseAllWindows, [](MainFrame& frame) {
+        for (DocumentWindow* window : frame.documentWindows())
             if (!window->close())
                 break;
-        break;
-    case About: showAbout(); break;
-    case DiveInto:
-        if (active_ && diveTarget_) {
-            const SymbolRef target = diveTarget_;
-            setDiveTarget(nullptr);
-            active_->diveInto(*target);
+    });
+    add(About, [](MainFrame& frame) { frame.showAbout(); });
+    add(DiveInto, [](MainFrame& frame) {
+        if (frame.active_ && frame.diveTarget_) {
+            const SymbolRef target = frame.diveTarget_;
+            frame.setDiveTarget(nullptr);
+            frame.active_->diveInto(*target);
         }
-        break;
-    default: break;
-    }
+    });
 }
 
 void MainFrame::setDiveTarget(SYMBOL* symbol) { diveTarget_ = SymbolRef::share(symbol); }
 
-SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line) {
+SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint32_t line) {
     SYMBOL_TABLE::Iterator entries;
     while (SYMBOL* symbol = table.next(entries))
         if (symbol->definedAt.isSet() && symbol->definedAt.line != 0 && symbol->name && *symbol->name &&

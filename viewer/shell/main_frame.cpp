@@ -262,19 +262,10 @@ void MainFrame::runCommand(int number) {
     const CommandInfo* info = findCommand(number);
     if (!info)
         return;
-    if (const CommandHandler* handler = commandRegistry().find(number)) {
-        const CommandContext context = commandContext();
-        if (info->scope == CommandScope::Window && !active_)
-            return;
-        handler->run(context);
+    const CommandHandler* handler = commandRegistry().find(number);
+    if (!handler || (info->scope == CommandScope::Window && !active_))
         return;
-    }
-    if (info->scope == CommandScope::Window) {
-        if (active_)
-            active_->runCommand(number);
-        return;
-    }
-    runFrameCommand(number);
+    handler->run(commandContext());
 }
 
 QAction* MainFrame::action(int number) const { return menu_->action(number); }

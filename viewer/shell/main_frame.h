@@ -29,7 +29,7 @@ class OpenFileServer;
 class SYMBOL_TABLE;
 
 /// The symbol of `table` defined at top-level line `line` with a place in a file, or null.
-SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint16_t line);
+SYMBOL* symbolDefinedAt(const SYMBOL_TABLE& table, std::uint32_t line);
 class MainMenu;
 class ToolBar;
 
@@ -63,8 +63,10 @@ public:
     void addIdleWork(std::function<bool()> slice) override;
     void addShutdownCheck(std::function<bool()> mayClose) override;
 
-    /// Routes command `number` as a menu command: a registered handler, else the active document
-    /// window for a window command, else the frame.
+    /// Registers the commands the frame carries out itself; each runs on the frame of its context.
+    static void installCommands(CommandRegistry& registry);
+    /// Runs command `number` as a menu command, through its registered handler; a window command
+    /// without an active document window does nothing.
     void runCommand(int number);
     /// The menu bar's action of `number`, or null.
     QAction* action(int number) const;
@@ -112,7 +114,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void runFrameCommand(int number);
     void runIdleWork();
     void ensureIdleTimer();
     void updateTitle();

@@ -14,28 +14,6 @@
 
 namespace znl {
 
-namespace {
-
-/// Commands the shell carries out itself; the others wait for their subsystem's handler.
-bool shellHandles(int number) {
-    using namespace command;
-    switch (number) {
-    case Open: case Reopen: case Save: case SaveAs: case SaveCopy: case Close: case CloseAll:
-    case OpenInitFile: case Exit: case Copy: case Duplicate: case SelectAll: case DeleteLine:
-    case JoinLines: case GoToLine1: case GoToLineN: case GoToBlockStart: case GoToBlockEnd:
-    case GoToCurrentLine: case CancelPreprocess: case BringProcessToForeground: case FreeSymbolList:
-    case FreePreprocessInfo: case SetDirectory: case DiveInto: case Files: case command::FileListBar:
-    case command::ToolBar: case SearchBar: case LineNumberings: case BlockNestings: case HighlightComments:
-    case ShowTabs: case ShowComplete: case NewWindow: case Cascade: case TileHorizontal:
-    case TileVertical: case ArrangeIcons: case CloseAllWindows: case About: case TextFont:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QString commandObjectName(int number) { return QStringLiteral("command:%1").arg(number); }
 
 QString menuTextOfPath(const std::string& path) {
@@ -76,7 +54,8 @@ void MainMenu::applyStates(const MenuFacts& facts) {
     const CommandContext context = frame_.commandContext();
     for (auto& [number, action] : actions_) {
         const CommandHandler* handler = commandRegistry().find(number);
-        bool enabled = !grayedByRule(number, facts) && (handler || shellHandles(number));
+        // A command nobody carries out stays grayed, so an item is enabled only where it works.
+        bool enabled = handler && !grayedByRule(number, facts);
         if (enabled && handler && handler->enabled)
             enabled = handler->enabled(context);
         action->setEnabled(enabled);

@@ -116,6 +116,17 @@ std::string programHomeDirectory(const std::string& programDirectory) {
     return programDirectory;
 }
 
+std::unique_ptr<MainFrame> startFrame(const ViewerCommandLine& commandLine, const std::string& homeDirectory,
+                                      std::unique_ptr<OpenFileServer> server) {
+    installCommands(commandRegistry(), homeDirectory);
+    auto frame = std::make_unique<MainFrame>(homeDirectory);
+    installFrameBars(*frame, commandRegistry());
+    if (server)
+        frame->listenForRequests(std::move(server));
+    frame->start(commandLine);
+    return frame;
+}
+
 int runViewer(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ViewerCommandLine commandLine = parseCommandLine(arguments, exists);
@@ -165,13 +176,8 @@ int runViewer(int argc, char** argv) {
         showError(refusal);
         return -1;
     }
-    installCommands(commandRegistry());
-    auto frame = std::make_unique<MainFrame>(
-        programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()));
-    installFrameBars(*frame, commandRegistry());
-    if (server)
-        frame->listenForRequests(std::move(server));
-    frame->start(commandLine);
+    std::unique_ptr<MainFrame> frame = startFrame(
+        commandLine, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()), std::move(server));
     closeOnTerminationSignals(frame.get(), [&frame] { frame->close(); });
     if (!commandLine.screenshot.empty())
         return writeScreenshot(*frame, commandLine.screenshot);

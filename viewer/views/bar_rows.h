@@ -15,7 +15,7 @@ class VIEWED_DOCUMENT;
 /// One row of a side bar.
 struct BarRow {
     int line;               ///< display line, from 1
-    std::uint16_t number;   ///< the line as the document's operations take it
+    std::uint32_t number;   ///< the line as the document's operations take it
     bool exists;            ///< within the line count
     int top;                ///< pixels from the top of the bar
     int y;                  ///< logical y of the top edge

@@ -38,7 +38,7 @@ std::vector<LineEditor*>& editors() {
 /// The text of `line` as bytes, "" when there is none.
 std::string lineBytes(DocumentView& document, int line) {
     TEXT_FILE* file = document.document().file();
-    const char* text = file ? file->lineText(static_cast<std::uint16_t>(line)) : nullptr;
+    const char* text = file ? file->lineText(static_cast<std::uint32_t>(line)) : nullptr;
     return text ? text : "";
 }
 
@@ -101,7 +101,7 @@ void LineEditor::openAt(int line, int caret) {
     if (!shown || !shown->document().file())
         return;
     if (view_.lineCount() > 0)
-        shown->goToLine(static_cast<std::uint16_t>(line), DocumentView::kCentre);
+        shown->goToLine(static_cast<std::uint32_t>(line), DocumentView::kCentre);
     line_ = line;
     shown->clearSelection();
     view_.scrollTo(1, 0);
@@ -165,7 +165,7 @@ LineEditor::Closed LineEditor::close(bool focusDocumentWindow) {
         std::string bytes;
         if (!textToWrite(bytes)) {
             result = Closed::Refused;
-        } else if (shown && !shown->replaceLine(static_cast<std::uint16_t>(line_), bytes.c_str())) {
+        } else if (shown && !shown->replaceLine(static_cast<std::uint32_t>(line_), bytes.c_str())) {
             showOutOfMemory(this);
             result = Closed::Refused;
         }
@@ -201,16 +201,16 @@ void LineEditor::split() {
     const auto cut = static_cast<std::size_t>(caret);
     // The tail goes in first and the line is cut only when that worked, so a refusal loses nothing.
     const std::string tail = cut < text.size() ? text.substr(cut) : std::string();
-    if (!shown->insertLine(false, static_cast<std::uint16_t>(line), tail.c_str())) {
+    if (!shown->insertLine(false, static_cast<std::uint32_t>(line), tail.c_str())) {
         explainRefusal(*shown, true, 0, this);
         return;
     }
-    if (cut < text.size() && !shown->replaceLine(static_cast<std::uint16_t>(line), text.substr(0, cut).c_str())) {
-        shown->deleteLine(static_cast<std::uint16_t>(line + 1));
+    if (cut < text.size() && !shown->replaceLine(static_cast<std::uint32_t>(line), text.substr(0, cut).c_str())) {
+        shown->deleteLine(static_cast<std::uint32_t>(line + 1));
         explainRefusal(*shown, false, 0, this);
         return;
     }
-    shown->goToLine(static_cast<std::uint16_t>(line + 1), DocumentView::kScrollIntoView);
+    shown->goToLine(static_cast<std::uint32_t>(line + 1), DocumentView::kScrollIntoView);
     postOpen(line + 1, 0);
 }
 
@@ -218,7 +218,7 @@ void LineEditor::moveTo(int line, int caret) {
     DocumentView* shown = closeForStep();
     if (!shown)
         return;
-    shown->goToLine(static_cast<std::uint16_t>(line), DocumentView::kScrollIntoView);
+    shown->goToLine(static_cast<std::uint32_t>(line), DocumentView::kScrollIntoView);
     postOpen(shown->currentLine(), caret);
 }
 
@@ -229,11 +229,11 @@ void LineEditor::joinBackward() {
         return;
     const int length = lineLength(previous);
     const std::size_t joined = static_cast<std::size_t>(length) + lineBytes(*shown, line_).size();
-    if (!shown->joinLines(static_cast<std::uint16_t>(previous))) {
+    if (!shown->joinLines(static_cast<std::uint32_t>(previous))) {
         explainRefusal(*shown, false, joined, this);
         return;
     }
-    shown->goToLine(static_cast<std::uint16_t>(previous), DocumentView::kScrollIntoView);
+    shown->goToLine(static_cast<std::uint32_t>(previous), DocumentView::kScrollIntoView);
     postOpen(previous, length);
 }
 
@@ -244,7 +244,7 @@ void LineEditor::joinForward() {
         return;
     const int length = lineLength(line);
     const std::size_t joined = static_cast<std::size_t>(length) + lineBytes(*shown, line + 1).size();
-    if (!shown->joinLines(static_cast<std::uint16_t>(line))) {
+    if (!shown->joinLines(static_cast<std::uint32_t>(line))) {
         explainRefusal(*shown, false, joined, this);
         return;
     }
@@ -326,16 +326,16 @@ void installLineEditorCommands(CommandRegistry& registry) {
                                      }});
     registry.add(command::InsertLine, {.run = [](const CommandContext& context) {
                                            ViewWindowBase* view = editableView(context);
-                                           const std::uint16_t line = context.file->currentLine();
+                                           const std::uint32_t line = context.file->currentLine();
                                            if (view && context.file->insertLine(true, line, ""))
                                                LineEditor::of(*view).openAt(context.file->currentLine(), 0);
                                        }});
     registry.add(command::AddLine, {.run = [](const CommandContext& context) {
                                         ViewWindowBase* view = editableView(context);
-                                        const std::uint16_t line = context.file->currentLine();
+                                        const std::uint32_t line = context.file->currentLine();
                                         if (!view || !context.file->insertLine(false, line, ""))
                                             return;
-                                        context.file->goToLine(static_cast<std::uint16_t>(line + 1),
+                                        context.file->goToLine(static_cast<std::uint32_t>(line + 1),
                                                                DocumentView::kScrollIntoView);
                                         LineEditor::of(*view).openAt(context.file->currentLine(), 0);
                                     }});

@@ -39,7 +39,7 @@ void NestingBar::paintEvent(QPaintEvent* event) {
             continue;
         // Cells and block live until the next query: used at once, never kept across events.
         const NestingCell* cells = nullptr;
-        const std::uint16_t count = document->nestingCells(row.number, &cells);
+        const std::uint32_t count = document->nestingCells(row.number, &cells);
         if (count)
             drawNestingOutlines(view_, dc, cells, count, document->selectedBlock(), active, 0, row.y, right);
     }

@@ -49,8 +49,8 @@ void drawTextRun(const DeviceView& view, DeviceContext& dc, std::string_view tex
     dc.setTextColor(previous);
 }
 
-void drawTabMark(const DeviceView& view, DeviceContext& dc, std::uint16_t kind, bool hidden, int x, int y) {
-    if (kind < static_cast<std::uint16_t>(TabMark::OneCell) || kind > static_cast<std::uint16_t>(TabMark::Last))
+void drawTabMark(const DeviceView& view, DeviceContext& dc, std::uint32_t kind, bool hidden, int x, int y) {
+    if (kind < static_cast<std::uint32_t>(TabMark::OneCell) || kind > static_cast<std::uint32_t>(TabMark::Last))
         return;
     const ViewStyle& style = view.style();
     const Pen pen = view.blackAndWhite() ? Pen{kBlack, 1} : hidden ? style.hiddenPen() : style.specialPen();
@@ -105,7 +105,7 @@ void drawLineBackground(const DeviceView& view, DeviceContext& dc, bool hidden, 
     dc.setBackgroundColor(previous);
 }
 
-void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t number, bool hidden,
+void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint32_t number, bool hidden,
                     bool blocked, int x, int y) {
     const QColor color = view.blackAndWhite() ? kBlack : view.style().qcolor(lineNumberColorOf(hidden, blocked));
     const QColor previous = dc.setTextColor(color);
@@ -114,7 +114,7 @@ void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t num
 }
 
 void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NestingCell* cells,
-                         std::uint16_t count, const Block* selected, bool active, int xStart, int yTop,
+                         std::uint32_t count, const Block* selected, bool active, int xStart, int yTop,
                          int xRight) {
     if (!cells || count == 0)
         return;
@@ -134,7 +134,7 @@ void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const Nestin
         dc.moveTo(x0, y0);
         dc.lineTo(x1, y1);
     };
-    for (std::uint16_t i = 0; i < count && cells[i].kind != NEST_NONE; ++i) {
+    for (std::uint32_t i = 0; i < count && cells[i].kind != NEST_NONE; ++i) {
         const NestingCell& cell = cells[i];
         const bool selectedA = active && selected && cell.block == selected;
         const bool selectedB = active && selected && cell.endingBlock == selected;

@@ -35,7 +35,7 @@ void drawTextRun(const DeviceView& view, DeviceContext& dc, std::string_view tex
 
 /// Draws the part of a tab's open box that falls in the cell at (x, y). `kind` is a layout cell
 /// kind; kinds other than the four tab kinds draw nothing.
-void drawTabMark(const DeviceView& view, DeviceContext& dc, std::uint16_t kind, bool hidden, int x, int y);
+void drawTabMark(const DeviceView& view, DeviceContext& dc, std::uint32_t kind, bool hidden, int x, int y);
 
 /// Fills (left, top)–(right, bottom) with the background of the line's state: the hatch for a
 /// hidden line when the view hatches them, nothing in black and white, the opaque colour
@@ -44,7 +44,7 @@ void drawLineBackground(const DeviceView& view, DeviceContext& dc, bool hidden, 
                         int top, int right, int bottom);
 
 /// Draws `number` right-aligned at x in the line-number colour of the line's state.
-void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t number, bool hidden,
+void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint32_t number, bool hidden,
                     bool blocked, int x, int y);
 
 /// Draws the nesting outlines of one row from the line's nesting cells (`count` of them, outermost
@@ -54,7 +54,7 @@ void drawLineNumber(const DeviceView& view, DeviceContext& dc, std::uint16_t num
 /// xRight ≤ 0 marks the continuation row of a wrapped line: outlines pass straight through, no
 /// ticks.
 void drawNestingOutlines(const DeviceView& view, DeviceContext& dc, const NestingCell* cells,
-                         std::uint16_t count, const Block* selected, bool active, int xStart, int yTop,
+                         std::uint32_t count, const Block* selected, bool active, int xStart, int yTop,
                          int xRight);
 
 } // namespace znl

@@ -130,7 +130,7 @@ void TextWindow::paintEvent(QPaintEvent* event) {
         const int line = firstLine_ + r + 1;
         const int top = r * row;
         const int y = logicalY(view_, top), bottom = logicalY(view_, top + row);
-        const auto number = static_cast<std::uint16_t>(std::min(line, 65535));
+        const auto number = static_cast<std::uint32_t>(std::min(line, 65535));
         const bool exists = line <= count;
         TextState state;
         state.hidden = exists && document->isLineHidden(number);
@@ -157,7 +157,7 @@ void TextWindow::paintEvent(QPaintEvent* event) {
             const int x = logicalX(view_, (j - firstColumn_) * cell);
             if (c.kind == LAYOUT_CELL::kRun) {
                 // A run that starts left of the area is drawn whole and clipped.
-                if (j + c.runLength > firstCell) {
+                if (j + static_cast<int>(c.runLength) > firstCell) {
                     state.printable = true;
                     drawTextRun(view_, dc, std::string_view(c.runText, c.runLength), state, x, y);
                 }

@@ -30,7 +30,7 @@ ViewWindow::SymbolBoxOpener& symbolBoxOpener() {
     return opener;
 }
 
-std::uint16_t clampTo16(int value) { return static_cast<std::uint16_t>(std::clamp(value, 1, 65535)); }
+std::uint32_t clampTo16(int value) { return static_cast<std::uint32_t>(std::clamp(value, 1, 65535)); }
 
 void markMenusStale() {
     if (FrameServices* frame = mainFrame())
@@ -74,7 +74,7 @@ void ViewWindow::textDoubleClick(Qt::KeyboardModifiers modifiers, QPoint at) {
     const int line = lineAt(at.y());
     DocumentView* shown = useDocument();
     if (shown && line >= 1 && line <= lineCount()) {
-        std::uint16_t start = 0;
+        std::uint32_t start = 0;
         if (const char* found = shown->document().file()->wordAtColumn(clampTo16(line), columnAt(at.x()), &start))
             word = found;
     }
@@ -136,7 +136,7 @@ void ViewWindow::chooseFont() {
 
 void ViewWindow::repaintText() { textWindow().viewport()->update(); }
 
-std::uint16_t ViewWindow::firstVisibleLine() const { return clampTo16(ViewWindowBase::firstVisibleLine()); }
+std::uint32_t ViewWindow::firstVisibleLine() const { return clampTo16(ViewWindowBase::firstVisibleLine()); }
 
 void ViewWindow::showView(DocumentView* view, const SavedViewPosition* position) {
     if (view && view == document())

@@ -47,13 +47,13 @@ public:
     void relayout() override { ViewWindowBase::relayout(); }
     void repaintText() override;
     void repaintAll() override { repaintPanes(); }
-    void repaintRows(std::uint16_t first, std::uint16_t last) override { invalidateRows(first, last, true, true); }
-    void repaintTextRows(std::uint16_t first, std::uint16_t last) override { invalidateRows(first, last, true, false); }
+    void repaintRows(std::uint32_t first, std::uint32_t last) override { invalidateRows(first, last, true, true); }
+    void repaintTextRows(std::uint32_t first, std::uint32_t last) override { invalidateRows(first, last, true, false); }
     void repaintCurrentLineMarker() override { invalidateCurrentLineMarker(); }
     using ViewWindowBase::ensureLineVisible;
-    void ensureLineVisible(std::uint16_t line, bool centre) override { ViewWindowBase::ensureLineVisible(int{line}, centre); }
-    std::uint16_t firstVisibleLine() const override;
-    void scrollToLine(std::uint16_t line) override { scrollTo(0, line); }
+    void ensureLineVisible(std::uint32_t line, bool centre) override { ViewWindowBase::ensureLineVisible(static_cast<int>(line), centre); }
+    std::uint32_t firstVisibleLine() const override;
+    void scrollToLine(std::uint32_t line) override { scrollTo(0, line); }
     void showView(DocumentView* view, const SavedViewPosition* position) override;
     void storePosition(SavedViewPosition& position) const override;
     void putAway(SavedViewPosition& position) override;

@@ -26,10 +26,10 @@ int floorDivide(int value, int divisor) {
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-std::uint16_t toLine(int line) { return static_cast<std::uint16_t>(std::clamp(line, 0, 65535)); }
+std::uint32_t toLine(int line) { return static_cast<std::uint32_t>(std::clamp(line, 0, 65535)); }
 
 /// The "innermost block" level of a line-number double-click: deeper than any block.
-constexpr std::uint16_t kInnermostLevel = 0xFFFF;
+constexpr std::uint32_t kInnermostLevel = 0xFFFF;
 } // namespace
 
 ViewWindowBase::ViewWindowBase(QWidget* parent, ViewStyle& style)
@@ -266,9 +266,9 @@ void ViewWindowBase::lineNumBarLeftDown(Qt::KeyboardModifiers modifiers, QPoint 
         shown.goToLine(line, DocumentView::kScrollIntoView);
         return;
     }
-    const std::uint16_t current = shown.currentLine();
+    const std::uint32_t current = shown.currentLine();
     shown.clearSelection();
-    const std::uint16_t from = std::min(current, line), to = std::max(current, line);
+    const std::uint32_t from = std::min(current, line), to = std::max(current, line);
     shown.extendSelection(from, 1);
     shown.extendSelection(to, DocumentView::kEndOfLine);
 }
@@ -291,7 +291,7 @@ void ViewWindowBase::nestingBarLeftDown(Qt::KeyboardModifiers modifiers, QPoint 
     if (!isActiveView() || count == 0)
         return;
     const auto line = toLine(std::clamp(lineAt(at.y()), 1, count));
-    const auto level = static_cast<std::uint16_t>(std::min(nestingLevelAt(at.x()), 0xFFFE));
+    const auto level = static_cast<std::uint32_t>(std::min(nestingLevelAt(at.x()), 0xFFFE));
     const bool shift = (modifiers & Qt::ShiftModifier) != 0;
     useDocument()->selectBlock(line, level, !shift);
     if (shift)
@@ -300,7 +300,7 @@ void ViewWindowBase::nestingBarLeftDown(Qt::KeyboardModifiers modifiers, QPoint 
 
 void ViewWindowBase::selectBlockLines() {
     DocumentView& shown = *useDocument();
-    std::uint16_t first = 0, last = 0;
+    std::uint32_t first = 0, last = 0;
     if (!shown.document().selectedBlockLines(&first, &last))
         return;
     shown.clearSelection();
@@ -351,7 +351,7 @@ void ViewWindowBase::textDoubleClick(Qt::KeyboardModifiers, QPoint at) {
     if (!isActiveView() || count == 0 || line < 1 || line > count)
         return;
     DocumentView& shown = *useDocument();
-    std::uint16_t start = 0;
+    std::uint32_t start = 0;
     const char* word = shown.document().file()->wordAtColumn(toLine(line), columnAt(at.x()), &start);
     if (!word || !*word)
         return;
