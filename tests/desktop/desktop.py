@@ -163,7 +163,7 @@ class Desktop:
             for entry in sorted(os.listdir(folder)):
                 if entry.endswith((".png", ".log")):
                     shutil.copy(os.path.join(folder, entry), self.artifacts)
-        print(f"FAILED {self.name}: {error}" if error else f"kept the pictures of {self.name}:")
+        print(f"the screenshots and logs of {self.name}:")
         for entry in sorted(os.listdir(self.artifacts)):
             print(f"  {os.path.join(self.artifacts, entry)}")
 
@@ -258,7 +258,11 @@ class Desktop:
         self._x(["xdotool", "type", "--clearmodifiers", "--delay", "30", text])
 
     def click(self, x, y, button=1):
-        self._x(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+        # `mousemove --sync` would wait forever for a pointer that is already there.
+        self._x(["xdotool", "mousemove", str(x), str(y)])
+        wait_until(f"the pointer at {x},{y}", lambda: re.match(
+            rf"x:{x} y:{y} ", self._x(["xdotool", "getmouselocation"]).stdout))
+        self._x(["xdotool", "click", str(button)])
 
     # Reading back.
 
