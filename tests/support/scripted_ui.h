@@ -5,6 +5,7 @@
 #include "platform/core/ui.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,11 @@ public:
     void setWaitCursor(bool shown) override { waitDepth += shown ? 1 : -1; }
     void setBackgroundCursor(bool shown) override { backgroundDepth += shown ? 1 : -1; }
     bool keyPressed(int key) override;
-    void yield() override { ++yields; }
+    void yield() override {
+        ++yields;
+        if (onYield)
+            onYield();
+    }
 
     /// "caption: text" of every box shown, in order.
     std::vector<std::string> shownTexts() const;
@@ -41,6 +46,8 @@ public:
     int waitDepth = 0;
     int backgroundDepth = 0;
     int yields = 0;
+    /// Called at every yield (a background run gives one before each logical line).
+    std::function<void()> onYield;
 
 private:
     std::deque<BoxAnswer> answers_;

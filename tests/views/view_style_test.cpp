@@ -5,6 +5,8 @@
 #include "viewer/views/view_style.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -74,12 +76,26 @@ TEST_F(ViewStyleTest, WithoutAStoredFontTheSystemFixedFontIsMeasured) {
     ImageView view(style, profile, 10, 10, 1);
     view.measure();
     EXPECT_TRUE(style.font().useBaseFont);
-    EXPECT_EQ(style.font().baseFont.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    // Whichever face the machine's "monospace" names, the one taken is fixed-pitch.
+    EXPECT_TRUE(QFontInfo(style.font().baseFont).fixedPitch()) << qPrintable(style.font().baseFont.family());
     EXPECT_TRUE(style.fixedPitch());
     EXPECT_GT(style.charWidth(), 15);
     EXPECT_GT(style.lineHeight(), style.charWidth());
     // Whole pixels on a 96-dpi device: 15 logical units each.
     EXPECT_EQ(style.charWidth() % 15, 0);
+}
+
+TEST_F(ViewStyleTest, AFixedPitchFaceIsFoundWhenTheDesktopNamesAProportionalOne) {
+    for (const char* preferred : {"DejaVu Sans", "No Such Face Anywhere", "DejaVu Sans Mono"}) {
+        QFont asked{QString::fromLatin1(preferred)};
+        asked.setPointSize(11);
+        const QFont found = fixedPitchFont(asked);
+        const QFontInfo info(found);
+        EXPECT_TRUE(info.fixedPitch()) << preferred << " gave " << qPrintable(info.family());
+        EXPECT_EQ(QFontMetricsF(found).horizontalAdvance('W'), QFontMetricsF(found).horizontalAdvance('i')) << preferred;
+        EXPECT_EQ(found.pointSize(), 11) << preferred;
+    }
+    EXPECT_EQ(fixedPitchFont(QFont("DejaVu Sans Mono")).family(), "DejaVu Sans Mono") << "a fixed face is kept";
 }
 
 TEST_F(ViewStyleTest, AStoredFontIsMadeInLogicalUnitsAndAProportionalOneIsAccepted) {

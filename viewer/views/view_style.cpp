@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 #include <cmath>
 #include <cstdlib>
@@ -48,7 +49,7 @@ constexpr std::array<ColorAccess, ViewStyle::kColorCount> kColorAccess{{
 FontRequest systemFixedFont(const DeviceContext& dc) {
     FontRequest request;
     request.useBaseFont = true;
-    request.baseFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    request.baseFont = fixedPitchFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontInfo info(request.baseFont);
     const double points = info.pointSizeF() > 0 ? info.pointSizeF() : 10.0;
     const int unitsPerInch = std::abs(dc.windowExtent().height());
@@ -57,11 +58,39 @@ FontRequest systemFixedFont(const DeviceContext& dc) {
     return request;
 }
 
+bool isFixedPitch(const QFont& font) {
+    const QFontInfo info(font);
+    if (!info.fixedPitch())
+        return false;
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('W')) == metrics.horizontalAdvance(QLatin1Char('i'));
+}
+
 std::int16_t clampToInt16(int value) {
     return static_cast<std::int16_t>(std::clamp(value, 1, 32767));
 }
 
 } // namespace
+
+QFont fixedPitchFont(const QFont& preferred) {
+    if (isFixedPitch(preferred))
+        return preferred;
+    // The desktop's "monospace" may name a face that is not fixed-pitch, or none that is
+    // installed: take the first fixed face a Debian desktop is likely to have.
+    static const char* const kFixedFaces[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Noto Mono",
+                                              "Ubuntu Mono", "Hack", "Source Code Pro", "FreeMono", "Nimbus Mono PS",
+                                              "Courier New"};
+    for (const char* face : kFixedFaces) {
+        QFont candidate(QString::fromLatin1(face));
+        candidate.setPointSizeF(preferred.pointSizeF() > 0 ? preferred.pointSizeF() : 10.0);
+        if (QFontInfo(candidate).family() == candidate.family() && isFixedPitch(candidate))
+            return candidate;
+    }
+    QFont hinted = preferred;
+    hinted.setStyleHint(QFont::TypeWriter);
+    hinted.setFixedPitch(true);
+    return hinted;
+}
 
 ViewStyle::ViewStyle() {
     for (std::size_t i = 0; i < colors_.size(); ++i)
@@ -115,7 +144,9 @@ void ViewStyle::loadFont(DeviceContext& dc, const Profile& profile) {
     const int width = dc.textExtent(QStringLiteral("W")).width();
     charWidth_ = clampToInt16(width);
     lineHeight_ = clampToInt16(metrics.height + metrics.externalLeading);
-    fixedPitch_ = width == metrics.averageCharWidth;
+    // Every character of a fixed-pitch face advances as far as the widest; the average width a
+    // face declares may be rounded otherwise.
+    fixedPitch_ = width == dc.textExtent(QStringLiteral("i")).width() && width == dc.textExtent(QStringLiteral(".")).width();
     dc.selectFont(previous);
 }
 

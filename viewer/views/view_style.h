@@ -12,6 +12,10 @@
 
 namespace znl {
 
+/// `preferred` when it is a fixed-pitch face that is installed, else the first installed
+/// fixed-pitch face of the usual ones at its size.
+QFont fixedPitchFont(const QFont& preferred);
+
 class ViewStyle {
 public:
     /// The fifteen colours, in the order the profile lists them.

@@ -63,7 +63,10 @@ void ViewWindow::lineNumBarRightDown(Qt::KeyboardModifiers, QPoint at) {
     showContextMenu(static_cast<QWidget&>(lineNumBar()), at);
 }
 
-void ViewWindow::textRightDown(Qt::KeyboardModifiers, QPoint at) { showContextMenu(*textWindow().viewport(), at); }
+void ViewWindow::textRightDown(Qt::KeyboardModifiers modifiers, QPoint at) {
+    ViewWindowBase::textRightDown(modifiers, at);
+    showContextMenu(*textWindow().viewport(), at);
+}
 
 void ViewWindow::nestingBarRightDown(Qt::KeyboardModifiers, QPoint at) {
     showContextMenu(static_cast<QWidget&>(nestingBar()), at);
@@ -101,6 +104,20 @@ void ViewWindow::toggleNestings() {
     ViewWindowBase::toggleNestings();
     znl::profile().setShowBlockNestings(showNestings());
     markMenusStale();
+}
+
+void ViewWindow::measure() {
+    ViewWindowBase::measure();
+    const FontRequest& measured = style().font();
+    Profile& settings = znl::profile();
+    if (!measured.useBaseFont || settings.fontDataSet())
+        return;
+    LogicalFont font;
+    font.height = measured.height;
+    font.weight = QFont::Normal;
+    font.faceName = QFontInfo(measured.baseFont).family().toStdString();
+    if (font.faceName.size() < Profile::kFontNameLimit)
+        settings.saveFont(font);
 }
 
 void ViewWindow::chooseFont() {

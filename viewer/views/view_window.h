@@ -39,6 +39,9 @@ public:
     void toggleLineNumbers() override;
     void toggleNestings() override;
 
+    /// Also keeps the fixed font a first run measured as the stored font, so that printing and
+    /// later runs use the same face.
+    void measure() override;
     /// The font command: the font dialog from the stored font; on OK the font is stored, a
     /// proportional one noted, and every view re-measured.
     void chooseFont();

@@ -332,7 +332,21 @@ void ViewWindowBase::textLeftDown(Qt::KeyboardModifiers modifiers, QPoint at) {
 
 void ViewWindowBase::textLeftUp(Qt::KeyboardModifiers, QPoint) { capturing_ = false; }
 
-void ViewWindowBase::textRightDown(Qt::KeyboardModifiers, QPoint) {}
+void ViewWindowBase::textRightDown(Qt::KeyboardModifiers, QPoint at) {
+    // As editors do, the menu that follows is about the line clicked: the caret goes there first,
+    // unless the click falls in the selection, which the menu may want (Copy).
+    const int count = lineCount();
+    if (!isActiveView() || count == 0)
+        return;
+    DocumentView& shown = *useDocument();
+    const auto line = toLine(std::clamp(lineAt(at.y()), 1, count));
+    const Selection& selection = shown.document().selection();
+    if (!selection.empty() && line >= std::min(selection.anchor.line, selection.caret.line) &&
+        line <= std::max(selection.anchor.line, selection.caret.line))
+        return;
+    shown.goToLine(line, DocumentView::kScrollIntoView);
+    shown.clearSelection();
+}
 
 void ViewWindowBase::textMouseMove(Qt::MouseButtons buttons, QPoint at) {
     const int count = lineCount();
