@@ -44,7 +44,6 @@ SEARCH_WORD = "searched_word_xyzzy"
 # with the fix.
 KNOWN_FAULTS = {
     "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "first-print-font": 'a first print asks "Font is not selected. Continue with system screen font?"',
     "preprocess-on-open": "opening a C file does not preprocess it",
 }
 met_faults = []
@@ -130,15 +129,20 @@ class Viewer:
 
 
 def expected_kinds(desktop, path, profile):
-    """What the command-line pass, run with the viewer's profile, says of each line."""
-    result = desktop.run([os.path.join(os.path.dirname(desktop.program), "znlpp"), "--profile", profile, path])
+    """What the command-line pass says of each line, with the viewer's profile or, without one, with
+    the defaults that a first run of the viewer takes too."""
+    profile_options = ["--profile", profile] if profile else []
+    result = desktop.run([os.path.join(os.path.dirname(desktop.program), "znlpp"), *profile_options, path])
     if result.returncode != 0:
         raise Failure(f"znlpp failed: {result.stderr}")
-    marks = [line.split("\t")[1] for line in result.stdout.splitlines()]
+    return [line.split("\t")[1] for line in result.stdout.splitlines()]
+
+
+def check_fixture_names(marks):
+    """The pass excludes exactly the fixture's code lines that are named "hidden"."""
     for number, text in enumerate(FIXTURE_LINES, 1):
         if ("hidden" in text) != (marks[number - 1] == "-") and not text.startswith("#"):
             raise Failure(f"znlpp takes line {number} {text!r} as {marks[number - 1]}")
-    return marks
 
 
 def check(condition, message):
@@ -151,6 +155,7 @@ def grey_lines(desktop):
     profile = desktop.write_profile(PROFILE)
     fixture = desktop.write("src/lines.c", FIXTURE)
     marks = expected_kinds(desktop, fixture, profile)
+    check_fixture_names(marks)
     viewer = Viewer(desktop, fixture)
     viewer.wait_title(r"\[<1> .*lines\.c\]$")
     before = viewer.wait_pane("all lines shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
@@ -168,6 +173,34 @@ def grey_lines(desktop):
     viewer.menu("v", "c")
     viewer.wait_pane("the excluded lines back", lambda pane: len(pane.rows) == len(FIXTURE_LINES)
                      and pane.kinds().count("hidden") == marks.count("-"))
+    check(viewer.end() == 0, "the viewer did not end cleanly")
+
+
+def preprocess_on_open(desktop):
+    """On a first run a C file turns grey as it opens, without Ctrl+P; a line edit that changes a
+    condition runs the pass again."""
+    fixture = desktop.write("src/opened.c", FIXTURE)
+    marks = expected_kinds(desktop, fixture, None)
+    viewer = Viewer(desktop, fixture)
+    try:
+        viewer.wait_pane("the excluded lines grey as the file opens",
+                         lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
+    except Failure:
+        if not known_fault("preprocess-on-open"):
+            raise
+        return
+
+    # Line 2 defines FEATURE_GREEN as 1; as 0 it turns the other branch on.
+    viewer.desktop.activate(viewer.window)
+    desktop.click(*viewer.pane("before-the-edit").text_point(DEFINITION_LINE))
+    desktop.key("alt+e", "End", "BackSpace")
+    desktop.type("0")
+    desktop.key("Escape")
+    edited = FIXTURE.replace("FEATURE_GREEN 1", "FEATURE_GREEN 0")
+    flipped = expected_kinds(desktop, desktop.write("src/flipped.c", edited), None)
+    check(flipped != marks, "the edit does not change what the compiler sees")
+    viewer.wait_pane("the other branch grey after the edit",
+                     lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in flipped])
     check(viewer.end() == 0, "the viewer did not end cleanly")
 
 
@@ -243,9 +276,7 @@ def search_and_print(desktop):
     desktop.key("Return")
     # A new profile stores the font it measured, so nothing asks about the font.
     wait_until("the PDF or a question", lambda: written_pdfs(desktop) or desktop.windows(r"^Question$"))
-    if not written_pdfs(desktop):
-        check(known_fault("first-print-font"), "the first print asks a question")
-        desktop.key("alt+y")
+    check(written_pdfs(desktop), "the first print asks a question")
     pdf = wait_until("the printed PDF", lambda: written_pdfs(desktop))
     text = wait_until("the PDF to be complete", lambda: pdf_text(desktop, pdf[0]))
     for expected in ("Page 1", "search.c", "int shown_when_green;", SEARCH_WORD):
@@ -315,8 +346,8 @@ def pdf_text(desktop, path):
     return result.stdout if result.returncode == 0 else None
 
 
-SCENARIOS = {scenario.__name__: scenario for scenario in (grey_lines, symbols, search_and_print, hand_over,
-                                                                close_modified)}
+SCENARIOS = {scenario.__name__: scenario for scenario in (grey_lines, preprocess_on_open, symbols,
+                                                                search_and_print, hand_over, close_modified)}
 
 
 def first_run_picture(program, artifacts):

@@ -102,6 +102,10 @@ class TextPane:
         kind, most = max(counts.items(), key=lambda item: item[1])
         return kind if most >= 4 else "blank"
 
+    def text_point(self, line):
+        """A point on the text of the shown line `line` (1-based), a few characters in."""
+        return self.text_left + 30, self.rows[line - 1].centre
+
     def kinds(self):
         return [row.kind for row in self.rows]
 
