@@ -181,6 +181,10 @@ bool DocumentRunSetup::prepare(const std::string& path) {
     }
     system.insert(system.end(), entry.after.begin(), entry.after.end());
     settings_.cplusplus = cplusplus;
+    // The last -std= of the compiler's command, the entry's among them, as the compiler takes it.
+    for (const std::string& word : compiler)
+        if (word.starts_with("-std="))
+            settings_.standard = word.substr(5);
     return true;
 }
 

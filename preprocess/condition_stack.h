@@ -10,6 +10,7 @@
 
 namespace znl {
 
+class CompilerErrors;
 class FullMode;
 class RunQuestions;
 class SYMBOL_TABLE;
@@ -94,8 +95,14 @@ public:
     LineDecision processDirective(const DIRECTIVE& directive, std::uint32_t lastLine);
 
     /// Reads conditions as today's compilers do (null: the classic evaluator), and reads a
-    /// directive in a skipped group only for its nesting: its errors are not reported.
-    void useFullMode(FullMode* full) { full_ = full; }
+    /// directive in a skipped group only for its nesting: its errors are not reported. The
+    /// errors gcc recovers from (a second `#else`, `#endif` without `#if`, `#ifdef` without a
+    /// name, a group left open at the end of the file) go to `errors` and the file goes on as
+    /// gcc reads it.
+    void useFullMode(FullMode* full, CompilerErrors* errors) {
+        full_ = full;
+        errors_ = errors;
+    }
 
     std::uint32_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
@@ -108,6 +115,10 @@ private:
     struct Level {
         LevelState state;
         bool elseSeen;
+        /// The physical line of the `#if` that opened the group, and the name of its latest
+        /// directive ("ifdef", "else"), for full mode's messages.
+        std::uint32_t line;
+        const char* directive;
     };
     /// The answer to a condition: taken, not taken, or the user chose to abort.
     enum class Condition { True, False, Abort };
@@ -122,6 +133,11 @@ private:
     bool follow(GroupDirective group, const DIRECTIVE& directive, bool& included);
     /// The error branch of every group directive: a group directive with no group to belong to.
     bool unexpected(GroupDirective group, bool& included);
+    /// The same in full mode, which reports the error and goes on as gcc does.
+    bool recover(GroupDirective group, const DIRECTIVE& directive, bool& included);
+    /// Full mode: a directive without the name it needs, which gcc reports and reads as it can.
+    bool recoversFrom(const DIRECTIVE& directive) const;
+    void reportMissingName(const DIRECTIVE& directive);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
     /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
@@ -150,6 +166,7 @@ private:
     IncludeProcessor* includes_;
     RunQuestions& questions_;
     FullMode* full_ = nullptr;
+    CompilerErrors* errors_ = nullptr;
     std::optional<ConditionValue> lastCondition_;
 };
 

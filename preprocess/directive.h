@@ -31,6 +31,9 @@ enum class DirectiveKind : std::uint16_t {
     DIR_INCLUDE_SYSTEM = 11, ///< `#include <file>`
 };
 
+/// Full mode: `#elifdef NAME` and `#elifndef NAME`, which are `DIR_ELIF` with a name.
+enum class DefinedTest : std::uint8_t { None, Defined, NotDefined };
+
 /// The braces of a text line.
 struct Braces {
     std::uint32_t closeCount = 0; ///< `}` that close blocks opened on earlier lines
@@ -44,6 +47,9 @@ struct DIRECTIVE {
     std::uint32_t line = 0;      ///< the attributed line (0 in the preinclude file)
     char* text = nullptr;        ///< the logical line, comments removed, continuations joined
     DirectiveKind kind = DirectiveKind::DIR_OTHER;
+    /// The directive's name as spelled ("ifdef", "elifndef"); "" for a text line or an unknown one.
+    const char* keyword = "";
+    DefinedTest definedTest = DefinedTest::None;
     /// By kind: the condition (DIR_IF, DIR_ELIF), the name (DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF), the
     /// new symbol (DIR_DEFINE), the text between the delimiters (DIR_INCLUDE_USER,
     /// DIR_INCLUDE_SYSTEM) or the braces (DIR_TEXT). None after an error, and for an include

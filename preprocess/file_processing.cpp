@@ -40,7 +40,7 @@ public:
                  lineCount_, &run.includes(), run.questions()),
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
           control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr) {
-        stack_.useFullMode(run.fullMode());
+        stack_.useFullMode(run.fullMode(), &run.compilerErrors());
     }
 
     /// Processes every logical line; a result code.
@@ -248,6 +248,7 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
         scanner->rawStrings = run.fullMode() && run.fullMode()->language().cplusplus;
+        scanner->elifDefined = run.fullMode() && run.fullMode()->standard().elifDefined;
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         // The document's own file keeps what its groups decided, to explain its lines.

@@ -5,7 +5,8 @@
 
 namespace znl {
 
-FullMode::FullMode(LexLanguage language, ConditionQuestions* questions) : macros_(language) {
+FullMode::FullMode(LexLanguage language, ConditionQuestions* questions, LanguageStandard standard)
+    : standard_(standard), macros_(language) {
     options_.language = language;
     options_.questions = questions;
 }

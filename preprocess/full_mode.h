@@ -3,6 +3,7 @@
 #pragma once
 
 #include "preprocess/full_condition.h"
+#include "preprocess/language_standard.h"
 #include "preprocess/symbol_macros.h"
 
 #include <cstdint>
@@ -14,9 +15,11 @@ class SYMBOL_TABLE;
 class FullMode {
 public:
     /// `questions` (null: every `__has_…` is 0) must outlive the object.
-    FullMode(LexLanguage language, ConditionQuestions* questions);
+    FullMode(LexLanguage language, ConditionQuestions* questions, LanguageStandard standard = {});
 
     LexLanguage language() const { return options_.language; }
+    /// How the lines and directives of the run's files are read.
+    const LanguageStandard& standard() const { return standard_; }
 
     /// The condition `text` (after `#if` or `#elif`) with the definitions of `symbols` in force at
     /// top-level line `line`; `physicalLine` is the directive's own line, for `__LINE__`.
@@ -32,6 +35,7 @@ public:
 
 private:
     FullConditionOptions options_;
+    LanguageStandard standard_;
     SymbolMacros macros_;
 };
 

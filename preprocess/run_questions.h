@@ -2,6 +2,7 @@
 // carrying its facts. The caller decides how to show it (message boxes, a command-line policy).
 #pragma once
 
+#include "preprocess/compiler_errors.h"
 #include "preprocess/preprocess_error.h"
 #include "text/load_questions.h"
 
@@ -47,6 +48,9 @@ public:
         (void)reason;
         return notEvaluable(place, directiveText);
     }
+    /// Full mode: an error a compiler reports and goes on past, as the run goes on; the run's
+    /// result keeps it too. By default nothing more is told.
+    virtual void compilerError(const CompilerError& error) { (void)error; }
     /// A group cannot be followed (`NestedIfTooDeep`, `UnexpectedElif`, `UnexpectedElse`) or a
     /// definition not entered (`DefineFailed`): the file stops after this note.
     virtual void directiveRefused(const LinePlace& place, PreprocessError error) = 0;

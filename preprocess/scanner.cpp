@@ -335,7 +335,19 @@ constexpr Keyword kKeywords[] = {
 };
 
 /// The directive after the `#` and its blanks; the position after its operand.
-const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
+const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode,
+                           bool elifDefined) {
+    if (elifDefined && *cursor == 'e') {
+        for (const auto& [keyword, test] : {std::pair{"elifdef", DefinedTest::Defined}, std::pair{"elifndef", DefinedTest::NotDefined}}) {
+            if (const char* after = matchKeyword(cursor, keyword)) {
+                directive.kind = DIR_ELIF;
+                directive.keyword = keyword;
+                directive.definedTest = test;
+                readName(error, directive, &after);
+                return after;
+            }
+        }
+    }
     if (fullMode && (*cursor == 'i' || *cursor == 'p')) {
         if (const char* after = matchKeyword(cursor, "include_next")) {
             directive.includeNext = true;
@@ -354,6 +366,7 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
         if (!after)
             continue;
         directive.kind = keyword.kind;
+        directive.keyword = keyword.text;
         switch (keyword.kind) {
         case DIR_INCLUDE_USER:
             return parseInclude(error, directive, after, fullMode);
@@ -404,7 +417,8 @@ void countBraces(DIRECTIVE& directive, const char* text, bool rawStrings) {
     directive.operand = Braces{closeCount, openCount};
 }
 
-void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode, bool rawStrings) {
+void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode, bool rawStrings,
+               bool elifDefined) {
     const char* cursor = skipBlanks(directive.text);
     const bool digraph = fullMode && cursor[0] == '%' && cursor[1] == ':';
     if (digraph)
@@ -420,7 +434,7 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fu
         directive.kind = DIR_OTHER;
         return;
     }
-    cursor = parseDirective(error, directive, cursor, fullMode);
+    cursor = parseDirective(error, directive, cursor, fullMode, elifDefined);
     if (directive.kind != DIR_OTHER && !error.failed()) {
         cursor = skipBlanks(cursor);
         if (*cursor == ')')
@@ -496,7 +510,8 @@ Owned<DIRECTIVE> parseLogicalLine(SOURCE_SCANNER& scanner) {
     directive->firstLine = scanner.firstLine;
     directive->line = scanner.line;
     if (directive->text)
-        parseText(error, *directive, scanner.countBraces, scanner.fullMode, scanner.rawStrings);
+        parseText(error, *directive, scanner.countBraces, scanner.fullMode, scanner.rawStrings,
+                  scanner.fullMode && scanner.elifDefined);
     else
         error.report(PreprocessError::OutOfMemory, nullptr);
     markError(error, *directive, length);

@@ -34,6 +34,8 @@ struct SOURCE_SCANNER {
     /// Lines are read as today's compilers read them (full mode): a comment leaves a blank, `%:`
     /// is `#`, and the condition of `#if`/`#elif` is kept as text for the full evaluator.
     std::uint32_t fullMode = 0;
+    /// Full mode: `#elifdef` and `#elifndef` are directives (gcc's GNU modes, C2X and C++23).
+    std::uint16_t elifDefined = 0;
     /// C++ in full mode: raw strings are read, and one may span lines of a text line.
     std::uint32_t rawStrings = 0;
     /// The text so far ends inside a raw string, whose delimiter is `rawDelimiter`.

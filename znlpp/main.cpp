@@ -67,8 +67,10 @@ private:
     std::map<std::pair<std::string, bool>, CompilerFacts> asked_;
 };
 
-/// One run over `options.file`; an exit status, and on success its output in `output`.
-int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQueries& compilers, std::string& output) {
+/// One run over `options.file`; an exit status, and when the run answered its output in `output`
+/// (also after errors a compiler goes on past, whose status is a failure as a compiler's is).
+int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQueries& compilers, std::string& output,
+                   bool& answered) {
     std::string problem;
     if (!checkInputFile(options.file, problem))
         return fail(problem);
@@ -103,7 +105,8 @@ int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQue
     if (!text)
         return fail(resultMessage(kOutOfMemory, ""));
     output = withShownPaths(*text);
-    return kSucceeded;
+    answered = true;
+    return document.compilerErrors().empty() ? kSucceeded : kFailed;
 }
 
 /// Everything after the command line was read; the worst exit status of the files' runs.
@@ -139,11 +142,12 @@ int preprocess(Options options) {
         one.standardInput = file == "-";
         one.file = one.standardInput ? standardInput : file;
         std::string text;
-        const int status = preprocessFile(one, questions, compilers, text);
+        bool answered = false;
+        const int status = preprocessFile(one, questions, compilers, text, answered);
         if (status == kUsageError)
             return status;
         worst = std::max(worst, status);
-        if (status == kSucceeded)
+        if (answered)
             outputs.push_back({one.standardInput ? kStandardInputName : file, std::move(text)});
     }
     questions.reportGuessedConditions();

@@ -54,6 +54,10 @@ EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, cons
     return taken ? EvaluationAnswer::True : EvaluationAnswer::False;
 }
 
+void CommandLineQuestions::compilerError(const CompilerError& error) {
+    reportAt(error.fileName, error.line, Severity::Error, error.message);
+}
+
 void CommandLineQuestions::directiveRefused(const LinePlace& place, PreprocessError error) {
     reportAt(place.fileName, place.physicalLine, Severity::Error,
              std::string(withoutFullStop(messageOf(error))) + " (the rest of the file is not processed)");

@@ -20,6 +20,7 @@ public:
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText) override;
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText, const std::string& reason) override;
     void directiveRefused(const LinePlace& place, PreprocessError error) override;
+    void compilerError(const CompilerError& error) override;
     bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) override;
     bool ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
                                const std::vector<std::string>& searched) override;

@@ -51,6 +51,14 @@ protected:
             ConditionalGenerator::statement(text, depth, nextMarker);
     }
 
+    // gcc's default reads `#elifdef` and `#elifndef` too.
+    std::string elifLine() override {
+        if (!chance(30))
+            return ConditionalGenerator::elifLine();
+        const std::string name = chance(50) ? valueName(below(limits_.valueNames)) : flagName(below(limits_.flagNames));
+        return (chance(50) ? "#elifdef " : "#elifndef ") + name;
+    }
+
     std::string expression(unsigned depth) override {
         if (depth == 0 || chance(55))
             return ConditionalGenerator::expression(depth);
