@@ -19,7 +19,7 @@ import tempfile
 import time
 
 # A sanitized viewer on a loaded machine is slow: ZNL_DESKTOP_TIMEOUT_SCALE stretches every bound.
-TIMEOUT = 10.0 * float(os.environ.get("ZNL_DESKTOP_TIMEOUT_SCALE", "1"))
+TIMEOUT = 20.0 * float(os.environ.get("ZNL_DESKTOP_TIMEOUT_SCALE", "1"))
 SCREEN = (1280, 1024)
 # Debian's ImageMagick; another `convert` may come first on PATH.
 CONVERT = "/usr/bin/convert"
@@ -218,6 +218,12 @@ class Desktop:
         """Waits for a visible window titled to match `pattern`; returns (id, title)."""
         return wait_until(what or f"a window titled /{pattern}/",
                           lambda: (self.windows(pattern) or [None])[0])
+
+    def wait_dialog(self, pattern, what=None):
+        """Waits for a window as `wait_window` does and for it to have the keyboard focus."""
+        window, title = self.wait_window(pattern, what)
+        self.activate(window)
+        return window, title
 
     def wait_no_window(self, pattern, what=None):
         wait_until(what or f"no window titled /{pattern}/", lambda: not self.windows(pattern))

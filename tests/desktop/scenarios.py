@@ -81,17 +81,21 @@ class Viewer:
 
     def wait_pane(self, what, condition):
         """Takes screenshots until the text pane shows what `condition` accepts; returns that pane."""
-        seen = []
+        seen = ["nothing"]
 
         def look():
-            pane = self.pane(re.sub(r"\W+", "-", what)[:40])
-            seen[:] = [pane.kinds()]
+            try:
+                pane = self.pane(re.sub(r"\W+", "-", what)[:40])
+            except Failure as unpainted:  # a window not painted yet has no rows
+                seen[0] = str(unpainted)
+                return None
+            seen[0] = pane.kinds()
             return pane if condition(pane) else None
 
         try:
             return wait_until(what, look)
         except Failure as failure:
-            raise Failure(f"{failure}; the rows showed {seen[0] if seen else 'nothing'}") from None
+            raise Failure(f"{failure}; the rows showed {seen[0]}") from None
 
     def menu(self, title_key, item_key, right=0):
         """Opens a menu of the menu bar by its Alt key, moves `right` menus on with the arrow key
@@ -118,7 +122,7 @@ class Viewer:
         """Ctrl+P and OK in the Preprocess dialog."""
         self.desktop.activate(self.window)
         self.desktop.key("ctrl+p")
-        self.desktop.wait_window(r"^Preprocess$", "the Preprocess dialog")
+        self.desktop.wait_dialog(r"^Preprocess$", "the Preprocess dialog")
         self.desktop.key("Return")
         self.desktop.wait_no_window(r"^Preprocess$")
 
@@ -214,7 +218,7 @@ def symbols(desktop):
     pane = viewer.wait_pane("the excluded lines grey", lambda pane: "hidden" in pane.kinds())
 
     viewer.menu("p", "b")  # Processing > Browse Symbols...
-    desktop.wait_window(r"^Browse Symbol$", "the Browse Symbol dialog")
+    desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
     desktop.type("FEATURE_GR")
     desktop.key("Tab")
     picked = desktop.copied_text("the picked symbol")
@@ -229,7 +233,7 @@ def symbols(desktop):
     region, entries = viewer.context_menu(pane.text_left + 60, row.centre)
     why = why_item(entries)
     desktop.click(region[0] + region[2] // 2, region[1] + why)
-    dialog, title = desktop.wait_window(r"^Why Is Line", "the Why dialog")
+    dialog, title = desktop.wait_dialog(r"^Why Is Line", "the Why dialog")
     check(title == f"Why Is Line {HIDDEN_LINE} Hidden", f"the dialog is titled {title!r}")
     x, y, width, _ = desktop.geometry(dialog)
     desktop.click(x + width // 2, y + 40)  # into the explanation, above the list of places
@@ -272,7 +276,7 @@ def search_and_print(desktop):
     check(selected == SEARCH_WORD, f"the search selected {selected!r}")
 
     viewer.menu("f", "p")  # File > Print
-    desktop.wait_window(r"^Print", "the print dialog")
+    desktop.wait_dialog(r"^Print$", "the print dialog")
     desktop.key("Return")
     # A new profile stores the font it measured, so nothing asks about the font.
     wait_until("the PDF or a question", lambda: written_pdfs(desktop) or desktop.windows(r"^Question$"))
@@ -319,7 +323,7 @@ def close_modified(desktop):
 
     desktop.key("ctrl+x")  # Close
     # The box's text cannot be read back from X; what its answers do shows which question it is.
-    desktop.wait_window(r"^Question$", "the question about the modified file")
+    desktop.wait_dialog(r"^Question$", "the question about the modified file")
     desktop.key("Escape")
     desktop.wait_no_window(r"^Question$")
     check(viewer.title().endswith("*]"), f"Cancel closed the file: the title is {viewer.title()!r}")
@@ -328,7 +332,7 @@ def close_modified(desktop):
 
     desktop.activate(viewer.window)
     desktop.key("alt+F4")  # the window manager closes the viewer
-    desktop.wait_window(r"^Question$", "the question on exit")
+    desktop.wait_dialog(r"^Question$", "the question on exit")
     desktop.key("alt+y")
     check(viewer.process.wait(TIMEOUT) == 0, "the viewer did not end cleanly")
     with open(path) as file:
