@@ -3,6 +3,7 @@
 
 #include "platform/core/command_words.h"
 #include "platform/core/file_contents.h"
+#include "preprocess/compiler_options.h"
 #include "preprocess/json_document.h"
 
 #include <array>
@@ -29,10 +30,10 @@ std::string absolute(const std::string& path, const std::string& directory) {
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // Options whose value may follow as the next word; the value is otherwise joined to the option.
-constexpr std::array<std::string_view, 25> kOptionsWithValue{
-    "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "--include", "-imacros", "-x", "-o", "-MF",
+constexpr std::array<std::string_view, 29> kOptionsWithValue{
+    "-B", "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "--include", "-imacros", "-x", "-o", "-MF",
     "-MT", "-MQ", "-MJ", "-target", "--sysroot", "-isysroot", "-Xclang", "-arch", "-iprefix",
-    "-iwithprefix", "-Xpreprocessor", "-Xlinker", "-Xassembler",
+    "-iwithprefix", "-iwithprefixbefore", "-Xpreprocessor", "-Xlinker", "-Xassembler", "-mllvm", "-wrapper",
 };
 
 bool takesValue(std::string_view option) {
@@ -40,15 +41,6 @@ bool takesValue(std::string_view option) {
         if (option == known)
             return true;
     return false;
-}
-
-/// Whether `word` changes what the compiler predefines or where it looks for system headers.
-bool changesPredefines(std::string_view word) {
-    return startsWith(word, "-std=") || startsWith(word, "--std=") || startsWith(word, "-m") ||
-           (startsWith(word, "-f") && !startsWith(word, "-fsyntax-only")) || startsWith(word, "-O") ||
-           startsWith(word, "--target=") || startsWith(word, "--sysroot=") || startsWith(word, "-stdlib=") ||
-           startsWith(word, "--gcc-toolchain=") || word == "-ansi" || word == "-pthread" || word == "-undef" ||
-           word == "-nostdinc" || word == "-nostdinc++";
 }
 
 std::vector<std::string> includesOf(const std::string& source) {
@@ -146,8 +138,11 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
                 settings.standard = word.substr(word.find('=') + 1);
             if (word == "-nostdinc")
                 settings.noStandardIncludes = true;
-            if (changesPredefines(word))
+            const CompilerWordUse use = compilerWordUse(word);
+            if (use == CompilerWordUse::Reaches)
                 settings.compilerOptions.push_back(word);
+            else if (use == CompilerWordUse::LeftOut)
+                settings.leftOut.push_back(word);
             continue;
         }
         if (option == "-D" || option == "-U") {
@@ -158,13 +153,9 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
             settings.language = value;
             continue;
         }
-        if (option == "-target" || option == "--sysroot" || option == "-isysroot") {
-            settings.compilerOptions.push_back(option);
-            settings.compilerOptions.push_back(value);
-            continue;
-        }
         if (option == "--include")
             option = "-include";
+        bool listed = false;
         for (const Joined& joined : lists) {
             if (option != joined.option)
                 continue;
@@ -174,17 +165,29 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
             const std::string path = absolute(value, directory);
             std::error_code ignored;
             joined.list->push_back(file && fs::path(value).is_relative() && !fs::exists(path, ignored) ? value : path);
+            listed = true;
+        }
+        if (listed)
+            continue;
+        const CompilerWordUse use = compilerOptionUse(option, value);
+        if (use == CompilerWordUse::Reaches) {
+            const bool path = option != "-target";
+            settings.compilerOptions.push_back(option);
+            settings.compilerOptions.push_back(path ? absolute(value, directory) : value);
+        } else if (use == CompilerWordUse::LeftOut) {
+            settings.leftOut.push_back(option + " " + value);
         }
     }
     return settings;
 }
 
 std::optional<CompilationDatabase> CompilationDatabase::read(const std::string& path, std::string* error) {
-    const std::optional<std::string> text = readFileContents(path);
-    if (!text) {
-        *error = path + ": cannot be read";
+    const FileRead read = readRegularFile(path);
+    if (!read.bytes) {
+        *error = read.message(path);
         return std::nullopt;
     }
+    const std::optional<std::string>& text = read.bytes;
     std::string problem;
     const std::optional<JsonValue> document = readJson(*text, &problem);
     if (!document) {
@@ -252,8 +255,10 @@ std::string findCompilationDatabase(const std::string& file) {
     std::error_code ignored;
     fs::path directory = fs::absolute(fs::path(file), ignored).lexically_normal().parent_path();
     for (;;) {
+        // Any file of the name is the database: one that is no regular file (a FIFO) is then
+        // refused with a message, not passed over for one further up.
         for (const fs::path& candidate : {directory / "compile_commands.json", directory / "build" / "compile_commands.json"})
-            if (fs::is_regular_file(candidate, ignored))
+            if (fs::exists(candidate, ignored) && !fs::is_directory(candidate, ignored))
                 return candidate.string();
         if (directory == directory.parent_path() || directory.empty())
             return {};

@@ -311,17 +311,17 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto guard = guards_.find(where.path);
         if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
             return true;
-        loaded = file.open(std::string(where.path), questions);
+        loaded = file.open(std::string(where.path));
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;
     if (loaded == kCannotOpen && !name.empty() && name.front() == '/')
-        loaded = openWhereFound(file, name, questions);
+        loaded = openWhereFound(file, name);
     else if (loaded == kCannotOpen && beside) {
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
-            loaded = openWhereFound(file, path, questions);
+            loaded = openWhereFound(file, path);
     }
     if (loaded == kCannotOpen) {
         loaded = run_.includeSearch().load(file, name, request.angled, first, &where.index, &searched, questions);

@@ -4,7 +4,6 @@
 
 #include "preprocess/compiler_errors.h"
 #include "preprocess/preprocess_error.h"
-#include "text/load_questions.h"
 
 #include <cstdint>
 #include <string>
@@ -32,9 +31,10 @@ enum class DefineStringSource { System, User };
 
 /// A question returns true to go on (ignore the error) and false to stop the file being processed.
 /// `directiveText` is the logical line as shown, with the error marker in it, or null when the
-/// report quotes no text. The questions of loading are those of loading the included files.
-class RunQuestions : public LoadQuestions {
+/// report quotes no text.
+class RunQuestions {
 public:
+    virtual ~RunQuestions() = default;
 
     // ---- Questions about one logical line
     /// The directive could not be parsed (`error`), an `#endif` has no group, or the file ends

@@ -62,6 +62,30 @@ std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t en
     return end;
 }
 
+std::size_t findAnyOf(const unsigned char* text, std::size_t from, std::size_t end, const unsigned char* bytes,
+                      int count) {
+    Block wanted[kMaxScanBytes];
+    for (int i = 0; i < count; ++i)
+        wanted[i] = broadcast(bytes[i]);
+    std::size_t p = from;
+    for (; p + sizeof(Block) <= end; p += sizeof(Block)) {
+        const Block block = load(text + p);
+        auto hits = block == wanted[0];
+        for (int i = 1; i < count; ++i)
+            hits |= block == wanted[i];
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if (halves[0] | halves[1])
+            return p + (halves[0] ? static_cast<std::size_t>(__builtin_ctzll(halves[0]) / 8)
+                                  : 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1]) / 8));
+    }
+    for (; p < end; ++p)
+        for (int i = 0; i < count; ++i)
+            if (text[p] == bytes[i])
+                return p;
+    return end;
+}
+
 std::size_t lastByte(const unsigned char* text, std::size_t end, BytePair pair) {
     const auto lastOf = [&](unsigned char c) -> std::ptrdiff_t {
         const void* hit = end ? ::memrchr(text, c, end) : nullptr;

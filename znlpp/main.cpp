@@ -95,7 +95,7 @@ int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQue
     PROCESSED_DOCUMENT document;
     CommandLinePredefines predefines(compiler->defineString());
     // Both show their own message on failure.
-    if (!document.open(options.file, questions) || !runFull(document, settings, predefines, questions))
+    if (!document.open(options.file) || !runFull(document, settings, predefines, questions))
         return kFailed;
 
     const std::optional<std::string> text =

@@ -91,10 +91,6 @@ bool CommandLineQuestions::ignoreIncludeNotLoaded(const char* fileName) {
     return answerQuestion(includeNotLoadedQuestion(fileName));
 }
 
-bool CommandLineQuestions::wrapLongLines(const std::string& fileName) {
-    return answerQuestion(wrapLongLinesQuestion(fileName));
-}
-
 void CommandLineQuestions::reportGuessedConditions() const {
     if (guessed_ == 0)
         return;

@@ -26,7 +26,6 @@ public:
                                const std::vector<std::string>& searched) override;
     bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
     bool ignoreIncludeNotLoaded(const char* fileName) override;
-    bool wrapLongLines(const std::string& fileName) override;
 
     /// The one line that counts the conditions taken as true or false because they could not be
     /// evaluated, in every run so far; nothing when there were none.

@@ -1,5 +1,6 @@
 // Throughput of the regex library line by line over every header under /usr/include, compared in
-// the same run with `grep -c` on the same text (the time of the whole grep process).
+// the same run with `grep -c` on the same text (the time of the whole grep process). The library is
+// driven through its wide face, as the grep engine and the viewer drive it.
 #include "bench/support/gnu_grep.h"
 #include "regex/library.h"
 
@@ -24,7 +25,7 @@ constexpr int kRounds = 3;
 
 struct Corpus {
     std::vector<char> text;          ///< every line NUL-terminated in place of its '\n'
-    std::vector<std::size_t> lines;  ///< offsets of the line starts
+    std::vector<std::size_t> lines;  ///< offsets of the line starts, then the end of the text
     std::size_t bytes = 0;
 };
 
@@ -51,6 +52,7 @@ Corpus loadHeaders(const char* root, const std::string& copyPath) {
             corpus.lines.push_back(start);
             start = i + 1;
         }
+    corpus.lines.push_back(start); // the end of the last line, so that line i ends before lines[i + 1]
     return corpus;
 }
 
@@ -71,8 +73,11 @@ Figure searchWithLibrary(const Corpus& corpus, const char* pattern, int regularE
     for (int round = 0; round < kRounds; ++round) {
         const auto begin = Clock::now();
         long matches = 0;
-        for (std::size_t offset : corpus.lines)
-            matches += REMatchLine(re, corpus.text.data() + offset);
+        for (std::size_t i = 0; i + 1 < corpus.lines.size(); ++i) {
+            const char* line = corpus.text.data() + corpus.lines[i];
+            const std::size_t length = corpus.lines[i + 1] - corpus.lines[i] - 1;
+            matches += REMatchLineWide(re, line, length) == 1;
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
         best.seconds = std::min(best.seconds, seconds);
         best.matches = matches;
@@ -141,9 +146,16 @@ int main() {
         {"literal text (literal mode)", "unsigned long", 0, false},
         {"literal as a pattern", "unsigned long", 1, false},
         {"word", "\\<int\\>", 1, false},
-        {"x.*y", "x.*y", 1, false},
-        {"class with a repeat", "[0-9]\\{4,\\}", 1, false},
         {"ignoring case", "define", 1, true},
+        {"class with a repeat", "[0-9]\\{4,\\}", 1, false},
+        {"class first", "[A-Z][a-z]*_t\\>", 1, false},
+        {"x.*y", "x.*y", 1, false},
+        {"alternation", "uint32_t\\|int64_t", 1, false},
+        {"alternation of words", "\\<\\(while\\|for\\|do\\)\\>", 1, false},
+        {"^-anchored", "^#include", 1, false},
+        {"^-anchored repeat", "^ *return", 1, false},
+        {"no match (literal)", "zanola_needle", 1, false},
+        {"no match (class)", "[xq]zz[0-9]", 1, false},
         {"pathological", "a*a*a*a*a*a*a*a*b", 1, false},
     };
     std::printf("%-28s %-20s %10s %10s %7s %10s %10s\n", "search", "pattern", "ZNLRE MB/s", "grep MB/s", "ratio",

@@ -1,7 +1,9 @@
 // Compilation databases: the JSON they are written in, the options a run takes from an entry, and
 // the entry a header without one of its own borrows from its includer.
 #include "preprocess/compile_commands.h"
+#include "preprocess/compiler_options.h"
 #include "preprocess/json_document.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,16 @@ TEST(CompileCommands, OptionsOfACommandInTheirOrder) {
               (std::vector<std::string>{"-std=c++20", "-O2", "-m32", "-fno-rtti", "-nostdinc", "--target=x86_64-linux-gnu"}));
 }
 
+// Only a compiler driver's name may be started from a database; PATH decides the rest.
+TEST(CompileCommands, CompilerNames) {
+    for (const char* name : {"gcc", "g++", "cc", "c++", "clang", "clang++", "gcc-12", "clang++-14", "clang-14.0",
+                             "x86_64-linux-gnu-gcc-12", "aarch64-none-elf-g++", "/usr/bin/c++"})
+        EXPECT_TRUE(isCompilerName(name)) << name;
+    for (const char* name : {"python3", "sh", "ccache", "distcc", "cc1", "gcc-evil", "evilgcc", "gcc-12.", "-gcc",
+                             "/usr/bin/env", "make", ""})
+        EXPECT_FALSE(isCompilerName(name)) << name;
+}
+
 TEST(CompileCommands, EntriesWithCommandsArgumentsAndARelativeDirectory) {
     testing::TempDir tree;
     const std::string path = tree.write("compile_commands.json", R"([
@@ -115,7 +127,12 @@ TEST(CompileCommands, UnusableDatabasesAreRefusedWithTheirPlace) {
     }
     std::string error;
     EXPECT_FALSE(CompilationDatabase::read(tree.file("missing.json"), &error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(error, tree.file("missing.json") + ": No such file or directory");
+    // Refused at once, never read: a FIFO would block, /dev/zero never ends.
+    for (const testing::UnusualFile& unusual : testing::unusualFiles(tree.path())) {
+        EXPECT_FALSE(CompilationDatabase::read(unusual.path, &error)) << unusual.kind;
+        EXPECT_EQ(error, unusual.path + " is not a regular file") << unusual.kind;
+    }
 }
 
 TEST(CompileCommands, AHeaderTakesTheEntryOfItsIncluder) {

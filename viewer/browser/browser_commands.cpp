@@ -23,7 +23,7 @@ namespace {
 /// one the selected text when the selection lies on one line; else "".
 std::string lookedUpName(VIEWED_DOCUMENT& document) {
     const SelectionEndpoint& caret = document.selection().caret;
-    std::uint32_t start = 0;
+    std::size_t start = 0;
     if (const char* word = caret.line != 0 && document.file()
                                ? document.file()->wordAtColumn(caret.line, caret.column, &start)
                                : nullptr;

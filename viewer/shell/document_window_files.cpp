@@ -162,7 +162,7 @@ bool DocumentWindow::saveFile() {
     if (!file)
         return true;
     if (!file->document().file()->path().empty())
-        return file->save();
+        return file->save([this] { return saveFileAs(""); });
     return saveFileAs("");
 }
 

@@ -1,6 +1,7 @@
 // Start-up: the library checks, the command line, the application object and the frame.
 #include "viewer/shell/viewer_start.h"
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/console_ui.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/open_file_request.h"
@@ -162,6 +163,8 @@ int runViewer(int argc, char** argv) {
         server.reset();
     }
 
+    // What saves of an earlier viewer that was killed left behind.
+    removeStaleTemporaries();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName("zanola");

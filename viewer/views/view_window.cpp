@@ -77,7 +77,7 @@ void ViewWindow::textDoubleClick(Qt::KeyboardModifiers modifiers, QPoint at) {
     const int line = lineAt(at.y());
     DocumentView* shown = useDocument();
     if (shown && line >= 1 && line <= lineCount()) {
-        std::uint32_t start = 0;
+        std::size_t start = 0;
         if (const char* found = shown->document().file()->wordAtColumn(clampTo16(line), columnAt(at.x()), &start))
             word = found;
     }

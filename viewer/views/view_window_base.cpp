@@ -365,7 +365,7 @@ void ViewWindowBase::textDoubleClick(Qt::KeyboardModifiers, QPoint at) {
     if (!isActiveView() || count == 0 || line < 1 || line > count)
         return;
     DocumentView& shown = *useDocument();
-    std::uint32_t start = 0;
+    std::size_t start = 0;
     const char* word = shown.document().file()->wordAtColumn(toLine(line), columnAt(at.x()), &start);
     if (!word || !*word)
         return;
