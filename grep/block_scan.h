@@ -1,0 +1,36 @@
+// Scanning a block of a file many bytes at a time: counting its line feeds, and finding a literal
+// that every matching line must hold before any line of the block is split off.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace znl::grep {
+
+/// The number of line feeds in [begin, end).
+std::size_t countLineFeeds(const char* begin, const char* end);
+
+/// Finds a literal in a block, comparing ASCII letters without regard to case when asked. An empty
+/// finder has nothing to look for: every line is a candidate.
+class LiteralFinder {
+public:
+    LiteralFinder() = default;
+    LiteralFinder(std::string literal, bool ignoreAsciiCase);
+
+    bool empty() const { return literal_.empty(); }
+    const std::string& literal() const { return literal_; }
+
+    /// Where the literal first starts in [begin, end), or `end` when it does not occur whole.
+    const char* find(const char* begin, const char* end) const;
+
+private:
+    bool matchesAt(const char* at) const;
+
+    std::string literal_;
+    std::string folds_; ///< per byte of the literal: 0x20 for a letter compared without case, else 0
+    /// Two bytes of the literal, chosen as the rarest in source text, compared 16 places at a time.
+    std::size_t first_ = 0;
+    std::size_t second_ = 0;
+};
+
+} // namespace znl::grep
