@@ -7,6 +7,7 @@
 #include "preprocess/symbol_macros.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace znl {
 
@@ -25,6 +26,13 @@ public:
     /// top-level line `line`; `physicalLine` is the directive's own line, for `__LINE__`.
     FullConditionResult evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
                                  std::uint32_t physicalLine);
+
+    /// The names the expansion of the condition `text` looked up, in the order read, each once:
+    /// the macros it expanded, the names it found no macro for, the operands of `defined`, and
+    /// names that `##` made (`__GLIBC_USE (X)` reads `__GLIBC_USE_X`, not `X`). Not the operators
+    /// (`defined`, `__has_include`, C++'s `and`, `true`).
+    std::vector<EngineString> namesRead(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
+                                        std::uint32_t physicalLine);
 
     /// `#ifdef name`: defined in `symbols` at `line`, or one of the compiler's own macros.
     bool isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint32_t line) const;

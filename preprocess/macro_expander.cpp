@@ -1,12 +1,10 @@
 // Expanding macros over a stack of contexts, one per macro being expanded.
 #include "preprocess/macro_expander.h"
 
+#include "preprocess/stack_room.h"
+
 namespace znl {
 namespace {
-
-/// Argument expansions nest as deeply as the parentheses of the line; past this the line fails
-/// rather than the stack.
-constexpr unsigned kMaxNesting = 128;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -61,7 +59,6 @@ struct MacroExpander::Shared {
     LexLanguage language;
     std::size_t budget;
     std::size_t spent = 0;
-    unsigned nesting = 0;
     /// Macros whose expansion is being read; each can be there once only, since it is not expanded
     /// again inside itself.
     EngineSet<const MacroDefinition*> active;
@@ -212,8 +209,7 @@ bool MacroExpander::collectArguments(const PpToken& name, const MacroDefinition&
         }
         depth += token.is("(");
         depth -= token.is(")");
-        if (!spend(1))
-            return false;
+        // Moved, not made: the budget counted each token where an expansion made it.
         arguments->back().push_back(std::move(token));
     }
     std::size_t given = arguments->size();
@@ -242,16 +238,16 @@ const PpTokens* MacroExpander::expandedArgument(const EngineVector<PpTokens>& ar
                                                 ExpandedArguments& expanded,
                                                 std::size_t index) {
     if (!expanded[index]) {
-        if (shared_.nesting >= kMaxNesting) {
+        // Argument expansions nest as deeply as the parentheses of the line, up to what the
+        // stack holds: past that the line fails rather than the program.
+        if (!stackHasRoom()) {
             shared_.error = "macro arguments nested too deeply";
             return nullptr;
         }
-        ++shared_.nesting;
         PpTokens tokens;
         MacroExpander argument(shared_, arguments[index]);
         const bool done = argument.expandAll(&tokens);
-        --shared_.nesting;
-        if (!done || !spend(tokens.size()))
+        if (!done)
             return nullptr;
         expanded[index] = std::move(tokens);
     }
@@ -308,7 +304,7 @@ bool MacroExpander::substituteRange(const MacroDefinition& macro, const EngineVe
         for (; from < segment.size(); ++from)
             out->push_back(segment[from]);
         pasteNext = false;
-        return spend(segment.size());
+        return true;
     };
     for (std::size_t i = first; i < end; ++i) {
         const PpToken& token = body[i];
@@ -355,14 +351,11 @@ bool MacroExpander::substituteRange(const MacroDefinition& macro, const EngineVe
                 return false;
             PpTokens inner;
             if (!variable->empty()) {
-                if (shared_.nesting >= kMaxNesting) {
+                if (!stackHasRoom()) {
                     shared_.error = "macro arguments nested too deeply";
                     return false;
                 }
-                ++shared_.nesting;
-                const bool done = substituteRange(macro, arguments, expanded, i + 2, close, &inner);
-                --shared_.nesting;
-                if (!done)
+                if (!substituteRange(macro, arguments, expanded, i + 2, close, &inner))
                     return false;
             }
             if (!append(inner, token.spaceBefore))

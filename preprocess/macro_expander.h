@@ -13,9 +13,11 @@
 
 namespace znl {
 
-/// Tokens that expansions of one line may make in all, nested argument expansions included. The
+/// Tokens that expansions of one line may make in all, nested argument expansions included; each
+/// token is counted once, where a substitution makes it (a copy of an argument is made anew). The
 /// output of `#define A1 A0 + A0` … `A28` doubles with each level: such a line fails with a message
-/// instead of taking the machine's memory.
+/// instead of taking the machine's memory. Arguments nested inside each other cost the square of
+/// their depth, as they do in gcc: a thousand levels of a small macro fit.
 inline constexpr std::size_t kExpansionTokenBudget = 1 << 20;
 
 /// Expands the macros of one line: object-like and function-like macros, arguments expanded before

@@ -486,6 +486,9 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint32_t ph
     }
     if (insideRawString) {
         scanner.text[scanner.length++] = '\n'; // the raw string keeps its line ends and blanks
+    } else if (afterBackslash && scanner.fullMode) {
+        // Compilers splice the lines before anything else: `#def\` and `ine X` are `#define X`,
+        // and the blanks that start the next line stay.
     } else if (afterBackslash) {
         scanner.text[scanner.length++] = '\n';
         text = skipBlanks(text);
