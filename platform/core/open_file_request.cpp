@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -352,42 +353,70 @@ ListenResult OpenFileServer::listen(std::string& problem) {
     return ListenResult::Listening;
 }
 
-ServeResult OpenFileServer::serveOne(const Handler& handler, std::chrono::milliseconds readTimeout) {
+OpenFileConnection::OpenFileConnection(int fd, std::chrono::milliseconds readTimeout)
+    : fd_(fd), deadline_(Clock::now() + readTimeout) {}
+
+OpenFileConnection::~OpenFileConnection() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+RequestParse OpenFileConnection::readAvailable() {
+    RequestParse parse;
+    while ((parse = parseOpenFileRequest(bytes_, &request_)) == RequestParse::Incomplete && !closed_) {
+        // Never more than the request still needs, so nothing beyond one request is ever read.
+        const std::size_t had = bytes_.size();
+        bytes_.resize(requestLength(bytes_));
+        const ssize_t got = ::recv(fd_, bytes_.data() + had, bytes_.size() - had, 0);
+        bytes_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break; // the rest has not arrived yet
+        if (got <= 0)
+            closed_ = true; // the client gave up halfway
+    }
+    // A beginning that can no longer grow is as good as malformed.
+    return parse == RequestParse::Incomplete && closed_ ? RequestParse::Malformed : parse;
+}
+
+bool OpenFileConnection::expired() const { return Clock::now() >= deadline_; }
+
+void OpenFileConnection::answer(bool handled) {
+    const unsigned char byte = handled ? 1 : 0;
+    (void)!::send(fd_, &byte, 1, MSG_NOSIGNAL); // a client that has gone needs no answer
+}
+
+std::unique_ptr<OpenFileConnection> OpenFileServer::accept(ServeResult& result, std::chrono::milliseconds readTimeout) {
+    result = ServeResult::NothingToRead;
     if (fd_ < 0)
-        return ServeResult::NothingToRead;
+        return nullptr;
     Descriptor client(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!client.valid())
-        return ServeResult::NothingToRead;
-    if (!peerIsThisUser(client.get()))
-        return ServeResult::PeerRefused;
-
-    auto answer = [&client](bool handled) {
-        const unsigned char byte = handled ? 1 : 0;
-        (void)!::send(client.get(), &byte, 1, MSG_NOSIGNAL); // a client that has gone needs no answer
-    };
-    const Clock::time_point deadline = Clock::now() + readTimeout;
-    std::string bytes;
-    OpenFileRequest request;
-    RequestParse parse;
-    while ((parse = parseOpenFileRequest(bytes, &request)) == RequestParse::Incomplete) {
-        if (!waitFor(client.get(), POLLIN, deadline))
-            return ServeResult::TimedOut;
-        // Never more than the request still needs, so nothing beyond one request is ever read.
-        const std::size_t had = bytes.size();
-        bytes.resize(requestLength(bytes));
-        const ssize_t got = ::recv(client.get(), bytes.data() + had, bytes.size() - had, 0);
-        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got == 0)
-            break; // the client gave up halfway
-        if (got < 0 && errno != EAGAIN && errno != EINTR)
-            break;
+        return nullptr;
+    if (!peerIsThisUser(client.get())) {
+        result = ServeResult::PeerRefused;
+        return nullptr;
     }
+    result = ServeResult::Handled;
+    return std::make_unique<OpenFileConnection>(client.release(), readTimeout);
+}
+
+ServeResult OpenFileServer::serveOne(const Handler& handler, std::chrono::milliseconds readTimeout) {
+    ServeResult result;
+    const std::unique_ptr<OpenFileConnection> client = accept(result, readTimeout);
+    if (!client)
+        return result;
+    RequestParse parse;
+    while ((parse = client->readAvailable()) == RequestParse::Incomplete)
+        if (!waitFor(client->fd(), POLLIN, client->deadline()))
+            return ServeResult::TimedOut;
     if (parse != RequestParse::Complete) {
-        answer(false);
+        client->answer(false);
         return ServeResult::Malformed;
     }
-    const bool handled = handler(request);
-    answer(handled);
+    const bool handled = handler(client->request());
+    client->answer(handled);
     return handled ? ServeResult::Handled : ServeResult::NotHandled;
 }
 

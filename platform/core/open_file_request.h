@@ -17,24 +17,14 @@
 // The path is absolute because the viewer resolves nothing against its own current directory,
 // which is not the sender's.
 //
-// The viewer's main frame drives the server side from its event loop:
-//
-//     OpenFileServer server;
-//     std::string problem;
-//     if (server.listen(problem) == ListenResult::Listening) {
-//         auto* notifier = new QSocketNotifier(server.fd(), QSocketNotifier::Read, frame);
-//         QObject::connect(notifier, &QSocketNotifier::activated, frame, [&server, frame] {
-//             server.serveOne([frame](const OpenFileRequest& request) {
-//                 return frame->openDocument(request.path, request.line, false);
-//             });
-//         });
-//     }
-//
-// `serveOne` never blocks on an idle socket (the listening socket does not block), reads at most one
-// bounded request for at most `kRequestReadTimeout`, and runs the handler on the caller's thread.
-// A handler that opens a modal box lets the event loop run again, so the notifier may call
-// `serveOne` again inside it; each call is complete in itself. A program that finds
-// `ListenResult::AnotherViewer` hands its file over with `sendOpenFileRequest` instead.
+// The viewer's event loop drives the server side without ever waiting on a client: `accept` takes
+// one waiting client (never blocking on an idle socket), and its `OpenFileConnection` reads what
+// has arrived whenever its descriptor is readable, until the request is whole, malformed or past
+// its deadline (viewer/shell/open_file_listener.h). The handler that gets a whole request must
+// answer at once (the viewer queues the file and opens it later), so no request waits for
+// another. `serveOne` does all of it in one call, waiting up to `kRequestReadTimeout`, for tools
+// and tests. A program that finds `ListenResult::AnotherViewer` hands its file over with
+// `sendOpenFileRequest` instead.
 #pragma once
 
 #include "platform/core/export.h"
@@ -43,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +98,33 @@ enum class ServeResult {
     NothingToRead ///< no client was waiting
 };
 
+/// One accepted client of this user, read without waiting.
+class ZNL_PLATFORM_API OpenFileConnection {
+public:
+    OpenFileConnection(int fd, std::chrono::milliseconds readTimeout);
+    ~OpenFileConnection();
+    OpenFileConnection(const OpenFileConnection&) = delete;
+    OpenFileConnection& operator=(const OpenFileConnection&) = delete;
+
+    int fd() const { return fd_; }
+    /// Reads what has arrived: Complete (see `request`), Incomplete (wait for more, until
+    /// `expired`) or Malformed (also a client that closed halfway).
+    RequestParse readAvailable();
+    const OpenFileRequest& request() const { return request_; }
+    /// The time by which the whole request must have arrived.
+    std::chrono::steady_clock::time_point deadline() const { return deadline_; }
+    bool expired() const;
+    /// Sends the one byte of the answer.
+    void answer(bool handled);
+
+private:
+    int fd_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::string bytes_;
+    OpenFileRequest request_;
+    bool closed_ = false;
+};
+
 /// The viewer's listening end. At most one server listens per socket directory: `listen` probes
 /// the socket under a lock file, so of two viewers starting at once exactly one listens, and a
 /// socket file that no one listens on any more is replaced.
@@ -123,6 +141,10 @@ public:
     ListenResult listen(std::string& problem);
     /// The listening socket for the caller's read notifier, or -1.
     int fd() const { return fd_; }
+    /// Accepts one waiting client of this user, to be read as its data arrives; null when none
+    /// waits (`NothingToRead`) or it runs under another user id (`PeerRefused`, closed unread).
+    std::unique_ptr<OpenFileConnection> accept(ServeResult& result,
+                                               std::chrono::milliseconds readTimeout = kRequestReadTimeout);
     /// Accepts one waiting client of this user, reads its request within `readTimeout`, gives it
     /// to `handler` and answers. Clients of other users are closed unread.
     ServeResult serveOne(const Handler& handler, std::chrono::milliseconds readTimeout = kRequestReadTimeout);
