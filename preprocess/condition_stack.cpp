@@ -83,8 +83,7 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
                                  RunQuestions& questions)
     : symbols_(symbols), fileName_(fileName), lineCount_(lineCount), includeUser_(includeUser),
       includeSystem_(includeSystem), includes_(includes), questions_(questions) {
-    for (Level& level : levels_)
-        level = Level{LevelState::ACTIVE, false, 0, ""};
+    levels_.push_back(Level{LevelState::ACTIVE, false, 0, ""});
 }
 
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint32_t lastLine) {
@@ -174,16 +173,11 @@ bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, b
             return recover(group, directive, included);
         return unexpected(group, included);
     }
-    if (opens && depth_ == kMaxDepth) {
-        refuse(PreprocessError::NestedIfTooDeep);
-        included = true;
-        return true;
-    }
     const Transition transition =
         kTransitions[static_cast<std::size_t>(top().state)][static_cast<std::size_t>(group)];
     if (opens) {
+        levels_.push_back(Level{LevelState::ACTIVE, false, physicalLine_, directive.keyword});
         ++depth_;
-        top() = Level{LevelState::ACTIVE, false, physicalLine_, directive.keyword};
     } else {
         top().directive = directive.keyword;
     }
@@ -203,6 +197,7 @@ bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, b
         top().state = hasCondition(directive) ? LevelState::ACTIVE : LevelState::UNDECIDED;
         return true;
     case Step::Pop:
+        levels_.pop_back();
         --depth_;
         return true;
     case Step::ByCondition:

@@ -2,6 +2,7 @@
 // carried out on included lines.
 #pragma once
 
+#include "platform/core/engine_containers.h"
 #include "preprocess/preprocess_error.h"
 
 #include <cstdint>
@@ -79,11 +80,6 @@ struct ConditionValue {
 /// copied for an included document: such a table is only read.
 class CONDITION_STACK {
 public:
-    /// Groups nested deeper than this are refused ("Nested IF too deep to handle."). Ten levels were
-    /// once enough; the headers of today's C libraries and compilers nest eleven and more (GCC's
-    /// stddef.h), so the limit only guards against runaway input.
-    static constexpr std::uint32_t kMaxDepth = 64;
-
     /// `fileName` (the full path) must outlive the stack. `includes` (null: none) carries out
     /// `#include "…"` when `includeUser` and `#include <…>` when `includeSystem`; `questions`
     /// hears of every error.
@@ -104,6 +100,7 @@ public:
         errors_ = errors;
     }
 
+    /// Groups nest as deep as memory allows, as compilers nest them.
     std::uint32_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
     LevelState state(std::uint32_t level) const { return levels_[level].state; }
@@ -156,7 +153,7 @@ private:
     SYMBOL_TABLE& symbols_;
     bool stopped_ = false;
     std::uint32_t depth_ = 0;
-    Level levels_[kMaxDepth + 1];
+    EngineVector<Level> levels_; ///< the file level, then one per open group
     const char* fileName_;
     std::uint32_t lineCount_;
     std::uint32_t attributedLine_ = 0;

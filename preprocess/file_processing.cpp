@@ -166,6 +166,14 @@ int FileProcessor::assemble(std::uint32_t first, std::uint32_t& last) {
             return kDone;
         }
     }
+    // A file that ends in a backslash (or a line comment continued by one) ends its logical line
+    // there, as compilers read it; only a comment or raw string left open is unfinished.
+    if (lineCount_ >= first && !scanner_.inComment && !scanner_.inRawString) {
+        scanner_.continued = 0;
+        scanner_.inLineComment = 0;
+        last = lineCount_;
+        return kDone;
+    }
     questions_.unfinishedLogicalLine(path_.c_str());
     return kStopped;
 }
