@@ -308,6 +308,14 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     EvaluationAnswer answer;
     if (full_) {
         FullConditionResult result = full_->evaluate(directive.condition, symbols_, attributedLine_, physicalLine_);
+        if (full_->runBudgetSpent()) {
+            // Past the run's budget every condition is false, told once rather than asked each time.
+            if (full_->firstToHearBudgetSpent() && errors_)
+                errors_->report(place(), "macro expansion in this run exceeds " + std::to_string(kRunExpansionTokenBudget) +
+                                             " tokens: this and every later condition is taken as false");
+            lastCondition_ = ConditionValue{true, false, 0, {}};
+            return Condition::False;
+        }
         lastCondition_ = ConditionValue{result.evaluated, result.isUnsigned, result.bits, std::move(result.error)};
         if (result.evaluated)
             return result.isTrue() ? Condition::True : Condition::False;

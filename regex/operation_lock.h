@@ -19,7 +19,10 @@ struct OperationLock {
     bool shortestMatch = false;
 };
 
-extern constinit thread_local OperationLock theOperationLock;
+// Initial-exec: every searched line takes the lock, and the general model costs a call per access.
+// The lock is a few bytes, which the static TLS room that the loader keeps for libraries opened
+// later (the grep engine opens this one) holds easily.
+extern constinit thread_local OperationLock theOperationLock __attribute__((tls_model("initial-exec")));
 inline OperationLock& operationLock() { return theOperationLock; }
 
 /// Stores `message` and `position` into the current expression, if an operation is open; a later
