@@ -132,6 +132,8 @@ class Desktop:
 
     def _start_server(self):
         authority = os.path.join(self.root, "Xauthority")
+        # The server reads its cookie at start, before it has chosen its display: the cookie is
+        # stored for a placeholder display first and for the chosen one once the server names it.
         cookie = secrets.token_hex(16)
         open(authority, "w").close()
         subprocess.run(["xauth", "-q", "-f", authority, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie],
