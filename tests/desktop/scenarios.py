@@ -47,6 +47,7 @@ KNOWN_FAULTS = {
     "right-button-line": "the right button's menu names the caret's line, not the line clicked",
     "preprocess-on-open": "opening a C file does not preprocess it",
     "reopen-star": 'File > Reopen answered No keeps the "*" in the title',
+    "search-bar-mode": "hiding the search bar leaves it in replace mode",
     "new-keys": "Ctrl+End, Ctrl+Home, Ctrl+F, Ctrl+W and Ctrl+Q do nothing",
 }
 met_faults = []
@@ -267,7 +268,21 @@ def search_and_print(desktop):
     desktop.write_profile(PROFILE)
     fixture = desktop.write("src/search.c", FIXTURE)
     viewer = Viewer(desktop, fixture)
-    viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
+    shown = viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
+
+    # Search > Replace... makes the search bar taller; hiding and showing it again (View > Search)
+    # brings back the search mode and its height.
+    search_mode = shown.document_bottom()
+    viewer.menu("s", "p")
+    viewer.wait_pane("the replace bar", lambda pane: pane.document_bottom() < search_mode)
+    viewer.menu("v", "s")
+    viewer.wait_pane("no search bar", lambda pane: pane.document_bottom() > search_mode)
+    viewer.menu("v", "s")
+    try:
+        viewer.wait_pane("the search bar in search mode", lambda pane: pane.document_bottom() == search_mode)
+    except Failure:
+        if not known_fault("search-bar-mode"):
+            raise
 
     viewer.desktop.activate(viewer.window)
     desktop.key("ctrl+s")
