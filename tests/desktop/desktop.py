@@ -161,9 +161,9 @@ class Desktop:
             pass
         shutil.rmtree(self.artifacts, ignore_errors=True)
         os.makedirs(self.artifacts)
-        for folder in (self.shots, self.root):
-            for entry in sorted(os.listdir(folder)):
-                if entry.endswith((".png", ".log")):
+        for folder, _, entries in os.walk(self.root):
+            for entry in sorted(entries):
+                if entry.endswith((".png", ".log", ".pdf")):
                     shutil.copy(os.path.join(folder, entry), self.artifacts)
         print(f"the screenshots and logs of {self.name}:")
         for entry in sorted(os.listdir(self.artifacts)):

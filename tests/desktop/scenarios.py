@@ -299,8 +299,7 @@ def search_and_print(desktop):
     # A new profile stores the font it measured, so nothing asks about the font.
     wait_until("the PDF or a question", lambda: written_pdfs(desktop) or desktop.windows(r"^Question$"))
     check(written_pdfs(desktop), "the first print asks a question")
-    pdf = wait_until("the printed PDF", lambda: written_pdfs(desktop))
-    text = wait_until("the PDF to be complete", lambda: pdf_text(desktop, pdf[0]))
+    text = wait_until("a printed PDF whose text reads back", lambda: printed_text(desktop))
     for expected in ("Page 1", "search.c", "int shown_when_green;", SEARCH_WORD):
         check(expected in text, f"the printed text lacks {expected!r}:\n{text}")
     check(viewer.end() == 0, "the viewer did not end cleanly")
@@ -433,9 +432,13 @@ def written_pdfs(desktop):
             for name in names if name.endswith(".pdf")]
 
 
-def pdf_text(desktop, path):
-    result = desktop.run(["pdftotext", "-layout", path, "-"])
-    return result.stdout if result.returncode == 0 else None
+def printed_text(desktop):
+    """The text of the first PDF written under the private home that pdftotext reads, or None."""
+    for path in written_pdfs(desktop):
+        result = desktop.run(["pdftotext", "-layout", path, "-"])
+        if result.returncode == 0 and result.stdout.strip():
+            return result.stdout
+    return None
 
 
 SCENARIOS = {scenario.__name__: scenario for scenario in (grey_lines, preprocess_on_open, symbols,
