@@ -1,6 +1,7 @@
 // Byte scanning with SSE2, which every x86-64 processor has; other machines take the plain loops.
 #include "grep/block_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -116,6 +117,18 @@ const char* LiteralFinder::find(const char* begin, const char* end) const {
         if (matchesAt(at))
             return at;
     return end;
+}
+
+void FirstOfLiterals::newBlock() { std::fill(next_.begin(), next_.end(), nullptr); }
+
+const char* FirstOfLiterals::find(const char* begin, const char* end) {
+    const char* first = end;
+    for (std::size_t i = 0; i < finders_.size(); ++i) {
+        if (!next_[i] || next_[i] < begin)
+            next_[i] = finders_[i].find(begin, end);
+        first = std::min(first, next_[i]);
+    }
+    return first;
 }
 
 } // namespace znl::grep

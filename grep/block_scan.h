@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace znl::grep {
 
@@ -31,6 +32,24 @@ private:
     /// Two bytes of the literal, chosen as the rarest in source text, compared 16 places at a time.
     std::size_t first_ = 0;
     std::size_t second_ = 0;
+};
+
+/// Where the first of several literals starts (an alternation promises one of its branches'). Over
+/// one block searched from its start on, each literal is scanned for once: where it was found
+/// last is kept until the search has passed it.
+class FirstOfLiterals {
+public:
+    explicit FirstOfLiterals(const std::vector<LiteralFinder>& finders) : finders_(finders), next_(finders.size()) {}
+
+    /// Forgets the places found, before the search of a block.
+    void newBlock();
+    /// Where the first of the literals starts in [begin, end), or `end`; `begin` never goes back
+    /// within a block.
+    const char* find(const char* begin, const char* end);
+
+private:
+    const std::vector<LiteralFinder>& finders_;
+    std::vector<const char*> next_; ///< per literal: where it starts next, or null when not looked for
 };
 
 } // namespace znl::grep

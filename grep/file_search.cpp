@@ -32,7 +32,8 @@ void takeFacts(const struct stat& info, FileOutcome& outcome) {
 
 } // namespace
 
-FileSearch::FileSearch(LineMatcher& matcher, bool firstOnly) : matcher_(matcher), firstOnly_(firstOnly) {}
+FileSearch::FileSearch(LineMatcher& matcher, bool firstOnly)
+    : matcher_(matcher), required_(matcher.required()), firstOnly_(firstOnly) {}
 
 bool FileSearch::open(const std::string& path, FileOutcome& outcome) {
     close();
@@ -118,15 +119,16 @@ bool FileSearch::step(FileOutcome& outcome) {
 }
 
 bool FileSearch::searchLines(char* begin, char* end, FileOutcome& outcome) {
-    const LiteralFinder& required = matcher_.required();
+    const bool scan = !matcher_.required().empty();
+    required_.newBlock();
     char* at = begin;
     std::uint64_t lines = lines_;
     bool goOn = true;
     while (at < end) {
         char* lineBegin = at;
-        if (!required.empty()) {
-            // Only a line that holds the literal can match: the lines before it are counted, not split.
-            const char* hit = required.find(at, end);
+        if (scan) {
+            // Only a line that holds a literal can match: the lines before it are counted, not split.
+            const char* hit = required_.find(at, end);
             if (hit == end)
                 break;
             if (const auto* feed = static_cast<const char*>(memrchr(at, '\n', static_cast<std::size_t>(hit - at))))

@@ -66,6 +66,7 @@ private:
     bool testLine(char* begin, char* end, bool endsInLineFeed, std::uint64_t number, FileOutcome& outcome);
 
     LineMatcher& matcher_;
+    FirstOfLiterals required_;
     bool firstOnly_;
     int fd_ = -1;
     std::vector<char> buffer_; ///< kept from file to file

@@ -7,8 +7,9 @@
 namespace znl::grep {
 
 LineMatcher::LineMatcher(const RegexFunctions& regex, const Pattern& pattern)
-    : regex_(regex), required_(requiredLiteral(pattern.text, pattern.regularExpression, pattern.caseSensitive),
-                               !pattern.caseSensitive) {
+    : regex_(regex) {
+    for (std::string& literal : requiredLiterals(pattern.text, pattern.regularExpression, pattern.caseSensitive))
+        required_.emplace_back(std::move(literal), !pattern.caseSensitive);
     expression_ = regex.create(pattern.text.c_str(), pattern.regularExpression);
     if (!expression_) {
         error_ = kOutOfMemoryText;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace znl::grep {
 
@@ -34,14 +35,14 @@ public:
     int matches(const char* line, std::size_t length);
     const char* problem() const;
 
-    /// What every matching line holds; an empty finder when the pattern promises nothing.
-    const LiteralFinder& required() const { return required_; }
+    /// The literals of which every matching line holds one; none when the pattern promises nothing.
+    const std::vector<LiteralFinder>& required() const { return required_; }
 
 private:
     const RegexFunctions& regex_;
     REGULAR_EXPRESSION* expression_ = nullptr;
     const char* error_ = nullptr;
-    LiteralFinder required_;
+    std::vector<LiteralFinder> required_;
 };
 
 } // namespace znl::grep

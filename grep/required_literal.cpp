@@ -154,19 +154,48 @@ private:
     std::string best_;
 };
 
+/// The pattern's alternatives: split at each `\|` outside groups and classes.
+std::vector<std::string> alternatives(const std::string& pattern) {
+    std::vector<std::string> branches(1);
+    int depth = 0;
+    bool inClass = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            const char e = pattern[i + 1];
+            if (!inClass && e == '|' && depth == 0) {
+                branches.emplace_back();
+                ++i;
+                continue;
+            }
+            if (!inClass)
+                depth += e == '(' ? 1 : e == ')' ? -1 : 0;
+            branches.back() += pattern.substr(i, 2);
+            ++i;
+            continue;
+        }
+        if (c == '[')
+            inClass = true;
+        else if (c == ']')
+            inClass = false;
+        branches.back() += c;
+    }
+    return branches;
+}
+
 } // namespace
 
-std::string requiredLiteral(const std::string& pattern, bool regularExpression, bool caseSensitive) {
+std::vector<std::string> requiredLiterals(const std::string& pattern, bool regularExpression, bool caseSensitive) {
     if (!regularExpression)
-        return pattern;
-    // An alternation anywhere makes every run optional: `a\|b` needs neither.
-    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
-        if (pattern[i] == '\\' && pattern[i + 1] == '|')
-            return {};
-        if (pattern[i] == '\\')
-            ++i;
+        return {pattern};
+    std::vector<std::string> literals;
+    for (const std::string& branch : alternatives(pattern)) {
+        const std::optional<std::string> run = Reader(branch, caseSensitive).longestRun();
+        if (!run || run->empty())
+            return {}; // this alternative promises nothing, so neither does the pattern
+        literals.push_back(*run);
     }
-    return Reader(pattern, caseSensitive).longestRun().value_or(std::string());
+    return literals;
 }
 
 } // namespace znl::grep

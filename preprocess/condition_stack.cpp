@@ -6,6 +6,7 @@
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
 #include "preprocess/full_mode.h"
+#include "preprocess/pushed_macros.h"
 #include "preprocess/run_questions.h"
 #include "preprocess/scanner.h"
 #include "preprocess/symbol_table.h"
@@ -83,8 +84,7 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
                                  RunQuestions& questions)
     : symbols_(symbols), fileName_(fileName), lineCount_(lineCount), includeUser_(includeUser),
       includeSystem_(includeSystem), includes_(includes), questions_(questions) {
-    for (Level& level : levels_)
-        level = Level{LevelState::ACTIVE, false, 0, ""};
+    levels_.push_back(Level{LevelState::ACTIVE, false, 0, ""});
 }
 
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint32_t lastLine) {
@@ -127,6 +127,8 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
         included = currentLevelIncludes();
         if (included && directive.pragmaOnce && includes_ && !symbols_.isCopyForIncludedFile())
             includes_->markOnce(fileName_);
+        if (included && directive.pragmaMacro != PragmaMacro::None)
+            goOn = carryOutPragma(directive);
         break;
     }
     if (stopped_)
@@ -174,16 +176,11 @@ bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, b
             return recover(group, directive, included);
         return unexpected(group, included);
     }
-    if (opens && depth_ == kMaxDepth) {
-        refuse(PreprocessError::NestedIfTooDeep);
-        included = true;
-        return true;
-    }
     const Transition transition =
         kTransitions[static_cast<std::size_t>(top().state)][static_cast<std::size_t>(group)];
     if (opens) {
+        levels_.push_back(Level{LevelState::ACTIVE, false, physicalLine_, directive.keyword});
         ++depth_;
-        top() = Level{LevelState::ACTIVE, false, physicalLine_, directive.keyword};
     } else {
         top().directive = directive.keyword;
     }
@@ -203,6 +200,7 @@ bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, b
         top().state = hasCondition(directive) ? LevelState::ACTIVE : LevelState::UNDECIDED;
         return true;
     case Step::Pop:
+        levels_.pop_back();
         --depth_;
         return true;
     case Step::ByCondition:
@@ -295,6 +293,20 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     }
 }
 
+bool CONDITION_STACK::carryOutPragma(const DIRECTIVE& directive) {
+    if (!pushed_ || symbols_.isCopyForIncludedFile())
+        return true;
+    const char* name = directive.pragmaMacroName.get();
+    if (directive.pragmaMacro == PragmaMacro::Push) {
+        pushed_->push(symbols_, name, attributedLine_);
+        return true;
+    }
+    const std::uint32_t recordedLine = attributedLine_ ? physicalLine_ : 0;
+    if (!pushed_->pop(symbols_, name, attributedLine_, recordedLine))
+        refuse(PreprocessError::DefineFailed);
+    return true;
+}
+
 CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive) {
     const bool definedTest = directive.kind == DIR_IFDEF || directive.kind == DIR_IFNDEF ||
                              directive.definedTest != DefinedTest::None;
@@ -313,6 +325,14 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     EvaluationAnswer answer;
     if (full_) {
         FullConditionResult result = full_->evaluate(directive.condition, symbols_, attributedLine_, physicalLine_);
+        if (full_->runBudgetSpent()) {
+            // Past the run's budget every condition is false, told once rather than asked each time.
+            if (full_->firstToHearBudgetSpent() && errors_)
+                errors_->report(place(), "macro expansion in this run exceeds " + std::to_string(kRunExpansionTokenBudget) +
+                                             " tokens: this and every later condition is taken as false");
+            lastCondition_ = ConditionValue{true, false, 0, {}};
+            return Condition::False;
+        }
         lastCondition_ = ConditionValue{result.evaluated, result.isUnsigned, result.bits, std::move(result.error)};
         if (result.evaluated)
             return result.isTrue() ? Condition::True : Condition::False;
@@ -353,7 +373,8 @@ bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
     if (!(angled ? includeSystem_ : includeUser_) || !includes_)
         return true;
     const LinePlace line = place();
-    const IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    request.import = directive.importOnce;
     return includes_->processInclude(request, symbols_, attributedLine_, includeUser_, includeSystem_);
 }
 

@@ -2,6 +2,7 @@
 // carried out on included lines.
 #pragma once
 
+#include "platform/core/engine_containers.h"
 #include "preprocess/preprocess_error.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace znl {
 
 class CompilerErrors;
+class PushedMacros;
 class FullMode;
 class RunQuestions;
 class SYMBOL_TABLE;
@@ -33,7 +35,8 @@ struct IncludeRequest {
     /// The including file's full path; null for a file of the command line (`-include`), which
     /// is looked for along the quoted include's chain without a directory of its own.
     const char* includer;
-    const LinePlace* place;   ///< the line of the `#include`, for messages
+    const LinePlace* place = nullptr; ///< the line of the `#include`, for messages
+    bool import = false; ///< `#import`: not when the file was included before, and never again
 };
 
 /// Carries out an `#include` on an included line.
@@ -79,11 +82,6 @@ struct ConditionValue {
 /// copied for an included document: such a table is only read.
 class CONDITION_STACK {
 public:
-    /// Groups nested deeper than this are refused ("Nested IF too deep to handle."). Ten levels were
-    /// once enough; the headers of today's C libraries and compilers nest eleven and more (GCC's
-    /// stddef.h), so the limit only guards against runaway input.
-    static constexpr std::uint32_t kMaxDepth = 64;
-
     /// `fileName` (the full path) must outlive the stack. `includes` (null: none) carries out
     /// `#include "…"` when `includeUser` and `#include <…>` when `includeSystem`; `questions`
     /// hears of every error.
@@ -99,11 +97,14 @@ public:
     /// errors gcc recovers from (a second `#else`, `#endif` without `#if`, `#ifdef` without a
     /// name, a group left open at the end of the file) go to `errors` and the file goes on as
     /// gcc reads it.
-    void useFullMode(FullMode* full, CompilerErrors* errors) {
+    /// `pushed` keeps the definitions of `#pragma push_macro`.
+    void useFullMode(FullMode* full, CompilerErrors* errors, PushedMacros* pushed) {
         full_ = full;
         errors_ = errors;
+        pushed_ = pushed;
     }
 
+    /// Groups nest as deep as memory allows, as compilers nest them.
     std::uint32_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
     LevelState state(std::uint32_t level) const { return levels_[level].state; }
@@ -140,6 +141,8 @@ private:
     void reportMissingName(const DIRECTIVE& directive);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
+    /// Full mode: `#pragma push_macro` or `pop_macro` on an included line; false to stop.
+    bool carryOutPragma(const DIRECTIVE& directive);
     /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
     bool includeAsCompilers(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);
@@ -156,7 +159,7 @@ private:
     SYMBOL_TABLE& symbols_;
     bool stopped_ = false;
     std::uint32_t depth_ = 0;
-    Level levels_[kMaxDepth + 1];
+    EngineVector<Level> levels_; ///< the file level, then one per open group
     const char* fileName_;
     std::uint32_t lineCount_;
     std::uint32_t attributedLine_ = 0;
@@ -167,6 +170,7 @@ private:
     RunQuestions& questions_;
     FullMode* full_ = nullptr;
     CompilerErrors* errors_ = nullptr;
+    PushedMacros* pushed_ = nullptr;
     std::optional<ConditionValue> lastCondition_;
 };
 

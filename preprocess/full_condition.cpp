@@ -105,7 +105,8 @@ class ConditionParser {
 public:
     ConditionParser(std::string_view text, const MacroLookup& macros, const FullConditionOptions& options)
         : options_(options), macros_(macros),
-          expander_(macros, tokenizeLine(text, options.language), options.language, options.tokenBudget) {}
+          expander_(macros, tokenizeLine(text, options.language), options.language, options.tokenBudget,
+                    options.runBudget) {}
 
     FullConditionResult run() {
         FullConditionResult result;

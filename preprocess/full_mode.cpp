@@ -12,6 +12,7 @@ FullMode::FullMode(LexLanguage language, ConditionQuestions* questions, Language
     : standard_(standard), macros_(language) {
     options_.language = language;
     options_.questions = questions;
+    options_.runBudget = &runBudget_;
 }
 
 FullConditionResult FullMode::evaluate(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
@@ -50,7 +51,10 @@ std::vector<EngineString> FullMode::namesRead(const char* text, const SYMBOL_TAB
                                               std::uint32_t physicalLine) {
     macros_.lookAt(&symbols, line, physicalLine);
     ReadingLookup reading(macros_);
-    evaluateFullCondition(text, reading, options_);
+    // An explanation after the run is not charged to it.
+    FullConditionOptions options = options_;
+    options.runBudget = nullptr;
+    evaluateFullCondition(text, reading, options);
     std::erase_if(reading.read, [&](const EngineString& name) { return isOperatorWord(name, options_.language.cplusplus); });
     return std::move(reading.read);
 }
@@ -62,7 +66,8 @@ bool FullMode::isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uin
 bool FullMode::includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
                            std::uint32_t physicalLine, EngineString* name, bool* angled, std::string* problem) {
     macros_.lookAt(&symbols, line, physicalLine);
-    MacroExpander expander(macros_, tokenizeLine(text, options_.language), options_.language, options_.tokenBudget);
+    MacroExpander expander(macros_, tokenizeLine(text, options_.language), options_.language, options_.tokenBudget,
+                           &runBudget_);
     PpTokens tokens;
     if (!expander.expandAll(&tokens)) {
         *problem = expander.error();

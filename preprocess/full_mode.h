@@ -7,6 +7,7 @@
 #include "preprocess/symbol_macros.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace znl {
@@ -34,6 +35,9 @@ public:
     std::vector<EngineString> namesRead(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
                                         std::uint32_t physicalLine);
 
+    /// `__COUNTER__` stood `uses` times in text lines, which the run does not expand.
+    void advanceCounter(std::uint32_t uses) { macros_.advanceCounter(uses); }
+
     /// `#ifdef name`: defined in `symbols` at `line`, or one of the compiler's own macros.
     bool isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint32_t line) const;
 
@@ -41,7 +45,14 @@ public:
     bool includeName(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line, std::uint32_t physicalLine,
                      EngineString* name, bool* angled, std::string* problem);
 
+    /// Whether the expansions of this run have spent its budget (`kRunExpansionTokenBudget`).
+    bool runBudgetSpent() const { return runBudget_.exhausted(); }
+    /// True for the first caller only, who tells the user that the budget is spent.
+    bool firstToHearBudgetSpent() { return !std::exchange(budgetTold_, true); }
+
 private:
+    ExpansionBudget runBudget_;
+    bool budgetTold_ = false;
     FullConditionOptions options_;
     LanguageStandard standard_;
     SymbolMacros macros_;

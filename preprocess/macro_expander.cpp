@@ -53,11 +53,12 @@ std::size_t closingParenthesis(const PpTokens& body, std::size_t first) {
 } // namespace
 
 struct MacroExpander::Shared {
-    Shared(const MacroLookup& lookup, LexLanguage lexLanguage, std::size_t tokenBudget)
-        : macros(lookup), language(lexLanguage), budget(tokenBudget) {}
+    Shared(const MacroLookup& lookup, LexLanguage lexLanguage, std::size_t tokenBudget, ExpansionBudget* runBudget)
+        : macros(lookup), language(lexLanguage), budget(tokenBudget), run(runBudget) {}
     const MacroLookup& macros;
     LexLanguage language;
     std::size_t budget;
+    ExpansionBudget* run;
     std::size_t spent = 0;
     /// Macros whose expansion is being read; each can be there once only, since it is not expanded
     /// again inside itself.
@@ -83,8 +84,9 @@ template <class T, class... Args> Owned<T> madeOrThrown(Args&&... args) {
 }
 } // namespace
 
-MacroExpander::MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language, std::size_t tokenBudget)
-    : ownShared_(madeOrThrown<Shared>(macros, language, tokenBudget)), shared_(*ownShared_) {
+MacroExpander::MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language, std::size_t tokenBudget,
+                             ExpansionBudget* run)
+    : ownShared_(madeOrThrown<Shared>(macros, language, tokenBudget, run)), shared_(*ownShared_) {
     contexts_.push_back(Context{std::move(line)});
 }
 
@@ -106,10 +108,14 @@ void MacroExpander::pop() {
 
 bool MacroExpander::spend(std::size_t tokens) {
     shared_.spent += tokens;
-    if (shared_.spent <= shared_.budget)
+    if (shared_.run)
+        shared_.run->spent += tokens;
+    if (shared_.spent <= shared_.budget && !(shared_.run && shared_.run->exhausted()))
         return true;
     if (shared_.error.empty())
-        shared_.error = "macro expansion exceeds " + std::to_string(shared_.budget) + " tokens";
+        shared_.error = shared_.spent > shared_.budget
+                            ? "macro expansion exceeds " + std::to_string(shared_.budget) + " tokens"
+                            : "macro expansion in this run exceeds " + std::to_string(shared_.run->limit) + " tokens";
     return false;
 }
 

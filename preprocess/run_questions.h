@@ -51,7 +51,7 @@ public:
     /// Full mode: an error a compiler reports and goes on past, as the run goes on; the run's
     /// result keeps it too. By default nothing more is told.
     virtual void compilerError(const CompilerError& error) { (void)error; }
-    /// A group cannot be followed (`NestedIfTooDeep`, `UnexpectedElif`, `UnexpectedElse`) or a
+    /// A group cannot be followed (`UnexpectedElif`, `UnexpectedElse`) or a
     /// definition not entered (`DefineFailed`): the file stops after this note.
     virtual void directiveRefused(const LinePlace& place, PreprocessError error) = 0;
 

@@ -20,8 +20,8 @@ constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
-      end_(end), upper_(program_.upper), caseSensitive_(operationLock().caseSensitive),
-      shortest_(operationLock().shortestMatch) {
+      end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
+      shortest_(operationLock().flags.shortestMatch) {
     if (program_.memo.rowCount > 0)
         program_.memo.restart(0);
 }
@@ -173,13 +173,22 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
                 if (step.width > 0)
                     count = static_cast<std::uint16_t>(
                         std::min<std::size_t>(count, (end_ - position - steps[pc + 1].minimumRest) / step.width));
-                const std::uint16_t trial = shortest_ ? step.min : count;
+                std::uint16_t trial = shortest_ ? step.min : count;
+                if (step.follow) {
+                    const ByteSet& follow = step.follow[caseSensitive_];
+                    if (shortest_)
+                        while (trial < count && !follow.has(line_[position + trial]))
+                            ++trial;
+                    else
+                        while (trial > step.min && !follow.has(line_[position + trial]))
+                            --trial;
+                }
                 if (steps[pc + 1].op == Op::Match) {
                     matchEnd = position + trial * step.width;
                     record();
                     return Attempt::Matched;
                 }
-                if (count > step.min &&
+                if ((shortest_ ? trial < count : trial > step.min) &&
                     !push(Choice{Choice::Repeat, trial, count, static_cast<std::uint32_t>(pc), position, trailCount_}))
                     return abandon(kNoMemory);
                 position += trial * step.width;
@@ -277,10 +286,16 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
             undo(choice.trail);
             if (choice.kind == Choice::Repeat) {
                 const Step& repeated = steps[choice.pc];
-                choice.trial = static_cast<std::uint16_t>(shortest_ ? choice.trial + 1 : choice.trial - 1);
-                position = choice.position + choice.trial * repeated.width;
+                const std::uint16_t last = shortest_ ? choice.count : repeated.min;
+                std::uint16_t trial = choice.trial;
+                do
+                    trial = static_cast<std::uint16_t>(shortest_ ? trial + 1 : trial - 1);
+                while (trial != last && repeated.follow &&
+                       !repeated.follow[caseSensitive_].has(line_[choice.position + trial]));
+                choice.trial = trial;
+                position = choice.position + trial * repeated.width;
                 pc = choice.pc + 1;
-                if (choice.trial == (shortest_ ? choice.count : repeated.min))
+                if (trial == last)
                     --choiceCount_;
                 break;
             }
@@ -336,6 +351,8 @@ std::size_t LineSearch::startLimit() const {
             return 0;
         limit = std::min(limit, last - prefixLength + 1);
     }
+    if (usable(filters.literal) && filters.literal.length > prefixLength && findText(filters.literal, 0, end_) >= end_)
+        return 0;
     if (filters.hasFixed[exact]) {
         const std::size_t last = lastByte(line_, end_, filters.fixed[exact]);
         if (last == end_ || last < filters.fixedOffset)
@@ -360,35 +377,87 @@ std::size_t LineSearch::nextCandidate(std::size_t from) const {
     }
 }
 
+std::size_t LineSearch::nextCandidateInBlock(std::size_t from) const {
+    const Filters& filters = program_.filters;
+    if (usable(filters.literal) && filters.literal.length > filters.prefix.length) {
+        // The line around the next place of the literal every match holds.
+        const std::size_t at = findText(filters.literal, from, end_);
+        if (at >= end_)
+            return end_;
+        const void* newline = at > from ? memrchr(line_ + from, '\n', at - from) : nullptr;
+        return newline ? static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - line_) + 1 : from;
+    }
+    if (!filters.anchored)
+        return nextCandidate(from);
+    // Only line starts: the next one whose first characters fit.
+    if (from > 0 && from < end_ && line_[from - 1] != '\n') {
+        const void* newline = std::memchr(line_ + from, '\n', end_ - from);
+        from = newline ? static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - line_) + 1 : end_;
+    }
+    for (; from < end_;) {
+        const std::size_t candidate = unanchoredCandidate(from);
+        if (candidate >= end_ || candidate == from)
+            return candidate;
+        if (line_[candidate - 1] == '\n')
+            return candidate;
+        const void* next = std::memchr(line_ + candidate, '\n', end_ - candidate);
+        from = next ? static_cast<std::size_t>(static_cast<const unsigned char*>(next) - line_) + 1 : end_;
+    }
+    return end_;
+}
+
 std::size_t LineSearch::prefixCandidate(std::size_t from) const {
     if (from >= end_)
         return end_;
-    const Filters& filters = program_.filters;
-    if (filters.anchored)
+    if (program_.filters.anchored)
         return from == 0 ? 0 : end_;
+    return unanchoredCandidate(from);
+}
+
+std::size_t LineSearch::findText(const Prefix& text, std::size_t from, std::size_t limit) const {
     const int exact = caseSensitive_ ? 1 : 0;
-    const Prefix& prefix = filters.prefix;
-    if (prefix.length > 0 && prefix.pairs[exact]) {
-        const BytePair first = prefix.first[exact];
-        if (prefix.length == 1 && first.a == first.b) {
-            const void* hit = std::memchr(line_ + from, first.a, end_ - from);
-            return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-        }
-        for (;; ++from) {
-            from = findPair(line_, from, end_, first, prefix.last[exact], prefix.length - 1);
-            if (from >= end_ || prefixAt(prefix, from))
-                return from;
-        }
+    const BytePair first = text.first[exact];
+    if (from >= limit)
+        return end_;
+    if (text.length == 1 && first.a == first.b) {
+        const void* hit = std::memchr(line_ + from, first.a, limit - from);
+        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
     }
+    // Positions below `limit` only: the pair scan reads up to the text's last character.
+    const std::size_t readEnd = std::min(end_, limit + text.length - 1);
+    for (;; ++from) {
+        from = findPair(line_, from, readEnd, first, text.last[exact], text.length - 1);
+        if (from >= readEnd || from >= limit)
+            return end_;
+        if (prefixAt(text, from))
+            return from;
+    }
+}
+
+std::size_t LineSearch::findAlternative(std::size_t from) const {
+    // The alternatives are looked for in windows that double, each only before the nearest place
+    // found so far, so the scans together read about twice as far as the nearest place.
+    const Filters& filters = program_.filters;
+    for (std::size_t window = 64; from < end_; window *= 2) {
+        const std::size_t limit = std::min(end_, from + window);
+        std::size_t nearest = limit;
+        for (std::size_t i = 0; i < filters.alternativeCount; ++i)
+            nearest = std::min(nearest, findText(filters.alternatives[i], from, nearest));
+        if (nearest < limit)
+            return nearest;
+        from = limit;
+    }
+    return end_;
+}
+
+bool LineSearch::usable(const Prefix& text) const { return text.length > 0 && text.pairs[caseSensitive_ ? 1 : 0]; }
+
+std::size_t LineSearch::unanchoredCandidate(std::size_t from) const {
+    const Filters& filters = program_.filters;
+    if (usable(filters.prefix))
+        return findText(filters.prefix, from, end_);
     if (filters.alternativeCount > 0)
-        for (;; ++from) {
-            from = firstByteCandidate(from);
-            if (from >= end_)
-                return end_;
-            for (std::size_t i = 0; i < filters.alternativeCount; ++i)
-                if (prefixAt(filters.alternatives[i], from))
-                    return from;
-        }
+        return findAlternative(from);
     return firstByteCandidate(from);
 }
 
@@ -402,8 +471,8 @@ std::size_t LineSearch::firstByteCandidate(std::size_t from) const {
         const void* hit = std::memchr(line_ + from, filters.soleFirstByte[exact], end_ - from);
         return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
     }
-    if (count <= kMaxScanBytes)
-        return findAnyOf(line_, from, end_, filters.scanBytes[exact], count);
+    if (filters.scanRangeCount[exact] > 0)
+        return findInRanges(line_, from, end_, filters.scanRanges[exact], filters.scanRangeCount[exact]);
     const ByteSet& set = filters.firstBytes[exact];
     while (from < end_ && !set.has(line_[from]))
         ++from;
@@ -441,6 +510,25 @@ template <class Search> int locked(REGULAR_EXPRESSION& expression, Search search
 
 } // namespace
 
+namespace {
+/// The leftmost match of `search`'s line at or after `start`: 1 with its offsets, 0, or
+/// `kSearchFailed` after a report.
+int firstMatch(LineSearch& search, std::size_t start, bool skip, std::size_t& matchStart, std::size_t& matchEnd) {
+    const std::size_t limit = search.startLimit();
+    for (std::size_t at = start < limit ? search.nextCandidate(start) : limit; at < limit;
+         at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1)) {
+        const Attempt attempt = search.matchAt(at, matchEnd);
+        if (attempt == Attempt::Abandoned)
+            return kSearchFailed;
+        if (attempt == Attempt::Matched) {
+            matchStart = at;
+            return 1;
+        }
+    }
+    return 0;
+}
+} // namespace
+
 int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
                   bool skip, std::size_t& matchStart, std::size_t& matchEnd) {
     return locked(expression, [&] {
@@ -448,22 +536,38 @@ int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t 
             return 0;
         expression.subexprCount = 0;
         LineSearch search(expression, line, length);
-        std::size_t end = 0;
-        const std::size_t limit = search.startLimit();
-        std::size_t at = start < limit ? search.nextCandidate(start) : limit;
-        for (; at < limit; at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1)) {
-            const Attempt attempt = search.matchAt(at, end);
-            if (attempt == Attempt::Abandoned)
-                return kSearchFailed;
-            if (attempt == Attempt::Matched)
-                break;
-        }
-        if (at >= limit)
+        const int found = firstMatch(search, start, skip, matchStart, matchEnd);
+        if (found == 0)
             return storeNoMatch(expression);
-        matchStart = at;
-        matchEnd = end;
-        return storeMatch(expression, line, at, end);
+        return found < 0 ? found : storeMatch(expression, line, matchStart, matchEnd);
     });
+}
+
+std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start) {
+    if (!text || start >= length || !openOperation(expression, SETUP_SEARCH))
+        return length;
+    // Each line around a candidate is searched here, so that only lines that hold a match (or that
+    // the pattern is too complex for) go back to the caller.
+    const LineSearch block(expression, text, length);
+    std::size_t candidate = length;
+    for (std::size_t from = start; from < length;) {
+        candidate = block.nextCandidateInBlock(from);
+        if (candidate >= length)
+            break;
+        const void* before = candidate > from ? memrchr(text + from, '\n', candidate - from) : nullptr;
+        const std::size_t lineStart = before ? static_cast<std::size_t>(static_cast<const char*>(before) - text) + 1 : from;
+        const void* after = std::memchr(text + candidate, '\n', length - candidate);
+        const std::size_t lineEnd = after ? static_cast<std::size_t>(static_cast<const char*>(after) - text) : length;
+        LineSearch line(expression, text + lineStart, lineEnd - lineStart);
+        std::size_t matchStart = 0;
+        std::size_t matchEnd = 0;
+        if (firstMatch(line, candidate - lineStart, true, matchStart, matchEnd) != 0)
+            break;
+        candidate = length;
+        from = lineEnd + 1;
+    }
+    closeOperation(expression);
+    return candidate;
 }
 
 int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
@@ -475,7 +579,7 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
         if (first <= 0)
             return first;
         const std::size_t last = start < length ? start : length - 1;
-        const bool shortest = operationLock().shortestMatch;
+        const bool shortest = operationLock().flags.shortestMatch;
         LineSearch search(expression, line, last + 1);
         bool kept = false;
         std::size_t keptStart = 0;

@@ -27,6 +27,10 @@ int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t 
 int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
                    std::size_t& matchStart, std::size_t& matchEnd);
 
+/// In `text[0, length)`, lines separated by '\n': the first candidate offset at or after `start`
+/// whose line holds a match from there on (or that the pattern is too complex for), or `length`.
+std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start);
+
 /// How one attempt at a start position ended; an abandoned one has reported why.
 enum class Attempt { Failed, Matched, Abandoned };
 
@@ -46,6 +50,8 @@ public:
     /// of the alternatives' prefixes), the first bytes and the character at a fixed distance fit.
     /// Every position it passes over would fail, so using it never changes a result.
     std::size_t nextCandidate(std::size_t from) const;
+    /// `nextCandidate` over many lines separated by '\n', where `^` matches behind each '\n'.
+    std::size_t nextCandidateInBlock(std::size_t from) const;
     /// Matches the program at `start`, trying repetitions longest first (shortest first in
     /// shortest mode) and alternatives from the left; on a match the expression holds the
     /// subexpressions the matching path recorded. A pattern with group repeats or back-references
@@ -58,6 +64,13 @@ public:
 private:
     /// The first position at or after `from` that the prefix and first-byte filters let through.
     std::size_t prefixCandidate(std::size_t from) const;
+    std::size_t unanchoredCandidate(std::size_t from) const;
+    /// The first place in [from, limit) of `text`, or `end`.
+    std::size_t findText(const Prefix& text, std::size_t from, std::size_t limit) const;
+    /// The first place at or after `from` of one of the alternatives' prefixes, or `end`.
+    std::size_t findAlternative(std::size_t from) const;
+    /// Whether `text` can be scanned for with the case flag of this search.
+    bool usable(const Prefix& text) const;
     std::size_t firstByteCandidate(std::size_t from) const;
     std::uint16_t repeat(const Step& step, std::size_t position) const;
     bool assertAt(ReAtomKind kind, std::size_t position) const;

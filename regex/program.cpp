@@ -270,6 +270,25 @@ bool makesChoice(const Program& program, std::size_t pc) {
     }
 }
 
+void addFirstBytes(const Step& step, ByteSet (&sets)[2]);
+
+/// The follow sets of the runs that make choices before a run that needs a character.
+void prepareFollowSets(Program& program, ByteSet* storage) {
+    for (std::size_t pc = 0; pc + 1 < program.stepCount; ++pc) {
+        Step& step = program.steps[pc];
+        const Step& next = program.steps[pc + 1];
+        if (step.op != Op::Run || step.width != 1 || step.max == step.min || next.op != Op::Run || next.width != 1 ||
+            next.min == 0 || next.kind == ATOM_TEXT)
+            continue;
+        ByteSet sets[2]{};
+        addFirstBytes(next, sets);
+        storage[0] = sets[0];
+        storage[1] = sets[1];
+        step.follow = storage;
+        storage += 2;
+    }
+}
+
 /// Memo rows go to the instructions between the first choice and the one right behind the last:
 /// before the first, one path reaches each; behind the last nothing branches any more, so the
 /// first instruction there is enough (without its row `a*` followed by a thousand atoms ran those
@@ -469,11 +488,57 @@ std::size_t readPrefix(const Program& program, std::size_t pc, Prefix& prefix, c
     return pc;
 }
 
+/// The longest run of characters every match holds in a row: mandatory fixed repetitions of
+/// characters with nothing but zero-width instructions between them.
+void prepareLiteral(const Program& program, Filters& filters, char* storage) {
+    std::size_t bestAt = 0;
+    std::size_t bestLength = 0;
+    for (std::size_t pc = 0; pc < program.stepCount; ++pc) {
+        const Step& head = program.steps[pc];
+        if (head.op != Op::Run || head.kind != ATOM_CHAR || head.min == 0 || !head.mandatory)
+            continue;
+        std::size_t length = 0;
+        std::size_t end = pc;
+        for (; end < program.stepCount; ++end) {
+            const Step& step = program.steps[end];
+            if (step.op == Op::Assert || step.op == Op::Open || step.op == Op::Close)
+                continue;
+            if (step.op != Op::Run || step.kind != ATOM_CHAR || step.min == 0)
+                break;
+            length += step.min;
+            if (step.max != step.min)
+                break;
+        }
+        if (length > bestLength) {
+            bestLength = length;
+            bestAt = pc;
+        }
+    }
+    if (bestLength <= filters.prefix.length)
+        return;
+    Prefix& literal = filters.literal;
+    literal.text = storage;
+    literal.kind = ATOM_CHAR;
+    for (std::size_t pc = bestAt; literal.length < bestLength && literal.length < kMaxPrefix; ++pc) {
+        const Step& step = program.steps[pc];
+        if (step.op != Op::Run)
+            continue;
+        for (unsigned n = 0; n < step.min && literal.length < kMaxPrefix; ++n)
+            storage[literal.length++] = static_cast<char>(step.character);
+    }
+    for (int folded = 0; folded < 2; ++folded) {
+        const auto head = static_cast<unsigned char>(literal.text[0]);
+        const auto tail = static_cast<unsigned char>(literal.text[literal.length - 1]);
+        literal.pairs[folded] = caseVariants(head, ATOM_CHAR, folded == 0, literal.first[folded]) &&
+                                caseVariants(tail, ATOM_CHAR, folded == 0, literal.last[folded]);
+    }
+}
+
 /// A pattern that is a choice of alternatives at its start (`uint32_t\|int64_t`) gets the prefix of
 /// each, when every one has a usable prefix.
 void prepareAlternatives(const Program& program, Filters& filters, char* storage) {
     std::size_t pc = 0;
-    while (program.steps[pc].op == Op::Open)
+    while (program.steps[pc].op == Op::Open || program.steps[pc].op == Op::Assert)
         ++pc;
     if (program.steps[pc].op != Op::Split)
         return;
@@ -516,8 +581,11 @@ void prepareFixedCharacter(const Program& program, Filters& filters) {
     if (!chosen)
         return;
     filters.fixedOffset = chosenOffset;
+    // Within a prefix that is scanned for, the scan has seen it already.
+    const bool inPrefix = chosenOffset < filters.prefix.length;
     for (int folded = 0; folded < 2; ++folded)
-        filters.hasFixed[folded] = caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
+        filters.hasFixed[folded] = !(inPrefix && filters.prefix.pairs[folded]) &&
+                                   caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
 }
 
 void prepareFilters(Program& program, char* prefixStorage, bool* visited) {
@@ -529,18 +597,24 @@ void prepareFilters(Program& program, char* prefixStorage, bool* visited) {
         const ByteSet& set = first.sets[folded];
         filters.firstBytes[folded] = set;
         filters.firstByteCount[folded] = set.count();
-        int listed = 0;
-        for (unsigned c = 0; c < 256; ++c)
-            if (set.has(static_cast<unsigned char>(c))) {
-                filters.soleFirstByte[folded] = static_cast<unsigned char>(c);
-                if (listed < kMaxScanBytes)
-                    filters.scanBytes[folded][listed++] = static_cast<unsigned char>(c);
-            }
+        int ranges = 0;
+        for (unsigned c = 0; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (!set.has(byte))
+                continue;
+            filters.soleFirstByte[folded] = byte;
+            if (c > 0 && set.has(static_cast<unsigned char>(c - 1)) && ranges <= kMaxScanRanges)
+                filters.scanRanges[folded][ranges - 1].high = byte;
+            else if (++ranges <= kMaxScanRanges)
+                filters.scanRanges[folded][ranges - 1] = ByteRange{byte, byte};
+        }
+        filters.scanRangeCount[folded] = ranges <= kMaxScanRanges ? ranges : 0;
     }
 
     const std::size_t behindPrefix = readPrefix(program, 0, filters.prefix, prefixStorage);
     if (filters.prefix.length == 0)
-        prepareAlternatives(program, filters, prefixStorage + kMaxPrefix);
+        prepareAlternatives(program, filters, prefixStorage + 2 * kMaxPrefix);
+    prepareLiteral(program, filters, prefixStorage + kMaxPrefix);
     for (std::size_t pc = behindPrefix; pc < program.stepCount; ++pc) {
         const Step& step = program.steps[pc];
         if (step.op != Op::Run || step.kind != ATOM_CHAR || step.min == 0 || !step.mandatory)
@@ -625,9 +699,10 @@ Program* buildProgram(const RE_ATOM* atoms) {
     const std::size_t programAt = layout.place(sizeof(Program));
     const std::size_t stepsAt = layout.place(bound * sizeof(Step));
     const std::size_t classesAt = layout.place(classCount * sizeof(ByteSet));
-    const std::size_t prefixAt = layout.place((1 + Filters::kMaxAlternatives) * kMaxPrefix);
+    const std::size_t prefixAt = layout.place((2 + Filters::kMaxAlternatives) * kMaxPrefix);
     const std::size_t stateAt = layout.place(PathState::slots(loopBound) * sizeof(std::size_t));
     const std::size_t visitedAt = layout.place(2 * bound);
+    const std::size_t followAt = layout.place(2 * bound * sizeof(ByteSet));
 
     auto* block = static_cast<unsigned char*>(allocate(layout.size));
     if (!block)
@@ -640,6 +715,7 @@ Program* buildProgram(const RE_ATOM* atoms) {
     Generator(*program, reinterpret_cast<ByteSet*>(block + classesAt)).generate(atoms);
     program->bounded = backReferences || program->loopCount > 0;
     computeMinimumRest(*program);
+    prepareFollowSets(*program, reinterpret_cast<ByteSet*>(block + followAt));
     prepareFilters(*program, reinterpret_cast<char*>(block + prefixAt), reinterpret_cast<bool*>(block + visitedAt));
 
     const int rows = assignMemoRows(*program, backReferences);

@@ -50,6 +50,10 @@ struct Step {
     unsigned char character; ///< ATOM_CHAR
     unsigned char upper;     ///< ATOM_CHAR: its upper case by Windows-1252
     const ByteSet* members;  ///< ATOM_CLASS: the bytes it matches
+    /// Run of one character that makes choices, followed by a run that needs a character: the bytes
+    /// that one can begin with, [0] ignoring case and [1] exactly; trials that leave another byte
+    /// next are not worth making. Null otherwise.
+    const ByteSet* follow;
     const char* text;        ///< ATOM_TEXT
     std::uint16_t number;    ///< Open, Close, BackReference: the subexpression; LoopEnter, LoopNext: the loop
     std::uint32_t target;    ///< Split, Jump, LoopEnter, LoopNext
@@ -120,13 +124,18 @@ struct Filters {
     ByteSet firstBytes[2];
     int firstByteCount[2];
     unsigned char soleFirstByte[2]; ///< the byte, when the set holds exactly one
-    /// The bytes of the set when it holds at most `kMaxScanBytes`, for a vector scan.
-    unsigned char scanBytes[2][kMaxScanBytes];
+    /// The set as ranges of bytes when it takes at most `kMaxScanRanges`, for a vector scan; 0 when
+    /// it takes more.
+    int scanRangeCount[2];
+    ByteRange scanRanges[2][kMaxScanRanges];
     /// The prefix of every match; its length is 0 when matches begin differently.
     Prefix prefix;
     /// A pattern of alternatives that each begin with a prefix: every match begins with one of them.
     std::size_t alternativeCount;
     Prefix alternatives[kMaxAlternatives];
+    /// The longest run of characters that every match holds in a row, when it is longer than the
+    /// prefix: a line that lacks it holds no match.
+    Prefix literal;
     /// Characters that every match holds somewhere behind the prefix, each once.
     std::size_t requiredCount[2];
     BytePair required[2][kMaxRequired];
@@ -151,7 +160,7 @@ struct Choice {
     enum Kind : std::uint8_t { Repeat, Branch, LoopBody, LoopExit, Remember };
     Kind kind;
     std::uint16_t trial; ///< Repeat: the repetitions the current trial starts behind
-    std::uint16_t count; ///< Repeat: the repetitions made
+    std::uint16_t count; ///< Repeat: the repetitions made; LoopBody: the loop
     std::uint32_t pc;    ///< Repeat, Remember: the instruction; Branch, LoopBody, LoopExit: where to go on
     std::size_t position;
     std::size_t trail; ///< the trail's height when the choice was made

@@ -1,5 +1,5 @@
 // The grep engine beside grep -rn, rg -j1 and rg, in one run, over /usr/include and a generated
-// tree of about 1 GB (seven copies of /usr/include under the temporary directory, removed at the
+// tree of about 1 GB (eight copies of /usr/include under the temporary directory, removed at the
 // end): a literal, a word, a word ignoring case, a character class, an alternation and a pattern
 // that matches nothing. The engine runs alone (its time slices in a loop, no window) and driven
 // through the viewer's grep window, whose slices the frame gives at its idle moments between
@@ -7,7 +7,7 @@
 // the tools; best of a few rounds; nothing is asserted.
 //
 //     build/bench/bench_grep            both trees
-//     BENCH_GREP_BIG=0 build/bench/...  /usr/include only
+//     BENCH_GREP_BIG=0 build/bench/...  /usr/include only (BENCH_GREP_SMALL=0: the big tree only)
 //     BENCH_GREP_CASE=literal ...       only the cases whose name holds the text
 #include "bench/support/gnu_grep.h"
 #include "grep/regex_functions.h"
@@ -211,17 +211,17 @@ private:
     std::optional<znl::MainFrame> frame_;
 };
 
-/// Seven copies of /usr/include, about 1 GB.
+/// Eight copies of /usr/include, about 1 GB.
 std::string generateBigTree(const std::string& scratch) {
     const std::string root = scratch + "/big";
-    for (int copy = 0; copy < 7; ++copy) {
-        std::error_code error;
+    std::error_code error;
+    fs::create_directories(root, error);
+    for (int copy = 0; copy < 8 && !error; ++copy)
         fs::copy("/usr/include", root + "/copy" + std::to_string(copy),
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-        if (error) {
-            std::fprintf(stderr, "could not copy /usr/include: %s\n", error.message().c_str());
-            return {};
-        }
+    if (error) {
+        std::fprintf(stderr, "could not copy /usr/include: %s\n", error.message().c_str());
+        return {};
     }
     return root;
 }
@@ -286,9 +286,13 @@ int main(int argc, char** argv) {
     const std::string profile = scratch + "/bench.ini";
     {
         ThroughTheWindow window(scratch);
-        printTree("/usr/include", 3, regex.functions(), profile, window);
-        const char* big = std::getenv("BENCH_GREP_BIG");
-        if (!big || std::string(big) != "0") {
+        const auto wanted = [](const char* variable) {
+            const char* value = std::getenv(variable);
+            return !value || std::string(value) != "0";
+        };
+        if (wanted("BENCH_GREP_SMALL"))
+            printTree("/usr/include", 3, regex.functions(), profile, window);
+        if (wanted("BENCH_GREP_BIG")) {
             const std::string root = generateBigTree(scratch);
             if (!root.empty())
                 printTree(root, 2, regex.functions(), profile, window);

@@ -26,7 +26,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kNameLength = std::char_traits<char>::length(kOpenFileRequestName);
-constexpr std::size_t kHeaderLength = kNameLength + 4; // name, line, path length
+constexpr std::size_t kVersionAt = kNameLength;
+constexpr std::size_t kLineAt = kVersionAt + 2;
+constexpr std::size_t kPathLengthAt = kLineAt + 4;
+constexpr std::size_t kHeaderLength = kPathLengthAt + 2;
 constexpr int kListenBacklog = 16;
 /// How long a client waits between attempts while the viewer's queue of connections is full.
 constexpr std::chrono::milliseconds kBusyRetry{10};
@@ -60,9 +63,18 @@ std::uint16_t little16(std::string_view bytes, std::size_t at) {
                                       static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
+std::uint32_t little32(std::string_view bytes, std::size_t at) {
+    return little16(bytes, at) | std::uint32_t{little16(bytes, at + 2)} << 16;
+}
+
 void appendLittle16(std::string& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<char>(value & 0xFF));
     bytes.push_back(static_cast<char>(value >> 8));
+}
+
+void appendLittle32(std::string& bytes, std::uint32_t value) {
+    appendLittle16(bytes, static_cast<std::uint16_t>(value & 0xFFFF));
+    appendLittle16(bytes, static_cast<std::uint16_t>(value >> 16));
 }
 
 bool acceptablePath(std::string_view path) {
@@ -72,7 +84,7 @@ bool acceptablePath(std::string_view path) {
 
 /// The whole length of the request that `bytes` begins, as far as its header tells it yet.
 std::size_t requestLength(std::string_view bytes) {
-    return bytes.size() < kHeaderLength ? kHeaderLength : kHeaderLength + little16(bytes, kNameLength + 2);
+    return bytes.size() < kHeaderLength ? kHeaderLength : kHeaderLength + little16(bytes, kPathLengthAt);
 }
 
 std::string systemError(const char* pattern, const std::string& path) {
@@ -143,7 +155,8 @@ std::optional<std::string> encodeOpenFileRequest(const OpenFileRequest& request)
     if (!acceptablePath(request.path))
         return std::nullopt;
     std::string bytes(kOpenFileRequestName);
-    appendLittle16(bytes, request.line);
+    appendLittle16(bytes, kOpenFileRequestVersion);
+    appendLittle32(bytes, request.line);
     appendLittle16(bytes, static_cast<std::uint16_t>(request.path.size()));
     bytes += request.path;
     return bytes;
@@ -153,9 +166,11 @@ RequestParse parseOpenFileRequest(std::string_view bytes, OpenFileRequest* reque
     const std::size_t nameBytes = std::min(bytes.size(), kNameLength);
     if (bytes.substr(0, nameBytes) != std::string_view(kOpenFileRequestName, nameBytes))
         return RequestParse::Malformed;
+    if (bytes.size() >= kLineAt && little16(bytes, kVersionAt) != kOpenFileRequestVersion)
+        return RequestParse::Malformed;
     if (bytes.size() < kHeaderLength)
         return RequestParse::Incomplete;
-    const std::size_t pathLength = little16(bytes, kNameLength + 2);
+    const std::size_t pathLength = little16(bytes, kPathLengthAt);
     if (pathLength == 0 || pathLength > kMaxRequestPath)
         return RequestParse::Malformed;
     const std::string_view path = bytes.substr(kHeaderLength, pathLength);
@@ -166,7 +181,7 @@ RequestParse parseOpenFileRequest(std::string_view bytes, OpenFileRequest* reque
     if (path.size() < pathLength)
         return RequestParse::Incomplete;
     if (request) {
-        request->line = little16(bytes, kNameLength);
+        request->line = little32(bytes, kLineAt);
         request->path.assign(path);
     }
     return RequestParse::Complete;
@@ -202,7 +217,7 @@ std::optional<std::string> viewerSocketDirectory(bool create, std::string& probl
     return directory;
 }
 
-OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint16_t line, std::chrono::milliseconds timeout,
+OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint32_t line, std::chrono::milliseconds timeout,
                                    std::string* problem) {
     std::string ignored;
     std::string& why = problem ? *problem : ignored;

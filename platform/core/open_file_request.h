@@ -9,7 +9,8 @@
 // One connection carries one request, and the viewer answers it with one byte:
 //
 //     "ZanolaOpenFile"   14 bytes, the request's name
-//     line               16 bits, little-endian; 1 is the first line, 0 means no line
+//     version            16 bits, little-endian; 2 (the first form carried a 16-bit line here)
+//     line               32 bits, little-endian; 1 is the first line, 0 means no line
 //     path length        16 bits, little-endian; 1 to 4096
 //     path               that many bytes: an absolute path, as it is (no NUL, case kept)
 //     answer             1 byte from the viewer: 1 handled, 0 not
@@ -41,6 +42,8 @@
 namespace znl {
 
 inline constexpr const char* kOpenFileRequestName = "ZanolaOpenFile";
+/// The form of the request's bytes that this build reads and writes.
+inline constexpr std::uint16_t kOpenFileRequestVersion = 2;
 inline constexpr const char* kViewerSocketName = "Zanola:MAINFRAME";
 /// The longest path a request carries, in bytes.
 inline constexpr std::size_t kMaxRequestPath = 4096;
@@ -49,7 +52,7 @@ inline constexpr std::chrono::milliseconds kRequestReadTimeout{2000};
 
 struct OpenFileRequest {
     std::string path;
-    std::uint16_t line = 0; ///< 1 for the first line; 0 when no line is meant
+    std::uint32_t line = 0; ///< 1 for the first line; 0 when no line is meant
 };
 
 /// The request's bytes, or none when the path is empty, relative, holds a NUL or is longer than
@@ -59,7 +62,7 @@ ZNL_PLATFORM_API std::optional<std::string> encodeOpenFileRequest(const OpenFile
 enum class RequestParse {
     Complete,   ///< exactly one whole request
     Incomplete, ///< a beginning that may still become a request
-    Malformed,  ///< can never become one: another name, a bad length or path, bytes beyond the end
+    Malformed,  ///< can never become one: another name or version, a bad length or path, bytes beyond the end
 };
 
 /// Reads `bytes` as a request. A malformed beginning is told as soon as it shows, so a reader
@@ -80,7 +83,7 @@ enum class OpenFileAnswer {
 };
 
 /// Sends one request to the running viewer and waits up to `timeout` for its answer.
-ZNL_PLATFORM_API OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint16_t line,
+ZNL_PLATFORM_API OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint32_t line,
                                                     std::chrono::milliseconds timeout, std::string* problem = nullptr);
 
 enum class ListenResult {

@@ -125,36 +125,49 @@ TEST(BlockScan, AgainstPlainLoops) {
         const char* expected = std::search(begin, end, needle.begin(), needle.end(), same);
         EXPECT_EQ(LiteralFinder(needle, ignoreCase).find(begin, end) - begin, expected - begin)
             << needle << " in " << std::string(begin, end) << (ignoreCase ? " ignoring case" : "");
+
+        // The first of two literals, looked for again and again further on in the same block.
+        const std::string other(needle.rbegin(), needle.rend());
+        const std::vector<LiteralFinder> finders{LiteralFinder(needle, ignoreCase), LiteralFinder(other, ignoreCase)};
+        FirstOfLiterals first(finders);
+        first.newBlock();
+        for (const char* from = begin; from <= end; from += 1 + random() % 7) {
+            const char* either = std::min(std::search(from, end, needle.begin(), needle.end(), same),
+                                          std::search(from, end, other.begin(), other.end(), same));
+            ASSERT_EQ(first.find(from, end) - begin, either - begin) << needle << "|" << other;
+        }
     }
 }
 
-TEST(RequiredLiteral, WhatEveryMatchHolds) {
+TEST(RequiredLiterals, WhatEveryMatchHolds) {
     struct Case {
         const char* pattern;
         bool regularExpression;
         bool caseSensitive;
-        const char* literal;
+        std::vector<std::string> literals;
     } cases[] = {
-        {"a.b[(*", false, true, "a.b[(*"},       // literal mode: the whole pattern
-        {"uint32_t", true, true, "uint32_t"},
-        {"^#[ ]*define [A-Z_]*(", true, true, "define "},
-        {"ab*cdef", true, true, "cdef"},          // a repeated atom is not counted on
-        {"x\\+yz", true, true, "yz"},
-        {"\\(abc\\)de", true, true, "de"},        // nor what a group holds
-        {"abc\\|de", true, true, ""},             // an alternative needs none of them
-        {"a\\.b\\*c\\tz", true, true, "a.b*c\tz"},
-        {"\\<int\\>", true, true, "int"},
-        {"ab\\{2,3\\}cd", true, true, "cd"},
-        {"\xe4" "bc", true, false, "bc"},             // ignoring case, a letter beyond ASCII ends the run
-        {"\xe4" "bc", true, true, "\xe4" "bc"},
-        {"a\\1b", true, true, ""},               // an escape the reading does not know gives up
-        {"[ab]", true, true, ""},
+        {"a.b[(*", false, true, {"a.b[(*"}},       // literal mode: the whole pattern
+        {"uint32_t", true, true, {"uint32_t"}},
+        {"^#[ ]*define [A-Z_]*(", true, true, {"define "}},
+        {"ab*cdef", true, true, {"cdef"}},          // a repeated atom is not counted on
+        {"x\\+yz", true, true, {"yz"}},
+        {"\\(abc\\)de", true, true, {"de"}},        // nor what a group holds
+        {"abc\\|de", true, true, {"abc", "de"}},   // one of the alternatives
+        {"ab\\|x*\\|cd", true, true, {}},         // an alternative that promises nothing
+        {"\\(a\\|b\\)cd\\|[|]ef", true, true, {"cd", "ef"}}, // alternatives in a group or a class split nothing
+        {"a\\.b\\*c\\tz", true, true, {"a.b*c\tz"}},
+        {"\\<int\\>", true, true, {"int"}},
+        {"ab\\{2,3\\}cd", true, true, {"cd"}},
+        {"\xe4" "bc", true, false, {"bc"}},             // ignoring case, a letter beyond ASCII ends the run
+        {"\xe4" "bc", true, true, {"\xe4" "bc"}},
+        {"a\\1b", true, true, {}},               // an escape the reading does not know gives up
+        {"[ab]", true, true, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(requiredLiteral(c.pattern, c.regularExpression, c.caseSensitive), c.literal) << c.pattern;
+        EXPECT_EQ(requiredLiterals(c.pattern, c.regularExpression, c.caseSensitive), c.literals) << c.pattern;
 }
 
-TEST(RequiredLiteral, TheScanNeverLosesALineTheMatcherTakes) {
+TEST(RequiredLiterals, TheScanNeverLosesALineTheMatcherTakes) {
     // Random patterns over random lines: the file search, which scans for the pattern's literal,
     // finds exactly the lines that the matcher takes one by one.
     const std::vector<std::string> pieces = {"a", "b", "A", "ab", ".", "[ab]", "[^a]", "a*", "b\\+", "a\\?",

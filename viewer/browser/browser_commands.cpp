@@ -100,7 +100,7 @@ void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo) 
             return;
         QWidget& pane = *view.textWindow().viewport();
         const QPoint mouse = pane.mapFromGlobal(screenPoint);
-        const int row = std::clamp(view.lineAt(mouse.y()), 1, 65535);
+        const int row = std::max(view.lineAt(mouse.y()), 1);
         const RealLine line = shown->document().sourceFile()->realLineOf(static_cast<std::uint32_t>(row));
         if (openBox())
             openBox()->close();
