@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 from desktop import Desktop, Failure, Image, TIMEOUT, wait_until
-from screen import TextPane, menu_entries
+from screen import TextPane, menu_entries, white_runs
 
 # Which lines the compiler sees depends on macros defined, undefined and tested here; the names
 # say what a compiler makes of each line.
@@ -48,6 +48,7 @@ KNOWN_FAULTS = {
     "preprocess-on-open": "opening a C file does not preprocess it",
     "reopen-star": 'File > Reopen answered No keeps the "*" in the title',
     "search-bar-mode": "hiding the search bar leaves it in replace mode",
+    "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
     "new-keys": "Ctrl+End, Ctrl+Home, Ctrl+F, Ctrl+W and Ctrl+Q do nothing",
 }
 met_faults = []
@@ -222,11 +223,16 @@ def symbols(desktop):
     pane = viewer.wait_pane("the excluded lines grey", lambda pane: "hidden" in pane.kinds())
 
     viewer.menu("p", "b")  # Processing > Browse Symbols...
-    desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
+    browser, _ = desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
+    list_height = lambda label: symbol_list_height(desktop, browser, label)
+    unpicked = wait_until("the symbol list", lambda: list_height("symbol-list"))
     desktop.type("FEATURE_GR")
     desktop.key("Tab")
     picked = desktop.copied_text("the picked symbol")
     check(picked == "FEATURE_GREEN", f"the symbol list picked {picked!r}")
+    # The list keeps its size once an entry is picked and the details show (less the picked row).
+    if list_height("symbol-picked") < unpicked * 0.7:
+        check(known_fault("browse-list-shrinks"), f"the symbol list shrank from {unpicked} pixels high")
     desktop.key("alt+g")  # Go To Definition
     desktop.wait_no_window(r"^Browse Symbol$")
     viewer.wait_pane(f"the caret on line {DEFINITION_LINE}", lambda pane: pane.marker == DEFINITION_LINE - 1)
@@ -246,6 +252,15 @@ def symbols(desktop):
     desktop.key("Escape")
     desktop.wait_no_window(r"^Why Is Line")
     check(viewer.end() == 0, "the viewer did not end cleanly")
+
+
+def symbol_list_height(desktop, dialog, label):
+    """The height of the Browse Symbol dialog's list: its second white stretch from the top, below
+    the name field."""
+    region = desktop.geometry(dialog)
+    image = desktop.screenshot(label, region)
+    runs = white_runs(image, image.width * 3 // 4, 0, image.height // 2)
+    return runs[1] if len(runs) > 1 else None
 
 
 def why_item(entries):
