@@ -165,8 +165,9 @@ std::string leftOutWarning(const std::string& database, const std::vector<std::s
 }
 
 bool isCppFileName(std::string_view file) {
-    static constexpr std::string_view endings[] = {".cc", ".cpp", ".cxx", ".c++", ".C",   ".hh",
-                                                   ".hpp", ".hxx", ".h++", ".ipp", ".tcc"};
+    // gcc's C++ endings of sources and headers; .ipp, which gcc does not know, is C++ wherever it is used.
+    static constexpr std::string_view endings[] = {".cc",  ".cp",  ".cxx", ".cpp", ".CPP", ".c++", ".C",   ".hh",  ".H",
+                                                   ".hp",  ".hxx", ".hpp", ".HPP", ".h++", ".tcc", ".ipp"};
     for (const std::string_view ending : endings)
         if (file.size() > ending.size() && file.ends_with(ending))
             return true;

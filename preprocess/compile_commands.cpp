@@ -7,9 +7,12 @@
 #include "preprocess/json_document.h"
 
 #include <array>
+#include <map>
+#include <set>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace znl {
 namespace {
@@ -66,24 +69,64 @@ std::vector<std::string> includesOf(const std::string& source) {
     return names;
 }
 
-bool includes(const CompileEntry& entry, const std::string& header) {
+/// The files the sources of a database include, each file read once however many sources reach
+/// it; a header searched for in a large project is read for the sources that reach it, not once
+/// per source.
+class IncludeGraph {
+public:
+    const std::vector<std::string>& includesOf(const std::string& file) {
+        const auto [known, added] = includes_.try_emplace(file);
+        if (added)
+            known->second = znl::includesOf(file);
+        return known->second;
+    }
+    /// Files read so far: a lookup ends when it has read this many.
+    std::size_t filesRead() const { return includes_.size(); }
+
+private:
+    std::map<std::string, std::vector<std::string>> includes_;
+};
+
+/// At most this many files are read for one header's lookup.
+constexpr std::size_t kMaxReadFiles = 50000;
+
+/// Where an include of `name` from `includer` leads with `settings`, as gcc searches: a quoted one
+/// beside its includer first, then -iquote, then -I, -isystem and -idirafter (the compiler's own
+/// directories hold no file of the project). Empty when none of them holds it.
+std::string resolved(const std::string& include, const std::string& includer, const CompileSettings& settings) {
+    const bool quoted = include[0] == '"';
+    const std::string name = include.substr(1);
+    std::error_code ignored;
+    if (!name.empty() && name.front() == '/')
+        return fs::is_regular_file(name, ignored) ? fs::path(name).lexically_normal().string() : std::string();
+    std::vector<std::string> beside;
+    if (quoted)
+        beside.push_back(fs::path(includer).parent_path().string());
+    const std::vector<std::string> empty;
+    for (const std::vector<std::string>* list : {&std::as_const(beside), quoted ? &settings.quoteDirectories : &empty,
+                                                 &settings.includeDirectories, &settings.systemDirectories,
+                                                 &settings.afterDirectories})
+        for (const std::string& directory : *list)
+            if (const std::string path = absolute(name, directory); fs::is_regular_file(path, ignored))
+                return path;
+    return {};
+}
+
+/// Whether `header` is reached from the source of `entry` through any chain of includes.
+bool reaches(const CompileEntry& entry, const std::string& header, IncludeGraph& graph) {
     const CompileSettings settings = compileSettings(entry.arguments, entry.directory);
-    const std::string sourceDirectory = fs::path(entry.file).parent_path().string();
-    for (const std::string& include : includesOf(entry.file)) {
-        const std::string name = include.substr(1);
-        std::vector<const std::vector<std::string>*> lists;
-        std::vector<std::string> beside;
-        if (include[0] == '"') {
-            beside.push_back(sourceDirectory);
-            lists = {&beside, &settings.quoteDirectories};
+    std::vector<std::string> pending{entry.file};
+    std::set<std::string> seen{entry.file};
+    while (!pending.empty() && graph.filesRead() < kMaxReadFiles) {
+        const std::string file = std::move(pending.back());
+        pending.pop_back();
+        for (const std::string& include : graph.includesOf(file)) {
+            std::string path = resolved(include, file, settings);
+            if (path == header)
+                return true;
+            if (!path.empty() && seen.insert(path).second)
+                pending.push_back(std::move(path));
         }
-        lists.push_back(&settings.includeDirectories);
-        lists.push_back(&settings.systemDirectories);
-        lists.push_back(&settings.afterDirectories);
-        for (const auto* list : lists)
-            for (const std::string& directory : *list)
-                if (absolute(name, directory) == header)
-                    return true;
     }
     return false;
 }
@@ -245,8 +288,9 @@ const CompileEntry* CompilationDatabase::entryFor(const std::string& file) const
         if (source.parent_path() == header.parent_path() && source.stem() == header.stem())
             return &entry;
     }
+    IncludeGraph graph;
     for (std::size_t i = 0; i < entries_.size() && i < kMaxScannedSources; ++i)
-        if (includes(entries_[i], wanted))
+        if (reaches(entries_[i], wanted, graph))
             return &entries_[i];
     return nullptr;
 }

@@ -56,9 +56,10 @@ public:
     const std::vector<CompileEntry>& entries() const { return entries_; }
 
     /// The entry for `file` (an absolute path): its own, else for a header the entry of a source
-    /// file that includes it (a source of the same name beside it first, then one whose quoted or
-    /// angled includes, found beside the source or in its `-I`/`-iquote` directories, lead to the
-    /// header); null when none is known.
+    /// file that reaches it (a source of the same name beside it first, then the first source in
+    /// the database's order whose includes lead to the header through any chain of headers, each
+    /// include found as gcc finds it with the source's `-iquote`, `-I`, `-isystem` and
+    /// `-idirafter`, whatever the conditions around it); null when none is known.
     const CompileEntry* entryFor(const std::string& file) const;
 
 private:

@@ -6,6 +6,7 @@
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
 #include "preprocess/full_mode.h"
+#include "preprocess/pushed_macros.h"
 #include "preprocess/run_questions.h"
 #include "preprocess/scanner.h"
 #include "preprocess/symbol_table.h"
@@ -126,6 +127,8 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
         included = currentLevelIncludes();
         if (included && directive.pragmaOnce && includes_ && !symbols_.isCopyForIncludedFile())
             includes_->markOnce(fileName_);
+        if (included && directive.pragmaMacro != PragmaMacro::None)
+            goOn = carryOutPragma(directive);
         break;
     }
     if (stopped_)
@@ -290,6 +293,20 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     }
 }
 
+bool CONDITION_STACK::carryOutPragma(const DIRECTIVE& directive) {
+    if (!pushed_ || symbols_.isCopyForIncludedFile())
+        return true;
+    const char* name = directive.pragmaMacroName.get();
+    if (directive.pragmaMacro == PragmaMacro::Push) {
+        pushed_->push(symbols_, name, attributedLine_);
+        return true;
+    }
+    const std::uint32_t recordedLine = attributedLine_ ? physicalLine_ : 0;
+    if (!pushed_->pop(symbols_, name, attributedLine_, recordedLine))
+        refuse(PreprocessError::DefineFailed);
+    return true;
+}
+
 CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive) {
     const bool definedTest = directive.kind == DIR_IFDEF || directive.kind == DIR_IFNDEF ||
                              directive.definedTest != DefinedTest::None;
@@ -356,7 +373,8 @@ bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
     if (!(angled ? includeSystem_ : includeUser_) || !includes_)
         return true;
     const LinePlace line = place();
-    const IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    request.import = directive.importOnce;
     return includes_->processInclude(request, symbols_, attributedLine_, includeUser_, includeSystem_);
 }
 

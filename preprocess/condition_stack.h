@@ -12,6 +12,7 @@
 namespace znl {
 
 class CompilerErrors;
+class PushedMacros;
 class FullMode;
 class RunQuestions;
 class SYMBOL_TABLE;
@@ -34,7 +35,8 @@ struct IncludeRequest {
     /// The including file's full path; null for a file of the command line (`-include`), which
     /// is looked for along the quoted include's chain without a directory of its own.
     const char* includer;
-    const LinePlace* place;   ///< the line of the `#include`, for messages
+    const LinePlace* place = nullptr; ///< the line of the `#include`, for messages
+    bool import = false; ///< `#import`: not when the file was included before, and never again
 };
 
 /// Carries out an `#include` on an included line.
@@ -95,9 +97,11 @@ public:
     /// errors gcc recovers from (a second `#else`, `#endif` without `#if`, `#ifdef` without a
     /// name, a group left open at the end of the file) go to `errors` and the file goes on as
     /// gcc reads it.
-    void useFullMode(FullMode* full, CompilerErrors* errors) {
+    /// `pushed` keeps the definitions of `#pragma push_macro`.
+    void useFullMode(FullMode* full, CompilerErrors* errors, PushedMacros* pushed) {
         full_ = full;
         errors_ = errors;
+        pushed_ = pushed;
     }
 
     /// Groups nest as deep as memory allows, as compilers nest them.
@@ -137,6 +141,8 @@ private:
     void reportMissingName(const DIRECTIVE& directive);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
+    /// Full mode: `#pragma push_macro` or `pop_macro` on an included line; false to stop.
+    bool carryOutPragma(const DIRECTIVE& directive);
     /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
     bool includeAsCompilers(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);
@@ -164,6 +170,7 @@ private:
     RunQuestions& questions_;
     FullMode* full_ = nullptr;
     CompilerErrors* errors_ = nullptr;
+    PushedMacros* pushed_ = nullptr;
     std::optional<ConditionValue> lastCondition_;
 };
 

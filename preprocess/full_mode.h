@@ -35,6 +35,9 @@ public:
     std::vector<EngineString> namesRead(const char* text, const SYMBOL_TABLE& symbols, std::uint32_t line,
                                         std::uint32_t physicalLine);
 
+    /// `__COUNTER__` stood `uses` times in text lines, which the run does not expand.
+    void advanceCounter(std::uint32_t uses) { macros_.advanceCounter(uses); }
+
     /// `#ifdef name`: defined in `symbols` at `line`, or one of the compiler's own macros.
     bool isDefined(const char* name, const SYMBOL_TABLE& symbols, std::uint32_t line) const;
 

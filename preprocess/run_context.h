@@ -8,6 +8,7 @@
 #include "preprocess/file_processing.h"
 #include "preprocess/full_mode.h"
 #include "preprocess/include_search.h"
+#include "preprocess/pushed_macros.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,8 @@ public:
 
     /// The errors of the run's files that a compiler goes on past (full mode).
     CompilerErrors& compilerErrors() { return errors_; }
+    /// The definitions `#pragma push_macro` saved in the run's files.
+    PushedMacros& pushedMacros() { return pushed_; }
 
     /// Files being processed right now, on the include path of the current line.
     std::uint32_t filesInProgress() const { return filesInProgress_; }
@@ -83,6 +86,7 @@ private:
     Answers answers_{*this};
     Owned<FullMode> full_;
     CompilerErrors errors_{questions_};
+    PushedMacros pushed_;
     /// The full paths of the files in progress, outermost first.
     EngineVector<EngineString> openFiles_;
     bool goOnAtNestingLimit_ = false;

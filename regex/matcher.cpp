@@ -20,8 +20,8 @@ constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
-      end_(end), upper_(program_.upper), caseSensitive_(operationLock().caseSensitive),
-      shortest_(operationLock().shortestMatch) {
+      end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
+      shortest_(operationLock().flags.shortestMatch) {
     if (program_.memo.rowCount > 0)
         program_.memo.restart(0);
 }
@@ -579,7 +579,7 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
         if (first <= 0)
             return first;
         const std::size_t last = start < length ? start : length - 1;
-        const bool shortest = operationLock().shortestMatch;
+        const bool shortest = operationLock().flags.shortestMatch;
         LineSearch search(expression, line, last + 1);
         bool kept = false;
         std::size_t keptStart = 0;

@@ -158,5 +158,50 @@ TEST(CompileCommands, AHeaderTakesTheEntryOfItsIncluder) {
     EXPECT_EQ(findCompilationDatabase(tree.file("src/main.c")), path);
 }
 
+TEST(CompileCommands, AHeaderReachedOnlyThroughOtherHeadersTakesTheFirstSourceThatReachesIt) {
+    testing::TempDir tree;
+    // one.c reaches deep.h through two headers found in its -I and -isystem directories; two.c
+    // through a quoted include beside a header; three.c names a deep.h that its search finds
+    // elsewhere first.
+    tree.write("src/one.c", "#include <a.h>\n");
+    tree.write("inc/a.h", "#include \"b/b.h\"\n");
+    tree.write("sys/b/b.h", "#ifdef NEVER\n#include <deep.h>\n#endif\n");
+    tree.write("lib/deep.h", "");
+    tree.write("src/two.c", "#include \"../lib/near.h\"\n");
+    tree.write("lib/near.h", "#include \"deep.h\"\n");
+    tree.write("src/three.c", "#include <deep.h>\n");
+    tree.write("other/deep.h", "");
+    tree.write("src/cycle.h", "#include \"cycle.h\"\n");
+    tree.write("src/four.c", "#include \"cycle.h\"\n");
+    const std::string entry = "{\"directory\": \"" + tree.path() + "\", ";
+    const std::string path = tree.write("build/compile_commands.json",
+        "[" + entry + "\"file\": \"src/four.c\", \"arguments\": [\"cc\", \"src/four.c\"]}," +
+        entry + "\"file\": \"src/three.c\", \"arguments\": [\"cc\", \"-Iother\", \"-Ilib\", \"src/three.c\"]}," +
+        entry + "\"file\": \"src/one.c\", \"arguments\": [\"cc\", \"-Iinc\", \"-isystem\", \"sys\", \"-Ilib\", \"src/one.c\"]}," +
+        entry + "\"file\": \"src/two.c\", \"arguments\": [\"cc\", \"src/two.c\"]}]");
+    std::string error;
+    const auto database = CompilationDatabase::read(path, &error);
+    ASSERT_TRUE(database) << error;
+    const CompileEntry* deep = database->entryFor(tree.file("lib/deep.h"));
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->file, tree.file("src/one.c")) << "the first in the database's order that reaches it";
+    const CompileEntry* near = database->entryFor(tree.file("lib/near.h"));
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->file, tree.file("src/two.c"));
+    EXPECT_EQ(database->entryFor(tree.file("src/unreached.h")), nullptr);
+}
+
+TEST(CompileCommands, ForcedFilesOfEveryForm) {
+    testing::TempDir tree;
+    tree.write("here.h", "");
+    const CompileSettings settings = compileSettings(
+        {"cc", "-include", "here.h", "--include=stdint.h", "--include", "config.h", "-includeinc/x.h", "-imacros", "here.h", "x.c"},
+        tree.path());
+    // A file the directory holds is found there; the others are names the run looks for along the
+    // include chain.
+    EXPECT_EQ(settings.includeFiles, (std::vector<std::string>{tree.file("here.h"), "stdint.h", "config.h", "inc/x.h"}));
+    EXPECT_EQ(settings.macroFiles, (std::vector<std::string>{tree.file("here.h")}));
+}
+
 } // namespace
 } // namespace znl
