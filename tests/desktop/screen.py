@@ -102,6 +102,15 @@ class TextPane:
         kind, most = max(counts.items(), key=lambda item: item[1])
         return kind if most >= 4 else "blank"
 
+    def document_bottom(self):
+        """The lowest row of the document's white area at the window's left edge: above it the
+        document windows, below it the scroll bar and the search bar."""
+        x = self.left + 3
+        y = self.bottom
+        while y > self.top and self.image.pixel(x, y) != (255, 255, 255):
+            y -= 1
+        return y
+
     def text_point(self, line):
         """A point on the text of the shown line `line` (1-based), a few characters in."""
         return self.text_left + 30, self.rows[line - 1].centre
