@@ -63,6 +63,7 @@ protected:
 
     /// Starts the program and brings it into `state`.
     void enter(State state) {
+        profile().setPreprocessOnOpen(false); // the states run the pass when they say so
         profile().setShowComplete(false); // excluded lines are left out until Show Complete
         profile().setProcessBackgroundInitially(false);
         startFrame();
@@ -388,7 +389,9 @@ TEST_F(CommandStatesTest, EveryRouteOfAnEnabledItemRunsItsCommandAndNoRouteOfAGr
 
 class MainCommandsTest : public CommandStatesTest {
 protected:
-    MainCommandsTest() { enter(TextFile); }
+    MainCommandsTest() {
+        enter(TextFile);
+    }
     std::uint16_t shownLines() { return file().document().file()->lineCount(); }
     std::string lineText(std::uint16_t line) { return file().document().file()->lineText(line); }
     /// The texts of every list and text box of `dialog`, one item a line.

@@ -5,6 +5,8 @@
 #include "document/document_run_setup.h"
 #include "preprocess/background_control.h"
 #include "preprocess/run.h"
+#include "preprocess/source_file.h"
+#include "viewer/shell/run_summary.h"
 
 namespace znl {
 
@@ -14,12 +16,19 @@ bool FrameRunner::run(PROCESSED_DOCUMENT& document, const IncludeContext* contex
         return false;
     if (context)
         return runInContext(document, *context, setup.settings());
+    const std::string name = document.sourceFile() ? document.sourceFile()->titleName() : std::string();
     BackgroundControl control(!setup.settings().processBackgroundInitially);
+    control.progress = [this, &name](const BackgroundControl& at) {
+        status_(runProgress(name, at.logicalLines), at.foreground != 0);
+    };
     BackgroundControl* outer = control_;
     control_ = &control;
     changed_();
+    status_(runProgress(name, 0), true);
     const bool done = runFull(document, setup.settings(), setup.predefines(), uiRunQuestions(), &control);
     control_ = outer;
+    if (const SOURCE_FILE* source = document.sourceFile())
+        status_(runSummary(*source, done, control.cancelled != 0, setup.settings().installedCompiler), false);
     changed_();
     return done;
 }

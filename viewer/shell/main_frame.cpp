@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace znl {
@@ -60,7 +61,11 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
                     toggleViewOption(number);
             },
             .setTabSize = [this](int size) {
-                profile().setTabSize(size);
+                // The shown file takes it (and writes the default); without one only the default.
+                if (active_ && !active_->isMinimized())
+                    active_->setTabSize(size);
+                else
+                    profile().setTabSize(size);
                 markMenusStale();
             },
             .hide = [this] { setToolBarShown(false); },
@@ -77,6 +82,7 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     });
 
     menu_ = std::make_unique<MainMenu>(*this, *menuBar());
+    statusBar()->setObjectName("Zanola::StatusBar");
     // Alt+E is Edit Line and the mnemonic of the Edit menu; the command wins (see eventFilter).
     qApp->installEventFilter(this);
 

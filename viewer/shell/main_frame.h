@@ -24,6 +24,8 @@ class QVBoxLayout;
 namespace znl {
 
 class DocumentWindow;
+class Profile;
+class WindowDocumentView;
 class OpenFileListener;
 class OpenFileServer;
 class SYMBOL_TABLE;
@@ -60,9 +62,23 @@ public:
     void lowMemoryCheck() override;
     bool newDocumentWindow() override;
     QWidget* frameWindow() override { return this; }
+    void showStatus(const std::string& text) override { showStatus(text, false); }
+    /// Shows `text` on the status line; `now` paints it at once (a foreground run gives no time
+    /// slice to paint in).
+    void showStatus(const std::string& text, bool now);
+    /// The status line's text.
+    QString statusText() const;
+    /// Preprocesses `file` once the current events are done, with the profile's options and no
+    /// dialog, when Preprocess on open is on: a file just opened (not `changed`) when it has not
+    /// been preprocessed meanwhile, a saved or edited one when its results went with the change.
+    /// Waits while another run works.
+    void preprocessSoon(WindowDocumentView& file, bool changed);
     void addIdleWork(std::function<bool()> slice) override;
     void addShutdownCheck(std::function<bool()> mayClose) override;
 
+    /// Closes as a termination signal asks: a run under way is cancelled first, since nobody may
+    /// be there to answer that a file is being preprocessed.
+    void closeWhenRunEnded();
     /// Registers the commands the frame carries out itself; each runs on the frame of its context.
     static void installCommands(CommandRegistry& registry);
     /// Runs command `number` as a menu command, through its registered handler; a window command
@@ -136,6 +152,8 @@ private:
     /// Holds a reference to `symbol` (null: none) as the target of Dive Into, dropping the last one.
     void setDiveTarget(SYMBOL* symbol);
     bool mayClose();
+    /// Runs the pass over `wanted` after `delay` milliseconds, if it is still open then.
+    void preprocessWhenFree(const WindowDocumentView* wanted, bool changed, int delay);
     void applyInitArgument(const std::string& init);
 
     std::string homeDirectory_;
@@ -154,12 +172,16 @@ private:
     bool toolBarShown_ = true;
     bool searchBarShown_ = true;
     SymbolRef diveTarget_;
-    FrameRunner runner_{[this] { markMenusStale(); }};
+    FrameRunner runner_{[this] { markMenusStale(); }, [this](const std::string& text, bool now) { showStatus(text, now); }};
     OpenFileListener* listener_ = nullptr;
     QTimer idleTimer_;
     std::vector<std::function<bool()>> idleWork_;
     std::vector<std::function<bool()>> shutdownChecks_;
 };
+
+/// Writes what a new profile holds beyond the fallbacks: the installed compiler `cc` when `PATH`
+/// has one, both kinds of included files, hidden lines struck out in print.
+bool writeNewProfileDefaults(Profile& settings);
 
 /// The frame of the run as the shell sees it, or null.
 MainFrame* theMainFrame();

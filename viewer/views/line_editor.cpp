@@ -63,6 +63,24 @@ LineEditor& LineEditor::of(ViewWindowBase& view) {
     return *new LineEditor(view);
 }
 
+namespace {
+std::function<void(DocumentView&)>& editedHandler() {
+    static std::function<void(DocumentView&)> handler;
+    return handler;
+}
+} // namespace
+
+bool LineEditor::anyOpen() {
+    return std::any_of(editors().begin(), editors().end(), [](const LineEditor* editor) { return editor->open_; });
+}
+
+void LineEditor::setEditedHandler(std::function<void(DocumentView&)> handler) { editedHandler() = std::move(handler); }
+
+void LineEditor::edited(DocumentView& shown) {
+    if (editedHandler())
+        editedHandler()(shown);
+}
+
 bool LineEditor::commitAll() {
     for (LineEditor* editor : std::vector<LineEditor*>(editors()))
         if (editor->close(false) == Closed::Refused)
@@ -168,6 +186,8 @@ LineEditor::Closed LineEditor::close(bool focusDocumentWindow) {
         } else if (shown && !shown->replaceLine(static_cast<std::uint32_t>(line_), bytes.c_str())) {
             showOutOfMemory(this);
             result = Closed::Refused;
+        } else if (shown) {
+            edited(*shown);
         }
     }
     if (result == Closed::Done) {
@@ -210,6 +230,7 @@ void LineEditor::split() {
         explainRefusal(*shown, false, 0, this);
         return;
     }
+    edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(line + 1), DocumentView::kScrollIntoView);
     postOpen(line + 1, 0);
 }
@@ -233,6 +254,7 @@ void LineEditor::joinBackward() {
         explainRefusal(*shown, false, joined, this);
         return;
     }
+    edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(previous), DocumentView::kScrollIntoView);
     postOpen(previous, length);
 }
@@ -248,6 +270,7 @@ void LineEditor::joinForward() {
         explainRefusal(*shown, false, joined, this);
         return;
     }
+    edited(*shown);
     postOpen(line, length);
 }
 
