@@ -3,6 +3,7 @@
 #include "viewer/shell/frame_runner.h"
 
 #include "document/document_run_setup.h"
+#include "platform/core/paths.h"
 #include "preprocess/background_control.h"
 #include "preprocess/run.h"
 #include "preprocess/source_file.h"
@@ -16,7 +17,7 @@ bool FrameRunner::run(PROCESSED_DOCUMENT& document, const IncludeContext* contex
         return false;
     if (context)
         return runInContext(document, *context, setup.settings());
-    const std::string name = document.sourceFile() ? document.sourceFile()->titleName() : std::string();
+    const std::string name = document.sourceFile() ? std::string(fileNamePart(document.sourceFile()->fullPathName())) : std::string();
     BackgroundControl control(!setup.settings().processBackgroundInitially);
     control.progress = [this, &name](const BackgroundControl& at) {
         status_(runProgress(name, at.logicalLines), at.foreground != 0);

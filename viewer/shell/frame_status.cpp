@@ -67,10 +67,9 @@ void MainFrame::preprocessWhenFree(const WindowDocumentView* wanted, bool change
                 VIEWED_DOCUMENT& document = held->document();
                 const SOURCE_FILE* source = document.sourceFile();
                 // An opened file that was preprocessed meanwhile (or had its results freed) is
-                // left as it is; a changed one runs again unless a run already followed the change.
-                const bool ranSinceOpening = source && (source->visibleMap() || source->groupLog);
-                if (source && source->storedLineCount() > 0 && !document.symbols() && !held->documentBusy() &&
-                    (changed || !ranSinceOpening))
+                // left as it is; the results of a changed one are stale.
+                const bool ran = document.symbols() || (source && (source->visibleMap() || source->groupLog));
+                if (source && source->storedLineCount() > 0 && !held->documentBusy() && (changed || !ran))
                     held->preprocess(nullptr);
                 return;
             }

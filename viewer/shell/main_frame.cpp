@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
@@ -349,6 +350,21 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             if (event->type() == QEvent::KeyPress && action(command::EditLine)->isEnabled())
                 runCommand(command::EditLine);
+            return true;
+        }
+        // Ctrl+C is Cancel Preprocess while a run works; otherwise it copies, as everywhere else
+        // (a text field copies its own selection).
+        const bool copyKey = key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier;
+        if (copyKey && widget && widget->window() == this && !runner_.control() && !qobject_cast<QLineEdit*>(widget)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && action(command::Copy)->isEnabled())
+                runCommand(command::Copy);
+            return true;
+        }
+        // Escape stops a run that works in the background (one in the foreground sees it itself).
+        const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+        if (escape && event->type() == QEvent::KeyPress && widget && widget->window() == this && runner_.control()) {
+            runCommand(command::CancelPreprocess);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 // The main MDI frame "Zanola:MAINFRAME": menus, bars, document windows, idle work and shutdown.
 #pragma once
 
+#include "platform/gui/qt_clipboard.h"
 #include "preprocess/symbol.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/command_registry.h"
@@ -70,7 +71,7 @@ public:
     QString statusText() const;
     /// Preprocesses `file` once the current events are done, with the profile's options and no
     /// dialog, when Preprocess on open is on: a file just opened (not `changed`) when it has not
-    /// been preprocessed meanwhile, a saved or edited one when its results went with the change.
+    /// been preprocessed meanwhile, a saved or edited one always (its results are stale).
     /// Waits while another run works.
     void preprocessSoon(WindowDocumentView& file, bool changed);
     void addIdleWork(std::function<bool()> slice) override;
@@ -157,6 +158,7 @@ private:
     void applyInitArgument(const std::string& init);
 
     std::string homeDirectory_;
+    QtClipboard clipboard_; ///< Copy reaches the desktop's clipboard while the frame lives
     QMdiArea* client_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     ToolBar* toolBar_ = nullptr;

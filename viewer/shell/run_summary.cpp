@@ -1,6 +1,7 @@
 // The status line's texts of a run.
 #include "viewer/shell/run_summary.h"
 
+#include "platform/core/paths.h"
 #include "preprocess/group_log.h"
 #include "preprocess/source_file.h"
 #include "preprocess/visible_map.h"
@@ -24,7 +25,7 @@ std::string withThousands(std::uint64_t value) {
 } // namespace
 
 std::string runSummary(const SOURCE_FILE& source, bool done, bool cancelled, const std::string& compiler) {
-    const std::string name = source.titleName();
+    const std::string name(fileNamePart(source.fullPathName()));
     if (cancelled)
         return name + ": preprocessing cancelled";
     if (!done)
