@@ -4,6 +4,7 @@
 #include "document/compiler_messages.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/file_contents.h"
+#include "platform/core/message_boxes.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -125,32 +126,87 @@ std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_
     return output;
 }
 
+namespace {
+
+/// Whether the directory at `path` is the user's alone (made so when it is new or the user's).
+bool ownPrivateDirectory(const std::string& path) {
+    ::mkdir(path.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+/// Why an entry cannot be trusted, or null when it can: another user's file, or one that others
+/// may write, could carry any macro and include directory into the user's runs.
+const char* distrustOf(const std::string& path, FileIdentity& identity) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return "";
+    if (!S_ISREG(info.st_mode))
+        return "is not a regular file";
+    if (info.st_uid != ::geteuid())
+        return "belongs to another user";
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return "may be written by other users";
+    identity = FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return nullptr;
+}
+
+void warnAboutEntry(const std::string& path, const char* what) {
+    showNote("The cached answer " + path + " " + what + "; asked again.");
+}
+
+} // namespace
+
+void warnDamagedEntry(const std::string& identity) { warnAboutEntry(entryPath(identity).string(), "is damaged"); }
+
 std::optional<ProgramOutput> cachedCompilerOutput(const std::string& identity) {
     const auto path = entryPath(identity);
     if (path.empty())
         return std::nullopt;
-    const auto entry = readFileContents(path.string());
-    if (!entry)
+    FileIdentity trusted;
+    if (const char* distrust = distrustOf(path.string(), trusted)) {
+        if (*distrust)
+            warnAboutEntry(path.string(), (std::string(distrust) + ", so it is ignored").c_str());
         return std::nullopt;
-    auto output = readCacheEntry(*entry, identity);
-    if (!output || !namedDirectoriesUnchanged(output->standardError))
+    }
+    const FileRead read = readRegularFile(path.string());
+    // Swapped between the check and the read: not the file that was checked.
+    if (!read.bytes || !read.identity.sameFile(trusted))
+        return std::nullopt;
+    auto output = readCacheEntry(*read.bytes, identity);
+    if (!output) {
+        // A file that hashes alike but keeps another compiler's answer is no damage.
+        if (read.bytes->starts_with(identity))
+            warnDamagedEntry(identity);
+        return std::nullopt;
+    }
+    if (!namedDirectoriesUnchanged(output->standardError))
         return std::nullopt;
     return output;
 }
 
 void keepCompilerOutput(const std::string& identity, const ProgramOutput& output) {
     const auto path = entryPath(identity);
-    std::error_code failed;
     if (path.empty())
         return;
-    std::filesystem::create_directories(path.parent_path(), failed);
-    if (failed)
+    const std::filesystem::path directory = path.parent_path();
+    std::error_code failed;
+    std::filesystem::create_directories(directory.parent_path(), failed);
+    if (failed || !ownPrivateDirectory(directory.parent_path().string()) || !ownPrivateDirectory(directory.string()))
         return;
+    // An entry that is not the user's own file (a link, a FIFO, another's) is removed, not
+    // written through or kept with its owner.
+    FileIdentity ignored;
+    if (const char* distrust = distrustOf(path.string(), ignored); distrust && *distrust)
+        ::unlink(path.c_str());
     AtomicFileWriter writer(path.string());
     if (!writer.begin())
         return;
     writer.write(cacheEntry(identity, output));
-    writer.commit();
+    if (writer.commit())
+        ::chmod(path.c_str(), 0600);
 }
 
 } // namespace znl

@@ -22,7 +22,9 @@ std::optional<std::string> compilerIdentity(const std::vector<std::string>& word
 
 /// The output kept for `identity` in $XDG_CACHE_HOME/zanola/compilers (default ~/.cache), or none.
 /// An answer is thrown away when a directory it listed is gone or one it called nonexistent
-/// appeared, since installing headers changes the search list.
+/// appeared, since installing headers changes the search list. Only a regular file of the user's
+/// that no one else may write is trusted; another, or a damaged one, is told in a note and the
+/// compiler is asked again.
 std::optional<ProgramOutput> cachedCompilerOutput(const std::string& identity);
 
 /// The text of the cache file for `identity`: the identity, a line with the lengths of both
@@ -37,7 +39,11 @@ std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_
 /// one exists and every one it ignored as nonexistent still does not.
 bool namedDirectoriesUnchanged(std::string_view messages);
 
-/// Keeps `output` for `identity`; failures are silent (the cache only saves time).
+/// Tells that the entry for `identity` is damaged (it reads back but cannot be the compiler's answer).
+void warnDamagedEntry(const std::string& identity);
+
+/// Keeps `output` for `identity` in a directory of the user's alone (0700), as a file of mode 0600;
+/// failures are silent (the cache only saves time).
 void keepCompilerOutput(const std::string& identity, const ProgramOutput& output);
 
 } // namespace znl

@@ -5,10 +5,12 @@
 #include "document/compiler_messages.h"
 #include "platform/core/command_words.h"
 #include "platform/core/program_output.h"
+#include "preprocess/compiler_options.h"
 #include "preprocess/define_string_symbols.h"
 #include "text/comments_and_literals.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 
 namespace znl {
@@ -19,10 +21,19 @@ namespace {
 /// waiting for a licence server, a script reading a terminal), and the run must not hang with it.
 constexpr std::chrono::seconds kAnswerTimeLimit{10};
 
-/// The first line of a compiler's complaint, for a message of one line.
-std::string firstLine(std::string_view text) {
-    std::string line(trimmed(text.substr(0, text.find('\n'))));
-    return line.empty() ? "" : ": " + line;
+/// The line of a compiler's complaint that says what went wrong, for a message of one line: asked
+/// with -v, a compiler prints "Using built-in specs." and its configuration first.
+std::string complaintLine(std::string_view text) {
+    std::string_view chosen;
+    forEachLine(text, [&chosen](std::string_view line) {
+        line = trimmed(line);
+        if (line.empty())
+            return;
+        const bool error = line.find("error:") != std::string_view::npos;
+        if (chosen.empty() || (error && chosen.find("error:") == std::string_view::npos))
+            chosen = line;
+    });
+    return chosen.empty() ? "" : ": " + std::string(chosen);
 }
 
 bool runCompiler(std::vector<std::string> words, std::initializer_list<const char*> arguments, ProgramOutput& output,
@@ -39,7 +50,7 @@ bool runCompiler(std::vector<std::string> words, std::initializer_list<const cha
         return false;
     }
     if (output.exitStatus != 0) {
-        problem = "'" + shown + "' failed" + firstLine(output.standardError);
+        problem = "'" + shown + "' failed" + complaintLine(output.standardError);
         return false;
     }
     return true;
@@ -126,9 +137,37 @@ bool isCppDriver(const std::string& command) {
     return words && !words->empty() && isCppProgram(words->front());
 }
 
+bool isInstalledCompiler(const std::string& program) {
+    if (!isCompilerName(program))
+        return false;
+    const std::size_t slash = program.rfind('/');
+    const auto found = programFile(slash == std::string::npos ? program : program.substr(slash + 1));
+    if (!found || found->empty() || found->front() != '/')
+        return false;
+    std::error_code failed;
+    return slash == std::string::npos || std::filesystem::equivalent(*found, program, failed);
+}
+
+std::string refusedCompilerWarning(const std::string& database, const std::string& program, const std::string& instead) {
+    std::string text = database + ": the compiler '" + program +
+                       "' is not started: only a C or C++ compiler that PATH runs under its name is.";
+    return text + (instead.empty() ? "" : "\n'" + instead + "' is asked in its place.");
+}
+
+std::string leftOutWarning(const std::string& database, const std::vector<std::string>& words) {
+    if (words.empty())
+        return {};
+    std::string named;
+    for (const std::string& word : words)
+        named += (named.empty() ? "'" : ", '") + word + "'";
+    return database + ": left out of the compiler's command, as they do not change its macros or include "
+                      "directories or could run other code: " + named + ".";
+}
+
 bool isCppFileName(std::string_view file) {
-    static constexpr std::string_view endings[] = {".cc", ".cpp", ".cxx", ".c++", ".C",   ".hh",
-                                                   ".hpp", ".hxx", ".h++", ".ipp", ".tcc"};
+    // gcc's C++ endings of sources and headers; .ipp, which gcc does not know, is C++ wherever it is used.
+    static constexpr std::string_view endings[] = {".cc",  ".cp",  ".cxx", ".cpp", ".CPP", ".c++", ".C",   ".hh",  ".H",
+                                                   ".hp",  ".hxx", ".hpp", ".HPP", ".h++", ".tcc", ".ipp"};
     for (const std::string_view ending : endings)
         if (file.size() > ending.size() && file.ends_with(ending))
             return true;
@@ -165,11 +204,18 @@ bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::st
     ProgramOutput output;
     bool fresh = false;
     if (auto kept = identity ? cachedCompilerOutput(*identity) : std::nullopt) {
-        output = std::move(*kept);
-    } else if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem)) {
-        return false;
-    } else if (identity) {
-        fresh = true;
+        CompilerFacts cached = facts;
+        readCompilerFacts(*kept, cached);
+        // A kept answer without macros or directories is no compiler's: it was damaged.
+        if (cached.defineEntries.empty() || cached.includeDirectories.empty())
+            warnDamagedEntry(*identity);
+        else
+            output = std::move(*kept);
+    }
+    if (output.exitStatus != 0) {
+        if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem))
+            return false;
+        fresh = identity.has_value();
     }
     readCompilerFacts(output, facts);
     if (facts.defineEntries.empty()) {

@@ -53,6 +53,18 @@ bool isCppDriver(const std::string& command);
 /// The same for the program's name or path alone.
 bool isCppProgram(const std::string& program);
 
+/// Whether `program`, the first word of a compilation database's command, may be started: a C or
+/// C++ compiler driver by its name (compiler_options.h) and the file that PATH runs under that
+/// name. A relative PATH entry does not count: it names a place in the tree at hand.
+bool isInstalledCompiler(const std::string& program);
+
+/// The note for a database's compiler that is not started, naming the one asked in its place
+/// (`instead`, or none when empty).
+std::string refusedCompilerWarning(const std::string& database, const std::string& program, const std::string& instead);
+
+/// The note for the words of a database's command that were left out; empty without any.
+std::string leftOutWarning(const std::string& database, const std::vector<std::string>& words);
+
 /// Whether the file's ending names C++ source (a `.h` is C unless the command says otherwise).
 bool isCppFileName(std::string_view file);
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 
 namespace znl {
@@ -22,6 +23,16 @@ namespace {
 
 constexpr const char* kCompilerUnusable = "The installed compiler cannot be used: %s.\nThe file is not preprocessed.";
 constexpr const char* kDatabaseUnusable = "%s\nThe compilation database is not used.";
+constexpr const char* kAskedAgain = "The installed compiler rejects the compilation database's options: %s.\n"
+                                    "It was asked again without them.";
+
+/// Tells each warning of the databases once a session: every file of a project shares its
+/// entry's words, and opening each must not repeat them.
+void warnOnce(const std::string& warning) {
+    static std::set<std::string> told;
+    if (!warning.empty() && told.insert(warning).second)
+        showNote(warning);
+}
 
 /// The database last read, kept while its file is unchanged: a project's database has thousands
 /// of entries, and every run of every file of the project looks for its entry.
@@ -61,17 +72,6 @@ KeptDatabase* databaseAt(const std::string& path, std::string& error) {
     return kept.database ? &kept : nullptr;
 }
 
-/// Whether `program` is the file that its name runs from PATH, which only the machine's owner
-/// installs there; a relative PATH entry does not count, it names a place in the tree at hand.
-bool installedOnPath(const std::string& program) {
-    const std::size_t slash = program.rfind('/');
-    const auto found = programFile(slash == std::string::npos ? program : program.substr(slash + 1));
-    if (!found || found->empty() || found->front() != '/')
-        return false;
-    std::error_code failed;
-    return slash == std::string::npos || std::filesystem::equivalent(*found, program, failed);
-}
-
 /// `list` with `items` appended, separated by ';'; an item with ';' would split into two.
 void append(std::string& list, const std::vector<std::string>& items) {
     for (const std::string& item : items) {
@@ -104,13 +104,18 @@ void DocumentRunSetup::takeEntry(const std::string& path, std::vector<std::strin
     if (!entry)
         return;
     const CompileSettings entrySettings = compileSettings(entry->arguments, entry->directory);
-    if (installedOnPath(entrySettings.compiler))
+    if (isInstalledCompiler(entrySettings.compiler))
         compiler = {entrySettings.compiler};
+    else
+        warnOnce(refusedCompilerWarning(databasePath, entrySettings.compiler, compiler.empty() ? "" : compiler.front()));
+    warnOnce(leftOutWarning(databasePath, entrySettings.leftOut));
     // Asked with -nostdinc a compiler lists no directories, which reads as a failed query: the
     // run leaves the compiler's directories out itself.
+    const std::size_t own = compiler.size();
     for (const std::string& option : entrySettings.compilerOptions)
         if (!compiler.empty() && option != "-nostdinc")
             compiler.push_back(option);
+    extras.databaseOptions = compiler.size() - own;
     extras.standard = !entrySettings.noStandardIncludes;
 
     settings_.commandLineMacros.insert(settings_.commandLineMacros.end(), entrySettings.macros.begin(),
@@ -160,7 +165,16 @@ bool DocumentRunSetup::prepare(const std::string& path) {
                                                     (!compiler.empty() && isCppProgram(compiler.front())));
     if (!compiler.empty()) {
         std::string problem;
-        if (!queryCompiler(compiler, facts_, problem, cplusplus)) {
+        bool answered = queryCompiler(compiler, facts_, problem, cplusplus);
+        // An option of the database this compiler does not know (clang's for gcc) must not turn the
+        // pass off: its macros without the option are nearer the truth than none.
+        if (!answered && entry.databaseOptions > 0) {
+            warnOnce(format(kAskedAgain, problem.c_str()));
+            compiler.resize(compiler.size() - entry.databaseOptions);
+            facts_ = CompilerFacts{};
+            answered = queryCompiler(compiler, facts_, problem, cplusplus);
+        }
+        if (!answered) {
             showError(format(kCompilerUnusable, problem.c_str()));
             return false;
         }
@@ -181,6 +195,10 @@ bool DocumentRunSetup::prepare(const std::string& path) {
     }
     system.insert(system.end(), entry.after.begin(), entry.after.end());
     settings_.cplusplus = cplusplus;
+    // The last -std= of the compiler's command, the entry's among them, as the compiler takes it.
+    for (const std::string& word : compiler)
+        if (word.starts_with("-std="))
+            settings_.standard = word.substr(5);
     return true;
 }
 

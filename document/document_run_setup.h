@@ -25,9 +25,11 @@ public:
     /// (its own, or that of a source file that includes it) adds its `-D`/`-U` in order, its
     /// `-iquote`, `-I`, `-isystem` and `-idirafter` directories, its `-imacros` and `-include`
     /// files, its language, and its directory as the working directory.
-    /// Its compiler is asked when it is the program that its name finds on PATH (a database is
-    /// part of the tree being read, so a program of that tree is never started); else the
-    /// installed compiler is asked with the entry's options that change what it predefines.
+    /// Its compiler is asked when it is a C or C++ compiler and the program that its name finds on
+    /// PATH (a database is part of the tree being read, so a program of that tree is never
+    /// started); else the installed compiler is asked. Either is asked with the entry's options
+    /// of the allow-list (compiler_options.h) only; the other words that could matter are named in
+    /// a note, once a session. A compiler that rejects those options is asked again without them.
     ///
     /// With a compiler to ask (`InstalledCompiler`, or the entry's): its macros in place of the
     /// compiler system's, its search list after the include directories, its `__has_*` answers
@@ -62,6 +64,7 @@ private:
         bool standard = true;            ///< the compiler's own directories too (no `-nostdinc`)
         std::optional<bool> cplusplus;   ///< what `-x` or `-std=` says
         bool cppSource = false;          ///< the entry's file is C++ (a header's includer)
+        std::size_t databaseOptions = 0; ///< the entry's options at the end of the compiler's words
     };
 
     void takeEntry(const std::string& path, std::vector<std::string>& compiler, EntryExtras& extras);

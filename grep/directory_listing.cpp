@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace znl::grep {
@@ -52,33 +53,40 @@ bool maskMatches(std::string_view mask, std::string_view name) {
 
 bool isReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-std::vector<std::string> listFiles(const std::string& directory, std::string_view mask) {
-    std::vector<std::string> names;
+DirectoryContents readDirectory(const std::string& directory, std::string_view mask) {
+    DirectoryContents contents;
     Directory dir(opendir(directory.c_str()));
-    if (!dir)
-        return names;
-    while (const dirent* entry = readdir(dir.get()))
-        if (entry->d_type != DT_DIR && maskMatches(mask, entry->d_name))
-            names.emplace_back(entry->d_name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> listSubdirectories(const std::string& directory) {
-    std::vector<std::string> names;
-    Directory dir(opendir(directory.c_str()));
-    if (!dir)
-        return names;
-    while (const dirent* entry = readdir(dir.get())) {
-        if (isHiddenName(entry->d_name) || (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN))
-            continue;
-        struct stat info {};
-        if (fstatat(dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) &&
-            !isReadOnly(info))
-            names.emplace_back(entry->d_name);
+    if (!dir) {
+        contents.error = errno;
+        return contents;
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir.get());
+        if (!entry) {
+            contents.error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        bool directoryEntry = entry->d_type == DT_DIR;
+        struct stat info {};
+        const bool known = entry->d_type != DT_UNKNOWN;
+        if (!known || (directoryEntry && !isHiddenName(name))) {
+            if (fstatat(dirfd(dir.get()), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone since it was listed
+            directoryEntry = S_ISDIR(info.st_mode);
+        }
+        if (!directoryEntry) {
+            if (maskMatches(mask, name))
+                contents.files.emplace_back(name);
+        } else if (!isHiddenName(name) &&
+                   (!isReadOnly(info) || faccessat(dirfd(dir.get()), name, R_OK | X_OK, 0) != 0)) {
+            contents.subdirectories.emplace_back(name);
+        }
+    }
+    std::sort(contents.files.begin(), contents.files.end());
+    std::sort(contents.subdirectories.begin(), contents.subdirectories.end());
+    return contents;
 }
 
 } // namespace znl::grep

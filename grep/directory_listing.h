@@ -14,15 +14,19 @@ namespace znl::grep {
 /// `*.*` names every file.
 bool maskMatches(std::string_view mask, std::string_view name);
 
-/// The names in `directory` that may be files named by `mask`, in name order. Entries already
-/// known to be directories are left out; whether the rest are regular files is tested when each
-/// is opened. Empty when the directory cannot be read.
-std::vector<std::string> listFiles(const std::string& directory, std::string_view mask);
+/// What one reading of a directory gives the walk, each list in name order.
+struct DirectoryContents {
+    /// The names the mask names that may be files: entries known to be directories are left out,
+    /// whether the rest are regular files is told when each is opened.
+    std::vector<std::string> files;
+    /// The subdirectories the walk goes into: no hidden ones (a name starting with '.'), no
+    /// read-only ones, and no symbolic links, so that a link can never lead the walk round in a
+    /// loop. A read-only one that this user may not read is kept, so that the walk reports it.
+    std::vector<std::string> subdirectories;
+    int error = 0; ///< the errno when the directory could not be read; the lists hold what came before
+};
 
-/// The subdirectories of `directory` that the walk goes into, in name order: no hidden ones (a
-/// name starting with '.'), no read-only ones, and no symbolic links, so that a link can never
-/// lead the walk round in a loop.
-std::vector<std::string> listSubdirectories(const std::string& directory);
+DirectoryContents readDirectory(const std::string& directory, std::string_view mask);
 
 /// Marked read-only: no write bit at all. Judging by what this user may write would pass over every
 /// system directory (/usr/include/sys is 0755 and root's) for an ordinary user; the bits decide, not

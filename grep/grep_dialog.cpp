@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -44,8 +45,13 @@ constexpr const char* kCaption = "ZNL Grep";
 constexpr int kDesignedWidth = 298; // dialog units of the client area, below the menu
 constexpr int kDesignedHeight = 143;
 constexpr int kListExtent = 1000; // pixels the list scrolls across
-/// How long the dialog's own search loop gives slices before it looks at the windows again.
-constexpr std::chrono::milliseconds kSliceRound{5};
+/// The pattern syntax in one line, shown over the pattern field and the "&RE" box.
+constexpr const char* kPatternSyntax =
+    "With RE: . any  [a-z] [^a-z] class  ^ $ line ends  \\< \\> word ends  * \\+ \\? \\{m,n\\} repeats  "
+    "\\(...\\) group  a\\|b either  \\1-\\9 the group again; without RE the pattern is plain text";
+/// How often the result list takes the lines a running search has found: often enough to look
+/// live, seldom enough that showing the results costs far less than finding them.
+constexpr std::chrono::milliseconds kListBatch{50};
 
 enum Command : int { kAbout = 100, kExit = 200, kCancel = 300, kStart = 301, kBrowse = 302, kClear = 303 };
 
@@ -158,18 +164,23 @@ public:
     /// called the client, or opened a nested loop), so that the dialog must outlive it.
     bool handling() const { return handlerDepth_ > 0; }
 
-    // The session's search reports here.
-    void resultsCleared() override { model_->cleared(); }
-    void resultAdded(std::size_t index) override {
-        model_->lineAdded(index);
-        // Moving the selection lays the whole list out again, so it follows the results once per
-        // turn of the event loop rather than once per line.
-        if (session_ && session_->results.selected() == static_cast<std::ptrdiff_t>(index) && !followPosted_) {
-            followPosted_ = true;
-            QMetaObject::invokeMethod(this, [this] { followSelection(); }, Qt::QueuedConnection);
-        }
+    // The session's search reports here. While it runs, the list takes its new lines in batches;
+    // otherwise each line shows at once.
+    void resultsCleared() override {
+        batchTimer_.stop();
+        model_->cleared();
     }
-    void workingChanged(bool working) override { setEnabledStates(working); }
+    void resultAdded(std::size_t) override {
+        if (!session_ || !session_->walk.working)
+            showArrivedLines();
+        else if (!batchTimer_.isActive())
+            batchTimer_.start();
+    }
+    void workingChanged(bool working) override {
+        if (!working)
+            showArrivedLines();
+        setEnabledStates(working);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -266,6 +277,7 @@ private:
         push(kStartButton, "&Start", QRect(254, 4, 40, 13), [this] { command(kStart); });
         label(3501, "Pattern:", QRect(4, 22, 36, 8));
         edit(kPatternField, QRect(42, 20, 88, 12));
+        control(kPatternField)->setToolTip(QString::fromLatin1(kPatternSyntax));
         radio(kNoneRadio, "&None", QRect(134, 21, 38, 10));
         radio(kOnceRadio, "&Once", QRect(174, 21, 38, 10));
         radio(kAllRadio, "A&ll", QRect(214, 21, 32, 10));
@@ -273,6 +285,7 @@ private:
         label(3502, "Filters:", QRect(4, 38, 36, 8));
         edit(kFiltersField, QRect(42, 36, 88, 12));
         check(kRegexCheck, "&RE", QRect(134, 37, 30, 10));
+        control(kRegexCheck)->setToolTip(QString::fromLatin1(kPatternSyntax));
         check(kCaseCheck, "C&ase", QRect(166, 37, 38, 10));
         check(kRecurseCheck, "Rec&urse", QRect(206, 37, 46, 10));
         push(kDoneButton, "&Done", QRect(254, 36, 40, 13), [this] { doneCommand(); });
@@ -292,6 +305,9 @@ private:
                         session_->results.select(current.isValid() ? current.row() : kNoSelection);
                 });
         connect(list_, &QListView::doubleClicked, this, [this] { reportPick(); });
+        batchTimer_.setSingleShot(true);
+        batchTimer_.setInterval(kListBatch);
+        connect(&batchTimer_, &QTimer::timeout, this, [this] { showArrivedLines(); });
 
         button(kStartButton)->setDefault(true);
         field(kDirectoryField)->installEventFilter(this);
@@ -356,8 +372,15 @@ private:
         }
     }
 
+    /// The lines found since the last batch join the list in one insertion, and the selection
+    /// follows them once: moving it lays the list out again.
+    void showArrivedLines() {
+        batchTimer_.stop();
+        if (model_->showArrived())
+            followSelection();
+    }
+
     void followSelection() {
-        followPosted_ = false;
         if (!session_ || session_->results.selected() == kNoSelection)
             return;
         const QModelIndex row = model_->index(static_cast<int>(session_->results.selected()));
@@ -456,8 +479,7 @@ private:
     }
 
     /// Runs a started search in the dialog's own loop unless the client gives the slices. Each
-    /// round takes the pending events, then gives slices for a few milliseconds, so the windows
-    /// stay alive without paying for the events on every line.
+    /// round takes the pending events, then gives one slice, which works for a few milliseconds.
     void runSearch(std::uint16_t mode) {
         if (mode == kRunRefused || mode == kRunBySlices)
             return;
@@ -469,11 +491,7 @@ private:
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (!self || !session_)
                 return;
-            const auto roundEnd = std::chrono::steady_clock::now() + kSliceRound;
-            do {
-                for (int i = 0; i < 64 && session_->walk.working; ++i)
-                    timeSlice(*session_);
-            } while (session_->walk.working && std::chrono::steady_clock::now() < roundEnd);
+            timeSlice(*session_);
         }
     }
 
@@ -528,7 +546,7 @@ private:
     std::vector<Place> places_; ///< designed places in pixels, in creation order
     QSize designedClient_;
     bool layoutPosted_ = false;
-    bool followPosted_ = false;
+    QTimer batchTimer_;
 };
 
 bool haveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

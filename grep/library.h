@@ -15,9 +15,9 @@ struct Session;
 
 extern "C" {
 
-/// The client's notification callback: (session, event code, 16-bit value, pointer-wide value);
-/// the answer counts only for `kNotifyStarting`.
-typedef std::uint16_t (*REGNotifyCallBack)(znl::grep::Session* session, std::uint16_t code, std::uint16_t value,
+/// The client's notification callback: (session, event code, 32-bit value, pointer-wide value);
+/// the answer counts only for `kNotifyStarting`. The value is a line number, and lines count in 32 bits.
+typedef std::uint16_t (*REGNotifyCallBack)(znl::grep::Session* session, std::uint16_t code, std::uint32_t value,
                                            std::intptr_t data);
 
 /// The library's version, 0x0210.
@@ -53,7 +53,7 @@ ZNLREG_API const char* REGSetPattern(znl::grep::Session* session, const char* pa
 ZNLREG_API REGNotifyCallBack REGSetNotifyCallBack(znl::grep::Session* session, REGNotifyCallBack callBack);
 /// 1 while a search runs.
 ZNLREG_API int REGIsWorking(znl::grep::Session* session);
-/// One step of a running search: one line of a file, or one step through the directories.
+/// Works on a running search for a few milliseconds (the session's slice budget), or to its end.
 ZNLREG_API void REGTimeSlice(znl::grep::Session* session);
 
 } // extern "C"

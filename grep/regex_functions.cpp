@@ -21,7 +21,10 @@ const char* RegexLibrary::load(const std::string& path) {
                 .bind("RESearchLine", f.searchLine)
                 .bind("RESearchLineBackward", f.searchLineBackward)
                 .bind("RECreateReplaceString", f.createReplaceString)
-                .bind("REDeleteReplaceString", f.deleteReplaceString);
+                .bind("REDeleteReplaceString", f.deleteReplaceString)
+                .bind("REMatchLineWide", f.matchLineWide)
+                .bind("RESearchLineWide", f.searchLineWide)
+                .bind("RESearchLineBackwardWide", f.searchLineBackwardWide);
         },
         // The record size is not checked: the engine only ever holds expressions as handles.
         [&f] { return f.checkCompatibility(regex::kLibraryVersion, 0); });

@@ -11,8 +11,9 @@ namespace znl::grep {
 
 inline constexpr const char* kRegexLoadFailed = "Failed to load ZNLRE.dll!";
 
-/// The 14 functions, in the order they are looked up. The engine never links libZNLRE: the
-/// pointers come from `bind`, so tests can hand the walk a library of their own choosing.
+/// The 14 functions in the order they are looked up, then the wide searches, which take lines of
+/// any length. The engine never links libZNLRE: the pointers come from `bind`, so tests can hand
+/// the walk a library of their own choosing.
 struct RegexFunctions {
     decltype(&::REGetVersion) getVersion = nullptr;
     decltype(&::RECheckCompatibility) checkCompatibility = nullptr;
@@ -28,6 +29,9 @@ struct RegexFunctions {
     decltype(&::RESearchLineBackward) searchLineBackward = nullptr;
     decltype(&::RECreateReplaceString) createReplaceString = nullptr;
     decltype(&::REDeleteReplaceString) deleteReplaceString = nullptr;
+    decltype(&::REMatchLineWide) matchLineWide = nullptr;
+    decltype(&::RESearchLineWide) searchLineWide = nullptr;
+    decltype(&::RESearchLineBackwardWide) searchLineBackwardWide = nullptr;
 };
 
 /// One loaded copy of libZNLRE and its functions.

@@ -1,8 +1,6 @@
 // The result list of a grep session: appending lines, the selection rule and picking a result.
 #include "grep/result_list.h"
 
-#include <algorithm>
-
 namespace znl::grep {
 
 void ResultList::clear() {
@@ -45,8 +43,7 @@ std::optional<PickedResult> ResultList::picked() const {
         return std::nullopt;
     if (line.item == kFileLineItem)
         return PickedResult{line.path, 0};
-    const auto number = static_cast<std::uint16_t>(std::min<std::uint32_t>(line.lineNumber, 0xFFFF));
-    return PickedResult{lines_[static_cast<std::size_t>(line.item)].path, number};
+    return PickedResult{lines_[static_cast<std::size_t>(line.item)].path, line.lineNumber};
 }
 
 } // namespace znl::grep

@@ -29,7 +29,7 @@ struct ResultLine {
 /// What a double-click on a line names: a file, and its line (0 for the file line itself).
 struct PickedResult {
     std::string path;
-    std::uint16_t line = 0;
+    std::uint32_t line = 0;
 };
 
 /// The result list. A new line becomes the selected one when the list was empty or its last line
@@ -52,7 +52,6 @@ public:
     /// Selects line `index`, or nothing for an index outside the list.
     void select(std::ptrdiff_t index);
     /// The file and line of the selected line; none for no selection or a line without a file.
-    /// Lines beyond 65535 are named as 65535, the last line a document can hold.
     std::optional<PickedResult> picked() const;
 
 private:

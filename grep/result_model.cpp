@@ -5,13 +5,28 @@
 
 namespace znl::grep {
 
-void ResultModel::lineAdded(std::size_t index) {
-    const int row = static_cast<int>(index);
-    if (row < shown_)
-        return;
-    beginInsertRows(QModelIndex(), shown_, row);
-    shown_ = row + 1;
+namespace {
+
+/// The first `limit` bytes of `text`, cut before a UTF-8 sequence rather than inside it.
+std::string_view shownPart(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string_view(text).substr(0, cut);
+}
+
+} // namespace
+
+bool ResultModel::showArrived() {
+    const int last = static_cast<int>(results_.size()) - 1;
+    if (last < shown_)
+        return false;
+    beginInsertRows(QModelIndex(), shown_, last);
+    shown_ = last + 1;
     endInsertRows();
+    return true;
 }
 
 void ResultModel::cleared() {
@@ -27,8 +42,10 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return {};
     const ResultLine& line = results_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        return toQString(line.text);
+    case Qt::DisplayRole: {
+        const std::string_view shown = shownPart(line.text, kShownBytes);
+        return shown.size() == line.text.size() ? toQString(line.text) : toQString(shown) + QStringLiteral(" \u2026");
+    }
     case Qt::SizeHintRole:
         return rowSize_.isValid() ? QVariant(rowSize_) : QVariant();
     case kItemRole:

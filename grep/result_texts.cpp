@@ -32,12 +32,20 @@ std::string fileLine(const std::string& path, const FileFacts& facts) {
                   dateText(facts.modified).c_str());
 }
 
-std::string matchLine(std::uint32_t lineNumber, const char* text) {
-    return format("%6u: %s", static_cast<unsigned>(lineNumber), text);
+std::string matchLine(std::uint32_t lineNumber, std::string_view text) {
+    // The text is appended as it is: a line may be longer than any format buffer, or hold a NUL.
+    std::string line = format("%6u: ", static_cast<unsigned>(lineNumber));
+    line.append(text);
+    return line;
 }
 
 std::string readErrorLine(const std::string& path, int error) {
     return format("... cannot read %s: %s ...", path.c_str(), std::strerror(error));
+}
+
+std::string undecidedLine(const std::string& path, std::uint32_t lineNumber, const std::string& reason) {
+    return format("... line %u of %s not searched: %s ...", static_cast<unsigned>(lineNumber), path.c_str(),
+                  reason.c_str());
 }
 
 std::string doneLine(double seconds) { return format("... done! (Time taken: %.2f s)", seconds); }

@@ -1,17 +1,13 @@
-// The walk of a search in time slices: masks one by one, each over the directory and, with
-// recursion, its subdirectories depth first; each file line by line.
+// A search in time slices: the walk's results taken in order, each slice until its budget is
+// spent, from the slices' own work or from worker threads that run ahead of them.
 #include "grep/search.h"
 
-#include "grep/directory_listing.h"
 #include "grep/result_texts.h"
 #include "grep/session.h"
 #include "platform/core/message_boxes.h"
-#include "platform/core/paths.h"
 
-#include <sys/stat.h>
-
-#include <cctype>
-#include <string_view>
+#include <algorithm>
+#include <thread>
 
 namespace znl::grep {
 
@@ -19,34 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Leaves the walk as a new search finds it; the open file is closed.
-void clearWalk(WalkState& walk) {
-    walk.working = false;
-    walk.cancelAsked = false;
-    walk.filterCursor = 0;
-    walk.maskActive = false;
-    walk.maskDirectory.clear();
-    walk.maskName.clear();
-    walk.fileSearchActive = false;
-    walk.files = Listing{};
-    walk.directoryStack.clear();
-    walk.file.close();
-    walk.fileName.clear();
-    walk.fileFacts = FileFacts{};
-    walk.lineNumber = 0;
-    walk.fileLineIndex = -1;
-}
-
-void deleteExpression(Session& session) {
-    if (session.walk.expression)
-        session.regex.destroy(session.walk.expression);
-    session.walk.expression = nullptr;
-}
-
 void finish(Session& session) {
     const double seconds = std::chrono::duration<double>(Clock::now() - session.walk.startTime).count();
-    clearWalk(session.walk);
-    deleteExpression(session);
+    abandonSearch(session);
     if (SessionObserver* observer = session.observer())
         observer->workingChanged(false);
     session.results.add(doneLine(seconds));
@@ -55,137 +26,59 @@ void finish(Session& session) {
 }
 
 /// Compiles the session's pattern; false, with the reason in the results, when it does not compile.
-bool compilePattern(Session& session) {
-    REGULAR_EXPRESSION* expression = session.regex.create(session.pattern->c_str(), session.regularExpression);
-    if (!expression) {
-        session.results.add(kOutOfMemoryText);
-        return false;
-    }
-    if (const char* message = session.regex.getErrorMessage(expression)) {
+bool compilePattern(Session& session, const Pattern& pattern) {
+    auto matcher = std::make_unique<LineMatcher>(session.regex, pattern);
+    if (const char* message = matcher->error()) {
         session.results.add(message);
-        session.regex.destroy(expression);
         return false;
     }
-    session.regex.setCaseSensitive(expression, session.caseSensitive);
-    session.walk.expression = expression;
+    session.walk.matcher = std::move(matcher);
     return true;
 }
 
-/// Takes the next mask of the filter text and makes it the current one; false when none is left.
-bool takeNextMask(Session& session) {
-    WalkState& walk = session.walk;
-    const std::string_view filters = textOf(session.filters);
-    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    std::size_t start = walk.filterCursor;
-    while (start < filters.size() && isSpace(filters[start]))
-        ++start;
-    if (start >= filters.size())
-        return false;
-    std::size_t end = start;
-    while (end < filters.size() && !isSpace(filters[end]))
-        ++end;
-    walk.filterCursor = end;
-    const std::string mask(filters.substr(start, end - start));
-
-    // The mask counts from the session's directory; ".." and links are resolved as a change of
-    // directory would resolve them.
-    const std::string joined = mask[0] == '/' ? mask : joinPath(textOf(session.directory), mask);
-    const std::string maskPath = fullPath(joined).value_or(joined);
-    session.results.add(kSeparatorText);
-    session.results.add(maskLine(maskPath));
-    session.results.add(kSeparatorText);
-
-    const std::size_t slash = maskPath.rfind('/');
-    walk.maskDirectory = slash == 0 || slash == std::string::npos ? "/" : maskPath.substr(0, slash);
-    walk.maskName = slash == std::string::npos ? maskPath : maskPath.substr(slash + 1);
-    walk.maskActive = true;
-    return true;
+/// The result lines of one walk item: a file's line and its matches, or its error.
+void write(Session& session, const WalkResult& result) {
+    ResultList& results = session.results;
+    const WalkItem& item = result.item;
+    if (item.kind == WalkItem::Kind::Text) {
+        results.add(item.text);
+        return;
+    }
+    const FileOutcome& outcome = result.outcome;
+    const bool matched = std::any_of(outcome.found.begin(), outcome.found.end(),
+                                     [](const FoundLine& found) { return !found.undecided; });
+    std::ptrdiff_t fileLineIndex = kOtherLineItem;
+    if (outcome.regular && (session.searchType == kSearchNone || matched))
+        fileLineIndex = results.addFileLine(fileLine(item.text, outcome.facts), item.text);
+    for (const FoundLine& found : outcome.found)
+        if (found.undecided)
+            results.add(undecidedLine(item.text, found.number, found.text));
+        else
+            results.addMatchLine(matchLine(found.number, found.text), fileLineIndex, found.number);
+    if (outcome.error != 0)
+        results.add(readErrorLine(item.text, outcome.error));
 }
 
-/// One step down, across or up the directory tree once the mask directory's files are done;
-/// false when the whole tree below the mask's directory has been walked.
-bool enterNextDirectory(WalkState& walk) {
-    walk.directoryStack.push_back(Listing{listSubdirectories(walk.maskDirectory)});
-    for (;;) {
-        Listing& top = walk.directoryStack.back();
-        if (!top.done()) {
-            walk.maskDirectory = joinPath(walk.maskDirectory, top.names[top.next++]);
-            return true;
+std::unique_ptr<ResultSource> makeSource(Session& session, const SearchOrder& order) {
+    TreeWalk walk(textOf(session.directory), textOf(session.filters), session.recurse);
+    const unsigned workers = workerThreadsFor(session.workerThreads);
+    if (workers > 1) {
+        try {
+            return makeThreadedSource(std::move(walk), order, session.regex, workers);
+        } catch (const std::system_error&) {
+            // No threads to be had: the slices do the work themselves.
         }
-        walk.directoryStack.pop_back();
-        if (walk.directoryStack.empty())
-            return false;
-        const std::size_t slash = walk.maskDirectory.rfind('/');
-        walk.maskDirectory.resize(slash == 0 ? 1 : slash); // back up, but never past the root
     }
-}
-
-/// Reads one line of the open file and writes it when it matches.
-void readLine(Session& session) {
-    WalkState& walk = session.walk;
-    const char* line = nullptr;
-    switch (walk.file.next(line)) {
-    case LineReader::Result::Line:
-        break;
-    case LineReader::Result::ReadError:
-        // Not the end of the file: the lines after the failed read were never searched.
-        session.results.add(readErrorLine(walk.fileName, walk.file.error()));
-        walk.file.close();
-        return;
-    case LineReader::Result::End:
-    case LineReader::Result::TooLong: // a line longer than the limit ends the file too
-        walk.file.close();
-        return;
-    }
-    ++walk.lineNumber;
-    if (!session.regex.matchLine(walk.expression, line))
-        return;
-    if (walk.fileLineIndex < 0)
-        walk.fileLineIndex = session.results.addFileLine(fileLine(walk.fileName, walk.fileFacts), walk.fileName);
-    session.results.addMatchLine(matchLine(walk.lineNumber, line), walk.fileLineIndex, walk.lineNumber);
-    if (session.searchType == kSearchOnce)
-        walk.file.close();
-}
-
-/// Starts on a file that the mask named: lists it at once for search type None, else opens it.
-void takeFile(Session& session, const std::string& name) {
-    WalkState& walk = session.walk;
-    walk.fileName = joinPath(walk.maskDirectory, name);
-    walk.lineNumber = 0;
-    walk.fileLineIndex = -1;
-    if (session.searchType == kSearchNone) {
-        struct stat info {};
-        if (stat(walk.fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            session.results.addFileLine(fileLine(walk.fileName, FileFacts{info.st_size, info.st_mtime}),
-                                        walk.fileName);
-    } else if (walk.expression) {
-        walk.file.open(walk.fileName, walk.fileFacts); // a file that cannot be read is passed over
-    }
-}
-
-/// One step towards the next file: the next name of the listing, a new listing, the next
-/// directory or the next mask.
-void findNextFile(Session& session) {
-    WalkState& walk = session.walk;
-    if (!walk.fileSearchActive) {
-        if (!walk.maskActive && !takeNextMask(session)) {
-            finish(session);
-            return;
-        }
-        walk.files = Listing{listFiles(walk.maskDirectory, walk.maskName)};
-        walk.fileSearchActive = true;
-    }
-    if (!walk.files.done()) {
-        takeFile(session, walk.files.names[walk.files.next++]);
-        return;
-    }
-    walk.fileSearchActive = false;
-    if (session.recurse && enterNextDirectory(walk))
-        return;
-    walk.maskActive = false;
+    return makeSerialSource(std::move(walk), order, session.walk.matcher.get());
 }
 
 } // namespace
+
+unsigned workerThreadsFor(unsigned setting) {
+    if (setting == 0)
+        return std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultWorkerLimit);
+    return std::min(setting, kMaxWorkerThreads);
+}
 
 std::uint16_t startSearch(Session& session) {
     if (session.walk.working)
@@ -203,10 +96,19 @@ std::uint16_t startSearch(Session& session) {
     session.results.add(patternHeader(textOf(session.pattern)));
     session.results.add(filtersHeader(textOf(session.filters)));
     session.results.add(kSeparatorText);
-    if (session.pattern && !compilePattern(session))
-        return kRunRefused;
 
-    clearWalk(session.walk);
+    SearchOrder order;
+    order.firstOnly = session.searchType == kSearchOnce;
+    if (session.pattern) {
+        order.pattern = Pattern{*session.pattern, session.regularExpression, session.caseSensitive};
+        if (!compilePattern(session, order.pattern))
+            return kRunRefused;
+    }
+    order.work = session.searchType == kSearchNone ? FileWork::ListOnly
+                 : session.walk.matcher            ? FileWork::Search
+                                                   : FileWork::Nothing;
+    session.walk.source = makeSource(session, order);
+    session.walk.cancelAsked = false;
     session.walk.working = true;
     session.walk.startTime = Clock::now();
     if (SessionObserver* observer = session.observer())
@@ -221,10 +123,23 @@ void timeSlice(Session& session) {
     if (walk.cancelAsked) {
         session.results.add(kCancelledText);
         finish(session);
-    } else if (walk.file.isOpen() && walk.expression) {
-        readLine(session);
-    } else {
-        findNextFile(session);
+        return;
+    }
+    const auto deadline = Clock::now() + session.sliceBudget;
+    WalkResult result;
+    for (;;) {
+        switch (walk.source->take(result, deadline)) {
+        case ResultSource::Take::Result:
+            write(session, result);
+            break;
+        case ResultSource::Take::Waiting:
+            return;
+        case ResultSource::Take::End:
+            finish(session);
+            return;
+        }
+        if (Clock::now() >= deadline)
+            return;
     }
 }
 
@@ -234,8 +149,11 @@ void cancelSearch(Session& session) {
 }
 
 void abandonSearch(Session& session) {
-    clearWalk(session.walk);
-    deleteExpression(session);
+    WalkState& walk = session.walk;
+    walk.source.reset(); // stops its threads before the matcher they may share goes
+    walk.matcher.reset();
+    walk.working = false;
+    walk.cancelAsked = false;
 }
 
 } // namespace znl::grep

@@ -13,7 +13,8 @@ struct Session;
 /// search started: the session was working, the callback refused, or the pattern did not compile.
 std::uint16_t startSearch(Session& session);
 
-/// One step: one line of the open file, or one step to the next file, mask or directory.
+/// Works on the search until the session's slice budget is spent or the search ends: results
+/// taken in the walk's order, at least one step each slice.
 void timeSlice(Session& session);
 
 /// Asks a running search to stop at its next slice.
@@ -21,5 +22,8 @@ void cancelSearch(Session& session);
 
 /// Frees what a running search holds, writing nothing and telling no one (the session goes away).
 void abandonSearch(Session& session);
+
+/// The worker threads a session's setting asks for: 0 takes the machine's cores, at most 8.
+unsigned workerThreadsFor(unsigned setting);
 
 } // namespace znl::grep

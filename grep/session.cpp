@@ -51,7 +51,7 @@ const char* Session::setFilters(const char* text) { return store(filters, text);
 
 const char* Session::setPattern(const char* text) { return store(pattern, text); }
 
-std::uint16_t Session::notify(std::uint16_t code, std::uint16_t value, std::intptr_t data) {
+std::uint16_t Session::notify(std::uint16_t code, std::uint32_t value, std::intptr_t data) {
     return callBack ? callBack(this, code, value, data) : 0;
 }
 

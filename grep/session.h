@@ -6,6 +6,7 @@
 #include "grep/result_list.h"
 #include "grep/walk_state.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,15 @@ enum SearchType : std::uint16_t {
     kSearchOnce = 1, ///< the first matching line of each file
     kSearchNone = 2, ///< file names only
 };
+
+/// A slice of a few milliseconds keeps a window that gives the slices between its events alive,
+/// and is long beside what handing it over costs.
+inline constexpr std::chrono::microseconds kSliceBudget{4000};
+/// The most worker threads a session takes by itself; more rarely help, as the files come from
+/// one disk and the results go to one list.
+inline constexpr unsigned kDefaultWorkerLimit = 8;
+/// The most a setting may ask for.
+inline constexpr unsigned kMaxWorkerThreads = 64;
 
 /// The dialog's last normal-window rectangle; empty until the dialog was shown or read from settings.
 struct Placement {
@@ -42,7 +52,7 @@ struct Session {
     const char* setPattern(const char* text);
 
     /// Sends a notification to the client; 0 without a callback.
-    std::uint16_t notify(std::uint16_t code, std::uint16_t value = 0, std::intptr_t data = 0);
+    std::uint16_t notify(std::uint16_t code, std::uint32_t value = 0, std::intptr_t data = 0);
     /// The window that shows the session; it hears of every result line and state change.
     void setObserver(SessionObserver* observer);
     SessionObserver* observer() const { return observer_; }
@@ -63,6 +73,11 @@ struct Session {
     bool recurse = false;
     bool regularExpression = false;
     bool caseSensitive = false;
+    /// Threads that read and search files ahead of the slices; 1: the slices do it all themselves,
+    /// 0: as many as the machine has cores, at most `kDefaultWorkerLimit`.
+    unsigned workerThreads = 0;
+    /// How long one time slice works before it returns.
+    std::chrono::microseconds sliceBudget = kSliceBudget;
 
     ResultList results;
     WalkState walk;

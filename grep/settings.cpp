@@ -1,4 +1,4 @@
-// Reading and writing the eight keys of a session's settings.
+// Reading and writing the keys of a session's settings.
 #include "grep/settings.h"
 
 #include "grep/session.h"
@@ -20,6 +20,7 @@ constexpr const char* kRecurseKey = "SearchSubdirectories";
 constexpr const char* kRegularExpressionKey = "RegularExpressionSearch";
 constexpr const char* kCaseSensitiveKey = "CaseSensitiveSearch";
 constexpr const char* kPlacementKey = "ScreenCoordinates";
+constexpr const char* kWorkerThreadsKey = "WorkerThreads";
 
 bool write(const char* file, const char* section, const char* key, const std::string& value) {
     return file ? writePrivateProfileString(section, key, value.c_str(), file)
@@ -47,6 +48,7 @@ bool writeSettings(const Session& session, const char* profileFile, const char* 
     written &= write(profileFile, section, kCaseSensitiveKey, format("%i", session.caseSensitive ? 1 : 0));
     // Left, right, top, bottom: the order this key has always had.
     written &= write(profileFile, section, kPlacementKey, format("%i,%i,%i,%i", p.left, p.right, p.top, p.bottom));
+    written &= write(profileFile, section, kWorkerThreadsKey, format("%u", session.workerThreads));
     return written;
 }
 
@@ -59,6 +61,8 @@ void readSettings(Session& session, const char* profileFile, const char* section
     session.recurse = readInt(profileFile, section, kRecurseKey) != 0;
     session.regularExpression = readInt(profileFile, section, kRegularExpressionKey) != 0;
     session.caseSensitive = readInt(profileFile, section, kCaseSensitiveKey) != 0;
+    const int workers = readInt(profileFile, section, kWorkerThreadsKey);
+    session.workerThreads = workers > 0 ? static_cast<unsigned>(workers) : 0;
 
     Placement placement;
     const std::string coordinates = read(profileFile, section, kPlacementKey);

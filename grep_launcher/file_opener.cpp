@@ -9,6 +9,8 @@
 #include "platform/core/private_profile.h"
 #include "platform/core/wait_cursor.h"
 
+#include <algorithm>
+#include <limits>
 #include <thread>
 
 namespace znl::launcher {
@@ -31,7 +33,7 @@ bool namesTheViewer(std::string_view editor) {
 FileOpener::FileOpener(std::string viewerProgram, std::function<void()> raiseDialog, OpenerTimes times)
     : viewerProgram_(std::move(viewerProgram)), raiseDialog_(std::move(raiseDialog)), times_(times) {}
 
-void FileOpener::open(const std::string& path, std::uint16_t line) {
+void FileOpener::open(const std::string& path, std::uint32_t line) {
     const std::string editor = getProfileString(kProfileSection, kEditorKey, kViewerEditor);
     if (editor.empty())
         return;
@@ -62,7 +64,10 @@ void FileOpener::openInEditor(const std::string& command, const std::string& pat
         box(command, kFailedToExecute);
 }
 
-void FileOpener::openInViewer(const std::string& path, std::uint16_t line) {
+void FileOpener::openInViewer(const std::string& path, std::uint32_t pickedLine) {
+    // A line beyond what a request carries goes to the last one it can name.
+    using Number = decltype(OpenFileRequest::line);
+    const auto line = static_cast<Number>(std::min<std::uint32_t>(pickedLine, std::numeric_limits<Number>::max()));
     std::string problem;
     OpenFileAnswer answer = sendOpenFileRequest(path, line, times_.answer, &problem);
     if (answer == OpenFileAnswer::NoViewer) {

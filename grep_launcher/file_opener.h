@@ -42,11 +42,11 @@ public:
     FileOpener(std::string viewerProgram, std::function<void()> raiseDialog, OpenerTimes times = {});
 
     /// Opens `path` at `line` (0: no line) as "ZNLGREP_EDITOR" says, reporting a failure in a box.
-    void open(const std::string& path, std::uint16_t line);
+    void open(const std::string& path, std::uint32_t line);
 
 private:
     void openInEditor(const std::string& command, const std::string& path);
-    void openInViewer(const std::string& path, std::uint16_t line);
+    void openInViewer(const std::string& path, std::uint32_t line);
 
     std::string viewerProgram_;
     std::function<void()> raiseDialog_;

@@ -13,7 +13,7 @@ time's settings and waits.
   -0       list only the names of the files that match
   -1       list the first matching line of each file
   -c       match letters exactly (case sensitive)
-  -r       PATTERN is a regular expression
+  -r       PATTERN is a regular expression: . [a-z] [^a-z] ^ $ \< \> * \+ \? \{m,n\} \(...\) a\|b \1-\9
   -s       search the subdirectories too
   -d DIR   search DIR (default: the current directory)
   --       end of the options, so that PATTERN may begin with '-'
@@ -23,6 +23,7 @@ MASKs are file name patterns such as *.c *.h; quote them, or the shell replaces 
 names of matching files in the current directory.
 
 Settings: section [ZNLGREP] of system.ini in $XDG_CONFIG_HOME/zanola (~/.config/zanola).
+WorkerThreads=N searches with N threads (0, the default: the machine's cores, at most 8).
 ZNLGREP_EDITOR=Zanola (the default) opens results in the viewer, which is started from this
 program's directory when none runs. Any other value is a command, split into words as a shell
 would but run without one, that gets the file's path as one more argument:

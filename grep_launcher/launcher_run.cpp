@@ -21,7 +21,7 @@ public:
     LauncherResultHandler(const GrepEngineBinding& engine, grep::Session* session, FileOpener& opener)
         : GrepResultHandler(engine, session), opener_(opener) {}
 
-    void openFile(const char* path, std::uint16_t line) override { opener_.open(path, line); }
+    void openFile(const char* path, std::uint32_t line) override { opener_.open(path, line); }
 
 private:
     FileOpener& opener_;

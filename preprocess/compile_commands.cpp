@@ -3,12 +3,16 @@
 
 #include "platform/core/command_words.h"
 #include "platform/core/file_contents.h"
+#include "preprocess/compiler_options.h"
 #include "preprocess/json_document.h"
 
 #include <array>
+#include <map>
+#include <set>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace znl {
 namespace {
@@ -29,10 +33,10 @@ std::string absolute(const std::string& path, const std::string& directory) {
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // Options whose value may follow as the next word; the value is otherwise joined to the option.
-constexpr std::array<std::string_view, 25> kOptionsWithValue{
-    "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "--include", "-imacros", "-x", "-o", "-MF",
+constexpr std::array<std::string_view, 29> kOptionsWithValue{
+    "-B", "-D", "-U", "-I", "-iquote", "-isystem", "-idirafter", "-include", "--include", "-imacros", "-x", "-o", "-MF",
     "-MT", "-MQ", "-MJ", "-target", "--sysroot", "-isysroot", "-Xclang", "-arch", "-iprefix",
-    "-iwithprefix", "-Xpreprocessor", "-Xlinker", "-Xassembler",
+    "-iwithprefix", "-iwithprefixbefore", "-Xpreprocessor", "-Xlinker", "-Xassembler", "-mllvm", "-wrapper",
 };
 
 bool takesValue(std::string_view option) {
@@ -40,15 +44,6 @@ bool takesValue(std::string_view option) {
         if (option == known)
             return true;
     return false;
-}
-
-/// Whether `word` changes what the compiler predefines or where it looks for system headers.
-bool changesPredefines(std::string_view word) {
-    return startsWith(word, "-std=") || startsWith(word, "--std=") || startsWith(word, "-m") ||
-           (startsWith(word, "-f") && !startsWith(word, "-fsyntax-only")) || startsWith(word, "-O") ||
-           startsWith(word, "--target=") || startsWith(word, "--sysroot=") || startsWith(word, "-stdlib=") ||
-           startsWith(word, "--gcc-toolchain=") || word == "-ansi" || word == "-pthread" || word == "-undef" ||
-           word == "-nostdinc" || word == "-nostdinc++";
 }
 
 std::vector<std::string> includesOf(const std::string& source) {
@@ -74,24 +69,64 @@ std::vector<std::string> includesOf(const std::string& source) {
     return names;
 }
 
-bool includes(const CompileEntry& entry, const std::string& header) {
+/// The files the sources of a database include, each file read once however many sources reach
+/// it; a header searched for in a large project is read for the sources that reach it, not once
+/// per source.
+class IncludeGraph {
+public:
+    const std::vector<std::string>& includesOf(const std::string& file) {
+        const auto [known, added] = includes_.try_emplace(file);
+        if (added)
+            known->second = znl::includesOf(file);
+        return known->second;
+    }
+    /// Files read so far: a lookup ends when it has read this many.
+    std::size_t filesRead() const { return includes_.size(); }
+
+private:
+    std::map<std::string, std::vector<std::string>> includes_;
+};
+
+/// At most this many files are read for one header's lookup.
+constexpr std::size_t kMaxReadFiles = 50000;
+
+/// Where an include of `name` from `includer` leads with `settings`, as gcc searches: a quoted one
+/// beside its includer first, then -iquote, then -I, -isystem and -idirafter (the compiler's own
+/// directories hold no file of the project). Empty when none of them holds it.
+std::string resolved(const std::string& include, const std::string& includer, const CompileSettings& settings) {
+    const bool quoted = include[0] == '"';
+    const std::string name = include.substr(1);
+    std::error_code ignored;
+    if (!name.empty() && name.front() == '/')
+        return fs::is_regular_file(name, ignored) ? fs::path(name).lexically_normal().string() : std::string();
+    std::vector<std::string> beside;
+    if (quoted)
+        beside.push_back(fs::path(includer).parent_path().string());
+    const std::vector<std::string> empty;
+    for (const std::vector<std::string>* list : {&std::as_const(beside), quoted ? &settings.quoteDirectories : &empty,
+                                                 &settings.includeDirectories, &settings.systemDirectories,
+                                                 &settings.afterDirectories})
+        for (const std::string& directory : *list)
+            if (const std::string path = absolute(name, directory); fs::is_regular_file(path, ignored))
+                return path;
+    return {};
+}
+
+/// Whether `header` is reached from the source of `entry` through any chain of includes.
+bool reaches(const CompileEntry& entry, const std::string& header, IncludeGraph& graph) {
     const CompileSettings settings = compileSettings(entry.arguments, entry.directory);
-    const std::string sourceDirectory = fs::path(entry.file).parent_path().string();
-    for (const std::string& include : includesOf(entry.file)) {
-        const std::string name = include.substr(1);
-        std::vector<const std::vector<std::string>*> lists;
-        std::vector<std::string> beside;
-        if (include[0] == '"') {
-            beside.push_back(sourceDirectory);
-            lists = {&beside, &settings.quoteDirectories};
+    std::vector<std::string> pending{entry.file};
+    std::set<std::string> seen{entry.file};
+    while (!pending.empty() && graph.filesRead() < kMaxReadFiles) {
+        const std::string file = std::move(pending.back());
+        pending.pop_back();
+        for (const std::string& include : graph.includesOf(file)) {
+            std::string path = resolved(include, file, settings);
+            if (path == header)
+                return true;
+            if (!path.empty() && seen.insert(path).second)
+                pending.push_back(std::move(path));
         }
-        lists.push_back(&settings.includeDirectories);
-        lists.push_back(&settings.systemDirectories);
-        lists.push_back(&settings.afterDirectories);
-        for (const auto* list : lists)
-            for (const std::string& directory : *list)
-                if (absolute(name, directory) == header)
-                    return true;
     }
     return false;
 }
@@ -146,8 +181,11 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
                 settings.standard = word.substr(word.find('=') + 1);
             if (word == "-nostdinc")
                 settings.noStandardIncludes = true;
-            if (changesPredefines(word))
+            const CompilerWordUse use = compilerWordUse(word);
+            if (use == CompilerWordUse::Reaches)
                 settings.compilerOptions.push_back(word);
+            else if (use == CompilerWordUse::LeftOut)
+                settings.leftOut.push_back(word);
             continue;
         }
         if (option == "-D" || option == "-U") {
@@ -158,13 +196,9 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
             settings.language = value;
             continue;
         }
-        if (option == "-target" || option == "--sysroot" || option == "-isysroot") {
-            settings.compilerOptions.push_back(option);
-            settings.compilerOptions.push_back(value);
-            continue;
-        }
         if (option == "--include")
             option = "-include";
+        bool listed = false;
         for (const Joined& joined : lists) {
             if (option != joined.option)
                 continue;
@@ -174,17 +208,29 @@ CompileSettings compileSettings(const std::vector<std::string>& arguments, const
             const std::string path = absolute(value, directory);
             std::error_code ignored;
             joined.list->push_back(file && fs::path(value).is_relative() && !fs::exists(path, ignored) ? value : path);
+            listed = true;
+        }
+        if (listed)
+            continue;
+        const CompilerWordUse use = compilerOptionUse(option, value);
+        if (use == CompilerWordUse::Reaches) {
+            const bool path = option != "-target";
+            settings.compilerOptions.push_back(option);
+            settings.compilerOptions.push_back(path ? absolute(value, directory) : value);
+        } else if (use == CompilerWordUse::LeftOut) {
+            settings.leftOut.push_back(option + " " + value);
         }
     }
     return settings;
 }
 
 std::optional<CompilationDatabase> CompilationDatabase::read(const std::string& path, std::string* error) {
-    const std::optional<std::string> text = readFileContents(path);
-    if (!text) {
-        *error = path + ": cannot be read";
+    const FileRead read = readRegularFile(path);
+    if (!read.bytes) {
+        *error = read.message(path);
         return std::nullopt;
     }
+    const std::optional<std::string>& text = read.bytes;
     std::string problem;
     const std::optional<JsonValue> document = readJson(*text, &problem);
     if (!document) {
@@ -242,8 +288,9 @@ const CompileEntry* CompilationDatabase::entryFor(const std::string& file) const
         if (source.parent_path() == header.parent_path() && source.stem() == header.stem())
             return &entry;
     }
+    IncludeGraph graph;
     for (std::size_t i = 0; i < entries_.size() && i < kMaxScannedSources; ++i)
-        if (includes(entries_[i], wanted))
+        if (reaches(entries_[i], wanted, graph))
             return &entries_[i];
     return nullptr;
 }
@@ -252,8 +299,10 @@ std::string findCompilationDatabase(const std::string& file) {
     std::error_code ignored;
     fs::path directory = fs::absolute(fs::path(file), ignored).lexically_normal().parent_path();
     for (;;) {
+        // Any file of the name is the database: one that is no regular file (a FIFO) is then
+        // refused with a message, not passed over for one further up.
         for (const fs::path& candidate : {directory / "compile_commands.json", directory / "build" / "compile_commands.json"})
-            if (fs::is_regular_file(candidate, ignored))
+            if (fs::exists(candidate, ignored) && !fs::is_directory(candidate, ignored))
                 return candidate.string();
         if (directory == directory.parent_path() || directory.empty())
             return {};

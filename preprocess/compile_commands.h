@@ -33,9 +33,13 @@ struct CompileSettings {
     std::string standard;                        ///< the value of `-std=`, or empty
     std::string language;                        ///< the value of `-x`, or empty
     bool noStandardIncludes = false;             ///< `-nostdinc`
-    /// The options that change what the compiler predefines (`-std=`, `-m…`, `-f…`, `-O…`,
-    /// `--target`, `--sysroot`, …), to ask the compiler with.
+    /// The options that change what the compiler predefines or where it looks for headers, from
+    /// an allow-list (`-std=`, known `-m…` and `-f…`, `-O…`, `-pthread`, `--target`, `--sysroot`, …),
+    /// to ask the compiler with; nothing that makes it load or run other code.
     std::vector<std::string> compilerOptions;
+    /// The words that could matter but are not on the allow-list (`-fplugin=x.so`, `-B dir`,
+    /// `@file`, an unknown option), as they stood; left out, for a warning to name.
+    std::vector<std::string> leftOut;
 };
 
 /// Reads the options of a command (its words, the compiler first); relative paths are taken from
@@ -52,9 +56,10 @@ public:
     const std::vector<CompileEntry>& entries() const { return entries_; }
 
     /// The entry for `file` (an absolute path): its own, else for a header the entry of a source
-    /// file that includes it (a source of the same name beside it first, then one whose quoted or
-    /// angled includes, found beside the source or in its `-I`/`-iquote` directories, lead to the
-    /// header); null when none is known.
+    /// file that reaches it (a source of the same name beside it first, then the first source in
+    /// the database's order whose includes lead to the header through any chain of headers, each
+    /// include found as gcc finds it with the source's `-iquote`, `-I`, `-isystem` and
+    /// `-idirafter`, whatever the conditions around it); null when none is known.
     const CompileEntry* entryFor(const std::string& file) const;
 
 private:

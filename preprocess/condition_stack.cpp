@@ -2,12 +2,16 @@
 // carried out on included lines.
 #include "preprocess/condition_stack.h"
 
+#include "preprocess/compiler_errors.h"
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
 #include "preprocess/full_mode.h"
+#include "preprocess/pushed_macros.h"
 #include "preprocess/run_questions.h"
+#include "preprocess/scanner.h"
 #include "preprocess/symbol_table.h"
 
+#include <cstring>
 #include <string>
 
 namespace znl {
@@ -52,6 +56,8 @@ bool CONDITION_STACK::hasCondition(const DIRECTIVE& directive) const {
     switch (directive.kind) {
     case DIR_IF:
     case DIR_ELIF:
+        if (directive.definedTest != DefinedTest::None)
+            return directive.name() != nullptr;
         return full_ ? directive.condition != nullptr : directive.expression() != nullptr;
     case DIR_IFDEF:
     case DIR_IFNDEF:
@@ -78,17 +84,19 @@ CONDITION_STACK::CONDITION_STACK(SYMBOL_TABLE& symbols, bool includeUser, bool i
                                  RunQuestions& questions)
     : symbols_(symbols), fileName_(fileName), lineCount_(lineCount), includeUser_(includeUser),
       includeSystem_(includeSystem), includes_(includes), questions_(questions) {
-    for (Level& level : levels_)
-        level = Level{LevelState::ACTIVE, false};
+    levels_.push_back(Level{LevelState::ACTIVE, false, 0, ""});
 }
 
 LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::uint32_t lastLine) {
     physicalLine_ = directive.firstLine;
     attributedLine_ = directive.line;
     lastCondition_.reset();
-    if (directive.error != PreprocessError::None && !(full_ && skipped(directive)) &&
-        !askToGoOn(directive.error, quoted(directive)))
-        return LineDecision{false, currentLevelIncludes()};
+    if (directive.error != PreprocessError::None && !(full_ && skipped(directive))) {
+        if (recoversFrom(directive))
+            reportMissingName(directive);
+        else if (!askToGoOn(directive.error, quoted(directive)))
+            return LineDecision{false, currentLevelIncludes()};
+    }
 
     bool goOn = true;
     bool included = false;
@@ -119,31 +127,62 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
         included = currentLevelIncludes();
         if (included && directive.pragmaOnce && includes_ && !symbols_.isCopyForIncludedFile())
             includes_->markOnce(fileName_);
+        if (included && directive.pragmaMacro != PragmaMacro::None)
+            goOn = carryOutPragma(directive);
         break;
     }
     if (stopped_)
         goOn = false;
     // Asked once, on the logical line that holds the last physical line, however many lines it spans.
-    if (goOn && lastLine >= lineCount_ && depth_ > 0)
-        goOn = askToGoOn(PreprocessError::UnexpectedEndOfFile, nullptr);
+    if (goOn && lastLine >= lineCount_ && depth_ > 0) {
+        if (!full_ || !errors_)
+            goOn = askToGoOn(PreprocessError::UnexpectedEndOfFile, nullptr);
+        else // gcc names each group left open, innermost first, at the line that opened it
+            for (std::uint32_t level = depth_; level > 0; --level)
+                errors_->report(place(), levels_[level].line, std::string("unterminated #") + levels_[level].directive);
+    }
     return LineDecision{goOn, included};
+}
+
+bool CONDITION_STACK::recoversFrom(const DIRECTIVE& directive) const {
+    if (!full_ || !errors_ || directive.error != PreprocessError::ExpectingSymbol)
+        return false;
+    switch (directive.kind) {
+    case DIR_IFDEF:
+    case DIR_IFNDEF:
+    case DIR_DEFINE:
+    case DIR_UNDEF:
+        return true;
+    case DIR_ELIF: // `#elifdef` and `#elifndef`
+        return directive.definedTest != DefinedTest::None;
+    default:
+        return false;
+    }
+}
+
+void CONDITION_STACK::reportMissingName(const DIRECTIVE& directive) {
+    // The scanner marks the character where a name should have started; at the end of the line
+    // there is none to mark.
+    const bool somethingElse = directive.errorText && std::strchr(directive.errorText, kErrorMarker);
+    errors_->report(place(), somethingElse ? std::string("macro names must be identifiers")
+                                           : "no macro name given in #" + std::string(directive.keyword) + " directive");
 }
 
 bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, bool& included) {
     const bool opens = group == GroupDirective::If;
     // At the file level there is no group to continue; after `#else` only `#endif` may come.
-    if (!opens && (depth_ == 0 || (group != GroupDirective::Endif && top().elseSeen)))
+    if (!opens && (depth_ == 0 || (group != GroupDirective::Endif && top().elseSeen))) {
+        if (full_ && errors_)
+            return recover(group, directive, included);
         return unexpected(group, included);
-    if (opens && depth_ == kMaxDepth) {
-        refuse(PreprocessError::NestedIfTooDeep);
-        included = true;
-        return true;
     }
     const Transition transition =
         kTransitions[static_cast<std::size_t>(top().state)][static_cast<std::size_t>(group)];
     if (opens) {
+        levels_.push_back(Level{LevelState::ACTIVE, false, physicalLine_, directive.keyword});
         ++depth_;
-        top() = Level{LevelState::ACTIVE, false};
+    } else {
+        top().directive = directive.keyword;
     }
     if (group == GroupDirective::Else)
         top().elseSeen = true;
@@ -161,19 +200,42 @@ bool CONDITION_STACK::follow(GroupDirective group, const DIRECTIVE& directive, b
         top().state = hasCondition(directive) ? LevelState::ACTIVE : LevelState::UNDECIDED;
         return true;
     case Step::Pop:
+        levels_.pop_back();
         --depth_;
         return true;
     case Step::ByCondition:
         break;
     }
     if (!hasCondition(directive)) {
-        top().state = LevelState::UNDECIDED;
-        included = true;
+        // gcc reads `#ifdef` without a name as a condition that does not hold.
+        const bool missingName = recoversFrom(directive);
+        top().state = missingName ? LevelState::SEARCHING : LevelState::UNDECIDED;
+        included = !missingName;
         return true;
     }
     const Condition condition = evaluate(directive);
     top().state = condition == Condition::True ? LevelState::ACTIVE : LevelState::SEARCHING;
     return condition != Condition::Abort;
+}
+
+bool CONDITION_STACK::recover(GroupDirective group, const DIRECTIVE& directive, bool& included) {
+    const std::string name = std::string("#") + directive.keyword;
+    included = currentLevelIncludes();
+    if (depth_ == 0) { // ignored
+        errors_->report(place(), name + " without #if");
+        return true;
+    }
+    errors_->report(place(), name + " after #else");
+    errors_->report(place(), top().line, "the conditional began here");
+    // Once an #else was read nothing later in its group is, however it reads.
+    if (top().state != LevelState::UNDECIDED)
+        top().state = LevelState::DEAD;
+    included = top().state == LevelState::UNDECIDED;
+    // After `#elif` gcc no longer knows that an `#else` came: a later one is no error.
+    if (group == GroupDirective::Elif)
+        top().elseSeen = false;
+    top().directive = directive.keyword;
+    return true;
 }
 
 bool CONDITION_STACK::unexpected(GroupDirective group, bool& included) {
@@ -231,13 +293,29 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     }
 }
 
+bool CONDITION_STACK::carryOutPragma(const DIRECTIVE& directive) {
+    if (!pushed_ || symbols_.isCopyForIncludedFile())
+        return true;
+    const char* name = directive.pragmaMacroName.get();
+    if (directive.pragmaMacro == PragmaMacro::Push) {
+        pushed_->push(symbols_, name, attributedLine_);
+        return true;
+    }
+    const std::uint32_t recordedLine = attributedLine_ ? physicalLine_ : 0;
+    if (!pushed_->pop(symbols_, name, attributedLine_, recordedLine))
+        refuse(PreprocessError::DefineFailed);
+    return true;
+}
+
 CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive) {
-    switch (directive.kind) {
-    case DIR_IFDEF:
-    case DIR_IFNDEF: {
+    const bool definedTest = directive.kind == DIR_IFDEF || directive.kind == DIR_IFNDEF ||
+                             directive.definedTest != DefinedTest::None;
+    switch (definedTest ? DIR_IFDEF : directive.kind) {
+    case DIR_IFDEF: {
         const char* name = directive.name();
         const bool defined = full_ ? full_->isDefined(name, symbols_, attributedLine_) : symbols_.isDefined(name, attributedLine_);
-        const bool holds = defined == (directive.kind == DIR_IFDEF);
+        const bool holds =
+            defined == (directive.kind == DIR_IFDEF || directive.definedTest == DefinedTest::Defined);
         lastCondition_ = ConditionValue{true, false, holds ? 1u : 0u, {}};
         return holds ? Condition::True : Condition::False;
     }
@@ -247,6 +325,14 @@ CONDITION_STACK::Condition CONDITION_STACK::evaluate(const DIRECTIVE& directive)
     EvaluationAnswer answer;
     if (full_) {
         FullConditionResult result = full_->evaluate(directive.condition, symbols_, attributedLine_, physicalLine_);
+        if (full_->runBudgetSpent()) {
+            // Past the run's budget every condition is false, told once rather than asked each time.
+            if (full_->firstToHearBudgetSpent() && errors_)
+                errors_->report(place(), "macro expansion in this run exceeds " + std::to_string(kRunExpansionTokenBudget) +
+                                             " tokens: this and every later condition is taken as false");
+            lastCondition_ = ConditionValue{true, false, 0, {}};
+            return Condition::False;
+        }
         lastCondition_ = ConditionValue{result.evaluated, result.isUnsigned, result.bits, std::move(result.error)};
         if (result.evaluated)
             return result.isTrue() ? Condition::True : Condition::False;
@@ -287,7 +373,8 @@ bool CONDITION_STACK::includeAsCompilers(const DIRECTIVE& directive) {
     if (!(angled ? includeSystem_ : includeUser_) || !includes_)
         return true;
     const LinePlace line = place();
-    const IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    IncludeRequest request{name.c_str(), angled, directive.includeNext, fileName_, &line};
+    request.import = directive.importOnce;
     return includes_->processInclude(request, symbols_, attributedLine_, includeUser_, includeSystem_);
 }
 

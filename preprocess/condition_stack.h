@@ -2,6 +2,7 @@
 // carried out on included lines.
 #pragma once
 
+#include "platform/core/engine_containers.h"
 #include "preprocess/preprocess_error.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 namespace znl {
 
+class CompilerErrors;
+class PushedMacros;
 class FullMode;
 class RunQuestions;
 class SYMBOL_TABLE;
@@ -32,7 +35,8 @@ struct IncludeRequest {
     /// The including file's full path; null for a file of the command line (`-include`), which
     /// is looked for along the quoted include's chain without a directory of its own.
     const char* includer;
-    const LinePlace* place;   ///< the line of the `#include`, for messages
+    const LinePlace* place = nullptr; ///< the line of the `#include`, for messages
+    bool import = false; ///< `#import`: not when the file was included before, and never again
 };
 
 /// Carries out an `#include` on an included line.
@@ -78,11 +82,6 @@ struct ConditionValue {
 /// copied for an included document: such a table is only read.
 class CONDITION_STACK {
 public:
-    /// Groups nested deeper than this are refused ("Nested IF too deep to handle."). Ten levels were
-    /// once enough; the headers of today's C libraries and compilers nest eleven and more (GCC's
-    /// stddef.h), so the limit only guards against runaway input.
-    static constexpr std::uint32_t kMaxDepth = 64;
-
     /// `fileName` (the full path) must outlive the stack. `includes` (null: none) carries out
     /// `#include "…"` when `includeUser` and `#include <…>` when `includeSystem`; `questions`
     /// hears of every error.
@@ -94,9 +93,18 @@ public:
     LineDecision processDirective(const DIRECTIVE& directive, std::uint32_t lastLine);
 
     /// Reads conditions as today's compilers do (null: the classic evaluator), and reads a
-    /// directive in a skipped group only for its nesting: its errors are not reported.
-    void useFullMode(FullMode* full) { full_ = full; }
+    /// directive in a skipped group only for its nesting: its errors are not reported. The
+    /// errors gcc recovers from (a second `#else`, `#endif` without `#if`, `#ifdef` without a
+    /// name, a group left open at the end of the file) go to `errors` and the file goes on as
+    /// gcc reads it.
+    /// `pushed` keeps the definitions of `#pragma push_macro`.
+    void useFullMode(FullMode* full, CompilerErrors* errors, PushedMacros* pushed) {
+        full_ = full;
+        errors_ = errors;
+        pushed_ = pushed;
+    }
 
+    /// Groups nest as deep as memory allows, as compilers nest them.
     std::uint32_t depth() const { return depth_; }
     /// The state of the open group at `level` (0: the file level, always `ACTIVE`).
     LevelState state(std::uint32_t level) const { return levels_[level].state; }
@@ -108,6 +116,10 @@ private:
     struct Level {
         LevelState state;
         bool elseSeen;
+        /// The physical line of the `#if` that opened the group, and the name of its latest
+        /// directive ("ifdef", "else"), for full mode's messages.
+        std::uint32_t line;
+        const char* directive;
     };
     /// The answer to a condition: taken, not taken, or the user chose to abort.
     enum class Condition { True, False, Abort };
@@ -122,8 +134,15 @@ private:
     bool follow(GroupDirective group, const DIRECTIVE& directive, bool& included);
     /// The error branch of every group directive: a group directive with no group to belong to.
     bool unexpected(GroupDirective group, bool& included);
+    /// The same in full mode, which reports the error and goes on as gcc does.
+    bool recover(GroupDirective group, const DIRECTIVE& directive, bool& included);
+    /// Full mode: a directive without the name it needs, which gcc reports and reads as it can.
+    bool recoversFrom(const DIRECTIVE& directive) const;
+    void reportMissingName(const DIRECTIVE& directive);
     /// `#define`, `#undef`, `#include` on an included line; false to stop.
     bool carryOut(const DIRECTIVE& directive);
+    /// Full mode: `#pragma push_macro` or `pop_macro` on an included line; false to stop.
+    bool carryOutPragma(const DIRECTIVE& directive);
     /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
     bool includeAsCompilers(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);
@@ -140,7 +159,7 @@ private:
     SYMBOL_TABLE& symbols_;
     bool stopped_ = false;
     std::uint32_t depth_ = 0;
-    Level levels_[kMaxDepth + 1];
+    EngineVector<Level> levels_; ///< the file level, then one per open group
     const char* fileName_;
     std::uint32_t lineCount_;
     std::uint32_t attributedLine_ = 0;
@@ -150,6 +169,8 @@ private:
     IncludeProcessor* includes_;
     RunQuestions& questions_;
     FullMode* full_ = nullptr;
+    CompilerErrors* errors_ = nullptr;
+    PushedMacros* pushed_ = nullptr;
     std::optional<ConditionValue> lastCondition_;
 };
 

@@ -31,6 +31,12 @@ enum class DirectiveKind : std::uint16_t {
     DIR_INCLUDE_SYSTEM = 11, ///< `#include <file>`
 };
 
+/// Full mode: `#elifdef NAME` and `#elifndef NAME`, which are `DIR_ELIF` with a name.
+enum class DefinedTest : std::uint8_t { None, Defined, NotDefined };
+
+/// Full mode: `#pragma push_macro("NAME")` and `pop_macro`, also as `_Pragma("…")`.
+enum class PragmaMacro : std::uint8_t { None, Push, Pop };
+
 /// The braces of a text line.
 struct Braces {
     std::uint32_t closeCount = 0; ///< `}` that close blocks opened on earlier lines
@@ -44,6 +50,9 @@ struct DIRECTIVE {
     std::uint32_t line = 0;      ///< the attributed line (0 in the preinclude file)
     char* text = nullptr;        ///< the logical line, comments removed, continuations joined
     DirectiveKind kind = DirectiveKind::DIR_OTHER;
+    /// The directive's name as spelled ("ifdef", "elifndef"); "" for a text line or an unknown one.
+    const char* keyword = "";
+    DefinedTest definedTest = DefinedTest::None;
     /// By kind: the condition (DIR_IF, DIR_ELIF), the name (DIR_IFDEF, DIR_IFNDEF, DIR_UNDEF), the
     /// new symbol (DIR_DEFINE), the text between the delimiters (DIR_INCLUDE_USER,
     /// DIR_INCLUDE_SYSTEM) or the braces (DIR_TEXT). None after an error, and for an include
@@ -58,6 +67,11 @@ struct DIRECTIVE {
     bool includeNext = false;
     /// Full mode: `#pragma once`.
     bool pragmaOnce = false;
+    /// Full mode: `#import`, an include of a file that is included once in all.
+    bool importOnce = false;
+    /// Full mode: the line saves or restores the definition of the macro `pragmaMacroName`.
+    PragmaMacro pragmaMacro = PragmaMacro::None;
+    OwnedText pragmaMacroName;
     PreprocessError error = PreprocessError::None;
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).

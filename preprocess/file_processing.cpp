@@ -16,6 +16,7 @@
 #include "text/result_codes.h"
 
 #include <memory>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -39,8 +40,9 @@ public:
           stack_(symbols, (flags & kProcessUserIncludes) != 0, (flags & kProcessSystemIncludes) != 0, path_.c_str(),
                  lineCount_, &run.includes(), run.questions()),
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
-          control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr) {
-        stack_.useFullMode(run.fullMode());
+          control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr),
+          full_(run.fullMode()) {
+        stack_.useFullMode(run.fullMode(), &run.compilerErrors(), &run.pushedMacros());
     }
 
     /// Processes every logical line; a result code.
@@ -51,6 +53,10 @@ public:
 private:
     /// One logical line starting at physical line `first`; `kDone` to go on.
     int processLogicalLine(std::uint32_t first, std::uint32_t& last);
+    /// `__COUNTER__` written in an included text line counts as used there: the line is not
+    /// expanded, and a later condition must see the next number. (A use that a macro of the line
+    /// would make is not seen.)
+    void countCounterUses(const char* text);
     /// Collects the physical lines of the logical line starting at `first`.
     int assemble(std::uint32_t first, std::uint32_t& last);
     /// Closes and opens blocks for the braces of an included text line.
@@ -77,6 +83,7 @@ private:
     /// The lines of the `{` still open, innermost last.
     TypedItemArray<std::uint32_t> openBraces_{10, 10};
     IncludedFiles* guards_;
+    FullMode* full_;
     /// Looking for the first line, inside the guard's group, after its `#endif`, not guarded.
     enum class Guard : std::uint8_t { First, Inside, After, None } guard_ = Guard::First;
     EngineString guardName_;
@@ -146,11 +153,22 @@ int FileProcessor::processLogicalLine(std::uint32_t first, std::uint32_t& last) 
         watchGuard(*directive, depthBefore);
     if (decision.goOn && blocks_ && decision.included && directive->kind == DIR_TEXT)
         code = recordBraces(*directive, first, last);
+    if (full_ && decision.included && directive->kind == DIR_TEXT && directive->text)
+        countCounterUses(directive->text);
     if (!decision.goOn)
         return kStopped;
     if (code != kDone)
         return code;
     return builder_.addLogicalLine(decision.included, {first}, {last}) ? kDone : kOutOfMemory;
+}
+
+void FileProcessor::countCounterUses(const char* text) {
+    std::uint32_t uses = 0;
+    for (const char* at = std::strstr(text, "__COUNTER__"); at; at = std::strstr(at + 11, "__COUNTER__"))
+        if ((at == text || !isIdentifierChar(at[-1])) && !isIdentifierChar(at[11]))
+            ++uses;
+    if (uses)
+        full_->advanceCounter(uses);
 }
 
 int FileProcessor::assemble(std::uint32_t first, std::uint32_t& last) {
@@ -165,6 +183,14 @@ int FileProcessor::assemble(std::uint32_t first, std::uint32_t& last) {
             last = physical;
             return kDone;
         }
+    }
+    // A file that ends in a backslash (or a line comment continued by one) ends its logical line
+    // there, as compilers read it; only a comment or raw string left open is unfinished.
+    if (lineCount_ >= first && !scanner_.inComment && !scanner_.inRawString) {
+        scanner_.continued = 0;
+        scanner_.inLineComment = 0;
+        last = lineCount_;
+        return kDone;
     }
     questions_.unfinishedLogicalLine(path_.c_str());
     return kStopped;
@@ -248,6 +274,11 @@ int processFile(RunContext& run, SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::
     if (Owned<SOURCE_SCANNER> scanner = createScanner(blocks != nullptr)) {
         scanner->fullMode = run.fullMode() != nullptr;
         scanner->rawStrings = run.fullMode() && run.fullMode()->language().cplusplus;
+        if (const FullMode* full = run.fullMode()) {
+            scanner->elifDefined = full->standard().elifDefined;
+            scanner->trigraphs = full->standard().trigraphs;
+            scanner->noLineComments = !full->standard().lineComments;
+        }
         NestingScope nesting(run, file.fullPathName());
         FileProcessor processor(run, file, symbols, flags, blocks, *map, *scanner);
         // The document's own file keeps what its groups decided, to explain its lines.
@@ -310,17 +341,17 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto guard = guards_.find(where.path);
         if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
             return true;
-        loaded = file.open(std::string(where.path), questions);
+        loaded = file.openAsFound(std::string(where.path));
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;
     if (loaded == kCannotOpen && !name.empty() && name.front() == '/')
-        loaded = openWhereFound(file, name, questions);
+        loaded = openWhereFound(file, name);
     else if (loaded == kCannotOpen && beside) {
         searched.push_back(besideDirectory);
         const std::string path = joinPath(besideDirectory, name);
         if (path.size() < kMaxPath)
-            loaded = openWhereFound(file, path, questions);
+            loaded = openWhereFound(file, path);
     }
     if (loaded == kCannotOpen) {
         loaded = run_.includeSearch().load(file, name, request.angled, first, &where.index, &searched, questions);
@@ -343,6 +374,13 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     if (const auto guard = guards_.find(where.path);
         guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
         return true;
+    // gcc's #import: a file included before is not read again, and it is never read again after.
+    if (request.import) {
+        const bool before = processed_.count(where.path) != 0;
+        once_.insert(where.path);
+        if (before)
+            return true;
+    }
     if (where.fromSearch)
         foundIn_[where.path] = where.index;
     else
@@ -384,6 +422,7 @@ bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std:
         return true;
     file.included = true;
     file.includeLine = attributedLine;
+    processed_.insert(EngineString(file.fullPathName()));
     const std::uint32_t flags = static_cast<std::uint32_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));
     const int code = processFile(run_, file, symbols, flags, nullptr);

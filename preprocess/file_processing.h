@@ -70,6 +70,8 @@ private:
 
     RunContext& run_;
     EngineSet<EngineString> once_;
+    /// Every file processed so far (`#import`).
+    EngineSet<EngineString> processed_;
     /// The index of the include directory each included file came from, for `#include_next`.
     EngineMap<EngineString, std::size_t> foundIn_;
     EngineMap<EngineString, EngineString> guards_;

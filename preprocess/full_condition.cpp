@@ -2,14 +2,12 @@
 #include "preprocess/full_condition.h"
 
 #include "preprocess/condition_literals.h"
+#include "preprocess/stack_room.h"
 
 #include <array>
 
 namespace znl {
 namespace {
-
-/// Parentheses and operands nest at most this deep; a deeper line fails instead of the stack.
-constexpr unsigned kMaxDepth = 256;
 
 struct Value {
     std::uint64_t bits = 0;
@@ -107,7 +105,8 @@ class ConditionParser {
 public:
     ConditionParser(std::string_view text, const MacroLookup& macros, const FullConditionOptions& options)
         : options_(options), macros_(macros),
-          expander_(macros, tokenizeLine(text, options.language), options.language, options.tokenBudget) {}
+          expander_(macros, tokenizeLine(text, options.language), options.language, options.tokenBudget,
+                    options.runBudget) {}
 
     FullConditionResult run() {
         FullConditionResult result;
@@ -182,11 +181,11 @@ private:
     }
 
     bool parseConditional(bool evaluated, Value* value) {
-        if (++depth_ > kMaxDepth)
+        // Parentheses and operators nest as deep as the stack holds; a deeper line fails instead
+        // of the program.
+        if (!stackHasRoom())
             return fail("expression nested too deeply");
-        const bool done = parseConditionalAtDepth(evaluated, value);
-        --depth_;
-        return done;
+        return parseConditionalAtDepth(evaluated, value);
     }
 
     bool parseConditionalAtDepth(bool evaluated, Value* value) {
@@ -289,11 +288,11 @@ private:
     bool parseUnary(bool evaluated, Value* value) {
         if (atEnd_)
             return fail("#if with no expression");
-        if (++depth_ > kMaxDepth)
+        // Parentheses and operators nest as deep as the stack holds; a deeper line fails instead
+        // of the program.
+        if (!stackHasRoom())
             return fail("expression nested too deeply");
-        const bool done = parseUnaryAtDepth(evaluated, value);
-        --depth_;
-        return done;
+        return parseUnaryAtDepth(evaluated, value);
     }
 
     bool parseUnaryAtDepth(bool evaluated, Value* value) {
@@ -439,7 +438,6 @@ private:
     MacroExpander expander_;
     PpToken token_;
     bool atEnd_ = false;
-    unsigned depth_ = 0;
     std::string error_;
 };
 

@@ -35,6 +35,8 @@ struct FullConditionOptions {
     /// Null: every `__has_include` is 0 and every `__has_attribute` 0.
     ConditionQuestions* questions = nullptr;
     std::size_t tokenBudget = kExpansionTokenBudget;
+    /// The run's budget, charged by every condition's expansion; null for a condition on its own.
+    ExpansionBudget* runBudget = nullptr;
 };
 
 /// The value of a condition, or why it has none.

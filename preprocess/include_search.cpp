@@ -156,7 +156,7 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
                         std::vector<std::string>* searched, RunQuestions& questions) const {
     // Compilers open an absolute name as it stands, whatever the list holds.
     if (full_ && !name.empty() && name.front() == '/')
-        return openWhereFound(file, name, questions);
+        return openWhereFound(file, name);
     bool anySearched = false;
     for (std::size_t index = angled ? std::max(first, quoteCount_) : first; index < directories_.size(); ++index) {
         const EngineString& directory = directories_[index];
@@ -173,7 +173,7 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
         const std::string path = !name.empty() && name.front() == '/' ? name : joinPath(directory, name);
         if (path.size() >= kMaxPath)
             continue;
-        const int code = openWhereFound(file, path, questions);
+        const int code = openWhereFound(file, path);
         if (code != kCannotOpen) {
             *found = index;
             return code;
@@ -184,11 +184,11 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
     return kCannotOpen;
 }
 
-int openWhereFound(TEXT_FILE& file, const std::string& path, LoadQuestions& questions) {
+int openWhereFound(TEXT_FILE& file, const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return kCannotOpen;
-    return file.open(path, questions);
+    return file.openAsFound(path);
 }
 
 bool IncludeSearch::finds(const std::string& name, bool angled, std::size_t first) const {

@@ -9,14 +9,13 @@
 
 namespace znl {
 
-class LoadQuestions;
 class RunQuestions;
 class TEXT_FILE;
 struct RunSettings;
 
 /// `file.open(path)`, but "cannot open" (code 2) at once for a path that names nothing: a search
 /// tries many directories that do not hold the name, and an open resolves the full path first.
-int openWhereFound(TEXT_FILE& file, const std::string& path, LoadQuestions& questions);
+int openWhereFound(TEXT_FILE& file, const std::string& path);
 
 /// The include directories of one run, in search order.
 class IncludeSearch {

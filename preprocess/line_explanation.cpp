@@ -69,6 +69,23 @@ std::vector<std::string> namedMacros(std::string_view text) {
     return names;
 }
 
+/// The condition of a group directive's text as full mode evaluates it: what follows `#if` or
+/// `#elif`, and `defined NAME` for the forms that test a name.
+std::string conditionOf(std::string_view text) {
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at != std::string_view::npos && text.compare(at, 2, "%:") == 0)
+        ++at;
+    at = text.find_first_not_of(" \t", at == std::string_view::npos ? text.size() : at + 1);
+    std::size_t end = at;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view keyword = text.substr(at, end - at);
+    const std::string rest(text.substr(end));
+    return keyword.ends_with("def") ? "defined " + rest : rest;
+}
+
 bool hasFilePlace(const POSITION& at) { return at.isSet() && at.line != 0; }
 
 /// Builds one explanation; every macro lookup is at a condition's top-level line.
@@ -169,7 +186,16 @@ std::string Explainer::outcomeText(const GroupRecord& record, const GroupRecordL
 void Explainer::macros(const GroupRecord& condition, bool tagged, std::vector<std::string>& listed) {
     if (condition.kind == DIR_ELSE)
         return;
-    for (const std::string& name : namedMacros(condition.text)) {
+    std::vector<std::string> names;
+    if (full_) {
+        // The names the expansion read, pasted ones included, not the words written.
+        for (const EngineString& name : full_->namesRead(conditionOf(condition.text).c_str(), *symbols_, condition.line,
+                                                          condition.line))
+            names.emplace_back(name);
+    } else {
+        names = namedMacros(condition.text);
+    }
+    for (const std::string& name : names) {
         std::string facts = macroFacts(name, condition.line);
         // The same macro in two conditions of a group is told once while it stood the same.
         const std::string key = name + '\n' + facts;

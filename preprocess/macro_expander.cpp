@@ -1,12 +1,10 @@
 // Expanding macros over a stack of contexts, one per macro being expanded.
 #include "preprocess/macro_expander.h"
 
+#include "preprocess/stack_room.h"
+
 namespace znl {
 namespace {
-
-/// Argument expansions nest as deeply as the parentheses of the line; past this the line fails
-/// rather than the stack.
-constexpr unsigned kMaxNesting = 128;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -55,13 +53,13 @@ std::size_t closingParenthesis(const PpTokens& body, std::size_t first) {
 } // namespace
 
 struct MacroExpander::Shared {
-    Shared(const MacroLookup& lookup, LexLanguage lexLanguage, std::size_t tokenBudget)
-        : macros(lookup), language(lexLanguage), budget(tokenBudget) {}
+    Shared(const MacroLookup& lookup, LexLanguage lexLanguage, std::size_t tokenBudget, ExpansionBudget* runBudget)
+        : macros(lookup), language(lexLanguage), budget(tokenBudget), run(runBudget) {}
     const MacroLookup& macros;
     LexLanguage language;
     std::size_t budget;
+    ExpansionBudget* run;
     std::size_t spent = 0;
-    unsigned nesting = 0;
     /// Macros whose expansion is being read; each can be there once only, since it is not expanded
     /// again inside itself.
     EngineSet<const MacroDefinition*> active;
@@ -86,8 +84,9 @@ template <class T, class... Args> Owned<T> madeOrThrown(Args&&... args) {
 }
 } // namespace
 
-MacroExpander::MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language, std::size_t tokenBudget)
-    : ownShared_(madeOrThrown<Shared>(macros, language, tokenBudget)), shared_(*ownShared_) {
+MacroExpander::MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language, std::size_t tokenBudget,
+                             ExpansionBudget* run)
+    : ownShared_(madeOrThrown<Shared>(macros, language, tokenBudget, run)), shared_(*ownShared_) {
     contexts_.push_back(Context{std::move(line)});
 }
 
@@ -109,10 +108,14 @@ void MacroExpander::pop() {
 
 bool MacroExpander::spend(std::size_t tokens) {
     shared_.spent += tokens;
-    if (shared_.spent <= shared_.budget)
+    if (shared_.run)
+        shared_.run->spent += tokens;
+    if (shared_.spent <= shared_.budget && !(shared_.run && shared_.run->exhausted()))
         return true;
     if (shared_.error.empty())
-        shared_.error = "macro expansion exceeds " + std::to_string(shared_.budget) + " tokens";
+        shared_.error = shared_.spent > shared_.budget
+                            ? "macro expansion exceeds " + std::to_string(shared_.budget) + " tokens"
+                            : "macro expansion in this run exceeds " + std::to_string(shared_.run->limit) + " tokens";
     return false;
 }
 
@@ -212,8 +215,7 @@ bool MacroExpander::collectArguments(const PpToken& name, const MacroDefinition&
         }
         depth += token.is("(");
         depth -= token.is(")");
-        if (!spend(1))
-            return false;
+        // Moved, not made: the budget counted each token where an expansion made it.
         arguments->back().push_back(std::move(token));
     }
     std::size_t given = arguments->size();
@@ -242,16 +244,16 @@ const PpTokens* MacroExpander::expandedArgument(const EngineVector<PpTokens>& ar
                                                 ExpandedArguments& expanded,
                                                 std::size_t index) {
     if (!expanded[index]) {
-        if (shared_.nesting >= kMaxNesting) {
+        // Argument expansions nest as deeply as the parentheses of the line, up to what the
+        // stack holds: past that the line fails rather than the program.
+        if (!stackHasRoom()) {
             shared_.error = "macro arguments nested too deeply";
             return nullptr;
         }
-        ++shared_.nesting;
         PpTokens tokens;
         MacroExpander argument(shared_, arguments[index]);
         const bool done = argument.expandAll(&tokens);
-        --shared_.nesting;
-        if (!done || !spend(tokens.size()))
+        if (!done)
             return nullptr;
         expanded[index] = std::move(tokens);
     }
@@ -308,7 +310,7 @@ bool MacroExpander::substituteRange(const MacroDefinition& macro, const EngineVe
         for (; from < segment.size(); ++from)
             out->push_back(segment[from]);
         pasteNext = false;
-        return spend(segment.size());
+        return true;
     };
     for (std::size_t i = first; i < end; ++i) {
         const PpToken& token = body[i];
@@ -355,14 +357,11 @@ bool MacroExpander::substituteRange(const MacroDefinition& macro, const EngineVe
                 return false;
             PpTokens inner;
             if (!variable->empty()) {
-                if (shared_.nesting >= kMaxNesting) {
+                if (!stackHasRoom()) {
                     shared_.error = "macro arguments nested too deeply";
                     return false;
                 }
-                ++shared_.nesting;
-                const bool done = substituteRange(macro, arguments, expanded, i + 2, close, &inner);
-                --shared_.nesting;
-                if (!done)
+                if (!substituteRange(macro, arguments, expanded, i + 2, close, &inner))
                     return false;
             }
             if (!append(inner, token.spaceBefore))

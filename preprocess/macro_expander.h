@@ -13,10 +13,23 @@
 
 namespace znl {
 
-/// Tokens that expansions of one line may make in all, nested argument expansions included. The
+/// Tokens that expansions of one line may make in all, nested argument expansions included; each
+/// token is counted once, where a substitution makes it (a copy of an argument is made anew). The
 /// output of `#define A1 A0 + A0` … `A28` doubles with each level: such a line fails with a message
-/// instead of taking the machine's memory.
+/// instead of taking the machine's memory. Arguments nested inside each other cost the square of
+/// their depth, as they do in gcc: a thousand levels of a small macro fit.
 inline constexpr std::size_t kExpansionTokenBudget = 1 << 20;
+
+/// Tokens that the expansions of one whole run may make: a file of a thousand conditions over a
+/// doubling chain, each within the line's budget, must not take minutes.
+inline constexpr std::size_t kRunExpansionTokenBudget = 1 << 24;
+
+/// What the expansions of a run have made so far, against its budget.
+struct ExpansionBudget {
+    std::size_t limit = kRunExpansionTokenBudget;
+    std::size_t spent = 0;
+    bool exhausted() const { return spent > limit; }
+};
 
 /// Expands the macros of one line: object-like and function-like macros, arguments expanded before
 /// they are substituted, `#` and `##`, `__VA_ARGS__`, `__VA_OPT__`, GNU named variable arguments
@@ -28,8 +41,9 @@ inline constexpr std::size_t kExpansionTokenBudget = 1 << 20;
 /// `std::bad_alloc` to the entry that runs the engine.
 class MacroExpander {
 public:
+    /// `run`, when given, is charged with every token too, and the expansion fails once it is spent.
     MacroExpander(const MacroLookup& macros, PpTokens line, LexLanguage language = {},
-                  std::size_t tokenBudget = kExpansionTokenBudget);
+                  std::size_t tokenBudget = kExpansionTokenBudget, ExpansionBudget* run = nullptr);
     ~MacroExpander();
     MacroExpander(const MacroExpander&) = delete;
     MacroExpander& operator=(const MacroExpander&) = delete;

@@ -22,7 +22,6 @@ const char* messageOf(PreprocessError error) {
     case PreprocessError::ExpectingParenthesisOrSymbol: return "Expecting '(' or a symbol.";
     case PreprocessError::ExpectingPreprocessorExpression: return "Expecting a preprocessor expression";
     case PreprocessError::ExpressionTooDeep: return "Expression nested too deep to handle.";
-    case PreprocessError::NestedIfTooDeep: return "Nested IF too deep to handle.";
     case PreprocessError::UnexpectedElif: return "Unexpected ELIF.";
     case PreprocessError::UnexpectedElse: return "Unexpected ELSE.";
     case PreprocessError::UnexpectedEndif: return "Unexpected ENDIF.";

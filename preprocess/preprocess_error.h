@@ -27,7 +27,6 @@ enum class PreprocessError : std::uint8_t {
     /// `kMaxExpressionDepth`: evaluating or freeing such a tree would run out of stack.
     ExpressionTooDeep,
     // The conditional stack
-    NestedIfTooDeep,
     UnexpectedElif,
     UnexpectedElse,
     UnexpectedEndif,

@@ -101,11 +101,13 @@ void PROCESSED_DOCUMENT::setShowComplete(bool showComplete) {
 }
 
 void PROCESSED_DOCUMENT::loaded() {
+    compilerErrors_.clear();
     freeSymbolTable();
     freeBlocks();
 }
 
 void PROCESSED_DOCUMENT::unloaded() {
+    compilerErrors_.clear();
     freeSymbolTable();
     freeBlocks();
 }
@@ -122,7 +124,9 @@ void PROCESSED_DOCUMENT::followLineEdit(int delta) {
         blocks_->adjust(file->lastEditLine, delta);
 }
 
-void PROCESSED_DOCUMENT::takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols) {
+void PROCESSED_DOCUMENT::takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols,
+                                     std::vector<CompilerError> errors) {
+    compilerErrors_ = std::move(errors);
     freeSymbolTable();
     symbols_ = std::move(symbols);
     freeBlocks();

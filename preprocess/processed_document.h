@@ -4,11 +4,13 @@
 #pragma once
 
 #include "preprocess/blocks.h"
+#include "preprocess/compiler_errors.h"
 #include "text/direct_mapped_cache.h"
 #include "text/document_handle.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace znl {
 
@@ -39,6 +41,9 @@ public:
     const BLOCK_LIST* blocks() const { return blocks_.get(); }
     /// A run of this document is under way.
     bool processing() const { return processing_ != 0; }
+    /// The errors of the last successful run that a compiler reports and goes on past (full
+    /// mode: `#else after #else`), in the order found; each one's `text()` is `FILE:LINE: error: …`.
+    const std::vector<CompilerError>& compilerErrors() const { return compilerErrors_; }
 
     /// Destroys the symbol table under the wait cursor and gives the freed memory back to the
     /// system; blocks and visible map stay.
@@ -83,7 +88,8 @@ private:
     };
 
     /// Takes the results of a successful run, freeing the previous ones.
-    void takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols);
+    void takeResults(Owned<SYMBOL_TABLE> symbols, Owned<BLOCK_LIST> blocks, bool keepSymbols,
+                     std::vector<CompilerError> errors);
     /// Follows a line inserted (+1) or deleted (-1) at the real line of the last edit.
     void followLineEdit(int delta);
 
@@ -92,6 +98,7 @@ private:
     DirectMappedCache<std::uint32_t, CellOperations> cellCache_{kCellCacheSlots, 0};
     std::uint32_t processing_ = 0;
     Owned<BLOCK_LIST> blocks_;
+    std::vector<CompilerError> compilerErrors_;
 };
 
 } // namespace znl

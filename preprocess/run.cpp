@@ -147,7 +147,8 @@ bool PreprocessRun::runSteps(SOURCE_FILE& file, const IncludeContext* context, C
     const bool success = succeeded(code);
     processing.finished(success);
     if (success) {
-        document_.takeResults(std::move(symbols_), std::move(blocks_), !settings_.deleteSymbolListAfterProcess);
+        document_.takeResults(std::move(symbols_), std::move(blocks_), !settings_.deleteSymbolListAfterProcess,
+                              context_.compilerErrors().take());
     }
     return success;
 }

@@ -13,7 +13,7 @@ RunContext::RunContext(const RunSettings& settings, RunQuestions& questions, Bac
     : settings_(settings), questions_(questions), control_(control) {
     answers_.compiler = settings.compilerAnswers;
     if (settings.expressionMode == ExpressionMode::Full)
-        full_ = makeOwned<FullMode>(LexLanguage{settings.cplusplus}, &answers_);
+        full_ = makeOwned<FullMode>(LexLanguage{settings.cplusplus}, &answers_, LanguageStandard::of(settings.standard));
 }
 
 bool RunContext::Answers::hasInclude(std::string_view name, bool angled, bool next) {

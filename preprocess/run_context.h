@@ -4,9 +4,11 @@
 #pragma once
 
 #include "platform/core/memory.h"
+#include "preprocess/compiler_errors.h"
 #include "preprocess/file_processing.h"
 #include "preprocess/full_mode.h"
 #include "preprocess/include_search.h"
+#include "preprocess/pushed_macros.h"
 
 #include <cstdint>
 #include <string>
@@ -43,6 +45,11 @@ public:
     /// the command line processed before it.
     bool isOutermost(std::string_view path) const { return !openFiles_.empty() && openFiles_.front() == path; }
 
+    /// The errors of the run's files that a compiler goes on past (full mode).
+    CompilerErrors& compilerErrors() { return errors_; }
+    /// The definitions `#pragma push_macro` saved in the run's files.
+    PushedMacros& pushedMacros() { return pushed_; }
+
     /// Files being processed right now, on the include path of the current line.
     std::uint32_t filesInProgress() const { return filesInProgress_; }
 
@@ -78,6 +85,8 @@ private:
     std::uint32_t filesInProgress_ = 0;
     Answers answers_{*this};
     Owned<FullMode> full_;
+    CompilerErrors errors_{questions_};
+    PushedMacros pushed_;
     /// The full paths of the files in progress, outermost first.
     EngineVector<EngineString> openFiles_;
     bool goOnAtNestingLimit_ = false;

@@ -2,8 +2,8 @@
 // carrying its facts. The caller decides how to show it (message boxes, a command-line policy).
 #pragma once
 
+#include "preprocess/compiler_errors.h"
 #include "preprocess/preprocess_error.h"
-#include "text/load_questions.h"
 
 #include <cstdint>
 #include <string>
@@ -31,9 +31,10 @@ enum class DefineStringSource { System, User };
 
 /// A question returns true to go on (ignore the error) and false to stop the file being processed.
 /// `directiveText` is the logical line as shown, with the error marker in it, or null when the
-/// report quotes no text. The questions of loading are those of loading the included files.
-class RunQuestions : public LoadQuestions {
+/// report quotes no text.
+class RunQuestions {
 public:
+    virtual ~RunQuestions() = default;
 
     // ---- Questions about one logical line
     /// The directive could not be parsed (`error`), an `#endif` has no group, or the file ends
@@ -47,7 +48,10 @@ public:
         (void)reason;
         return notEvaluable(place, directiveText);
     }
-    /// A group cannot be followed (`NestedIfTooDeep`, `UnexpectedElif`, `UnexpectedElse`) or a
+    /// Full mode: an error a compiler reports and goes on past, as the run goes on; the run's
+    /// result keeps it too. By default nothing more is told.
+    virtual void compilerError(const CompilerError& error) { (void)error; }
+    /// A group cannot be followed (`UnexpectedElif`, `UnexpectedElse`) or a
     /// definition not entered (`DefineFailed`): the file stops after this note.
     virtual void directiveRefused(const LinePlace& place, PreprocessError error) = 0;
 

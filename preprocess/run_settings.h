@@ -73,6 +73,9 @@ struct RunSettings {
     ExpressionMode expressionMode = ExpressionMode::Classic;
     /// The files are C++ (full mode: `true`, `and`, digit separators, raw strings).
     bool cplusplus = false;
+    /// Full mode: the compiler's `-std=` value (empty: its default), which decides trigraphs,
+    /// `//` comments and `#elifdef` (preprocess/language_standard.h).
+    std::string standard;
     /// Full mode: the installed compiler's answers to `__has_attribute` and its kin (null: all
     /// 0); must outlive the run. `__has_include` is answered by the include search.
     ConditionQuestions* compilerAnswers = nullptr;

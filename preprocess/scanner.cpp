@@ -12,8 +12,10 @@
 #include "text/comments_and_literals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace znl {
 
@@ -76,8 +78,15 @@ bool findCommentOrRawString(SOURCE_SCANNER& scanner, const char* line, const cha
                             const char** rawBody) {
     *rawBody = nullptr;
     // Few lines hold a raw string: the others are read as C reads them.
-    if (!scanner.rawStrings || !mayHoldRawString(text))
-        return findComment(text, false, comment);
+    if (!scanner.rawStrings || !mayHoldRawString(text)) {
+        if (!scanner.noLineComments)
+            return findComment(text, false, comment);
+        // ISO C90 knows no `//` comment: its slashes are two operators, and `//*` opens a block.
+        for (const char* from = text; findComment(from, false, comment); from = comment->start + 1)
+            if (comment->start[1] == '*')
+                return true;
+        return false;
+    }
     static constexpr StopTable kCommentOrRawString("/R");
     for (const char* c = findOutsideLiterals(text, kCommentOrRawString); c;
          c = findOutsideLiterals(c + 1, kCommentOrRawString)) {
@@ -163,6 +172,25 @@ bool cutContinuation(SOURCE_SCANNER& scanner) {
         return false;
     scanner.length = end - 1;
     return true;
+}
+
+/// `text` with its trigraphs replaced (`??=` is `#`, `??/` a backslash, …), in the scanner's room
+/// for it.
+const char* withoutTrigraphs(SOURCE_SCANNER& scanner, const char* text) {
+    static constexpr char kFrom[] = "=/'()!<>-";
+    static constexpr char kTo[] = "#\\^[]|{}~";
+    EngineString& out = scanner.translated;
+    out.clear();
+    for (const char* c = text; *c; ++c) {
+        const char* which = c[0] == '?' && c[1] == '?' && c[2] ? std::strchr(kFrom, c[2]) : nullptr;
+        if (which) {
+            out.push_back(kTo[which - kFrom]);
+            c += 2;
+        } else {
+            out.push_back(*c);
+        }
+    }
+    return out.c_str();
 }
 
 // ---- Parsing -------------------------------------------------------------------------------------
@@ -321,6 +349,58 @@ const char* parseCondition(ParseError& error, DIRECTIVE& directive, const char* 
     return cursor;
 }
 
+/// The pragmas that change what a run knows, from the text after `pragma`: `once`,
+/// `push_macro("NAME")` and `pop_macro("NAME")`.
+void readPragma(DIRECTIVE& directive, const char* text) {
+    text = skipBlanks(text);
+    if (matchKeyword(text, "once")) {
+        directive.pragmaOnce = true;
+        return;
+    }
+    PragmaMacro kind = PragmaMacro::None;
+    const char* cursor = nullptr;
+    if ((cursor = matchKeyword(text, "push_macro")))
+        kind = PragmaMacro::Push;
+    else if ((cursor = matchKeyword(text, "pop_macro")))
+        kind = PragmaMacro::Pop;
+    else
+        return;
+    cursor = skipBlanks(cursor);
+    if (*cursor != '(')
+        return;
+    cursor = skipBlanks(cursor + 1);
+    if (*cursor != '"')
+        return;
+    const char* name = cursor + 1;
+    const char* end = identifierEnd(name);
+    if (!end || *end != '"' || *skipBlanks(end + 1) != ')')
+        return;
+    if ((directive.pragmaMacroName = copyText(name, static_cast<std::size_t>(end - name))))
+        directive.pragmaMacro = kind;
+}
+
+/// `_Pragma("…")` in a line's text: its string, destringized, read as a `#pragma`. (One made by a
+/// macro's expansion is not seen: text lines are not expanded.)
+void readOperatorPragmas(DIRECTIVE& directive, const char* text) {
+    for (const char* at = std::strstr(text, "_Pragma"); at; at = std::strstr(at + 7, "_Pragma")) {
+        if (at > text && (std::isalnum(static_cast<unsigned char>(at[-1])) || at[-1] == '_'))
+            continue;
+        const char* cursor = skipBlanks(at + 7);
+        if (*cursor != '(')
+            continue;
+        cursor = skipBlanks(cursor + 1);
+        if (*cursor != '"')
+            continue;
+        std::string pragma;
+        for (++cursor; *cursor && *cursor != '"'; ++cursor) {
+            if (*cursor == '\\' && (cursor[1] == '"' || cursor[1] == '\\'))
+                ++cursor;
+            pragma.push_back(*cursor);
+        }
+        readPragma(directive, pragma.c_str());
+    }
+}
+
 struct Keyword {
     const char* text;
     DirectiveKind kind;
@@ -335,15 +415,31 @@ constexpr Keyword kKeywords[] = {
 };
 
 /// The directive after the `#` and its blanks; the position after its operand.
-const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode) {
+const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* cursor, bool fullMode,
+                           bool elifDefined) {
+    if (elifDefined && *cursor == 'e') {
+        for (const auto& [keyword, test] : {std::pair{"elifdef", DefinedTest::Defined}, std::pair{"elifndef", DefinedTest::NotDefined}}) {
+            if (const char* after = matchKeyword(cursor, keyword)) {
+                directive.kind = DIR_ELIF;
+                directive.keyword = keyword;
+                directive.definedTest = test;
+                readName(error, directive, &after);
+                return after;
+            }
+        }
+    }
     if (fullMode && (*cursor == 'i' || *cursor == 'p')) {
         if (const char* after = matchKeyword(cursor, "include_next")) {
             directive.includeNext = true;
             return parseInclude(error, directive, after, fullMode);
         }
+        if (const char* after = matchKeyword(cursor, "import")) {
+            directive.importOnce = true;
+            return parseInclude(error, directive, after, fullMode);
+        }
         if (const char* after = matchKeyword(cursor, "pragma")) {
             directive.kind = DIR_OTHER;
-            directive.pragmaOnce = matchKeyword(skipBlanks(after), "once") != nullptr;
+            readPragma(directive, after);
             return cursor;
         }
     }
@@ -354,6 +450,7 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
         if (!after)
             continue;
         directive.kind = keyword.kind;
+        directive.keyword = keyword.text;
         switch (keyword.kind) {
         case DIR_INCLUDE_USER:
             return parseInclude(error, directive, after, fullMode);
@@ -404,7 +501,8 @@ void countBraces(DIRECTIVE& directive, const char* text, bool rawStrings) {
     directive.operand = Braces{closeCount, openCount};
 }
 
-void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode, bool rawStrings) {
+void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fullMode, bool rawStrings,
+               bool elifDefined) {
     const char* cursor = skipBlanks(directive.text);
     const bool digraph = fullMode && cursor[0] == '%' && cursor[1] == ':';
     if (digraph)
@@ -413,6 +511,8 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fu
         directive.kind = DIR_TEXT;
         if (withBraces)
             countBraces(directive, cursor, rawStrings);
+        if (fullMode && std::strstr(cursor, "_Pragma"))
+            readOperatorPragmas(directive, cursor);
         return;
     }
     cursor = skipBlanks(cursor + 1);
@@ -420,7 +520,7 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fu
         directive.kind = DIR_OTHER;
         return;
     }
-    cursor = parseDirective(error, directive, cursor, fullMode);
+    cursor = parseDirective(error, directive, cursor, fullMode, elifDefined);
     if (directive.kind != DIR_OTHER && !error.failed()) {
         cursor = skipBlanks(cursor);
         if (*cursor == ')')
@@ -452,6 +552,8 @@ Owned<SOURCE_SCANNER> createScanner(bool countBraces) {
 
 bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint32_t physicalLine,
                      std::uint32_t attributedLine) {
+    if (scanner.trigraphs && std::strstr(text, "??"))
+        text = withoutTrigraphs(scanner, text);
     const bool insideRawString = scanner.continued && scanner.inRawString;
     const bool afterBackslash = scanner.continued && !scanner.inComment && !insideRawString;
     if (!scanner.continued) {
@@ -472,6 +574,9 @@ bool addPhysicalLine(SOURCE_SCANNER& scanner, const char* text, std::uint32_t ph
     }
     if (insideRawString) {
         scanner.text[scanner.length++] = '\n'; // the raw string keeps its line ends and blanks
+    } else if (afterBackslash && scanner.fullMode) {
+        // Compilers splice the lines before anything else: `#def\` and `ine X` are `#define X`,
+        // and the blanks that start the next line stay.
     } else if (afterBackslash) {
         scanner.text[scanner.length++] = '\n';
         text = skipBlanks(text);
@@ -496,7 +601,8 @@ Owned<DIRECTIVE> parseLogicalLine(SOURCE_SCANNER& scanner) {
     directive->firstLine = scanner.firstLine;
     directive->line = scanner.line;
     if (directive->text)
-        parseText(error, *directive, scanner.countBraces, scanner.fullMode, scanner.rawStrings);
+        parseText(error, *directive, scanner.countBraces, scanner.fullMode, scanner.rawStrings,
+                  scanner.fullMode && scanner.elifDefined);
     else
         error.report(PreprocessError::OutOfMemory, nullptr);
     markError(error, *directive, length);

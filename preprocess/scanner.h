@@ -1,6 +1,7 @@
 // Physical lines into logical lines, and each logical line into a DIRECTIVE.
 #pragma once
 
+#include "platform/core/engine_containers.h"
 #include "platform/core/memory.h"
 #include "preprocess/directive.h"
 #include "preprocess/preprocess_error.h"
@@ -34,6 +35,14 @@ struct SOURCE_SCANNER {
     /// Lines are read as today's compilers read them (full mode): a comment leaves a blank, `%:`
     /// is `#`, and the condition of `#if`/`#elif` is kept as text for the full evaluator.
     std::uint32_t fullMode = 0;
+    /// Full mode: `#elifdef` and `#elifndef` are directives (gcc's GNU modes, C2X and C++23).
+    std::uint16_t elifDefined = 0;
+    /// Full mode, the ISO modes before C++17: trigraphs are read (`??=` is `#`).
+    std::uint16_t trigraphs = 0;
+    /// Full mode, ISO C90: `//` starts no comment.
+    std::uint16_t noLineComments = 0;
+    /// A physical line with its trigraphs replaced.
+    EngineString translated;
     /// C++ in full mode: raw strings are read, and one may span lines of a text line.
     std::uint32_t rawStrings = 0;
     /// The text so far ends inside a raw string, whose delimiter is `rawDelimiter`.

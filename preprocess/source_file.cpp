@@ -24,21 +24,21 @@ std::uint32_t SOURCE_FILE::lineOfReal(RealLine real) const {
     return showsIncludedOnly() ? visibleMap_->visibleIndex(real).number : real.number;
 }
 
-const char* SOURCE_FILE::wordAtColumn(std::uint32_t line, int column, std::uint32_t* startColumn) {
+const char* SOURCE_FILE::wordAtColumn(std::uint32_t line, std::ptrdiff_t column, std::size_t* startColumn) {
     return TEXT_FILE::wordAtColumn(realLineOf(line).number, column, startColumn);
 }
 
-std::uint32_t SOURCE_FILE::columnOfCharacter(std::uint32_t line, std::uint32_t index, bool* atEnd) {
+std::size_t SOURCE_FILE::columnOfCharacter(std::uint32_t line, std::size_t index, bool* atEnd) {
     return TEXT_FILE::columnOfCharacter(realLineOf(line).number, index, atEnd);
 }
 
-std::uint32_t SOURCE_FILE::characterAtColumn(std::uint32_t line, int column, std::uint32_t* tabFlag) {
+std::size_t SOURCE_FILE::characterAtColumn(std::uint32_t line, std::ptrdiff_t column, std::uint32_t* tabFlag) {
     return TEXT_FILE::characterAtColumn(realLineOf(line).number, column, tabFlag);
 }
 
 std::uint32_t SOURCE_FILE::lineCount() { return showsIncludedOnly() ? visibleCount_ : TEXT_FILE::lineCount(); }
 
-std::uint32_t SOURCE_FILE::lineWidth(std::uint32_t line) { return TEXT_FILE::lineWidth(realLineOf(line).number); }
+std::size_t SOURCE_FILE::lineWidth(std::uint32_t line) { return TEXT_FILE::lineWidth(realLineOf(line).number); }
 
 const char* SOURCE_FILE::lineText(std::uint32_t line) {
     const RealLine real = realLineOf(line);

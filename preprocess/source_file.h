@@ -25,11 +25,11 @@ public:
     /// exhausted.
     static Owned<SOURCE_FILE> createFromSettings();
 
-    const char* wordAtColumn(std::uint32_t line, int column, std::uint32_t* startColumn) override;
-    std::uint32_t columnOfCharacter(std::uint32_t line, std::uint32_t index, bool* atEnd) override;
-    std::uint32_t characterAtColumn(std::uint32_t line, int column, std::uint32_t* tabFlag) override;
+    const char* wordAtColumn(std::uint32_t line, std::ptrdiff_t column, std::size_t* startColumn) override;
+    std::size_t columnOfCharacter(std::uint32_t line, std::size_t index, bool* atEnd) override;
+    std::size_t characterAtColumn(std::uint32_t line, std::ptrdiff_t column, std::uint32_t* tabFlag) override;
     std::uint32_t lineCount() override;
-    std::uint32_t lineWidth(std::uint32_t line) override;
+    std::size_t lineWidth(std::uint32_t line) override;
     const char* lineText(std::uint32_t line) override;
     const LayoutRow* displayLayout(std::uint32_t line, bool mergeRuns, bool markComments) override;
     bool replaceLine(std::uint32_t line, const char* text) override;

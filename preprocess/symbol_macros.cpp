@@ -19,6 +19,11 @@ const MacroDefinition* SymbolMacros::find(std::string_view name) const {
     const SYMBOL* symbol = symbols_ ? symbols_->findInForce(key.c_str(), line_) : nullptr;
     if (symbol)
         return definitionOf(*symbol);
+    if (name == "__COUNTER__") {
+        // Each use gives the next number; the expander copies the body before it asks again.
+        counterMacro_.body = tokenizeLine(std::to_string(counter_++));
+        return &counterMacro_;
+    }
     if (name != "__LINE__")
         return nullptr;
     // Spelled only when asked, since few conditions name it; never while a line's expansion reads it.

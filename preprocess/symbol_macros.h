@@ -26,6 +26,9 @@ public:
 
     const MacroDefinition* find(std::string_view name) const override;
 
+    /// `__COUNTER__` was used `uses` times where no condition reads it (in a line of text).
+    void advanceCounter(std::uint32_t uses) { counter_ += uses; }
+
     /// The definition of `symbol` as compilers read it; null when they would refuse it (a `#`
     /// before no parameter, `##` at an end).
     const MacroDefinition* definitionOf(const SYMBOL& symbol) const;
@@ -37,6 +40,10 @@ private:
     std::uint32_t physicalLine_ = 0;
     mutable std::uint32_t spelledLine_ = 0;
     mutable MacroDefinition lineMacro_;
+    /// `__COUNTER__`: the next value it gives, counted over the run as gcc counts over the
+    /// translation unit.
+    mutable std::uint32_t counter_ = 0;
+    mutable MacroDefinition counterMacro_;
     mutable EngineMap<const SYMBOL*, std::optional<MacroDefinition>> definitions_;
 };
 

@@ -99,10 +99,6 @@ void UiRunQuestions::result(int code, const std::string& path) { showResult(code
 
 void UiRunQuestions::outOfMemory() { showOutOfMemory(); }
 
-bool UiRunQuestions::wrapLongLines(const std::string& fileName) {
-    return uiLoadQuestions().wrapLongLines(fileName);
-}
-
 RunQuestions& uiRunQuestions() {
     static UiRunQuestions boxes;
     return boxes;

@@ -38,7 +38,6 @@ public:
     void defineStringMalformed(DefineStringSource source) override;
     void result(int code, const std::string& path) override;
     void outOfMemory() override;
-    bool wrapLongLines(const std::string& fileName) override;
 };
 
 /// The message boxes, for a caller that has no questions of its own.

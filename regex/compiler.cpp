@@ -74,11 +74,70 @@ public:
                 return nullptr;
             }
         }
+        // Unpaired delimiters are reported only when the rest of the pattern parsed.
+        if (unpaired_ || depth_ != 0) {
+            report(kUnpairedSubexpr, nullptr);
+            freeAtoms(head);
+            return nullptr;
+        }
         return head;
     }
 
 private:
+    static constexpr int kMaxDepth = 256;
+
     const char* at_;
+    /// Subexpressions are numbered in the order of their `\(`; the open ones stand on the stack.
+    std::uint16_t opened_ = 0;
+    std::uint16_t open_[kMaxDepth];
+    int depth_ = 0;
+    bool unpaired_ = false;
+    unsigned closed_ = 0; ///< bit k: subexpression k (1..9) has ended
+
+    RE_ATOM* openSubexpression() {
+        if (depth_ == kMaxDepth) {
+            fail(kNestedTooDeeply, at_);
+            return nullptr;
+        }
+        RE_ATOM* atom = newAtom(ATOM_SUBEXPR_OPEN, 0);
+        if (!atom)
+            return nullptr;
+        if (opened_ < 0xFFFF)
+            ++opened_;
+        atom->value.subexpr = opened_;
+        open_[depth_++] = opened_;
+        at_ += 2;
+        return atom;
+    }
+
+    RE_ATOM* closeSubexpression() {
+        RE_ATOM* atom = newAtom(ATOM_SUBEXPR_CLOSE, 0);
+        if (!atom)
+            return nullptr;
+        if (depth_ == 0) {
+            unpaired_ = true;
+        } else {
+            atom->value.subexpr = open_[--depth_];
+            if (atom->value.subexpr <= 9)
+                closed_ |= 1u << atom->value.subexpr;
+        }
+        at_ += 2;
+        return atom;
+    }
+
+    RE_ATOM* backReference() {
+        const int number = at_[1] - '0';
+        if (!(closed_ & (1u << number))) {
+            fail(kInvalidBackReference, at_);
+            return nullptr;
+        }
+        RE_ATOM* atom = newAtom(ATOM_BACKREFERENCE, 0);
+        if (!atom)
+            return nullptr;
+        atom->value.subexpr = static_cast<std::uint16_t>(number);
+        at_ += 2;
+        return atom;
+    }
 
     static bool fail(const char* message, const char* position) {
         report(message, position);
@@ -97,9 +156,13 @@ private:
             switch (at_[1]) {
             case '<': at_ += 2; return newAtom(ATOM_WORD_START, 0);
             case '>': at_ += 2; return newAtom(ATOM_WORD_END, 0);
-            case '(': at_ += 2; return newAtom(ATOM_SUBEXPR_OPEN, 0);
-            case ')': at_ += 2; return newAtom(ATOM_SUBEXPR_CLOSE, 0);
-            default: break;
+            case '(': return openSubexpression();
+            case ')': return closeSubexpression();
+            case '|': at_ += 2; return newAtom(ATOM_ALTERNATIVE, 0);
+            default:
+                if (at_[1] >= '1' && at_[1] <= '9')
+                    return backReference();
+                break;
             }
         }
         if (c == '[')
@@ -262,33 +325,13 @@ private:
         } else {
             return true;
         }
-        if (atom.width == 0)
+        // A subexpression repeats as a whole, and a back-reference like a subexpression; the other
+        // zero-width atoms have nothing to repeat.
+        if (atom.width == 0 && atom.kind != ATOM_SUBEXPR_CLOSE && atom.kind != ATOM_BACKREFERENCE)
             return fail(kUnexpectedRepeat, at_);
         return true;
     }
 };
-
-/// Numbers the pairs 1, 2, ... in pattern order; pairs never nest.
-bool numberSubexpressions(RE_ATOM* atoms) {
-    std::uint16_t number = 1;
-    int depth = 0;
-    for (RE_ATOM* atom = atoms; atom; atom = atom->next) {
-        if (atom->kind == ATOM_SUBEXPR_OPEN) {
-            atom->value.subexpr = number;
-            if (++depth > 1)
-                break;
-        } else if (atom->kind == ATOM_SUBEXPR_CLOSE) {
-            atom->value.subexpr = number++;
-            if (--depth < 0)
-                break;
-        }
-    }
-    if (depth != 0) {
-        report(kUnpairedSubexpr, nullptr);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -296,12 +339,7 @@ RE_ATOM* compilePattern(const char* pattern) {
     // Nobody searches for an empty pattern; compiling it like the empty text keeps it harmless.
     if (!*pattern)
         return compileText(pattern);
-    RE_ATOM* atoms = Parser(pattern).parseList();
-    if (atoms && !numberSubexpressions(atoms)) {
-        freeAtoms(atoms);
-        return nullptr;
-    }
-    return atoms;
+    return Parser(pattern).parseList();
 }
 
 RE_ATOM* compileText(const char* text) {

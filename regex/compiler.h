@@ -18,6 +18,9 @@ inline constexpr const char* kExpectingCountEnd = "Expecting \"\\}\".";
 inline constexpr const char* kUnexpectedStar = "Unexpected * modifier!";
 inline constexpr const char* kUnexpectedRepeat = "Unexpected repeat count specifier.";
 inline constexpr const char* kUnpairedSubexpr = "Subexpressions delimitors not properly paired.";
+inline constexpr const char* kNestedTooDeeply = "Subexpressions are nested too deeply.";
+/// `\k` names a subexpression that does not exist or has not ended where it stands.
+inline constexpr const char* kInvalidBackReference = "Invalid back reference.";
 
 /// The atom list of `pattern` in the regular-expression syntax, or null after a report.
 RE_ATOM* compilePattern(const char* pattern);

@@ -113,6 +113,11 @@ int RESearchLineBackwardWide(REGULAR_EXPRESSION* expression, const char* line, s
     return handOver(found, foundStart, foundEnd, matchStart, matchEnd);
 }
 
+std::size_t REFindCandidateWide(REGULAR_EXPRESSION* expression, const char* text, std::size_t length,
+                                std::size_t start) {
+    return expression ? znl::regex::findCandidate(*expression, text, length, start) : length;
+}
+
 char* RECreateReplaceString(REGULAR_EXPRESSION* expression, const char* replaceTemplate) {
     return expression ? expression->createReplaceString(replaceTemplate) : nullptr;
 }

@@ -48,6 +48,17 @@ ZNLRE_API int RESearchLineWide(znl::REGULAR_EXPRESSION* expression, const char* 
 /// `start` lies beyond it), with the line counting as ending there.
 ZNLRE_API int RESearchLineBackwardWide(znl::REGULAR_EXPRESSION* expression, const char* line, std::size_t length,
                                        std::size_t start, std::size_t* matchStart, std::size_t* matchEnd);
+/// For searching a block of lines separated by '\n' without splitting it into lines first: the
+/// first offset at or after `start` in `text[0, length)` whose line (from `start` on) holds a match
+/// beginning at or behind the offset, or that the pattern is too complex for; `length` when no line
+/// does (also for a null expression or text, or an expression that cannot be searched, whose
+/// message `REGetErrorMessage` gives). No line between `start` and the offset's line holds a match,
+/// so a caller searches the offset's line with the line functions and goes on behind it. The
+/// block is scanned for the pattern's literals (its prefix, each alternative's prefix, or a run of
+/// characters every match holds) or its first bytes, and `^`-anchored patterns are tried at line
+/// starts only. It changes the expression's last match as a search does.
+ZNLRE_API std::size_t REFindCandidateWide(znl::REGULAR_EXPRESSION* expression, const char* text, std::size_t length,
+                                          std::size_t start);
 
 ZNLRE_API char* RECreateReplaceString(znl::REGULAR_EXPRESSION* expression, const char* replaceTemplate);
 ZNLRE_API void REDeleteReplaceString(znl::REGULAR_EXPRESSION* expression, char* replacement);

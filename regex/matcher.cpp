@@ -1,6 +1,7 @@
 // Forward and backward search of one line, and the recording of the match and its subexpressions.
 #include "regex/matcher.h"
 
+#include "regex/compiler.h"
 #include "regex/operation_lock.h"
 
 #include <algorithm>
@@ -11,12 +12,16 @@ namespace znl::regex {
 namespace {
 /// A filter that lets most bytes through costs more than the attempts it saves.
 constexpr int kWorthwhileFirstBytes = 128;
+/// Instructions one attempt of a pattern with group repeats or back-references may run: far more
+/// than any such pattern needs on a line it can match in reasonable time, and reached within some
+/// milliseconds by one that backtracks exponentially.
+constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 } // namespace
 
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
-      end_(end), upper_(program_.upper), caseSensitive_(operationLock().caseSensitive),
-      shortest_(operationLock().shortestMatch) {
+      end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
+      shortest_(operationLock().flags.shortestMatch) {
     if (program_.memo.rowCount > 0)
         program_.memo.restart(0);
 }
@@ -34,7 +39,18 @@ bool LineSearch::textAt(const Step& step, std::size_t position) const {
     return true;
 }
 
-std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) {
+bool LineSearch::sameText(std::size_t position, std::size_t from, std::size_t length) const {
+    if (length > end_ - position)
+        return false;
+    if (caseSensitive_)
+        return std::memcmp(line_ + position, line_ + from, length) == 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (upper_[line_[position + i]] != upper_[line_[from + i]])
+            return false;
+    return true;
+}
+
+std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) const {
     const std::size_t limit = std::min<std::size_t>(step.max, end_ - position);
     const unsigned char* at = line_ + position;
     std::size_t n = 0;
@@ -54,7 +70,15 @@ std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) {
             ++n;
         return static_cast<std::uint16_t>(n);
     case ATOM_TEXT:
-        return textAt(step, position);
+        return step.max > 0 && textAt(step, position);
+    default:
+        return 0;
+    }
+}
+
+bool LineSearch::assertAt(ReAtomKind kind, std::size_t position) const {
+    const unsigned char* at = line_ + position;
+    switch (kind) {
     case ATOM_LINE_START:
         return position == 0;
     case ATOM_LINE_END:
@@ -63,73 +87,225 @@ std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) {
         return position < end_ && isWordCharacter(at[0]) && (position == 0 || !isWordCharacter(at[-1]));
     case ATOM_WORD_END:
         return position > 0 && isWordCharacter(at[-1]) && (position == end_ || !isWordCharacter(at[0]));
-    case ATOM_SUBEXPR_OPEN:
-        if (step.subexpr >= 1 && step.subexpr <= 9) {
-            program_.spans[step.subexpr] = WideSpan{reinterpret_cast<const char*>(at), 0};
-            expression_.subexprCount = static_cast<std::uint16_t>(step.subexpr - 1);
-        }
-        return 1;
-    case ATOM_SUBEXPR_CLOSE:
-        if (step.subexpr >= 1 && step.subexpr <= 9) {
-            WideSpan& span = program_.spans[step.subexpr];
-            span.length = static_cast<std::size_t>(reinterpret_cast<const char*>(at) - span.start);
-            expression_.subexprCount = step.subexpr;
-        }
-        return 1;
+    default:
+        return false;
     }
-    return 0;
 }
 
-bool LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
-    const Step* steps = program_.steps;
-    const std::size_t last = program_.stepCount - 1;
-    Frame* frames = program_.frames;
-    FailureMemo& memo = program_.memo;
-    if (start - memo.base >= FailureMemo::kSpan / 2)
-        memo.restart(start);
+bool LineSearch::push(const Choice& choice) {
+    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_))
+        return false;
+    program_.choices[choiceCount_++] = choice;
+    return true;
+}
 
-    std::size_t i = 0;
+bool LineSearch::set(std::size_t slot, std::size_t value) {
+    // With no choice to go back to, nothing will restore the old value.
+    if (choiceCount_ > 0) {
+        if (trailCount_ == program_.trailCapacity && !growTrail(program_))
+            return false;
+        program_.trail[trailCount_++] = TrailEntry{slot, program_.state[slot]};
+    }
+    program_.state[slot] = value;
+    return true;
+}
+
+void LineSearch::undo(std::size_t height) {
+    while (trailCount_ > height) {
+        const TrailEntry& entry = program_.trail[--trailCount_];
+        program_.state[entry.slot] = entry.value;
+    }
+}
+
+void LineSearch::record() {
+    const std::size_t* state = program_.state;
+    const char* line = reinterpret_cast<const char*>(line_);
+    for (std::size_t k = 1; k <= 9; ++k) {
+        const std::size_t start = state[PathState::kStart + k];
+        const std::size_t end = state[PathState::kEnd + k];
+        program_.spans[k] = start != PathState::kUnset && end != PathState::kUnset ? WideSpan{line + start, end - start}
+                                                                                    : WideSpan{nullptr, 0};
+    }
+    expression_.subexprCount = static_cast<std::uint16_t>(state[PathState::kRecorded]);
+}
+
+Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
+    const Step* steps = program_.steps;
+    FailureMemo& memo = program_.memo;
+    if (memo.rowCount > 0 && start - memo.base >= FailureMemo::kSpan / 2)
+        memo.restart(start);
+    std::size_t* state = program_.state;
+    for (std::size_t k = 1; k <= 9; ++k)
+        state[PathState::kStart + k] = state[PathState::kEnd + k] = PathState::kUnset;
+    state[PathState::kRecorded] = 0;
+    choiceCount_ = 0;
+    trailCount_ = 0;
+    std::size_t budget = program_.bounded ? kWorkPerAttempt : ~std::size_t{0};
+    auto abandon = [&](const char* message) {
+        report(message, nullptr);
+        return Attempt::Abandoned;
+    };
+
+    std::size_t pc = 0;
     std::size_t position = start;
     for (;;) {
-        const Step& step = steps[i];
-        bool entered = step.minimumRest <= end_ - position && (step.memoRow < 0 || !memo.failed(step.memoRow, position));
-        std::uint16_t count = 0;
-        if (entered) {
-            count = repeat(step, position);
-            if (i == 0)
-                firstCount_ = count;
-            entered = count >= step.min;
-            // Repetitions that leave the steps behind too little room are not worth a trial; the
-            // room always holds `min` of them, since this step's minimum rest fitted.
-            if (entered && i < last && step.width > 0)
-                count = static_cast<std::uint16_t>(
-                    std::min<std::size_t>(count, (end_ - position - steps[i + 1].minimumRest) / step.width));
+        if (--budget == 0)
+            return abandon(kTooComplex);
+        const Step& step = steps[pc];
+        bool failed = step.minimumRest > end_ - position;
+        if (!failed && step.memoRow >= 0) {
+            failed = memo.failed(step.memoRow, position);
+            if (!failed && !push(Choice{Choice::Remember, 0, 0, static_cast<std::uint32_t>(pc), position, trailCount_}))
+                return abandon(kNoMemory);
         }
-        if (entered) {
-            if (i == last) {
-                matchEnd = position + (shortest_ ? step.min : count) * step.width;
-                return true;
+        if (!failed) {
+            switch (step.op) {
+            case Op::Run: {
+                std::uint16_t count = repeat(step, position);
+                if (pc == 0)
+                    firstCount_ = count;
+                if (count < step.min) {
+                    failed = true;
+                    break;
+                }
+                // Repetitions that leave the instructions behind too little room are not worth a
+                // trial; the room always holds `min` of them, since this one's minimum rest fitted.
+                if (step.width > 0)
+                    count = static_cast<std::uint16_t>(
+                        std::min<std::size_t>(count, (end_ - position - steps[pc + 1].minimumRest) / step.width));
+                std::uint16_t trial = shortest_ ? step.min : count;
+                if (step.follow) {
+                    const ByteSet& follow = step.follow[caseSensitive_];
+                    if (shortest_)
+                        while (trial < count && !follow.has(line_[position + trial]))
+                            ++trial;
+                    else
+                        while (trial > step.min && !follow.has(line_[position + trial]))
+                            --trial;
+                }
+                if (steps[pc + 1].op == Op::Match) {
+                    matchEnd = position + trial * step.width;
+                    record();
+                    return Attempt::Matched;
+                }
+                if ((shortest_ ? trial < count : trial > step.min) &&
+                    !push(Choice{Choice::Repeat, trial, count, static_cast<std::uint32_t>(pc), position, trailCount_}))
+                    return abandon(kNoMemory);
+                position += trial * step.width;
+                ++pc;
+                continue;
             }
-            const std::uint16_t trial = shortest_ ? step.min : count;
-            frames[i] = Frame{position, count, trial};
-            position += trial * step.width;
-            ++i;
-            continue;
-        }
-        // Step i failed at `position`: back up to the nearest step with another trial left.
-        for (;;) {
-            if (steps[i].memoRow >= 0)
-                memo.markFailed(steps[i].memoRow, position);
-            if (i == 0)
-                return false;
-            Frame& frame = frames[--i];
-            if (shortest_ ? frame.trial < frame.count : frame.trial > steps[i].min) {
-                frame.trial = static_cast<std::uint16_t>(shortest_ ? frame.trial + 1 : frame.trial - 1);
-                position = frame.position + frame.trial * steps[i].width;
-                ++i;
+            case Op::Assert:
+                failed = !assertAt(step.kind, position);
+                ++pc;
+                break;
+            case Op::Open:
+                if (!set(PathState::kStart + step.number, position) || !set(PathState::kEnd + step.number, PathState::kUnset) ||
+                    !set(PathState::kRecorded, step.number - 1u))
+                    return abandon(kNoMemory);
+                ++pc;
+                continue;
+            case Op::Close:
+                // The last one recorded, but an enclosing subexpression that ends later keeps the
+                // nested ones counted.
+                if (!set(PathState::kEnd + step.number, position) ||
+                    !set(PathState::kRecorded, std::max<std::size_t>(state[PathState::kRecorded], step.number)))
+                    return abandon(kNoMemory);
+                ++pc;
+                continue;
+            case Op::BackReference: {
+                const std::size_t from = state[PathState::kStart + step.number];
+                const std::size_t to = state[PathState::kEnd + step.number];
+                failed = from == PathState::kUnset || to == PathState::kUnset || !sameText(position, from, to - from);
+                if (!failed)
+                    position += to - from;
+                ++pc;
                 break;
             }
-            position = frame.position;
+            case Op::Split:
+                if (!push(Choice{Choice::Branch, 0, 0, step.target, position, trailCount_}))
+                    return abandon(kNoMemory);
+                ++pc;
+                continue;
+            case Op::Jump:
+                pc = step.target;
+                continue;
+            case Op::LoopEnter:
+            case Op::LoopNext: {
+                const std::size_t countSlot = PathState::kLoops + 2 * step.number;
+                const std::size_t startSlot = countSlot + 1;
+                const bool entering = step.op == Op::LoopEnter;
+                const std::size_t body = entering ? pc + 1 : step.target + 1;
+                const std::size_t exit = entering ? step.target + 1 : pc + 1;
+                std::size_t count = entering ? 0 : state[countSlot] + 1;
+                // A repetition that consumed nothing would be followed by the same ones forever.
+                if (!entering && position == state[startSlot] && count >= step.min) {
+                    pc = exit;
+                    continue;
+                }
+                if (!set(countSlot, count))
+                    return abandon(kNoMemory);
+                if (count < step.min) {
+                    pc = body;
+                } else if (count >= step.max) {
+                    pc = exit;
+                    continue;
+                } else if (!shortest_) {
+                    if (!push(Choice{Choice::LoopExit, 0, 0, static_cast<std::uint32_t>(exit), position, trailCount_}))
+                        return abandon(kNoMemory);
+                    pc = body;
+                } else {
+                    if (!push(Choice{Choice::LoopBody, 0, step.number, static_cast<std::uint32_t>(body), position,
+                                     trailCount_}))
+                        return abandon(kNoMemory);
+                    pc = exit;
+                    continue;
+                }
+                if (!set(startSlot, position))
+                    return abandon(kNoMemory);
+                continue;
+            }
+            case Op::Match:
+                matchEnd = position;
+                record();
+                return Attempt::Matched;
+            }
+            if (!failed)
+                continue;
+        }
+        // The path failed: go back to the latest choice with another way left.
+        for (;;) {
+            if (choiceCount_ == 0)
+                return Attempt::Failed;
+            Choice& choice = program_.choices[choiceCount_ - 1];
+            if (choice.kind == Choice::Remember) {
+                memo.markFailed(steps[choice.pc].memoRow, choice.position);
+                --choiceCount_;
+                continue;
+            }
+            undo(choice.trail);
+            if (choice.kind == Choice::Repeat) {
+                const Step& repeated = steps[choice.pc];
+                const std::uint16_t last = shortest_ ? choice.count : repeated.min;
+                std::uint16_t trial = choice.trial;
+                do
+                    trial = static_cast<std::uint16_t>(shortest_ ? trial + 1 : trial - 1);
+                while (trial != last && repeated.follow &&
+                       !repeated.follow[caseSensitive_].has(line_[choice.position + trial]));
+                choice.trial = trial;
+                position = choice.position + trial * repeated.width;
+                pc = choice.pc + 1;
+                if (trial == last)
+                    --choiceCount_;
+                break;
+            }
+            const Choice taken = choice;
+            --choiceCount_;
+            pc = taken.pc;
+            position = taken.position;
+            if (taken.kind == Choice::LoopBody && !set(PathState::kLoops + 2 * taken.count + 1, position))
+                return abandon(kNoMemory);
+            break;
         }
     }
 }
@@ -138,23 +314,22 @@ std::size_t LineSearch::resumeAfterFailure(std::size_t start) const {
     // The first step's run ended on a character it rejects and every rest behind it failed: a start
     // inside the run reaches no new place for the rest before the run's last `min` characters.
     const Step& first = program_.steps[0];
-    if (first.width == 1 && firstCount_ >= first.min && firstCount_ < first.max)
+    if (first.op == Op::Run && first.width == 1 && firstCount_ >= first.min && firstCount_ < first.max)
         return std::max(start + 1, start + firstCount_ - first.min);
     return start + 1;
 }
 
-bool LineSearch::prefixAt(std::size_t position) const {
-    const Filters& filters = program_.filters;
-    const std::size_t length = filters.prefixLength;
+bool LineSearch::prefixAt(const Prefix& prefix, std::size_t position) const {
+    const std::size_t length = prefix.length;
     if (length > end_ - position)
         return false;
     const unsigned char* at = line_ + position;
-    const auto* prefix = reinterpret_cast<const unsigned char*>(filters.prefix);
+    const auto* text = reinterpret_cast<const unsigned char*>(prefix.text);
     if (caseSensitive_)
-        return std::memcmp(at, prefix, length) == 0;
+        return std::memcmp(at, text, length) == 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const bool same = filters.prefixKind == ATOM_TEXT ? asciiUpper(at[i]) == asciiUpper(prefix[i])
-                                                          : upper_[at[i]] == upper_[prefix[i]];
+        const bool same = prefix.kind == ATOM_TEXT ? asciiUpper(at[i]) == asciiUpper(text[i])
+                                                   : upper_[at[i]] == upper_[text[i]];
         if (!same)
             return false;
     }
@@ -169,12 +344,15 @@ std::size_t LineSearch::startLimit() const {
     std::size_t limit = std::min(end_, end_ - width + 1);
     // A required character lies behind the prefix, so at least the prefix's length after the start.
     const int exact = caseSensitive_ ? 1 : 0;
+    const std::size_t prefixLength = filters.prefix.length;
     for (std::size_t i = 0; i < filters.requiredCount[exact]; ++i) {
         const std::size_t last = lastByte(line_, end_, filters.required[exact][i]);
-        if (last == end_ || last < filters.prefixLength)
+        if (last == end_ || last < prefixLength)
             return 0;
-        limit = std::min(limit, last - filters.prefixLength + 1);
+        limit = std::min(limit, last - prefixLength + 1);
     }
+    if (usable(filters.literal) && filters.literal.length > prefixLength && findText(filters.literal, 0, end_) >= end_)
+        return 0;
     if (filters.hasFixed[exact]) {
         const std::size_t last = lastByte(line_, end_, filters.fixed[exact]);
         if (last == end_ || last < filters.fixedOffset)
@@ -199,31 +377,102 @@ std::size_t LineSearch::nextCandidate(std::size_t from) const {
     }
 }
 
+std::size_t LineSearch::nextCandidateInBlock(std::size_t from) const {
+    const Filters& filters = program_.filters;
+    if (usable(filters.literal) && filters.literal.length > filters.prefix.length) {
+        // The line around the next place of the literal every match holds.
+        const std::size_t at = findText(filters.literal, from, end_);
+        if (at >= end_)
+            return end_;
+        const void* newline = at > from ? memrchr(line_ + from, '\n', at - from) : nullptr;
+        return newline ? static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - line_) + 1 : from;
+    }
+    if (!filters.anchored)
+        return nextCandidate(from);
+    // Only line starts: the next one whose first characters fit.
+    if (from > 0 && from < end_ && line_[from - 1] != '\n') {
+        const void* newline = std::memchr(line_ + from, '\n', end_ - from);
+        from = newline ? static_cast<std::size_t>(static_cast<const unsigned char*>(newline) - line_) + 1 : end_;
+    }
+    for (; from < end_;) {
+        const std::size_t candidate = unanchoredCandidate(from);
+        if (candidate >= end_ || candidate == from)
+            return candidate;
+        if (line_[candidate - 1] == '\n')
+            return candidate;
+        const void* next = std::memchr(line_ + candidate, '\n', end_ - candidate);
+        from = next ? static_cast<std::size_t>(static_cast<const unsigned char*>(next) - line_) + 1 : end_;
+    }
+    return end_;
+}
+
 std::size_t LineSearch::prefixCandidate(std::size_t from) const {
     if (from >= end_)
         return end_;
-    const Filters& filters = program_.filters;
-    if (filters.anchored)
+    if (program_.filters.anchored)
         return from == 0 ? 0 : end_;
+    return unanchoredCandidate(from);
+}
+
+std::size_t LineSearch::findText(const Prefix& text, std::size_t from, std::size_t limit) const {
     const int exact = caseSensitive_ ? 1 : 0;
-    if (filters.prefixLength > 0 && filters.prefixPairs[exact]) {
-        const BytePair first = filters.prefixFirst[exact];
-        if (filters.prefixLength == 1 && first.a == first.b) {
-            const void* hit = std::memchr(line_ + from, first.a, end_ - from);
-            return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-        }
-        for (;; ++from) {
-            from = findPair(line_, from, end_, first, filters.prefixLast[exact], filters.prefixLength - 1);
-            if (from >= end_ || prefixAt(from))
-                return from;
-        }
+    const BytePair first = text.first[exact];
+    if (from >= limit)
+        return end_;
+    if (text.length == 1 && first.a == first.b) {
+        const void* hit = std::memchr(line_ + from, first.a, limit - from);
+        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
     }
-    if (!filters.hasFirstBytes || filters.firstByteCount[exact] >= kWorthwhileFirstBytes)
+    // Positions below `limit` only: the pair scan reads up to the text's last character.
+    const std::size_t readEnd = std::min(end_, limit + text.length - 1);
+    for (;; ++from) {
+        from = findPair(line_, from, readEnd, first, text.last[exact], text.length - 1);
+        if (from >= readEnd || from >= limit)
+            return end_;
+        if (prefixAt(text, from))
+            return from;
+    }
+}
+
+std::size_t LineSearch::findAlternative(std::size_t from) const {
+    // The alternatives are looked for in windows that double, each only before the nearest place
+    // found so far, so the scans together read about twice as far as the nearest place.
+    const Filters& filters = program_.filters;
+    for (std::size_t window = 64; from < end_; window *= 2) {
+        const std::size_t limit = std::min(end_, from + window);
+        std::size_t nearest = limit;
+        for (std::size_t i = 0; i < filters.alternativeCount; ++i)
+            nearest = std::min(nearest, findText(filters.alternatives[i], from, nearest));
+        if (nearest < limit)
+            return nearest;
+        from = limit;
+    }
+    return end_;
+}
+
+bool LineSearch::usable(const Prefix& text) const { return text.length > 0 && text.pairs[caseSensitive_ ? 1 : 0]; }
+
+std::size_t LineSearch::unanchoredCandidate(std::size_t from) const {
+    const Filters& filters = program_.filters;
+    if (usable(filters.prefix))
+        return findText(filters.prefix, from, end_);
+    if (filters.alternativeCount > 0)
+        return findAlternative(from);
+    return firstByteCandidate(from);
+}
+
+std::size_t LineSearch::firstByteCandidate(std::size_t from) const {
+    const Filters& filters = program_.filters;
+    const int exact = caseSensitive_ ? 1 : 0;
+    const int count = filters.firstByteCount[exact];
+    if (!filters.hasFirstBytes || count >= kWorthwhileFirstBytes || from >= end_)
         return from;
-    if (filters.firstByteCount[exact] == 1) {
+    if (count == 1) {
         const void* hit = std::memchr(line_ + from, filters.soleFirstByte[exact], end_ - from);
         return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
     }
+    if (filters.scanRangeCount[exact] > 0)
+        return findInRanges(line_, from, end_, filters.scanRanges[exact], filters.scanRangeCount[exact]);
     const ByteSet& set = filters.firstBytes[exact];
     while (from < end_ && !set.has(line_[from]))
         ++from;
@@ -261,6 +510,25 @@ template <class Search> int locked(REGULAR_EXPRESSION& expression, Search search
 
 } // namespace
 
+namespace {
+/// The leftmost match of `search`'s line at or after `start`: 1 with its offsets, 0, or
+/// `kSearchFailed` after a report.
+int firstMatch(LineSearch& search, std::size_t start, bool skip, std::size_t& matchStart, std::size_t& matchEnd) {
+    const std::size_t limit = search.startLimit();
+    for (std::size_t at = start < limit ? search.nextCandidate(start) : limit; at < limit;
+         at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1)) {
+        const Attempt attempt = search.matchAt(at, matchEnd);
+        if (attempt == Attempt::Abandoned)
+            return kSearchFailed;
+        if (attempt == Attempt::Matched) {
+            matchStart = at;
+            return 1;
+        }
+    }
+    return 0;
+}
+} // namespace
+
 int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
                   bool skip, std::size_t& matchStart, std::size_t& matchEnd) {
     return locked(expression, [&] {
@@ -268,17 +536,38 @@ int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t 
             return 0;
         expression.subexprCount = 0;
         LineSearch search(expression, line, length);
-        std::size_t end = 0;
-        const std::size_t limit = search.startLimit();
-        std::size_t at = start < limit ? search.nextCandidate(start) : limit;
-        while (at < limit && !search.matchAt(at, end))
-            at = search.nextCandidate(skip ? search.resumeAfterFailure(at) : at + 1);
-        if (at >= limit)
+        const int found = firstMatch(search, start, skip, matchStart, matchEnd);
+        if (found == 0)
             return storeNoMatch(expression);
-        matchStart = at;
-        matchEnd = end;
-        return storeMatch(expression, line, at, end);
+        return found < 0 ? found : storeMatch(expression, line, matchStart, matchEnd);
     });
+}
+
+std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start) {
+    if (!text || start >= length || !openOperation(expression, SETUP_SEARCH))
+        return length;
+    // Each line around a candidate is searched here, so that only lines that hold a match (or that
+    // the pattern is too complex for) go back to the caller.
+    const LineSearch block(expression, text, length);
+    std::size_t candidate = length;
+    for (std::size_t from = start; from < length;) {
+        candidate = block.nextCandidateInBlock(from);
+        if (candidate >= length)
+            break;
+        const void* before = candidate > from ? memrchr(text + from, '\n', candidate - from) : nullptr;
+        const std::size_t lineStart = before ? static_cast<std::size_t>(static_cast<const char*>(before) - text) + 1 : from;
+        const void* after = std::memchr(text + candidate, '\n', length - candidate);
+        const std::size_t lineEnd = after ? static_cast<std::size_t>(static_cast<const char*>(after) - text) : length;
+        LineSearch line(expression, text + lineStart, lineEnd - lineStart);
+        std::size_t matchStart = 0;
+        std::size_t matchEnd = 0;
+        if (firstMatch(line, candidate - lineStart, true, matchStart, matchEnd) != 0)
+            break;
+        candidate = length;
+        from = lineEnd + 1;
+    }
+    closeOperation(expression);
+    return candidate;
 }
 
 int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
@@ -290,7 +579,7 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
         if (first <= 0)
             return first;
         const std::size_t last = start < length ? start : length - 1;
-        const bool shortest = operationLock().shortestMatch;
+        const bool shortest = operationLock().flags.shortestMatch;
         LineSearch search(expression, line, last + 1);
         bool kept = false;
         std::size_t keptStart = 0;
@@ -298,7 +587,10 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
         std::size_t end = 0;
         const std::size_t limit = search.startLimit();
         for (std::size_t at = search.nextCandidate(firstStart); at < limit; at = search.nextCandidate(at + 1)) {
-            if (!search.matchAt(at, end))
+            const Attempt attempt = search.matchAt(at, end);
+            if (attempt == Attempt::Abandoned)
+                return kSearchFailed;
+            if (attempt == Attempt::Failed)
                 continue;
             // How far the match's last character lies before `last`; an empty match counts the
             // character before it.
@@ -312,8 +604,10 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
                 break; // nothing later can come nearer, and a tie keeps the earlier, longer match
         }
         expression.subexprCount = 0;
-        if (!kept || !search.matchAt(keptStart, end))
+        if (!kept)
             return storeNoMatch(expression);
+        if (search.matchAt(keptStart, end) != Attempt::Matched)
+            return kSearchFailed; // it matched before, so only memory can fail it now
         matchStart = keptStart;
         matchEnd = end;
         return storeMatch(expression, line, keptStart, end);

@@ -16,6 +16,7 @@ inline bool isWordCharacter(unsigned char c) {
 /// What the wide searches answer on an error; the message is in the expression.
 inline constexpr int kSearchFailed = -1;
 inline constexpr const char* kLineTooLong = "The line is too long for this search.";
+inline constexpr const char* kTooComplex = "The pattern is too complex for this line.";
 
 /// The leftmost match that begins at or after `start` in `line[0, length)`, which need not end in a
 /// NUL and may hold NUL bytes: 1 with its offsets, 0 for none, `kSearchFailed` after a report.
@@ -25,6 +26,13 @@ int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t 
 /// when `start` lies beyond it), with the line counting as ending there; answers as `searchForward`.
 int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
                    std::size_t& matchStart, std::size_t& matchEnd);
+
+/// In `text[0, length)`, lines separated by '\n': the first candidate offset at or after `start`
+/// whose line holds a match from there on (or that the pattern is too complex for), or `length`.
+std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start);
+
+/// How one attempt at a start position ended; an abandoned one has reported why.
+enum class Attempt { Failed, Matched, Abandoned };
 
 /// One search of one line with the flags of the open operation. The line counts as ending at `end`
 /// (a backward search ends it early): nothing matches beyond, and `$` and `\>` match there.
@@ -38,22 +46,43 @@ public:
     /// start. Every position from there on would fail, so stopping there never changes a result;
     /// without it a long pattern on a long line fails at every start, each time after a long try.
     std::size_t startLimit() const;
-    /// The first position at or after `from` where a match may begin, or `end`: the prefix, the
-    /// first bytes and the character at a fixed distance fit. Every position it passes over would
-    /// fail, so using it never changes a result.
+    /// The first position at or after `from` where a match may begin, or `end`: the prefix (or one
+    /// of the alternatives' prefixes), the first bytes and the character at a fixed distance fit.
+    /// Every position it passes over would fail, so using it never changes a result.
     std::size_t nextCandidate(std::size_t from) const;
-    /// Matches the whole list at `start`, trying repetitions longest first (shortest first in
-    /// shortest mode), and records the subexpressions on the way. The successful path records last.
-    bool matchAt(std::size_t start, std::size_t& matchEnd);
+    /// `nextCandidate` over many lines separated by '\n', where `^` matches behind each '\n'.
+    std::size_t nextCandidateInBlock(std::size_t from) const;
+    /// Matches the program at `start`, trying repetitions longest first (shortest first in
+    /// shortest mode) and alternatives from the left; on a match the expression holds the
+    /// subexpressions the matching path recorded. A pattern with group repeats or back-references
+    /// gets a work budget per attempt, and is abandoned with "The pattern is too complex for this
+    /// line." when it is spent.
+    Attempt matchAt(std::size_t start, std::size_t& matchEnd);
     /// After `matchAt(start)` failed: the earliest later position that may still begin a match.
     std::size_t resumeAfterFailure(std::size_t start) const;
 
 private:
     /// The first position at or after `from` that the prefix and first-byte filters let through.
     std::size_t prefixCandidate(std::size_t from) const;
-    std::uint16_t repeat(const Step& step, std::size_t position);
+    std::size_t unanchoredCandidate(std::size_t from) const;
+    /// The first place in [from, limit) of `text`, or `end`.
+    std::size_t findText(const Prefix& text, std::size_t from, std::size_t limit) const;
+    /// The first place at or after `from` of one of the alternatives' prefixes, or `end`.
+    std::size_t findAlternative(std::size_t from) const;
+    /// Whether `text` can be scanned for with the case flag of this search.
+    bool usable(const Prefix& text) const;
+    std::size_t firstByteCandidate(std::size_t from) const;
+    std::uint16_t repeat(const Step& step, std::size_t position) const;
+    bool assertAt(ReAtomKind kind, std::size_t position) const;
     bool textAt(const Step& step, std::size_t position) const;
-    bool prefixAt(std::size_t position) const;
+    bool sameText(std::size_t position, std::size_t from, std::size_t length) const;
+    bool prefixAt(const Prefix& prefix, std::size_t position) const;
+    bool push(const Choice& choice);
+    /// Changes a value of the path's state so that going back to a choice restores it.
+    bool set(std::size_t slot, std::size_t value);
+    void undo(std::size_t height);
+    /// Hands the matching path's subexpressions to the expression.
+    void record();
 
     REGULAR_EXPRESSION& expression_;
     Program& program_;
@@ -63,6 +92,8 @@ private:
     bool caseSensitive_;
     bool shortest_;
     std::uint16_t firstCount_ = 0; ///< repetitions of the first step in the last attempt
+    std::size_t choiceCount_ = 0;
+    std::size_t trailCount_ = 0;
 };
 
 } // namespace znl::regex

@@ -3,7 +3,7 @@
 
 namespace znl::regex {
 
-constinit thread_local OperationLock theOperationLock;
+constinit thread_local OperationLock theOperationLock __attribute__((tls_model("initial-exec")));
 
 void report(const char* message, const char* position) {
     if (REGULAR_EXPRESSION* target = operationLock().current) {

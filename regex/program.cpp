@@ -1,4 +1,5 @@
-// Preparing the matcher's working form of an atom list once, at compile time.
+// Preparing the matcher's working form of an atom list once, at compile time: the instructions,
+// what each needs of the line, the failure memo's rows and the candidate filters.
 #include "regex/program.h"
 
 #include "platform/core/ansi.h"
@@ -14,8 +15,8 @@ namespace znl::regex {
 namespace {
 
 constexpr std::size_t kMaxPrefix = 64;
-
-bool isZeroWidth(ReAtomKind kind) { return kind >= ATOM_LINE_START && kind <= ATOM_SUBEXPR_CLOSE; }
+constexpr std::uint32_t kNoStep = ~std::uint32_t{0};
+constexpr std::size_t kUnreachable = ~std::size_t{0};
 
 ByteSet classMembers(const RE_CLASS& cls) {
     // A line of the wide face may hold NUL bytes, which classes treat like any other byte.
@@ -29,6 +30,298 @@ ByteSet classMembers(const RE_CLASS& cls) {
             set.add(static_cast<unsigned char>(c));
     }
     return set;
+}
+
+/// How many instructions `atoms` can become: an atom gives at most one, an alternative a branch and a
+/// jump, a repeated subexpression or back-reference a loop's two ends, and the match ends the list.
+std::size_t stepBound(const RE_ATOM* atoms) {
+    std::size_t n = 1;
+    for (const RE_ATOM* atom = atoms; atom; atom = atom->next)
+        n += atom->kind == ATOM_ALTERNATIVE ? 2 : atom->kind == ATOM_SUBEXPR_CLOSE || atom->kind == ATOM_BACKREFERENCE ? 3 : 1;
+    return n;
+}
+
+bool repeated(const RE_ATOM& atom) { return atom.min != 1 || atom.max != 1; }
+
+/// Turns the atom list into instructions. Alternatives become a chain of branches whose ends jump
+/// behind the last; a repeated subexpression or back-reference is wrapped in a loop.
+class Generator {
+public:
+    Generator(Program& program, ByteSet* classes) : program_(program), classes_(classes) {}
+
+    void generate(const RE_ATOM* atoms) {
+        alternation(atoms);
+        emit(Op::Match);
+    }
+
+private:
+    Program& program_;
+    ByteSet* classes_;
+    int optional_ = 0; ///< alternatives and repeats that may run zero times around what is emitted
+
+    std::uint32_t here() const { return static_cast<std::uint32_t>(program_.stepCount); }
+
+    Step& emit(Op op) {
+        Step& step = program_.steps[program_.stepCount++];
+        step.op = op;
+        step.min = step.max = 1;
+        step.memoRow = -1;
+        step.mandatory = optional_ == 0;
+        return step;
+    }
+
+    /// Whether an alternative follows the one that begins at `atom`, at its own depth.
+    static bool anotherAlternative(const RE_ATOM* atom) {
+        for (int depth = 0; atom; atom = atom->next) {
+            if (atom->kind == ATOM_SUBEXPR_OPEN)
+                ++depth;
+            else if (atom->kind == ATOM_SUBEXPR_CLOSE && depth-- == 0)
+                return false;
+            else if (atom->kind == ATOM_ALTERNATIVE && depth == 0)
+                return true;
+        }
+        return false;
+    }
+
+    static const RE_ATOM* matchingClose(const RE_ATOM* open) {
+        int depth = 0;
+        for (const RE_ATOM* atom = open->next; atom; atom = atom->next)
+            if (atom->kind == ATOM_SUBEXPR_OPEN)
+                ++depth;
+            else if (atom->kind == ATOM_SUBEXPR_CLOSE && depth-- == 0)
+                return atom;
+        return nullptr; // the parser pairs every subexpression
+    }
+
+    /// The alternatives from `atom` up to the `\)` that ends their subexpression, or the end.
+    void alternation(const RE_ATOM*& atom) {
+        const bool several = anotherAlternative(atom);
+        optional_ += several;
+        std::uint32_t jumps = kNoStep; // chained through their targets until the end is known
+        for (;;) {
+            const bool more = anotherAlternative(atom);
+            const std::uint32_t branch = here();
+            if (more)
+                emit(Op::Split);
+            sequence(atom);
+            if (!more)
+                break;
+            Step& jump = emit(Op::Jump);
+            jump.target = jumps;
+            jumps = here() - 1;
+            program_.steps[branch].target = here();
+            atom = atom->next; // the `\|`
+        }
+        for (std::uint32_t j = jumps; j != kNoStep;) {
+            const std::uint32_t next = program_.steps[j].target;
+            program_.steps[j].target = here();
+            j = next;
+        }
+        optional_ -= several;
+    }
+
+    void sequence(const RE_ATOM*& atom) {
+        while (atom && atom->kind != ATOM_ALTERNATIVE && atom->kind != ATOM_SUBEXPR_CLOSE) {
+            if (atom->kind == ATOM_SUBEXPR_OPEN) {
+                const RE_ATOM& close = *matchingClose(atom);
+                const std::uint16_t number = atom->value.subexpr;
+                loop(close, [&] {
+                    if (number <= 9)
+                        emit(Op::Open).number = number;
+                    atom = atom->next;
+                    alternation(atom);
+                    if (number <= 9)
+                        emit(Op::Close).number = number;
+                });
+                atom = atom->next; // the `\)`
+            } else {
+                loop(*atom, [&] { single(*atom); });
+                atom = atom->next;
+            }
+        }
+    }
+
+    /// Emits `body`, within a loop when `modifier` is a repeated subexpression or back-reference.
+    template <class Body> void loop(const RE_ATOM& modifier, Body body) {
+        const bool wrapped = (modifier.kind == ATOM_SUBEXPR_CLOSE || modifier.kind == ATOM_BACKREFERENCE) &&
+                             repeated(modifier);
+        if (!wrapped) {
+            body();
+            return;
+        }
+        const auto id = static_cast<std::uint16_t>(program_.loopCount++);
+        const std::uint32_t enter = here();
+        Step& head = emit(Op::LoopEnter);
+        head.min = modifier.min;
+        head.max = modifier.max;
+        head.number = id;
+        optional_ += modifier.min == 0;
+        body();
+        optional_ -= modifier.min == 0;
+        Step& tail = emit(Op::LoopNext);
+        tail.min = modifier.min;
+        tail.max = modifier.max;
+        tail.number = id;
+        tail.target = enter;
+        program_.steps[enter].target = here() - 1;
+    }
+
+    void single(const RE_ATOM& atom) {
+        switch (atom.kind) {
+        case ATOM_LINE_START:
+        case ATOM_LINE_END:
+        case ATOM_WORD_START:
+        case ATOM_WORD_END:
+            emit(Op::Assert).kind = atom.kind;
+            return;
+        case ATOM_BACKREFERENCE:
+            emit(Op::BackReference).number = atom.value.subexpr;
+            return;
+        default:
+            break;
+        }
+        const bool optional = atom.min == 0;
+        optional_ += optional;
+        Step& step = emit(Op::Run);
+        optional_ -= optional;
+        step.kind = atom.kind;
+        step.min = atom.min;
+        step.max = atom.max;
+        step.width = static_cast<std::size_t>(atom.width);
+        switch (atom.kind) {
+        case ATOM_CHAR:
+            step.character = static_cast<unsigned char>(atom.value.character);
+            step.upper = ansiUpperTable()[step.character];
+            break;
+        case ATOM_CLASS:
+            *classes_ = classMembers(*atom.value.characterClass);
+            step.members = classes_++;
+            break;
+        case ATOM_TEXT:
+            step.text = atom.value.text;
+            step.width = std::strlen(step.text);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+/// The fewest characters from each instruction to the match: the shortest way through the
+/// instruction graph, found by relaxing until nothing changes.
+void computeMinimumRest(Program& program) {
+    Step* steps = program.steps;
+    const std::size_t n = program.stepCount;
+    for (std::size_t i = 0; i < n; ++i)
+        steps[i].minimumRest = steps[i].op == Op::Match ? 0 : kUnreachable;
+    auto rest = [&](std::size_t pc) { return steps[pc].minimumRest; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = n; i-- > 0;) {
+            const Step& step = steps[i];
+            std::size_t r = kUnreachable;
+            switch (step.op) {
+            case Op::Run:
+                r = rest(i + 1) == kUnreachable ? kUnreachable : step.min * step.width + rest(i + 1);
+                break;
+            case Op::Assert:
+            case Op::Open:
+            case Op::Close:
+            case Op::BackReference:
+                r = rest(i + 1);
+                break;
+            case Op::Split:
+                r = std::min(rest(i + 1), rest(step.target));
+                break;
+            case Op::Jump:
+                r = rest(step.target);
+                break;
+            case Op::LoopEnter:
+                r = step.min > 0 ? rest(i + 1) : std::min(rest(i + 1), rest(step.target + 1));
+                break;
+            case Op::LoopNext:
+                r = std::min(rest(step.target + 1), rest(i + 1));
+                break;
+            case Op::Match:
+                r = 0;
+                break;
+            }
+            if (r < steps[i].minimumRest) {
+                steps[i].minimumRest = r;
+                changed = true;
+            }
+        }
+    }
+}
+
+/// A repeat directly before the match never tries a rest, so it makes no choice.
+bool makesChoice(const Program& program, std::size_t pc) {
+    const Step& step = program.steps[pc];
+    switch (step.op) {
+    case Op::Run:
+        return step.max > step.min && program.steps[pc + 1].op != Op::Match;
+    case Op::Split:
+    case Op::LoopNext:
+        return true;
+    case Op::LoopEnter:
+        return step.max > step.min;
+    default:
+        return false;
+    }
+}
+
+void addFirstBytes(const Step& step, ByteSet (&sets)[2]);
+
+/// The follow sets of the runs that make choices before a run that needs a character.
+void prepareFollowSets(Program& program, ByteSet* storage) {
+    for (std::size_t pc = 0; pc + 1 < program.stepCount; ++pc) {
+        Step& step = program.steps[pc];
+        const Step& next = program.steps[pc + 1];
+        if (step.op != Op::Run || step.width != 1 || step.max == step.min || next.op != Op::Run || next.width != 1 ||
+            next.min == 0 || next.kind == ATOM_TEXT)
+            continue;
+        ByteSet sets[2]{};
+        addFirstBytes(next, sets);
+        storage[0] = sets[0];
+        storage[1] = sets[1];
+        step.follow = storage;
+        storage += 2;
+    }
+}
+
+/// Memo rows go to the instructions between the first choice and the one right behind the last:
+/// before the first, one path reaches each; behind the last nothing branches any more, so the
+/// first instruction there is enough (without its row `a*` followed by a thousand atoms ran those
+/// atoms again for each of its 255 trials at every start). An instruction inside a loop depends on
+/// the loop's count, and with back-references every instruction depends on what was recorded, so
+/// those get none. Returns the number of rows.
+int assignMemoRows(Program& program, bool backReferences) {
+    if (backReferences)
+        return 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool any = false;
+    for (std::size_t pc = 0; pc < program.stepCount; ++pc)
+        if (makesChoice(program, pc)) {
+            first = any ? first : pc;
+            last = pc;
+            any = true;
+        }
+    if (!any)
+        return 0;
+    int rows = 0;
+    int loopDepth = 0;
+    for (std::size_t pc = 0; pc < program.stepCount; ++pc) {
+        Step& step = program.steps[pc];
+        if (step.op == Op::LoopNext)
+            --loopDepth;
+        const bool inside = loopDepth > 0 || step.op == Op::LoopNext;
+        if (!inside && first < pc && pc <= last + 1 && step.op != Op::Jump && step.op != Op::Match)
+            step.memoRow = rows++;
+        if (step.op == Op::LoopEnter)
+            ++loopDepth;
+    }
+    return rows;
 }
 
 /// The bytes one repetition of `step` can begin with: [0] ignoring case, [1] exactly.
@@ -87,89 +380,244 @@ bool caseVariants(unsigned char c, ReAtomKind kind, bool folded, BytePair& out) 
     return true;
 }
 
-/// Returns the index of the first step behind the prefix.
-std::size_t preparePrefix(const Program& program, std::size_t first, Filters& filters, char* prefixStorage) {
-    filters.prefix = prefixStorage;
-    filters.prefixKind = ATOM_CHAR;
-    std::size_t i = first;
-    if (i < program.stepCount && program.steps[i].kind == ATOM_TEXT) {
-        filters.prefix = program.steps[i].text;
-        filters.prefixLength = program.steps[i].width;
-        filters.prefixKind = ATOM_TEXT;
-        ++i;
-    } else {
-        for (; i < program.stepCount && program.steps[i].kind == ATOM_CHAR && program.steps[i].min > 0; ++i) {
-            const Step& step = program.steps[i];
-            for (unsigned n = 0; n < step.min && filters.prefixLength < kMaxPrefix; ++n)
-                prefixStorage[filters.prefixLength++] = static_cast<char>(step.character);
-            if (step.max != step.min || filters.prefixLength == kMaxPrefix) {
-                ++i;
+/// What the first consuming instructions of every path can be, found by walking the instructions
+/// that consume nothing: the first bytes, and whether every path passes `^` before it consumes.
+class FirstStepWalk {
+public:
+    explicit FirstStepWalk(const Program& program, bool* visited) : program_(program), visited_(visited) {
+        walk(0, false);
+    }
+
+    bool anchored() const { return anchored_; }
+    /// False when a path reaches the match or a back-reference without a first byte.
+    bool bounded() const { return bounded_; }
+    ByteSet sets[2]{};
+
+private:
+    const Program& program_;
+    bool* visited_; ///< two per instruction: reached without and with `^` behind
+    bool anchored_ = true;
+    bool bounded_ = true;
+
+    void walk(std::size_t pc, bool pastLineStart) {
+        for (;;) {
+            bool& seen = visited_[2 * pc + pastLineStart];
+            if (seen)
+                return;
+            seen = true;
+            const Step& step = program_.steps[pc];
+            switch (step.op) {
+            case Op::Run:
+                if (step.max > 0 && step.width > 0) {
+                    anchored_ &= pastLineStart;
+                    addFirstBytes(step, sets);
+                    if (step.min > 0)
+                        return;
+                }
+                ++pc;
+                break;
+            case Op::Assert:
+                pastLineStart |= step.kind == ATOM_LINE_START;
+                ++pc;
+                break;
+            case Op::Open:
+            case Op::Close:
+                ++pc;
+                break;
+            case Op::BackReference:
+            case Op::Match:
+                anchored_ &= pastLineStart;
+                bounded_ = false;
+                if (step.op == Op::Match)
+                    return;
+                ++pc;
+                break;
+            case Op::Split:
+                walk(step.target, pastLineStart);
+                ++pc;
+                break;
+            case Op::Jump:
+                pc = step.target;
+                break;
+            case Op::LoopEnter:
+                if (step.min == 0)
+                    walk(step.target + 1, pastLineStart);
+                ++pc;
+                break;
+            case Op::LoopNext: // a repetition that consumed nothing: another one, or on behind the loop
+                walk(step.target + 1, pastLineStart);
+                ++pc;
                 break;
             }
         }
     }
-    if (filters.prefixLength > 0)
-        for (int folded = 0; folded < 2; ++folded) {
-            const auto head = static_cast<unsigned char>(filters.prefix[0]);
-            const auto tail = static_cast<unsigned char>(filters.prefix[filters.prefixLength - 1]);
-            filters.prefixPairs[folded] = caseVariants(head, filters.prefixKind, folded == 0, filters.prefixFirst[folded]) &&
-                                          caseVariants(tail, filters.prefixKind, folded == 0, filters.prefixLast[folded]);
+};
+
+/// The characters every match from `pc` begins with: a text, or the fixed repetitions of
+/// characters, into `storage`. Returns the instruction behind them.
+std::size_t readPrefix(const Program& program, std::size_t pc, Prefix& prefix, char* storage) {
+    prefix.text = storage;
+    prefix.length = 0;
+    prefix.kind = ATOM_CHAR;
+    while (pc < program.stepCount &&
+           (program.steps[pc].op == Op::Assert || program.steps[pc].op == Op::Open || program.steps[pc].op == Op::Close))
+        ++pc;
+    if (program.steps[pc].op == Op::Run && program.steps[pc].kind == ATOM_TEXT) {
+        prefix.text = program.steps[pc].text;
+        prefix.length = program.steps[pc].width;
+        prefix.kind = ATOM_TEXT;
+        ++pc;
+    } else {
+        for (; program.steps[pc].op == Op::Run && program.steps[pc].kind == ATOM_CHAR && program.steps[pc].min > 0; ++pc) {
+            const Step& step = program.steps[pc];
+            for (unsigned n = 0; n < step.min && prefix.length < kMaxPrefix; ++n)
+                storage[prefix.length++] = static_cast<char>(step.character);
+            if (step.max != step.min || prefix.length == kMaxPrefix) {
+                ++pc;
+                break;
+            }
         }
-    return i;
+    }
+    if (prefix.length > 0)
+        for (int folded = 0; folded < 2; ++folded) {
+            const auto head = static_cast<unsigned char>(prefix.text[0]);
+            const auto tail = static_cast<unsigned char>(prefix.text[prefix.length - 1]);
+            prefix.pairs[folded] = caseVariants(head, prefix.kind, folded == 0, prefix.first[folded]) &&
+                                   caseVariants(tail, prefix.kind, folded == 0, prefix.last[folded]);
+        }
+    return pc;
+}
+
+/// The longest run of characters every match holds in a row: mandatory fixed repetitions of
+/// characters with nothing but zero-width instructions between them.
+void prepareLiteral(const Program& program, Filters& filters, char* storage) {
+    std::size_t bestAt = 0;
+    std::size_t bestLength = 0;
+    for (std::size_t pc = 0; pc < program.stepCount; ++pc) {
+        const Step& head = program.steps[pc];
+        if (head.op != Op::Run || head.kind != ATOM_CHAR || head.min == 0 || !head.mandatory)
+            continue;
+        std::size_t length = 0;
+        std::size_t end = pc;
+        for (; end < program.stepCount; ++end) {
+            const Step& step = program.steps[end];
+            if (step.op == Op::Assert || step.op == Op::Open || step.op == Op::Close)
+                continue;
+            if (step.op != Op::Run || step.kind != ATOM_CHAR || step.min == 0)
+                break;
+            length += step.min;
+            if (step.max != step.min)
+                break;
+        }
+        if (length > bestLength) {
+            bestLength = length;
+            bestAt = pc;
+        }
+    }
+    if (bestLength <= filters.prefix.length)
+        return;
+    Prefix& literal = filters.literal;
+    literal.text = storage;
+    literal.kind = ATOM_CHAR;
+    for (std::size_t pc = bestAt; literal.length < bestLength && literal.length < kMaxPrefix; ++pc) {
+        const Step& step = program.steps[pc];
+        if (step.op != Op::Run)
+            continue;
+        for (unsigned n = 0; n < step.min && literal.length < kMaxPrefix; ++n)
+            storage[literal.length++] = static_cast<char>(step.character);
+    }
+    for (int folded = 0; folded < 2; ++folded) {
+        const auto head = static_cast<unsigned char>(literal.text[0]);
+        const auto tail = static_cast<unsigned char>(literal.text[literal.length - 1]);
+        literal.pairs[folded] = caseVariants(head, ATOM_CHAR, folded == 0, literal.first[folded]) &&
+                                caseVariants(tail, ATOM_CHAR, folded == 0, literal.last[folded]);
+    }
+}
+
+/// A pattern that is a choice of alternatives at its start (`uint32_t\|int64_t`) gets the prefix of
+/// each, when every one has a usable prefix.
+void prepareAlternatives(const Program& program, Filters& filters, char* storage) {
+    std::size_t pc = 0;
+    while (program.steps[pc].op == Op::Open || program.steps[pc].op == Op::Assert)
+        ++pc;
+    if (program.steps[pc].op != Op::Split)
+        return;
+    std::size_t count = 0;
+    for (std::size_t branch = pc;; branch = program.steps[branch].target) {
+        const bool last = program.steps[branch].op != Op::Split;
+        if (count == Filters::kMaxAlternatives)
+            return;
+        Prefix& prefix = filters.alternatives[count];
+        readPrefix(program, last ? branch : branch + 1, prefix, storage + count * kMaxPrefix);
+        if (prefix.length == 0 || !prefix.pairs[0] || !prefix.pairs[1])
+            return;
+        ++count;
+        if (last)
+            break;
+    }
+    filters.alternativeCount = count;
 }
 
 void prepareFixedCharacter(const Program& program, Filters& filters) {
     const Step* chosen = nullptr;
+    const Step* firstCharacter = nullptr;
     std::size_t chosenOffset = 0;
     std::size_t offset = 0;
-    for (std::size_t j = 0; j < program.stepCount && program.steps[j].min == program.steps[j].max; ++j) {
-        const Step& step = program.steps[j];
-        if (step.kind == ATOM_CHAR && step.min > 0 &&
-            (!chosen || step.character != program.steps[0].character || chosen->character == step.character)) {
-            chosen = &step;
-            chosenOffset = offset + (step.min - 1u);
+    for (std::size_t pc = 0; pc < program.stepCount; ++pc) {
+        const Step& step = program.steps[pc];
+        if (step.op == Op::Assert || step.op == Op::Open || step.op == Op::Close)
+            continue;
+        if (step.op != Op::Run || step.min != step.max)
+            break;
+        if (step.kind == ATOM_CHAR && step.min > 0) {
+            firstCharacter = firstCharacter ? firstCharacter : &step;
+            if (!chosen || step.character != firstCharacter->character || chosen->character == step.character) {
+                chosen = &step;
+                chosenOffset = offset + (step.min - 1u);
+            }
         }
         offset += step.min * step.width;
     }
     if (!chosen)
         return;
     filters.fixedOffset = chosenOffset;
+    // Within a prefix that is scanned for, the scan has seen it already.
+    const bool inPrefix = chosenOffset < filters.prefix.length;
     for (int folded = 0; folded < 2; ++folded)
-        filters.hasFixed[folded] = caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
+        filters.hasFixed[folded] = !(inPrefix && filters.prefix.pairs[folded]) &&
+                                   caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
 }
 
-void prepareFilters(Program& program, char* prefixStorage) {
+void prepareFilters(Program& program, char* prefixStorage, bool* visited) {
     Filters& filters = program.filters;
-    std::size_t i = 0;
-    while (i < program.stepCount && isZeroWidth(program.steps[i].kind)) {
-        if (program.steps[i].kind == ATOM_LINE_START)
-            filters.anchored = true;
-        ++i;
-    }
-    // A match consumes its first character in the first step behind the zero-width ones that repeats
-    // at least once; steps that may repeat zero times add their bytes and pass the choice on.
-    ByteSet sets[2]{};
-    for (std::size_t j = i; j < program.stepCount && !filters.hasFirstBytes; ++j) {
-        const Step& step = program.steps[j];
-        if (isZeroWidth(step.kind) || step.max == 0)
-            continue;
-        if (step.width == 0) // the empty text
-            break;
-        addFirstBytes(step, sets);
-        if (step.min > 0)
-            filters.hasFirstBytes = true;
-    }
+    const FirstStepWalk first(program, visited);
+    filters.anchored = first.anchored();
+    filters.hasFirstBytes = first.bounded();
     for (int folded = 0; folded < 2; ++folded) {
-        filters.firstBytes[folded] = sets[folded];
-        filters.firstByteCount[folded] = sets[folded].count();
-        for (unsigned c = 0; c < 256; ++c)
-            if (sets[folded].has(static_cast<unsigned char>(c)))
-                filters.soleFirstByte[folded] = static_cast<unsigned char>(c);
+        const ByteSet& set = first.sets[folded];
+        filters.firstBytes[folded] = set;
+        filters.firstByteCount[folded] = set.count();
+        int ranges = 0;
+        for (unsigned c = 0; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (!set.has(byte))
+                continue;
+            filters.soleFirstByte[folded] = byte;
+            if (c > 0 && set.has(static_cast<unsigned char>(c - 1)) && ranges <= kMaxScanRanges)
+                filters.scanRanges[folded][ranges - 1].high = byte;
+            else if (++ranges <= kMaxScanRanges)
+                filters.scanRanges[folded][ranges - 1] = ByteRange{byte, byte};
+        }
+        filters.scanRangeCount[folded] = ranges <= kMaxScanRanges ? ranges : 0;
     }
 
-    for (std::size_t j = preparePrefix(program, i, filters, prefixStorage); j < program.stepCount; ++j) {
-        const Step& step = program.steps[j];
-        if (step.kind != ATOM_CHAR || step.min == 0)
+    const std::size_t behindPrefix = readPrefix(program, 0, filters.prefix, prefixStorage);
+    if (filters.prefix.length == 0)
+        prepareAlternatives(program, filters, prefixStorage + 2 * kMaxPrefix);
+    prepareLiteral(program, filters, prefixStorage + kMaxPrefix);
+    for (std::size_t pc = behindPrefix; pc < program.stepCount; ++pc) {
+        const Step& step = program.steps[pc];
+        if (step.op != Op::Run || step.kind != ATOM_CHAR || step.min == 0 || !step.mandatory)
             continue;
         for (int folded = 0; folded < 2; ++folded) {
             BytePair pair;
@@ -183,32 +631,8 @@ void prepareFilters(Program& program, char* prefixStorage) {
     prepareFixedCharacter(program, filters);
 }
 
-/// The steps that branch (the final step excepted: it never tries a rest) bound the memoized ones:
-/// a step needs a row when a choice point lies before it and one at or behind it. The step right
-/// behind the last choice point gets one too: the steps from there on never branch, so whether they
-/// match depends on the position alone, and without the row `a*` followed by a thousand atoms ran
-/// those atoms again for each of its 255 trials at every start.
-struct ChoiceSpan {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    bool any = false;
-
-    explicit ChoiceSpan(const RE_ATOM* atoms) {
-        std::size_t i = 0;
-        for (const RE_ATOM* atom = atoms; atom && atom->next; atom = atom->next, ++i)
-            if (atom->max > atom->min) {
-                first = any ? first : i;
-                last = i;
-                any = true;
-            }
-    }
-    std::size_t rows() const { return any ? last + 1 - first : 0; }
-    int rowOf(std::size_t step) const {
-        return any && first < step && step <= last + 1 ? static_cast<int>(step - first - 1) : -1;
-    }
-};
-
-/// One block holds the program and all it points to, so building it fails or succeeds as a whole.
+/// One block holds the program and all it points to but the growing stacks, so building it fails
+/// or succeeds as a whole.
 struct Layout {
     std::size_t size = 0;
     std::size_t place(std::size_t bytes) {
@@ -217,6 +641,15 @@ struct Layout {
         return at;
     }
 };
+
+bool grow(void*& block, std::size_t& capacity, std::size_t itemSize) {
+    void* grown = reallocate(block, 2 * capacity * itemSize);
+    if (!grown)
+        return false;
+    block = grown;
+    capacity *= 2;
+    return true;
+}
 
 } // namespace
 
@@ -250,20 +683,26 @@ const unsigned char* ansiUpperTable() {
 }
 
 Program* buildProgram(const RE_ATOM* atoms) {
-    std::size_t stepCount = 0;
+    const std::size_t bound = stepBound(atoms);
     std::size_t classCount = 0;
+    std::size_t loopBound = 0;
+    bool backReferences = false;
     for (const RE_ATOM* atom = atoms; atom; atom = atom->next) {
-        ++stepCount;
         classCount += atom->kind == ATOM_CLASS;
+        loopBound += atom->kind == ATOM_SUBEXPR_CLOSE || atom->kind == ATOM_BACKREFERENCE;
+        backReferences |= atom->kind == ATOM_BACKREFERENCE;
     }
-    const ChoiceSpan choices(atoms);
+
+    // The steps and their memo rows are known only after generating, so the block is laid out for
+    // the bound and the memo gets its own block.
     Layout layout;
     const std::size_t programAt = layout.place(sizeof(Program));
-    const std::size_t stepsAt = layout.place(stepCount * sizeof(Step));
-    const std::size_t framesAt = layout.place(stepCount * sizeof(Frame));
+    const std::size_t stepsAt = layout.place(bound * sizeof(Step));
     const std::size_t classesAt = layout.place(classCount * sizeof(ByteSet));
-    const std::size_t prefixAt = layout.place(kMaxPrefix);
-    const std::size_t memoAt = layout.place(choices.rows() * FailureMemo::kWords * sizeof(std::uint64_t));
+    const std::size_t prefixAt = layout.place((2 + Filters::kMaxAlternatives) * kMaxPrefix);
+    const std::size_t stateAt = layout.place(PathState::slots(loopBound) * sizeof(std::size_t));
+    const std::size_t visitedAt = layout.place(2 * bound);
+    const std::size_t followAt = layout.place(2 * bound * sizeof(ByteSet));
 
     auto* block = static_cast<unsigned char*>(allocate(layout.size));
     if (!block)
@@ -271,56 +710,57 @@ Program* buildProgram(const RE_ATOM* atoms) {
     std::memset(block, 0, layout.size);
     auto* program = new (block + programAt) Program{};
     program->steps = reinterpret_cast<Step*>(block + stepsAt);
-    program->stepCount = stepCount;
-    program->frames = reinterpret_cast<Frame*>(block + framesAt);
-    program->memo.rows = reinterpret_cast<std::uint64_t*>(block + memoAt);
-    program->memo.rowCount = static_cast<int>(choices.rows());
-
-    auto* classes = reinterpret_cast<ByteSet*>(block + classesAt);
-    std::size_t i = 0;
-    for (const RE_ATOM* atom = atoms; atom; atom = atom->next, ++i) {
-        Step& step = program->steps[i];
-        step.kind = atom->kind;
-        step.min = atom->min;
-        step.max = atom->max;
-        step.width = static_cast<std::size_t>(atom->width);
-        step.memoRow = choices.rowOf(i);
-        switch (atom->kind) {
-        case ATOM_CHAR:
-            step.character = static_cast<unsigned char>(atom->value.character);
-            step.upper = ansiUpperTable()[step.character];
-            break;
-        case ATOM_CLASS:
-            *classes = classMembers(*atom->value.characterClass);
-            step.members = classes++;
-            break;
-        case ATOM_TEXT:
-            step.text = atom->value.text;
-            step.width = std::strlen(step.text);
-            break;
-        case ATOM_SUBEXPR_OPEN:
-        case ATOM_SUBEXPR_CLOSE:
-            step.subexpr = atom->value.subexpr;
-            break;
-        default:
-            break;
-        }
-    }
-    for (std::size_t rest = 0; i-- > 0;) {
-        Step& step = program->steps[i];
-        rest += step.min * step.width;
-        step.minimumRest = rest;
-    }
+    program->state = reinterpret_cast<std::size_t*>(block + stateAt);
     program->upper = ansiUpperTable();
-    prepareFilters(*program, reinterpret_cast<char*>(block + prefixAt));
+    Generator(*program, reinterpret_cast<ByteSet*>(block + classesAt)).generate(atoms);
+    program->bounded = backReferences || program->loopCount > 0;
+    computeMinimumRest(*program);
+    prepareFollowSets(*program, reinterpret_cast<ByteSet*>(block + followAt));
+    prepareFilters(*program, reinterpret_cast<char*>(block + prefixAt), reinterpret_cast<bool*>(block + visitedAt));
+
+    const int rows = assignMemoRows(*program, backReferences);
+    program->memo.rowCount = rows;
+    // A path of a pattern without loops runs each instruction at most once, with at most a choice
+    // and a memo entry each and three recordings for a subexpression mark.
+    program->choiceCapacity = 2 * program->stepCount + 4;
+    program->trailCapacity = 3 * program->stepCount + 4;
+    const std::size_t memoBytes = static_cast<std::size_t>(rows) * FailureMemo::kWords * sizeof(std::uint64_t);
+    program->memo.rows = static_cast<std::uint64_t*>(rows > 0 ? allocate(memoBytes) : nullptr);
+    program->choices = static_cast<Choice*>(allocate(program->choiceCapacity * sizeof(Choice)));
+    program->trail = static_cast<TrailEntry*>(allocate(program->trailCapacity * sizeof(TrailEntry)));
+    if ((rows > 0 && !program->memo.rows) || !program->choices || !program->trail) {
+        releaseProgram(program);
+        return nullptr;
+    }
+    if (rows > 0)
+        std::memset(program->memo.rows, 0, memoBytes);
     return program;
 }
 
 void releaseProgram(Program* program) {
     if (program) {
+        release(program->memo.rows);
+        release(program->choices);
+        release(program->trail);
         program->~Program();
         release(program);
     }
+}
+
+bool growChoices(Program& program) {
+    void* block = program.choices;
+    if (!grow(block, program.choiceCapacity, sizeof(Choice)))
+        return false;
+    program.choices = static_cast<Choice*>(block);
+    return true;
+}
+
+bool growTrail(Program& program) {
+    void* block = program.trail;
+    if (!grow(block, program.trailCapacity, sizeof(TrailEntry)))
+        return false;
+    program.trail = static_cast<TrailEntry*>(block);
+    return true;
 }
 
 } // namespace znl::regex

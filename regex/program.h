@@ -1,6 +1,6 @@
-// The matcher's working form of a compiled atom list: a flat array of steps, prepared character
-// sets, the first-character filter, and scratch storage sized at compile time so that a search
-// allocates nothing.
+// The matcher's working form of a compiled atom list: a flat array of instructions for a
+// backtracking machine, prepared character sets, the candidate filters, and scratch storage sized at
+// compile time so that a search of a pattern without group repeats allocates nothing.
 #pragma once
 
 #include "regex/regular_expression.h"
@@ -17,47 +17,65 @@ struct ByteSet {
 
     bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
     void add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    void addAll(const ByteSet& other) {
+        for (int i = 0; i < 4; ++i)
+            bits[i] |= other.bits[i];
+    }
     int count() const;
 };
 
-/// One atom as the matcher runs it.
+enum class Op : std::uint8_t {
+    Run,       ///< `min`..`max` repetitions of a one-character atom, or one text atom
+    Assert,    ///< `^`, `$`, `\<` or `\>`
+    Open,      ///< records where subexpression `number` begins
+    Close,     ///< records where it ends
+    BackReference, ///< the text subexpression `number` matched, once more
+    Split,     ///< tries the next instruction, and on failure `target`
+    Jump,      ///< goes on at `target`
+    LoopEnter, ///< starts repeating the body behind it `min`..`max` times; `target` is its LoopNext
+    LoopNext,  ///< ends one repetition of the body that starts behind `target`
+    Match,
+};
+
+/// One instruction.
 struct Step {
-    ReAtomKind kind;
+    Op op;
+    ReAtomKind kind; ///< Run and Assert: the atom kind
     std::uint8_t min;
     std::uint8_t max;
-    std::size_t width; ///< for ATOM_TEXT the text's true length, which the atom's 16-bit field may not hold
-    /// The fewest characters that this step and every step behind it consume together: where fewer
-    /// remain, the rest of the list cannot match.
+    std::size_t width; ///< Run: characters one repetition consumes (a text's true length)
+    /// The fewest characters that every way from here to the match consumes: where fewer remain,
+    /// nothing from here on can match.
     std::size_t minimumRest;
     unsigned char character; ///< ATOM_CHAR
     unsigned char upper;     ///< ATOM_CHAR: its upper case by Windows-1252
-    const ByteSet* members; ///< ATOM_CLASS: the bytes it matches
-    const char* text;      ///< ATOM_TEXT
-    std::uint16_t subexpr; ///< ATOM_SUBEXPR_OPEN / ATOM_SUBEXPR_CLOSE
-    /// Row of the failure memo, or -1. Only steps that can be reached at one position along
-    /// several paths (a choice point before them) and whose own trials branch (a choice point at
-    /// or behind them) get one.
+    const ByteSet* members;  ///< ATOM_CLASS: the bytes it matches
+    /// Run of one character that makes choices, followed by a run that needs a character: the bytes
+    /// that one can begin with, [0] ignoring case and [1] exactly; trials that leave another byte
+    /// next are not worth making. Null otherwise.
+    const ByteSet* follow;
+    const char* text;        ///< ATOM_TEXT
+    std::uint16_t number;    ///< Open, Close, BackReference: the subexpression; LoopEnter, LoopNext: the loop
+    std::uint32_t target;    ///< Split, Jump, LoopEnter, LoopNext
+    /// Every path to the match runs this instruction (it stands in no alternative and no
+    /// repeat that may run zero times).
+    bool mandatory;
+    /// Row of the failure memo, or -1: only instructions that several paths can reach at one
+    /// position, and whose result depends on the position alone, get one.
     int memoRow;
 };
 
-/// The matcher's position in one step of the list while it tries the rest behind it.
-struct Frame {
-    std::size_t position;
-    std::uint16_t count; ///< repetitions made
-    std::uint16_t trial; ///< repetitions the current trial of the rest starts behind
-};
-
-/// Failed (step, position) pairs of the current search. A step's result at a position depends only
-/// on the line, its end and the flags, which stay fixed during one search, so a pair that failed once
-/// fails again; remembering it keeps patterns like "a*a*a*a*b" linear instead of exponential.
-/// Skipping a failed trial skips only its subexpression recordings, which the successful path
-/// overwrites anyway: it runs through every atom and records last.
+/// Failed (instruction, position) pairs of the current search. Where an instruction's result at a
+/// position depends only on the line, its end and the flags, which stay fixed during one search, a
+/// pair that failed once fails again; remembering it keeps patterns like "a*a*a*a*b" linear instead of
+/// exponential. Skipping a failed trial skips only its subexpression recordings, which belong to a
+/// path that failed.
 struct FailureMemo {
     /// Positions [base, base + kSpan) have bits; the window moves forward with the search.
     static constexpr std::size_t kSpan = 65536;
     static constexpr std::size_t kWords = kSpan / 64;
 
-    std::uint64_t* rows = nullptr; ///< kWords words per memoized step
+    std::uint64_t* rows = nullptr; ///< kWords words per memoized instruction
     int rowCount = 0;
     std::size_t base = 0;
     std::size_t dirtyLow = kSpan; ///< offsets set since the last clear
@@ -81,10 +99,23 @@ struct FailureMemo {
     void restart(std::size_t position);
 };
 
+/// Characters a match begins with (after zero-width instructions), compared as their step
+/// compares: ATOM_CHAR folds by Windows-1252, ATOM_TEXT by ASCII only. Arrays indexed by case flag
+/// hold [0] for searches that ignore case and [1] for exact ones.
+struct Prefix {
+    const char* text;
+    std::size_t length;
+    ReAtomKind kind;
+    /// The case variants of the first and last characters; false when one has more than two.
+    bool pairs[2];
+    BytePair first[2];
+    BytePair last[2];
+};
+
 /// What every match must look like, used to pass over start positions and lines that cannot match.
-/// Arrays indexed by case flag hold [0] for searches that ignore case and [1] for exact ones.
 struct Filters {
     static constexpr std::size_t kMaxRequired = 4;
+    static constexpr std::size_t kMaxAlternatives = 8;
 
     /// Every match begins with the line's first character.
     bool anchored;
@@ -93,15 +124,18 @@ struct Filters {
     ByteSet firstBytes[2];
     int firstByteCount[2];
     unsigned char soleFirstByte[2]; ///< the byte, when the set holds exactly one
-    /// Characters every match begins with (after zero-width atoms), compared as their step
-    /// compares: ATOM_CHAR folds by Windows-1252, ATOM_TEXT by ASCII only.
-    const char* prefix;
-    std::size_t prefixLength;
-    ReAtomKind prefixKind;
-    /// The case variants of the prefix's first and last characters; false when one has more than two.
-    bool prefixPairs[2];
-    BytePair prefixFirst[2];
-    BytePair prefixLast[2];
+    /// The set as ranges of bytes when it takes at most `kMaxScanRanges`, for a vector scan; 0 when
+    /// it takes more.
+    int scanRangeCount[2];
+    ByteRange scanRanges[2][kMaxScanRanges];
+    /// The prefix of every match; its length is 0 when matches begin differently.
+    Prefix prefix;
+    /// A pattern of alternatives that each begin with a prefix: every match begins with one of them.
+    std::size_t alternativeCount;
+    Prefix alternatives[kMaxAlternatives];
+    /// The longest run of characters that every match holds in a row, when it is longer than the
+    /// prefix: a line that lacks it holds no match.
+    Prefix literal;
     /// Characters that every match holds somewhere behind the prefix, each once.
     std::size_t requiredCount[2];
     BytePair required[2][kMaxRequired];
@@ -121,19 +155,60 @@ struct WideSpan {
     std::size_t length;
 };
 
+/// A place to go back to when the path taken from it fails.
+struct Choice {
+    enum Kind : std::uint8_t { Repeat, Branch, LoopBody, LoopExit, Remember };
+    Kind kind;
+    std::uint16_t trial; ///< Repeat: the repetitions the current trial starts behind
+    std::uint16_t count; ///< Repeat: the repetitions made; LoopBody: the loop
+    std::uint32_t pc;    ///< Repeat, Remember: the instruction; Branch, LoopBody, LoopExit: where to go on
+    std::size_t position;
+    std::size_t trail; ///< the trail's height when the choice was made
+};
+
+/// One undone change of the path's state (a subexpression bound, a loop's count).
+struct TrailEntry {
+    std::size_t slot;
+    std::size_t value;
+};
+
+/// The state of one path: where subexpressions 1..9 begin and end, the last one recorded, and each
+/// loop's repetitions and where its current repetition began.
+struct PathState {
+    static constexpr std::size_t kUnset = ~std::size_t{0};
+    static constexpr std::size_t kStart = 0;      ///< + number
+    static constexpr std::size_t kEnd = 10;       ///< + number
+    static constexpr std::size_t kRecorded = 20;  ///< the number of the last subexpression recorded
+    static constexpr std::size_t kLoops = 21;     ///< + 2 * loop: its count, then its repetition's start
+    static std::size_t slots(std::size_t loopCount) { return kLoops + 2 * loopCount; }
+};
+
 struct Program {
     Step* steps;
     std::size_t stepCount;
-    Frame* frames;
+    std::size_t loopCount;
+    /// Group repeats or back-references: a path's work is no longer bounded by the memo, so one
+    /// search has a work budget.
+    bool bounded;
     FailureMemo memo;
     Filters filters;
     const unsigned char* upper; ///< Windows-1252 upper case of every byte
     WideSpan spans[10];         ///< 0: the last match; 1..9: its subexpressions
+    std::size_t* state;         ///< PathState::slots(loopCount) values
+    /// The backtracking stacks; they hold every path of a pattern without group repeats, and grow
+    /// for the others.
+    Choice* choices;
+    std::size_t choiceCapacity;
+    TrailEntry* trail;
+    std::size_t trailCapacity;
 };
 
 /// Null when memory runs out.
 Program* buildProgram(const RE_ATOM* atoms);
 void releaseProgram(Program* program);
+/// Doubles the room of a backtracking stack; false when memory runs out.
+bool growChoices(Program& program);
+bool growTrail(Program& program);
 
 /// Upper case by Windows-1252 for every byte value.
 const unsigned char* ansiUpperTable();

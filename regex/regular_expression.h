@@ -23,6 +23,8 @@ enum ReAtomKind : std::uint16_t {
     ATOM_SUBEXPR_OPEN = 8,  ///< `\(`
     ATOM_SUBEXPR_CLOSE = 9, ///< `\)`
     ATOM_TEXT = 10,         ///< the whole pattern in literal mode
+    ATOM_ALTERNATIVE = 11,  ///< `\|`: what stands before it in its subexpression (or the pattern), or what follows
+    ATOM_BACKREFERENCE = 12, ///< `\1`..`\9`: the text that subexpression matched, once more
 };
 
 /// One range of a class. Characters order as signed 8-bit values, so 0x80..0xFF come before 0x00.
@@ -45,10 +47,12 @@ struct RE_ATOM {
         char character;        ///< ATOM_CHAR
         RE_CLASS* characterClass; ///< ATOM_CLASS, owned by the atom
         char* text;            ///< ATOM_TEXT, the atom's own NUL-terminated copy
-        std::uint16_t subexpr; ///< ATOM_SUBEXPR_OPEN / ATOM_SUBEXPR_CLOSE
+        std::uint16_t subexpr; ///< ATOM_SUBEXPR_OPEN / ATOM_SUBEXPR_CLOSE / ATOM_BACKREFERENCE
     } value;
-    std::uint8_t min; ///< fewest repetitions
-    std::uint8_t max; ///< most repetitions; 255 also stands for "unbounded"
+    /// Fewest and most repetitions; 255 also stands for "unbounded". On ATOM_SUBEXPR_CLOSE they
+    /// repeat the whole subexpression.
+    std::uint8_t min;
+    std::uint8_t max;
     RE_ATOM* next;
 };
 

@@ -62,6 +62,34 @@ std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t en
     return end;
 }
 
+std::size_t findInRanges(const unsigned char* text, std::size_t from, std::size_t end, const ByteRange* ranges,
+                         int count) {
+    // A byte c lies in [low, high] when c - low, wrapping, is at most high - low.
+    Block lows[kMaxScanRanges];
+    Block widths[kMaxScanRanges];
+    for (int i = 0; i < count; ++i) {
+        lows[i] = broadcast(ranges[i].low);
+        widths[i] = broadcast(static_cast<unsigned char>(ranges[i].high - ranges[i].low));
+    }
+    std::size_t p = from;
+    for (; p + sizeof(Block) <= end; p += sizeof(Block)) {
+        const Block block = load(text + p);
+        auto hits = (block - lows[0]) <= widths[0];
+        for (int i = 1; i < count; ++i)
+            hits |= (block - lows[i]) <= widths[i];
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if (halves[0] | halves[1])
+            return p + (halves[0] ? static_cast<std::size_t>(__builtin_ctzll(halves[0]) / 8)
+                                  : 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1]) / 8));
+    }
+    for (; p < end; ++p)
+        for (int i = 0; i < count; ++i)
+            if (static_cast<unsigned char>(text[p] - ranges[i].low) <= ranges[i].high - ranges[i].low)
+                return p;
+    return end;
+}
+
 std::size_t lastByte(const unsigned char* text, std::size_t end, BytePair pair) {
     const auto lastOf = [&](unsigned char c) -> std::ptrdiff_t {
         const void* hit = end ? ::memrchr(text, c, end) : nullptr;

@@ -76,8 +76,8 @@ void DOCUMENT_HANDLE::updateRecent(const std::string& path, bool add) {
         showResult(kCannotWrite, settings_.recentListFile());
 }
 
-bool DOCUMENT_HANDLE::open(const std::string& path, LoadQuestions& questions) {
-    return load([&path, &questions](TEXT_FILE& file) { return file.open(path, questions); }, true);
+bool DOCUMENT_HANDLE::open(const std::string& path) {
+    return load([&path](TEXT_FILE& file) { return file.open(path); }, true);
 }
 
 bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint32_t count) {

@@ -44,7 +44,7 @@ public:
     void changed();
 
     // File commands; each shows the message of its result and returns success.
-    bool open(const std::string& path, LoadQuestions& questions = uiLoadQuestions());
+    bool open(const std::string& path);
     bool newFromList(const char* const* texts, std::uint32_t count);
     void close(bool addToRecentList);
     bool revert();

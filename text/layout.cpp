@@ -61,25 +61,25 @@ private:
 };
 
 /// Fills the cells of `row` from its text.
-void layOut(LayoutRow& row, std::uint32_t length, std::uint32_t tabSize, bool mergeRuns, CommentBoundaries& comments) {
+void layOut(LayoutRow& row, std::size_t length, std::uint32_t tabSize, bool mergeRuns, CommentBoundaries& comments) {
     const char* text = row.text;
     LAYOUT_CELL* cells = row.cells;
-    const std::uint32_t width = row.width;
-    std::uint32_t k = 0; // display column, from 0
-    for (std::uint32_t i = 0; i < length && k < width; ++i) {
+    const std::size_t width = row.width;
+    std::size_t k = 0; // display column, from 0
+    for (std::size_t i = 0; i < length && k < width; ++i) {
         const char* at = text + i;
         const char c = *at;
-        const auto index = static_cast<std::uint32_t>(i);
-        const std::uint32_t mark = comments.markAt(at);
+        const std::size_t index = i;
+        const auto mark = static_cast<std::uint16_t>(comments.markAt(at));
         if (c == '\t') {
-            const std::uint32_t w = tabSize - k % tabSize;
+            const std::size_t w = tabSize - k % tabSize;
             if (w == 1) {
                 cells[k++] = {LAYOUT_CELL::kOneColumnTab, mark, nullptr, c, 0, index};
                 continue;
             }
-            const std::uint32_t tabEnd = k + w - 1;
+            const std::size_t tabEnd = k + w - 1;
             cells[k] = {LAYOUT_CELL::kTabStart, mark, nullptr, c, 0, index};
-            for (std::uint32_t m = k + 1; m < tabEnd && m < width; ++m)
+            for (std::size_t m = k + 1; m < tabEnd && m < width; ++m)
                 cells[m] = {LAYOUT_CELL::kTabMiddle, LAYOUT_CELL::kNoMark, nullptr, c, 0, index};
             if (tabEnd < width)
                 cells[tabEnd] = {LAYOUT_CELL::kTabEnd, LAYOUT_CELL::kNoMark, nullptr, c, 0, index};
@@ -87,14 +87,13 @@ void layOut(LayoutRow& row, std::uint32_t length, std::uint32_t tabSize, bool me
             continue;
         }
         if (mergeRuns && printable(c)) {
-            std::uint32_t n = 1;
+            std::size_t n = 1;
             while (i + n < length && k + n < width && printable(at[n]) && !comments.isBoundary(at + n))
                 ++n;
             if (n > 1) {
-                cells[k] = {LAYOUT_CELL::kRun, mark, at, c, static_cast<std::uint32_t>(n), index};
-                for (std::uint32_t j = 1; j < n; ++j)
-                    cells[k + j] = {LAYOUT_CELL::kRunContinuation, LAYOUT_CELL::kNoMark, nullptr, at[j], 0,
-                                    static_cast<std::uint32_t>(i + j)};
+                cells[k] = {LAYOUT_CELL::kRun, mark, at, c, n, index};
+                for (std::size_t j = 1; j < n; ++j)
+                    cells[k + j] = {LAYOUT_CELL::kRunContinuation, LAYOUT_CELL::kNoMark, nullptr, at[j], 0, i + j};
                 i += n - 1;
                 k += n;
                 continue;
@@ -147,9 +146,9 @@ Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint32_t line, std::uint
     const char* fetched = store.fetch(line);
     if (!fetched)
         return nullptr;
-    const auto length = static_cast<std::uint32_t>(std::strlen(fetched));
-    const std::uint32_t width = LINE_STORE::textWidth(fetched, tabSize);
-    const std::size_t cellBytes = (std::size_t{width} + 1) * sizeof(LAYOUT_CELL);
+    const std::size_t length = std::strlen(fetched);
+    const std::size_t width = LINE_STORE::textWidth(fetched, tabSize);
+    const std::size_t cellBytes = (width + 1) * sizeof(LAYOUT_CELL);
     // The cells and the text live right after the record: a row is one block.
     Owned<LayoutRow> row = makeOwnedWithRoom<LayoutRow>(cellBytes + length + 1);
     if (!row)
@@ -158,7 +157,7 @@ Owned<LayoutRow> buildLayoutRow(LINE_STORE& store, std::uint32_t line, std::uint
     row->width = width;
     row->cells = reinterpret_cast<LAYOUT_CELL*>(block + sizeof(LayoutRow));
     char* text = reinterpret_cast<char*>(block + sizeof(LayoutRow) + cellBytes);
-    std::memcpy(text, fetched, std::size_t{length} + 1);
+    std::memcpy(text, fetched, length + 1);
     row->text = text;
     CommentBoundaries comments(text, markComments, spans && spans->beginsInComment(line));
     layOut(*row, length, tabSize, mergeRuns, comments);

@@ -4,6 +4,7 @@
 
 #include "text/line_store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -28,24 +29,23 @@ struct LAYOUT_CELL {
         kCommentEnd = 2,   ///< this cell's character is the first one after a comment
     };
 
-    std::uint32_t kind;
-    std::uint32_t commentMark;
+    std::uint16_t kind;
+    std::uint16_t commentMark;
     /// kRun: the run's characters inside the row's copy of the line. Not NUL-terminated: the run
     /// has `runLength` characters.
     const char* runText;
     /// kCharacter and kControl: the character shown.
     char character;
-    std::uint32_t runLength;
+    std::size_t runLength;
     /// 0-based index in the line of the character shown here; the line length for the end cell.
-    std::uint32_t charIndex;
+    std::size_t charIndex;
 };
 
 /// The cells of one line, in one block with the row's own copy of the line text, so that a row
 /// stays valid however often the line store's copy buffer is reused.
 struct LayoutRow {
-    /// The display width of the line; `cells[width]` is the end cell. A line wider than 65535
-    /// columns is laid out up to column 65535.
-    std::uint32_t width;
+    /// The display width of the line; `cells[width]` is the end cell.
+    std::size_t width;
     LAYOUT_CELL* cells;
     /// The line as it was when the row was built, NUL-terminated.
     const char* text;

@@ -9,24 +9,21 @@ namespace znl {
 
 class LineSource {
 public:
-    enum class Read { Line, TooLong, Exhausted };
     virtual ~LineSource() = default;
-    /// The next line in `line` (valid until the next call); `TooLong` is a line cut at the limit.
-    virtual Read next(std::string_view& line) = 0;
+    /// The next line in `line` (valid until the next call); false when there is none.
+    virtual bool next(std::string_view& line) = 0;
 };
 
-/// The lines of a file's bytes. A line holds at most 264 characters; longer physical lines are cut
-/// (before the word that crosses the limit where that keeps words whole) and go on as the next line.
+/// The lines of a file's bytes, whole however long. A line ends at LF, CR LF or a CR alone, as
+/// compilers read them (a file of CR line ends is many lines, not one).
 class FileLineSource : public LineSource {
 public:
-    static constexpr std::size_t kLineLimit = 264;
-
     /// `bytes` must outlive the source.
     explicit FileLineSource(std::string_view bytes) : rest_(bytes) {}
-    Read next(std::string_view& line) override;
+    bool next(std::string_view& line) override;
 
-    /// True when the first line end of the bytes is CR LF.
-    static bool usesCrLf(std::string_view bytes);
+    /// The first line end of the bytes ("\n", "\r\n" or "\r"); "\n" when there is none.
+    static std::string_view firstLineEnd(std::string_view bytes);
     /// True when the bytes end with a line end (or are empty).
     static bool endsWithLineEnd(std::string_view bytes);
 
@@ -38,7 +35,7 @@ private:
 class ListLineSource : public LineSource {
 public:
     ListLineSource(const char* const* texts, std::uint32_t count) : texts_(texts), count_(count) {}
-    Read next(std::string_view& line) override;
+    bool next(std::string_view& line) override;
 
 private:
     const char* const* texts_;

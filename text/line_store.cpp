@@ -19,6 +19,8 @@ constexpr std::uint32_t kTableGrowth = 20;
 constexpr std::uint32_t kCopySlack = 20;
 constexpr std::uint32_t kCompactFreeEntries = 128;
 constexpr std::uint32_t kCompactFreeBytes = 256;
+/// Longest line: a block's offsets and sizes, with the room the growth step adds, fit 32 bits.
+constexpr std::size_t kLongestLine = UINT32_MAX - 2 * kBlockLimit;
 
 /// What all stores of the process share.
 struct ProcessState {
@@ -187,8 +189,8 @@ void destroyChain(LINES_BUFFER* from, const LINES_BUFFER* stop) {
 /// The appending procedure. Adds `text` after the last line of `front`, growing that block or
 /// starting new blocks in front of it; `front` ends as the newest block of the chain, which is
 /// the one that received the line. A new block is started only to receive the line, so on
-/// failure the new blocks are empty. `length` + 1 must be at most the block limit; `text` needs no
-/// NUL after its `length` bytes.
+/// failure the new blocks are empty. A line longer than a block holds gets a block of its own, as
+/// large as the line; `length` is at most kLongestLine. `text` needs no NUL after its `length` bytes.
 bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
     for (;;) {
         LINES_BUFFER& block = *front;
@@ -207,10 +209,13 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
         }
         // An empty block grows whatever the size: a new block would be no larger.
         const bool growInPlace =
-            tableFull ? need <= kBlockLimit : need + kTextGrowth < kBlockLimit || block.lineCount == 0;
+            block.lineCount == 0 || (tableFull ? need <= kBlockLimit : need + kTextGrowth < kBlockLimit);
         if (growInPlace) {
-            // When only the table is full, the text area is cut to the bytes needed.
-            const std::uint32_t textBytes = std::min(textShort ? need + kTextGrowth : need, kBlockLimit);
+            // When only the table is full, the text area is cut to the bytes needed; a line longer
+            // than the limit takes exactly its bytes.
+            std::uint32_t textBytes = textShort ? need + kTextGrowth : need;
+            if (textBytes > kBlockLimit)
+                textBytes = std::max(need, kBlockLimit);
             const std::uint32_t entries = block.lineCapacity + (tableFull ? kTableGrowth : 0);
             if (!resizeAreas(block, textBytes, entries))
                 return false;
@@ -309,7 +314,7 @@ LINE_STORE::~LINE_STORE() { destroyChain(head, nullptr); }
 
 bool LINE_STORE::append(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    if (text.size() + 1 > kBlockLimit || head->firstLine + head->lineCount > kMaxLines)
+    if (text.size() > kLongestLine || head->firstLine + head->lineCount > kMaxLines)
         return false;
     const auto length = static_cast<std::uint32_t>(text.size());
     LINES_BUFFER* front = head;
@@ -324,9 +329,10 @@ bool LINE_STORE::append(std::string_view text) {
 bool LINE_STORE::insertLine(std::uint32_t n, const char* text) {
     if (!text)
         text = "";
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-    if (n == 0 || length + 1 > kBlockLimit || count() >= kMaxLines)
+    const std::size_t fullLength = std::strlen(text);
+    if (n == 0 || fullLength > kLongestLine || count() >= kMaxLines)
         return false;
+    const auto length = static_cast<std::uint32_t>(fullLength);
     // Every insert grows the allocation by the new line and one table entry.
     LINES_BUFFER* block = blockForChange(
         head, [n](const LINES_BUFFER& b) { return admits(b, n); },
@@ -340,12 +346,10 @@ bool LINE_STORE::insertLine(std::uint32_t n, const char* text) {
     std::uint32_t textBytes = block->textSize + length + 1;
     std::uint32_t entries = block->lineCapacity + 1u;
     if (textBytes > kBlockLimit) {
-        // A block of one line cannot split; it gives up its slack instead (a store emptied down
-        // to one line by deletions would otherwise refuse every insert).
+        // A block of one line cannot split; it gives up its slack instead, and a long line
+        // makes it as large as it needs.
         textBytes = used + length + 1;
         entries = block->lineCount + 1u;
-        if (textBytes > kBlockLimit)
-            return false;
     }
     if (!resizeAreas(*block, textBytes, entries))
         return false;
@@ -380,9 +384,10 @@ bool LINE_STORE::deleteLine(std::uint32_t n) {
 bool LINE_STORE::replaceLine(std::uint32_t n, const char* text) {
     if (!text)
         text = "";
-    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-    if (length + 1 > kBlockLimit)
+    const std::size_t fullLength = std::strlen(text);
+    if (fullLength > kLongestLine)
         return false;
+    const auto length = static_cast<std::uint32_t>(fullLength);
     const auto grownSize = [n, length](const LINES_BUFFER& b) {
         return b.textSize - lineLength(b, n - b.firstLine) + length;
     };

@@ -1,8 +1,9 @@
-// The line store of one open file: blocks of up to 65280 bytes of packed lines with 16-bit offsets.
+// The line store of one open file: blocks of packed lines, each with a table of their offsets.
 #pragma once
 
 #include "platform/core/memory.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -16,7 +17,8 @@ struct StoreCache {
 };
 
 /// One block: a run of consecutive lines packed as NUL-terminated strings in one text area, with a
-/// table of 16-bit offsets into it.
+/// table of offsets into it. A block holds about `kBlockTextLimit` bytes; a longer line has a block
+/// of its own, as large as the line.
 struct LINES_BUFFER {
     bool locked = false;   ///< while a `BlockLock` holds the block
     bool unusable = false; ///< once the block lost its storage; it then refuses all access
@@ -25,23 +27,24 @@ struct LINES_BUFFER {
     std::uint32_t textSize = 0;     ///< allocated bytes of the text area
     char* text = nullptr;
     std::uint32_t* lineTable = nullptr; ///< offset of each line in `text`, rising, without gaps
-    /// Number in the whole store of the block's first line. 32 bits: an empty block behind a full
-    /// store of 65535 lines is numbered 65536.
+    /// Number in the whole store of the block's first line.
     std::uint32_t firstLine = 1;
     LINES_BUFFER* next = nullptr;
     std::uint32_t sizeHint = 0; ///< text bytes the creator expected still to come
 };
 
-/// The lines of one document, numbered from 1; at most 65535 lines, none containing a NUL.
+/// The lines of one document, numbered from 1, as many and as long as memory allows; none contains
+/// a NUL.
 ///
 /// The blocks form a list whose order carries no meaning: each knows its `firstLine`, and fetching
 /// moves the block it used to the front. Their ranges never overlap and cover 1..count.
 class LINE_STORE {
 public:
-    /// Largest text area of one block, so that every offset fits 16 bits.
+    /// The text area a block fills before lines go to the next one: small enough that an edit
+    /// moves little, large enough that a file takes few blocks.
     static constexpr std::uint32_t kBlockTextLimit = 65280;
-    /// Most lines one store holds: line numbers are 16-bit.
-    static constexpr std::uint32_t kMaxLines = 65535;
+    /// Most lines one store holds: a line number and the number after the last line fit 32 bits.
+    static constexpr std::uint32_t kMaxLines = UINT32_MAX - 1;
 
     /// A store of one empty block sized from `sizeHint`; null when memory is exhausted.
     static Owned<LINE_STORE> create(std::uint32_t sizeHint);
@@ -52,9 +55,8 @@ public:
     /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
     ///
     /// Insert, delete and replace fail (false) for a line number out of range or in an unusable
-    /// block; insert also when the store holds 65535 lines; insert and replace also for a text of
-    /// kBlockTextLimit bytes or more or one that its block cannot take even after splitting, and
-    /// when memory runs out (a block that failed to grow loses its lines and becomes unusable).
+    /// block; insert also when the store holds kMaxLines lines; insert and replace also when memory
+    /// runs out (a block that failed to grow loses its lines and becomes unusable).
     /// Success drops `commentSpans`.
     bool insertLine(std::uint32_t n, const char* text);
     bool deleteLine(std::uint32_t n);
@@ -70,20 +72,21 @@ public:
     bool compact();
     bool anyBlockUnusable() const;
 
-    // Measuring, for a tab size t of at least 1.
-    static std::uint32_t textWidth(const char* text, std::uint32_t t);
-    std::uint32_t lineWidth(std::uint32_t n, std::uint32_t t);
-    std::uint32_t maximumWidth(std::uint32_t t);
+    // Measuring, for a tab size t of at least 1; widths and columns in display columns.
+    static std::size_t textWidth(const char* text, std::uint32_t t);
+    std::size_t lineWidth(std::uint32_t n, std::uint32_t t);
+    std::size_t maximumWidth(std::uint32_t t);
     /// 1 + the width of the first `index` characters (clamped to the line), and whether `index`
     /// is at the end of the line.
-    std::uint32_t columnOfCharacter(std::uint32_t n, std::uint32_t t, std::uint32_t index, bool* atEnd);
+    std::size_t columnOfCharacter(std::uint32_t n, std::uint32_t t, std::size_t index, bool* atEnd);
     /// Tab flags of `characterAtColumn`.
     enum : std::uint16_t { kPlain = 0, kPastEnd = 1, kTabFirst = 2, kTabInside = 4, kTabLast = 8 };
     /// The 0-based index of the character covering display column `column`, with its tab flag.
-    std::uint32_t characterAtColumn(std::uint32_t n, std::uint32_t t, int column, std::uint32_t* tabFlag);
+    /// A column below 1 is covered by no character.
+    std::size_t characterAtColumn(std::uint32_t n, std::uint32_t t, std::ptrdiff_t column, std::uint32_t* tabFlag);
     /// The identifier (or single character) covering `column`, cut out of the copy buffer, and the
     /// display column of its first character; null when the line ends first.
-    const char* wordAtColumn(std::uint32_t n, std::uint32_t t, int column, std::uint32_t* startColumn);
+    const char* wordAtColumn(std::uint32_t n, std::uint32_t t, std::ptrdiff_t column, std::size_t* startColumn);
 
     LINES_BUFFER* head = nullptr;
     Owned<StoreCache> commentSpans;

@@ -10,6 +10,7 @@
 #include "text/result_codes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
@@ -19,21 +20,20 @@ namespace znl {
 
 namespace {
 constexpr const char* kCorruptedNote = "The file is corrupted!!! The file cannot be saved!";
-constexpr const char* kTooManyLines =
-    "File [%s] has more than 65535 lines.\nA document holds at most 65535 lines; the file was not opened.";
-constexpr const char* kNulBytes =
-    "File [%s] contains NUL bytes.\nIt is not a text file and was not opened.";
+constexpr const char* kNulBytes = "File [%s] contains NUL bytes; they are read as blanks.";
+constexpr const char* kNulBytesNotSaved =
+    "File [%s] contains NUL bytes, which are shown as blanks.\nSaving would change them: the file was not saved.";
 } // namespace
 
 TEXT_FILE::TEXT_FILE(std::uint32_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
 
 TEXT_FILE::~TEXT_FILE() = default;
 
-const char* TEXT_FILE::wordAtColumn(std::uint32_t line, int column, std::uint32_t* startColumn) {
+const char* TEXT_FILE::wordAtColumn(std::uint32_t line, std::ptrdiff_t column, std::size_t* startColumn) {
     return lines_ ? lines_->wordAtColumn(line, tabSize_, column, startColumn) : nullptr;
 }
 
-std::uint32_t TEXT_FILE::columnOfCharacter(std::uint32_t line, std::uint32_t index, bool* atEnd) {
+std::size_t TEXT_FILE::columnOfCharacter(std::uint32_t line, std::size_t index, bool* atEnd) {
     if (!lines_) {
         if (atEnd)
             *atEnd = true;
@@ -42,7 +42,7 @@ std::uint32_t TEXT_FILE::columnOfCharacter(std::uint32_t line, std::uint32_t ind
     return lines_->columnOfCharacter(line, tabSize_, index, atEnd);
 }
 
-std::uint32_t TEXT_FILE::characterAtColumn(std::uint32_t line, int column, std::uint32_t* tabFlag) {
+std::size_t TEXT_FILE::characterAtColumn(std::uint32_t line, std::ptrdiff_t column, std::uint32_t* tabFlag) {
     if (!lines_) {
         if (tabFlag)
             *tabFlag = LINE_STORE::kPastEnd;
@@ -53,7 +53,7 @@ std::uint32_t TEXT_FILE::characterAtColumn(std::uint32_t line, int column, std::
 
 std::uint32_t TEXT_FILE::lineCount() { return lineCount_; }
 
-std::uint32_t TEXT_FILE::lineWidth(std::uint32_t line) { return realLineWidth(line); }
+std::size_t TEXT_FILE::lineWidth(std::uint32_t line) { return realLineWidth(line); }
 
 const char* TEXT_FILE::lineText(std::uint32_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
 
@@ -127,74 +127,66 @@ void TEXT_FILE::adopt(Owned<LINE_STORE> store) {
     sizeHint_ = lines_->totalSize();
 }
 
-int TEXT_FILE::load(LineSource& source, const std::string& reportedName, LoadQuestions& questions) {
+int TEXT_FILE::load(LineSource& source) {
     Owned<LINE_STORE> store = LINE_STORE::create(sizeHint_);
     if (!store)
         return kOutOfMemory;
-    bool asked = false;
     std::string_view line;
-    // Counted here: the store would walk its blocks to count on every line.
-    std::uint32_t stored = 0;
-    int code = kDone;
-    for (;;) {
-        const LineSource::Read read = source.next(line);
-        if (read == LineSource::Read::Exhausted)
-            break;
-        if (read == LineSource::Read::TooLong && !asked) {
-            asked = true;
-            if (!questions.wrapLongLines(reportedName)) {
-                code = kLineTooLong;
-                break;
-            }
-        }
-        if (stored == LINE_STORE::kMaxLines) {
-            showError(format(kTooManyLines, reportedName.c_str()));
-            code = kStopped;
-            break;
-        }
-        if (!store->append(line)) {
-            code = kOutOfMemory;
-            break;
-        }
-        ++stored;
-    }
-    if (code != kDone)
-        return code;
+    while (source.next(line))
+        if (!store->append(line))
+            return kOutOfMemory;
     adopt(std::move(store));
     return lineCount_ == 0 ? kFileEmpty : kDone;
 }
 
-int TEXT_FILE::open(const std::string& path, LoadQuestions& questions) {
+int TEXT_FILE::open(const std::string& path) {
     const auto full = fullPath(path);
-    setNames(full ? *full : path);
-    const auto contents = readFileContents(path_);
-    if (!contents)
-        return kCannotOpen;
-    const std::string& bytes = *contents;
-    if (std::memchr(bytes.data(), '\0', bytes.size())) {
-        showError(format(kNulBytes, path_.c_str()));
+    return openNamed(full ? *full : path);
+}
+
+int TEXT_FILE::openAsFound(const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return open(path);
+    return openNamed(std::filesystem::path(path).lexically_normal().string());
+}
+
+int TEXT_FILE::openNamed(const std::string& path) {
+    setNames(path);
+    FileRead read = readRegularFile(path_);
+    if (read.problem == ReadProblem::NotRegular || read.problem == ReadProblem::TooLarge) {
+        showError(read.message(path_) + ".");
         return kStopped;
     }
+    if (!read.bytes)
+        return kCannotOpen;
+    std::string& bytes = *read.bytes;
+    loadedIdentity_ = read.identity;
+    nulBytes_ = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+    if (nulBytes_) {
+        // Compilers read a NUL outside a literal as white space and go on; so does the store,
+        // which keeps lines as C strings.
+        std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+        showNote(format(kNulBytes, path_.c_str()));
+    }
     sizeHint_ = static_cast<std::uint32_t>(bytes.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : bytes.size());
-    crlf_ = FileLineSource::usesCrLf(bytes);
+    lineEnd_ = FileLineSource::firstLineEnd(bytes);
     finalLineEnd_ = FileLineSource::endsWithLineEnd(bytes);
     FileLineSource source(bytes);
-    return load(source, path_, questions);
+    return load(source);
 }
 
 int TEXT_FILE::loadFromList(const char* const* texts, std::uint32_t count) {
     setNames("");
     displayName_ = kUntitled;
+    nulBytes_ = false;
     ListLineSource source(texts, count);
-    // A list holds no line too long to ask about.
-    return load(source, "???", uiLoadQuestions());
+    return load(source);
 }
 
 int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shownLines) {
     AtomicFileWriter writer(target);
     if (!writer.begin())
         return openFailure;
-    const std::string_view lineEnd = crlf_ ? "\r\n" : "\n";
     const std::uint32_t count = shownLines ? lineCount() : storedLineCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
         const auto line = static_cast<std::uint32_t>(n);
@@ -205,13 +197,9 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
                 return kOutOfMemory;
             text = "";
         }
-        const std::size_t length = std::strlen(text);
-        writer.write(text, length);
-        // A CR that ends the text needs a CR LF after it, or it would read back as part of the line end.
-        if (n < count || finalLineEnd_) {
-            const std::string_view end = length > 0 && text[length - 1] == '\r' ? "\r\n" : lineEnd;
-            writer.write(end.data(), end.size());
-        }
+        writer.write(text, std::strlen(text));
+        if (n < count || finalLineEnd_)
+            writer.write(lineEnd_.data(), lineEnd_.size());
     }
     return writer.commit() ? kDone : kCannotWrite;
 }
@@ -221,16 +209,24 @@ int TEXT_FILE::save() {
         showNote(kCorruptedNote);
         return kStopped;
     }
+    if (nulBytes_) {
+        showError(format(kNulBytesNotSaved, path_.c_str()));
+        return kStopped;
+    }
     WaitCursor wait;
     const int code = writeLines(path_, kCannotOpen, false);
-    if (code == kDone)
+    if (code == kDone) {
         modified_ = false;
+        loadedIdentity_ = fileIdentity(path_);
+    }
     return code;
 }
 
 int TEXT_FILE::saveAs(const std::string& path) {
-    if (path != path_)
+    if (path != path_) {
         setNames(path);
+        nulBytes_ = false; // the new file holds the lines as they are shown
+    }
     return save();
 }
 
@@ -244,7 +240,7 @@ bool TEXT_FILE::writable(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
-std::uint32_t TEXT_FILE::maximumWidth() {
+std::size_t TEXT_FILE::maximumWidth() {
     if (widthTabSize_ != tabSize_) {
         WaitCursor wait;
         maxWidth_ = lines_ ? lines_->maximumWidth(tabSize_) : 0;

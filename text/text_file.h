@@ -1,12 +1,13 @@
 // One open text file: its names, its lines, its tab size and modified flag, loading and saving.
 #pragma once
 
+#include "platform/core/file_contents.h"
 #include "text/line_store.h"
-#include "text/load_questions.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace znl {
 
@@ -25,12 +26,12 @@ public:
     TEXT_FILE& operator=(const TEXT_FILE&) = delete;
 
     // The overridable line operations; line numbers count from 1.
-    virtual const char* wordAtColumn(std::uint32_t line, int column, std::uint32_t* startColumn);
-    virtual std::uint32_t columnOfCharacter(std::uint32_t line, std::uint32_t index, bool* atEnd);
-    virtual std::uint32_t characterAtColumn(std::uint32_t line, int column, std::uint32_t* tabFlag);
+    virtual const char* wordAtColumn(std::uint32_t line, std::ptrdiff_t column, std::size_t* startColumn);
+    virtual std::size_t columnOfCharacter(std::uint32_t line, std::size_t index, bool* atEnd);
+    virtual std::size_t characterAtColumn(std::uint32_t line, std::ptrdiff_t column, std::uint32_t* tabFlag);
     /// Lines as the views count them (visible lines only, for a source file that hides some).
     virtual std::uint32_t lineCount();
-    virtual std::uint32_t lineWidth(std::uint32_t line);
+    virtual std::size_t lineWidth(std::uint32_t line);
     /// The line's text in the line store's copy buffer (valid until the next fetch), or null.
     virtual const char* lineText(std::uint32_t line);
     /// The display row of `line` at the file's tab size (text/layout.h), through `cellCache`; null
@@ -46,9 +47,13 @@ public:
     /// Drops what was derived from the lines (the display rows).
     virtual void changed();
 
-    /// Loads `path`; a result code (text/result_codes.h). Asks `questions` before wrapping
-    /// over-long lines.
-    int open(const std::string& path, LoadQuestions& questions = uiLoadQuestions());
+    /// Loads `path`; a result code (text/result_codes.h). NUL bytes are read as blanks, as
+    /// compilers read them, with a warning; such a file is not saved over (`holdsNulBytes`).
+    int open(const std::string& path);
+    /// `open` under the name an include search found, made normal but with its links unresolved,
+    /// as compilers name an included file: a run opens thousands, and resolving a path's links
+    /// costs a system call per folder.
+    int openAsFound(const std::string& path);
     /// Loads the texts of a list under the name "<untitled>".
     int loadFromList(const char* const* texts, std::uint32_t count);
     int save();
@@ -58,7 +63,7 @@ public:
     /// The file exists and may be read and written.
     static bool writable(const std::string& path);
     /// Largest line width at the current tab size, cached.
-    std::uint32_t maximumWidth();
+    std::size_t maximumWidth();
     /// Rebuilds the store with tabs laid out for `newTabSize` (0: blanks only); the caller then
     /// makes it the tab size. On failure the old lines stay.
     int convertTabs(std::uint32_t newTabSize);
@@ -80,19 +85,26 @@ public:
     std::uint32_t tabSize() const { return tabSize_; }
     void setTabSize(std::uint32_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }
+    /// The file held NUL bytes, which its lines show as blanks; it is not saved over.
+    bool holdsNulBytes() const { return nulBytes_; }
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_.get(); }
     std::uint32_t sizeHint() const { return sizeHint_; }
+    /// The file as it was when it was loaded or last saved (unknown for a list or a new name):
+    /// a save checks that the path still names it, unchanged.
+    const FileIdentity& loadedIdentity() const { return loadedIdentity_; }
 
     /// Display rows of the line layout, dropped by every change.
     Owned<StoreCache> cellCache;
 
 protected:
     /// The real line store operations behind the overridable ones.
-    std::uint32_t realLineWidth(std::uint32_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
+    std::size_t realLineWidth(std::uint32_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
 
 private:
-    int load(LineSource& source, const std::string& reportedName, LoadQuestions& questions);
+    int load(LineSource& source);
+    /// Reads the file at `path` and takes `path` as its name.
+    int openNamed(const std::string& path);
     /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself)
     /// with this file's line ends. `openFailure` is the code when the target cannot be created. A
     /// missing stored line stops the write; a missing shown line is written empty.
@@ -106,13 +118,15 @@ private:
     std::string displayName_;
     std::uint32_t lineCount_ = 0;
     std::uint32_t widthTabSize_ = 0; ///< the tab size `maxWidth_` was computed for; 0 = not computed
-    std::uint32_t maxWidth_ = 0;
+    std::size_t maxWidth_ = 0;
     bool modified_ = false;
     Owned<LINE_STORE> lines_;
     std::uint32_t tabSize_;
     std::uint32_t sizeHint_ = LINE_STORE::kBlockTextLimit;
-    bool crlf_ = false;          ///< the file's first line end was CR LF; saving writes it back
+    std::string_view lineEnd_ = "\n"; ///< the file's first line end; saving ends every line with it
+    bool nulBytes_ = false;           ///< NUL bytes were read as blanks: saving would change them
     bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way
+    FileIdentity loadedIdentity_;
 };
 
 } // namespace znl

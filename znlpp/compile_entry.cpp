@@ -1,9 +1,11 @@
 // The options of a compilation database entry, as znlpp's own.
 #include "znlpp/compile_entry.h"
 
+#include "document/compiler_query.h"
 #include "platform/core/command_words.h"
 #include "platform/core/paths.h"
 #include "preprocess/compile_commands.h"
+#include "znlpp/diagnostics.h"
 
 namespace znl::pp {
 
@@ -21,13 +23,22 @@ bool applyCompileCommands(Options& options, std::string& problem) {
         return false;
     }
     const CompileSettings settings = compileSettings(entry->arguments, entry->directory);
-    std::string compiler = quotedCommandWord(settings.compiler);
+    // The database comes with the tree being read: its compiler runs only when it is a C or C++
+    // compiler that PATH runs, else the installed cc is asked in its place.
+    const bool own = isInstalledCompiler(settings.compiler);
+    if (!own)
+        report(Severity::Warning, refusedCompilerWarning(*options.compileCommands, settings.compiler, "cc"));
+    if (const std::string leftOut = leftOutWarning(*options.compileCommands, settings.leftOut); !leftOut.empty())
+        report(Severity::Warning, leftOut);
+    std::string compiler = own ? quotedCommandWord(settings.compiler) : "cc";
     // Without its own directories a compiler prints an empty search list, which reads as a
     // failed query: the run leaves them out itself.
     for (const std::string& word : settings.compilerOptions)
         if (word != "-nostdinc")
             compiler += " " + quotedCommandWord(word);
     options.noStandardIncludes = options.noStandardIncludes || settings.noStandardIncludes;
+    if (!options.noCompiler && compiler != (own ? quotedCommandWord(settings.compiler) : "cc"))
+        options.fromCompilerWithoutDatabase = own ? quotedCommandWord(settings.compiler) : "cc";
     if (!options.noCompiler)
         options.fromCompiler = compiler;
     options.macros.insert(options.macros.begin(), settings.macros.begin(), settings.macros.end());

@@ -1,12 +1,13 @@
-// Opening the input file once before the run, to tell a missing file from an unreadable one or a
-// directory (the run itself would report each as "Cannot open file"), and the copy of standard
+// Opening the input file once before the run, to tell a missing file from an unreadable one, a
+// directory, a FIFO or a device (the run itself would report each as "Cannot open file"), and the copy of standard
 // input that a run reads as its file.
 #include "znlpp/input_file.h"
+
+#include "platform/core/file_contents.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace znl::pp {
@@ -29,19 +30,10 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 } // namespace
 
 bool checkInputFile(const std::string& path, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0)
-            error = errno;
-        else if (S_ISDIR(info.st_mode))
-            error = EISDIR;
-        ::close(fd);
-    }
-    if (error == 0)
+    const FileRead check = checkRegularFile(path);
+    if (check.problem == ReadProblem::None)
         return true;
-    problem = path + ": " + std::strerror(error);
+    problem = check.message(path);
     return false;
 }
 

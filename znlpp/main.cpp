@@ -67,8 +67,10 @@ private:
     std::map<std::pair<std::string, bool>, CompilerFacts> asked_;
 };
 
-/// One run over `options.file`; an exit status, and on success its output in `output`.
-int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQueries& compilers, std::string& output) {
+/// One run over `options.file`; an exit status, and when the run answered its output in `output`
+/// (also after errors a compiler goes on past, whose status is a failure as a compiler's is).
+int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQueries& compilers, std::string& output,
+                   bool& answered) {
     std::string problem;
     if (!checkInputFile(options.file, problem))
         return fail(problem);
@@ -77,8 +79,16 @@ int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQue
     chooseInstalledCompiler(options);
     const CompilerFacts none;
     const CompilerFacts* compiler = &none;
-    if (options.fromCompiler && !(compiler = compilers.facts(*options.fromCompiler, readsCplusplus(options), problem)))
-        return fail("--from-compiler: " + problem);
+    if (options.fromCompiler && !(compiler = compilers.facts(*options.fromCompiler, readsCplusplus(options), problem))) {
+        // An option of the database this compiler does not know (clang's for gcc) must not stop
+        // the pass: its macros without the option are nearer the truth than none.
+        if (!options.fromCompilerWithoutDatabase)
+            return fail("--from-compiler: " + problem);
+        report(Severity::Warning, "--compile-commands: the compiler rejects the database's options: " + problem +
+                                      "; asked again without them");
+        if (!(compiler = compilers.facts(*options.fromCompilerWithoutDatabase, readsCplusplus(options), problem)))
+            return fail("--from-compiler: " + problem);
+    }
 
     RunSettings settings;
     switch (prepareRun(options, *compiler, settings, problem)) {
@@ -93,7 +103,7 @@ int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQue
     PROCESSED_DOCUMENT document;
     CommandLinePredefines predefines(compiler->defineString());
     // Both show their own message on failure.
-    if (!document.open(options.file, questions) || !runFull(document, settings, predefines, questions))
+    if (!document.open(options.file) || !runFull(document, settings, predefines, questions))
         return kFailed;
 
     const std::optional<std::string> text =
@@ -103,7 +113,8 @@ int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQue
     if (!text)
         return fail(resultMessage(kOutOfMemory, ""));
     output = withShownPaths(*text);
-    return kSucceeded;
+    answered = true;
+    return document.compilerErrors().empty() ? kSucceeded : kFailed;
 }
 
 /// Everything after the command line was read; the worst exit status of the files' runs.
@@ -139,11 +150,12 @@ int preprocess(Options options) {
         one.standardInput = file == "-";
         one.file = one.standardInput ? standardInput : file;
         std::string text;
-        const int status = preprocessFile(one, questions, compilers, text);
+        bool answered = false;
+        const int status = preprocessFile(one, questions, compilers, text, answered);
         if (status == kUsageError)
             return status;
         worst = std::max(worst, status);
-        if (status == kSucceeded)
+        if (answered)
             outputs.push_back({one.standardInput ? kStandardInputName : file, std::move(text)});
     }
     questions.reportGuessedConditions();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <span>
@@ -196,10 +198,11 @@ std::vector<OptionSpec> optionTable(bool& formGiven) {
              const std::size_t colon = value.rfind(':');
              const std::string number = colon == std::string::npos ? value : value.substr(colon + 1);
              char* end = nullptr;
+             errno = 0;
              const unsigned long line = std::strtoul(number.c_str(), &end, 10);
              if (number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])) || *end != '\0' || line == 0 ||
-                 line > 65535 || colon == 0) {
-                 problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 65535";
+                 line > UINT32_MAX || errno == ERANGE || colon == 0) {
+                 problem = "--why " + value + ": expected LINE or FILE:LINE, with a line number from 1 to 4294967295";
                  return false;
              }
              options.whyLine = static_cast<std::uint32_t>(line);

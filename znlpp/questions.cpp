@@ -54,6 +54,10 @@ EvaluationAnswer CommandLineQuestions::notEvaluable(const LinePlace& place, cons
     return taken ? EvaluationAnswer::True : EvaluationAnswer::False;
 }
 
+void CommandLineQuestions::compilerError(const CompilerError& error) {
+    reportAt(error.fileName, error.line, Severity::Error, error.message);
+}
+
 void CommandLineQuestions::directiveRefused(const LinePlace& place, PreprocessError error) {
     reportAt(place.fileName, place.physicalLine, Severity::Error,
              std::string(withoutFullStop(messageOf(error))) + " (the rest of the file is not processed)");
@@ -85,10 +89,6 @@ bool CommandLineQuestions::ignoreIncludesTooDeep(unsigned files, const char* fil
 
 bool CommandLineQuestions::ignoreIncludeNotLoaded(const char* fileName) {
     return answerQuestion(includeNotLoadedQuestion(fileName));
-}
-
-bool CommandLineQuestions::wrapLongLines(const std::string& fileName) {
-    return answerQuestion(wrapLongLinesQuestion(fileName));
 }
 
 void CommandLineQuestions::reportGuessedConditions() const {

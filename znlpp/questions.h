@@ -20,12 +20,12 @@ public:
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText) override;
     EvaluationAnswer notEvaluable(const LinePlace& place, const char* directiveText, const std::string& reason) override;
     void directiveRefused(const LinePlace& place, PreprocessError error) override;
+    void compilerError(const CompilerError& error) override;
     bool ignoreUnmatchedBrace(UnmatchedBrace brace, std::uint32_t line, const char* fileName) override;
     bool ignoreIncludeNotFound(const LinePlace& includer, const char* fileName,
                                const std::vector<std::string>& searched) override;
     bool ignoreIncludesTooDeep(unsigned files, const char* fileName) override;
     bool ignoreIncludeNotLoaded(const char* fileName) override;
-    bool wrapLongLines(const std::string& fileName) override;
 
     /// The one line that counts the conditions taken as true or false because they could not be
     /// evaluated, in every run so far; nothing when there were none.

@@ -121,9 +121,10 @@ void chooseInstalledCompiler(Options& options) {
             options.fromCompiler = "cc";
         }
     }
-    if (options.fromCompiler)
-        for (const std::string& option : options.compilerOptions)
-            *options.fromCompiler += " " + quotedCommandWord(option);
+    for (std::optional<std::string>* command : {&options.fromCompiler, &options.fromCompilerWithoutDatabase})
+        if (*command)
+            for (const std::string& option : options.compilerOptions)
+                **command += " " + quotedCommandWord(option);
 }
 
 bool readsCplusplus(const Options& options) {
@@ -185,6 +186,7 @@ SetupResult prepareRun(const Options& options, const CompilerFacts& compiler, Ru
     const bool classic = !options.fromCompiler && (options.compiler || options.profile);
     settings.expressionMode = options.expressions.value_or(classic ? ExpressionMode::Classic : ExpressionMode::Full);
     settings.cplusplus = readsCplusplus(options);
+    settings.standard = options.standard.value_or("");
     // The compiler's function-like macros, which its define string cannot carry, before the
     // command line's -D and -U.
     settings.commandLineMacros.insert(settings.commandLineMacros.begin(), compiler.functionMacros.begin(),

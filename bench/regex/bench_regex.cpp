@@ -1,5 +1,6 @@
-// Throughput of the regex library line by line over every header under /usr/include, compared in
-// the same run with `grep -c` on the same text (the time of the whole grep process).
+// Throughput of the regex library over every header under /usr/include, line by line and over the
+// text as one block through its candidates (as the grep engine drives it), compared in the same run
+// with `grep -c` on the same text (the time of the whole grep process).
 #include "bench/support/gnu_grep.h"
 #include "regex/library.h"
 
@@ -23,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 3;
 
 struct Corpus {
-    std::vector<char> text;          ///< every line NUL-terminated in place of its '\n'
-    std::vector<std::size_t> lines;  ///< offsets of the line starts
+    std::vector<char> text;          ///< the lines, each ended by '\n'
+    std::vector<std::size_t> lines;  ///< offsets of the line starts, then the end of the text
     std::size_t bytes = 0;
 };
 
@@ -47,10 +48,10 @@ Corpus loadHeaders(const char* root, const std::string& copyPath) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < corpus.text.size(); ++i)
         if (corpus.text[i] == '\n') {
-            corpus.text[i] = '\0';
             corpus.lines.push_back(start);
             start = i + 1;
         }
+    corpus.lines.push_back(start); // the end of the last line, so that line i ends before lines[i + 1]
     return corpus;
 }
 
@@ -59,7 +60,39 @@ struct Figure {
     long matches = -1;
 };
 
-Figure searchWithLibrary(const Corpus& corpus, const char* pattern, int regularExpression, bool ignoreCase) {
+/// Line by line, as a caller that has split the text into lines drives the library.
+long matchLines(znl::REGULAR_EXPRESSION* re, const Corpus& corpus) {
+    long matches = 0;
+    for (std::size_t i = 0; i + 1 < corpus.lines.size(); ++i) {
+        const char* line = corpus.text.data() + corpus.lines[i];
+        const std::size_t length = corpus.lines[i + 1] - corpus.lines[i] - 1;
+        matches += REMatchLineWide(re, line, length) == 1;
+    }
+    return matches;
+}
+
+/// Over the text as one block, as the grep engine drives it: only the lines around the library's
+/// candidates are looked at.
+long matchBlock(znl::REGULAR_EXPRESSION* re, const Corpus& corpus) {
+    const char* text = corpus.text.data();
+    const std::size_t length = corpus.text.size();
+    long matches = 0;
+    for (std::size_t from = 0; from < length;) {
+        const std::size_t candidate = REFindCandidateWide(re, text, length, from);
+        if (candidate >= length)
+            break;
+        const void* before = candidate > from ? memrchr(text + from, '\n', candidate - from) : nullptr;
+        const std::size_t lineStart = before ? static_cast<std::size_t>(static_cast<const char*>(before) - text) + 1 : from;
+        const void* after = std::memchr(text + candidate, '\n', length - candidate);
+        const std::size_t lineEnd = after ? static_cast<std::size_t>(static_cast<const char*>(after) - text) : length;
+        matches += REMatchLineWide(re, text + lineStart, lineEnd - lineStart) == 1;
+        from = lineEnd + 1;
+    }
+    return matches;
+}
+
+Figure searchWithLibrary(const Corpus& corpus, const char* pattern, int regularExpression, bool ignoreCase,
+                         long (*drive)(znl::REGULAR_EXPRESSION*, const Corpus&)) {
     Figure best;
     znl::REGULAR_EXPRESSION* re = RECreate(pattern, regularExpression);
     if (!REParsed(re)) {
@@ -70,9 +103,7 @@ Figure searchWithLibrary(const Corpus& corpus, const char* pattern, int regularE
     RESetCaseSensitive(re, ignoreCase ? 0 : 1);
     for (int round = 0; round < kRounds; ++round) {
         const auto begin = Clock::now();
-        long matches = 0;
-        for (std::size_t offset : corpus.lines)
-            matches += REMatchLine(re, corpus.text.data() + offset);
+        const long matches = drive(re, corpus);
         const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
         best.seconds = std::min(best.seconds, seconds);
         best.matches = matches;
@@ -141,18 +172,29 @@ int main() {
         {"literal text (literal mode)", "unsigned long", 0, false},
         {"literal as a pattern", "unsigned long", 1, false},
         {"word", "\\<int\\>", 1, false},
-        {"x.*y", "x.*y", 1, false},
-        {"class with a repeat", "[0-9]\\{4,\\}", 1, false},
         {"ignoring case", "define", 1, true},
+        {"class with a repeat", "[0-9]\\{4,\\}", 1, false},
+        {"class first", "[A-Z][a-z]*_t\\>", 1, false},
+        {"x.*y", "x.*y", 1, false},
+        {"alternation", "uint32_t\\|int64_t", 1, false},
+        {"alternation of words", "\\<\\(while\\|for\\|do\\)\\>", 1, false},
+        {"^-anchored", "^#include", 1, false},
+        {"^-anchored repeat", "^ *return", 1, false},
+        {"no match (literal)", "zanola_needle", 1, false},
+        {"no match (class)", "[xq]zz[0-9]", 1, false},
         {"pathological", "a*a*a*a*a*a*a*a*b", 1, false},
     };
-    std::printf("%-28s %-20s %10s %10s %7s %10s %10s\n", "search", "pattern", "ZNLRE MB/s", "grep MB/s", "ratio",
-                "ZNLRE hits", "grep hits");
+    std::printf("MB/s of the library line by line, over the block through its candidates, and of grep -c; the\n"
+                "ratio is the block's speed over grep's\n\n");
+    std::printf("%-28s %-24s %9s %9s %9s %6s %9s %9s\n", "search", "pattern", "lines", "block", "grep", "ratio",
+                "hits", "grep hits");
     for (const Case& c : cases) {
-        const Figure ours = searchWithLibrary(corpus, c.pattern, c.regularExpression, c.ignoreCase);
+        const Figure lines = searchWithLibrary(corpus, c.pattern, c.regularExpression, c.ignoreCase, matchLines);
+        const Figure block = searchWithLibrary(corpus, c.pattern, c.regularExpression, c.ignoreCase, matchBlock);
         const Figure grep = searchWithGrep(copyPath, c.pattern, c.regularExpression == 0, c.ignoreCase);
-        std::printf("%-28s %-20s %10.0f %10.0f %7.2f %10ld %10ld\n", c.name, c.pattern, megabytes / ours.seconds,
-                    megabytes / grep.seconds, grep.seconds / ours.seconds, ours.matches, grep.matches);
+        std::printf("%-28s %-24s %9.0f %9.0f %9.0f %6.2f %9ld %9ld%s\n", c.name, c.pattern, megabytes / lines.seconds,
+                    megabytes / block.seconds, megabytes / grep.seconds, grep.seconds / block.seconds, block.matches,
+                    grep.matches, lines.matches == block.matches ? "" : "  (line by line differs!)");
     }
     pathologicalLine();
     std::remove(copyPath);

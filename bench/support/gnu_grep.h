@@ -1,4 +1,4 @@
-// GNU grep as the benchmarks' yardstick: one run of it as a whole process, timed.
+// GNU grep and the other tools that are the benchmarks' yardsticks: one run as a whole process, timed.
 #pragma once
 
 #include <algorithm>
@@ -17,15 +17,16 @@ struct GrepRun {
     bool ok = false;    ///< grep ran and exited with 0 (matches) or 1 (none)
 };
 
-/// Runs `grep` with `arguments` in the C locale, so that it reads bytes as this system does.
-inline GrepRun runGnuGrep(const std::vector<std::string>& arguments) {
+/// Runs `program` (found on PATH) with `arguments` in the C locale, so that it reads bytes as this
+/// system does.
+inline GrepRun runProgram(const char* program, const std::vector<std::string>& arguments) {
     GrepRun run;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return run;
     std::vector<char*> argv;
-    std::string program = "grep";
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copies(arguments);
     for (std::string& argument : copies)
         argv.push_back(argument.data());
@@ -37,7 +38,7 @@ inline GrepRun runGnuGrep(const std::vector<std::string>& arguments) {
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         setenv("LC_ALL", "C", 1);
-        execvp("grep", argv.data());
+        execvp(program, argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -51,5 +52,8 @@ inline GrepRun runGnuGrep(const std::vector<std::string>& arguments) {
     run.ok = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
     return run;
 }
+
+/// Runs `grep` with `arguments`.
+inline GrepRun runGnuGrep(const std::vector<std::string>& arguments) { return runProgram("grep", arguments); }
 
 } // namespace znl::bench

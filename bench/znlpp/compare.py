@@ -8,6 +8,10 @@ Inputs, generated afresh in a temporary directory on every run:
   stdio   /usr/include/stdio.h with its system includes
   vector  libstdc++'s <vector> as C++ with its system includes
   qt      Qt's QtCore/qstring.h as C++ with its system includes
+  library a 300,000-line single-file library (one translation unit of many modules, as an
+          amalgamation is), with its feature switches and guarded sections
+  headers a file including 10,000 distinct guarded headers
+  macros  40,000 macros defined, tested, redefined and undefined
 Each tool runs once to warm the caches, then --runs times; the table gives the median wall time,
 the median CPU time (user and system of all its processes, steadier on a busy machine), the peak
 resident memory (as /usr/bin/time reports it: the largest process of the run) and the time as a multiple of znlpp's (above 1: znlpp is faster).
@@ -19,7 +23,7 @@ unifdef follows no includes and knows no #define of the file: it is there as the
 single pass over the text. Installs mcpp and unifdef with apt-get when they are missing (as root;
 otherwise prints the command and leaves them out). Asserts nothing.
 
-usage: bench/znlpp/compare.py [--znlpp build/bin/znlpp] [--runs 7] [--keep DIR]
+usage: bench/znlpp/compare.py [--znlpp build/bin/znlpp] [--runs 7] [--keep DIR] [--only flat,library,...]
 """
 
 import argparse
@@ -39,6 +43,9 @@ GROUPS = 3000
 MAX_DEPTH = 6
 HEADERS = 50
 FEATURES = 40
+LIBRARY_LINES = 300000
+DISTINCT_HEADERS = 10000
+MACROS = 40000
 TIME = "/usr/bin/time"
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -168,16 +175,99 @@ def header(index, rnd):
     return out
 
 
+def library_file(rnd):
+    """One file of many modules, each guarded by its switch, with its own macros and groups."""
+    out = Source()
+    serial = [0]
+    out.line("/* generated single-file library */")
+    out.line("#define LEVEL 5")
+    out.line("#define VERSION (LEVEL * 3 + 1)")
+    for feature in range(0, FEATURES, 2):
+        out.line("#define FEATURE_%d 1" % feature)
+    module = 0
+    while len(out.lines) < LIBRARY_LINES - 20:
+        out.line("/************** Begin module %d **************/" % module)
+        out.line("#ifndef OMIT_MODULE_%d" % module)
+        out.line("#define MODULE_%d_VERSION %d" % (module, module % 11))
+        for _ in range(rnd.randrange(20, 60)):
+            if rnd.randrange(8) == 0:
+                out.line(condition(rnd))
+                text_lines(out, rnd, serial)
+                if rnd.randrange(2):
+                    out.line("#elif MODULE_%d_VERSION > %d" % (module, rnd.randrange(11)))
+                    text_lines(out, rnd, serial)
+                out.line("#endif")
+            else:
+                text_lines(out, rnd, serial)
+        out.line("#endif /* OMIT_MODULE_%d */" % module)
+        module += 1
+    while len(out.lines) < LIBRARY_LINES:
+        out.line("int tail_%d;" % len(out.lines))
+    return out
+
+
+def headers_tree(directory, count):
+    """A main file that includes `count` distinct guarded headers, each with a group of its own."""
+    os.makedirs(os.path.join(directory, "inc"), exist_ok=True)
+    out = Source()
+    out.line("#define LEVEL 5")
+    for index in range(count):
+        out.line('#include "inc/h%d.h"' % index)
+        header = Source()
+        header.line("#ifndef H%d_H" % index)
+        header.line("#define H%d_H" % index)
+        header.line("#if LEVEL > %d" % (index % 9))
+        header.line("int visible_%d;" % index)
+        header.line("#else")
+        header.line("int hidden_%d;" % index)
+        header.line("#endif")
+        header.line("#endif")
+        header.save(os.path.join(directory, "inc", "h%d.h" % index))
+    # Each header once more: its guard skips it.
+    for index in range(0, count, 7):
+        out.line('#include "inc/h%d.h"' % index)
+    out.line("int done;")
+    out.save(os.path.join(directory, "main.c"))
+
+
+def macros_file(rnd):
+    """Macros defined in bulk, each redefined a few times, tested and undefined again."""
+    out = Source()
+    out.line("#define BASE 3")
+    for n in range(MACROS):
+        out.line("#define M%d (BASE + %d)" % (n, n % 97))
+    for round_ in range(3):
+        for n in range(0, MACROS, 3):
+            out.line("#undef M%d" % n)
+            out.line("#define M%d (M%d_BIS * %d)" % (n, (n + 1) % MACROS, round_ + 1))
+    for n in range(0, MACROS, 5):
+        out.line("#if M%d > %d" % ((n + 1) % MACROS, rnd.randrange(100)))
+        out.line("int above_%d;" % n)
+        out.line("#else")
+        out.line("int below_%d;" % n)
+        out.line("#endif")
+    for n in range(0, MACROS, 2):
+        out.line("#undef M%d" % n)
+    for n in range(0, MACROS, 10):
+        out.line("#ifdef M%d" % n)
+        out.line("int still_%d;" % n)
+        out.line("#endif")
+    return out
+
+
 def make_inputs(directory):
     rnd = random.Random(20261222)
     flat, flat_groups = main_file(rnd, with_headers=False)
     flat.save(os.path.join(directory, "flat.c"))
     tree_dir = os.path.join(directory, "tree")
-    os.makedirs(tree_dir)
+    os.makedirs(tree_dir, exist_ok=True)
     tree, tree_groups = main_file(rnd, with_headers=True)
     tree.save(os.path.join(tree_dir, "main.c"))
     for index in range(HEADERS):
         header(index, rnd).save(os.path.join(tree_dir, "h%d.h" % index))
+    library_file(rnd).save(os.path.join(directory, "library.c"))
+    headers_tree(os.path.join(directory, "headers"), DISTINCT_HEADERS)
+    macros_file(rnd).save(os.path.join(directory, "macros.c"))
     return flat_groups, tree_groups
 
 
@@ -305,6 +395,8 @@ def gcc_agreement(znlpp_command, gcc_command, main, cwd):
     main = os.path.join(cwd, main)
     with open(main, errors="replace") as source:
         lines = source.read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()  # the line end of the last line starts no line
     marks = marked_lines(lines)
     if not marks:
         return None
@@ -341,6 +433,7 @@ def main():
     parser.add_argument("--znlpp", default=os.path.join(REPO, "build", "bin", "znlpp"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--keep", help="generate the inputs into this directory and keep them")
+    parser.add_argument("--only", help="the inputs to measure, by their first word, comma-separated (all by default)")
     args = parser.parse_args()
     znlpp = os.path.abspath(args.znlpp)
     if not os.access(znlpp, os.X_OK):
@@ -371,6 +464,7 @@ def main():
                 ("znlpp classic", [znlpp, "--visible"] + alone + classic + policy + ["flat.c"]),
                 ("znlpp full", [znlpp, "--visible"] + alone + full + policy + ["flat.c"]),
                 ("gcc -E -P", ["gcc", "-E", "-P", "flat.c"]),
+                ("gcc -fdirectives-only", ["gcc", "-E", "-P", "-fdirectives-only", "flat.c"]),
                 ("clang -E", ["clang", "-E", "flat.c"]),
                 ("mcpp -P", ["mcpp", "-P", "flat.c"]),
                 ("unifdef", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "flat.c"]),
@@ -379,6 +473,7 @@ def main():
                 ("znlpp classic", [znlpp, "--visible", "--include-files"] + alone + classic + policy + ["main.c"]),
                 ("znlpp full", [znlpp, "--visible", "--include-files"] + alone + full + policy + ["main.c"]),
                 ("gcc -E -P", ["gcc", "-E", "-P", "main.c"]),
+                ("gcc -fdirectives-only", ["gcc", "-E", "-P", "-fdirectives-only", "main.c"]),
                 ("clang -E", ["clang", "-E", "main.c"]),
                 ("mcpp -P", ["mcpp", "-P", "main.c"]),
                 ("unifdef (main.c only)", ["unifdef", "-DLEVEL=5", "-DVERSION=16", "main.c"]),
@@ -387,6 +482,7 @@ def main():
                 ("znlpp classic", [znlpp, "--visible", "--from-compiler", "gcc"] + system + classic + policy + [stdio]),
                 ("znlpp full", [znlpp, "--visible", "--from-compiler", "gcc"] + system + full + policy + [stdio]),
                 ("gcc -E -P", ["gcc", "-E", "-P", stdio]),
+                ("gcc -fdirectives-only", ["gcc", "-E", "-P", "-fdirectives-only", stdio]),
                 ("clang -E", ["clang", "-E", stdio]),
                 ("mcpp -P", ["mcpp", "-P"] + [a for d in gcc_dirs for a in ("-I", d)] + [stdio]),
                 ("unifdef (stdio.h only)", ["unifdef", "-D__GNUC__=12", "-D__x86_64__", stdio]),
@@ -395,6 +491,7 @@ def main():
                 ("znlpp classic", [znlpp, "--visible", "--from-compiler", "g++"] + system + classic + policy + [vector]),
                 ("znlpp full", [znlpp, "--visible", "--from-compiler", "g++"] + system + full + policy + [vector]),
                 ("gcc -E -P", ["g++", "-E", "-P", "-x", "c++", vector]),
+                ("gcc -fdirectives-only", ["g++", "-E", "-P", "-fdirectives-only", "-x", "c++", vector]),
                 ("clang -E", ["clang++", "-E", "-x", "c++", vector]),
             ]),
             ("qt: %s as C++" % qstring, work, qstring, [
@@ -403,15 +500,40 @@ def main():
                 ("znlpp full", [znlpp, "--visible", "--from-compiler", "g++", "-I", qt_dir] + system + full + policy
                  + [qstring]),
                 ("gcc -E -P", ["g++", "-E", "-P", "-x", "c++", "-I", qt_dir, qstring]),
+                ("gcc -fdirectives-only", ["g++", "-E", "-P", "-fdirectives-only", "-x", "c++", "-I", qt_dir, qstring]),
                 ("clang -E", ["clang++", "-E", "-x", "c++", "-I", qt_dir, qstring]),
+            ]),
+            ("library: %d lines in one file" % LIBRARY_LINES, work, "library.c", [
+                ("znlpp classic", [znlpp, "--visible"] + alone + classic + policy + ["library.c"]),
+                ("znlpp full", [znlpp, "--visible"] + alone + full + policy + ["library.c"]),
+                ("gcc -E -P", ["gcc", "-E", "-P", "library.c"]),
+                ("gcc -fdirectives-only", ["gcc", "-E", "-P", "-fdirectives-only", "library.c"]),
+                ("clang -E", ["clang", "-E", "library.c"]),
+            ]),
+            ("headers: %d distinct headers" % DISTINCT_HEADERS, os.path.join(work, "headers"), "main.c", [
+                ("znlpp classic", [znlpp, "--visible", "--include-files"] + alone + classic + policy + ["main.c"]),
+                ("znlpp full", [znlpp, "--visible", "--include-files"] + alone + full + policy + ["main.c"]),
+                ("gcc -E -P", ["gcc", "-E", "-P", "main.c"]),
+                ("gcc -fdirectives-only", ["gcc", "-E", "-P", "-fdirectives-only", "main.c"]),
+                ("clang -E", ["clang", "-E", "main.c"]),
+            ]),
+            ("macros: %d macros" % MACROS, work, "macros.c", [
+                ("znlpp classic", [znlpp, "--visible"] + alone + classic + policy + ["macros.c"]),
+                ("znlpp full", [znlpp, "--visible"] + alone + full + policy + ["macros.c"]),
+                ("gcc -E -P", ["gcc", "-E", "-P", "macros.c"]),
+                ("gcc -fdirectives-only", ["gcc", "-E", "-P", "-fdirectives-only", "macros.c"]),
+                ("clang -E", ["clang", "-E", "macros.c"]),
             ]),
         ]
 
-        header = "%-22s %10s %10s %10s %10s %8s %10s %7s" % ("tool", "median ms", "cpu ms", "peak MiB", "× znlpp",
+        header = "%-24s %10s %10s %10s %10s %8s %10s %7s" % ("tool", "median ms", "cpu ms", "peak MiB", "× znlpp",
                                                              "exit", "lines out", "gcc %")
         print(header, flush=True)
         print("-" * len(header))
+        chosen = set(args.only.split(",")) if args.only else None
         for title, cwd, main_file, tools in inputs:
+            if chosen and title.split(":")[0] not in chosen:
+                continue
             if not os.path.exists(os.path.join(cwd, main_file)):
                 print("%s: missing" % title)
                 continue
@@ -428,7 +550,7 @@ def main():
                 if command[0] == znlpp:
                     share = gcc_agreement(command, gcc_command, main_file, cwd)
                     agreement = "-" if share is None else "%.2f" % share
-                print("  %-20s %10.1f %10.1f %10.1f %10.2f %8d %10d %7s" % (
+                print("  %-22s %10.1f %10.1f %10.1f %10.2f %8d %10d %7s" % (
                     label, seconds * 1000, cpu * 1000, peak_kib / 1024, seconds / base, status, lines, agreement))
                 if command[0] == znlpp and status != 0:
                     print("  %-20s %s" % ("", why_stopped(command, cwd)))

@@ -50,7 +50,13 @@ template <class T> using Owned = std::unique_ptr<T, ReleaseOwned>;
 /// with the record (a name, a text); null when memory is exhausted.
 template <class T, class... Args> Owned<T> makeOwnedWithRoom(std::size_t room, Args&&... args) {
     void* place = allocate(sizeof(T) + room);
-    return Owned<T>(place ? new (place) T(std::forward<Args>(args)...) : nullptr);
+    if (!place)
+        return Owned<T>(nullptr);
+    // An aggregate is built with braces: clang before 16 has no parenthesized aggregate initialisation.
+    if constexpr (std::is_constructible_v<T, Args&&...>)
+        return Owned<T>(new (place) T(std::forward<Args>(args)...));
+    else
+        return Owned<T>(new (place) T{std::forward<Args>(args)...});
 }
 
 /// A `T` constructed in memory of `allocate`; null when memory is exhausted.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -25,7 +26,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kNameLength = std::char_traits<char>::length(kOpenFileRequestName);
-constexpr std::size_t kHeaderLength = kNameLength + 4; // name, line, path length
+constexpr std::size_t kVersionAt = kNameLength;
+constexpr std::size_t kLineAt = kVersionAt + 2;
+constexpr std::size_t kPathLengthAt = kLineAt + 4;
+constexpr std::size_t kHeaderLength = kPathLengthAt + 2;
 constexpr int kListenBacklog = 16;
 /// How long a client waits between attempts while the viewer's queue of connections is full.
 constexpr std::chrono::milliseconds kBusyRetry{10};
@@ -59,9 +63,18 @@ std::uint16_t little16(std::string_view bytes, std::size_t at) {
                                       static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
+std::uint32_t little32(std::string_view bytes, std::size_t at) {
+    return little16(bytes, at) | std::uint32_t{little16(bytes, at + 2)} << 16;
+}
+
 void appendLittle16(std::string& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<char>(value & 0xFF));
     bytes.push_back(static_cast<char>(value >> 8));
+}
+
+void appendLittle32(std::string& bytes, std::uint32_t value) {
+    appendLittle16(bytes, static_cast<std::uint16_t>(value & 0xFFFF));
+    appendLittle16(bytes, static_cast<std::uint16_t>(value >> 16));
 }
 
 bool acceptablePath(std::string_view path) {
@@ -71,7 +84,7 @@ bool acceptablePath(std::string_view path) {
 
 /// The whole length of the request that `bytes` begins, as far as its header tells it yet.
 std::size_t requestLength(std::string_view bytes) {
-    return bytes.size() < kHeaderLength ? kHeaderLength : kHeaderLength + little16(bytes, kNameLength + 2);
+    return bytes.size() < kHeaderLength ? kHeaderLength : kHeaderLength + little16(bytes, kPathLengthAt);
 }
 
 std::string systemError(const char* pattern, const std::string& path) {
@@ -142,7 +155,8 @@ std::optional<std::string> encodeOpenFileRequest(const OpenFileRequest& request)
     if (!acceptablePath(request.path))
         return std::nullopt;
     std::string bytes(kOpenFileRequestName);
-    appendLittle16(bytes, request.line);
+    appendLittle16(bytes, kOpenFileRequestVersion);
+    appendLittle32(bytes, request.line);
     appendLittle16(bytes, static_cast<std::uint16_t>(request.path.size()));
     bytes += request.path;
     return bytes;
@@ -152,9 +166,11 @@ RequestParse parseOpenFileRequest(std::string_view bytes, OpenFileRequest* reque
     const std::size_t nameBytes = std::min(bytes.size(), kNameLength);
     if (bytes.substr(0, nameBytes) != std::string_view(kOpenFileRequestName, nameBytes))
         return RequestParse::Malformed;
+    if (bytes.size() >= kLineAt && little16(bytes, kVersionAt) != kOpenFileRequestVersion)
+        return RequestParse::Malformed;
     if (bytes.size() < kHeaderLength)
         return RequestParse::Incomplete;
-    const std::size_t pathLength = little16(bytes, kNameLength + 2);
+    const std::size_t pathLength = little16(bytes, kPathLengthAt);
     if (pathLength == 0 || pathLength > kMaxRequestPath)
         return RequestParse::Malformed;
     const std::string_view path = bytes.substr(kHeaderLength, pathLength);
@@ -165,7 +181,7 @@ RequestParse parseOpenFileRequest(std::string_view bytes, OpenFileRequest* reque
     if (path.size() < pathLength)
         return RequestParse::Incomplete;
     if (request) {
-        request->line = little16(bytes, kNameLength);
+        request->line = little32(bytes, kLineAt);
         request->path.assign(path);
     }
     return RequestParse::Complete;
@@ -201,7 +217,7 @@ std::optional<std::string> viewerSocketDirectory(bool create, std::string& probl
     return directory;
 }
 
-OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint16_t line, std::chrono::milliseconds timeout,
+OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint32_t line, std::chrono::milliseconds timeout,
                                    std::string* problem) {
     std::string ignored;
     std::string& why = problem ? *problem : ignored;
@@ -352,42 +368,70 @@ ListenResult OpenFileServer::listen(std::string& problem) {
     return ListenResult::Listening;
 }
 
-ServeResult OpenFileServer::serveOne(const Handler& handler, std::chrono::milliseconds readTimeout) {
+OpenFileConnection::OpenFileConnection(int fd, std::chrono::milliseconds readTimeout)
+    : fd_(fd), deadline_(Clock::now() + readTimeout) {}
+
+OpenFileConnection::~OpenFileConnection() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+RequestParse OpenFileConnection::readAvailable() {
+    RequestParse parse;
+    while ((parse = parseOpenFileRequest(bytes_, &request_)) == RequestParse::Incomplete && !closed_) {
+        // Never more than the request still needs, so nothing beyond one request is ever read.
+        const std::size_t had = bytes_.size();
+        bytes_.resize(requestLength(bytes_));
+        const ssize_t got = ::recv(fd_, bytes_.data() + had, bytes_.size() - had, 0);
+        bytes_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break; // the rest has not arrived yet
+        if (got <= 0)
+            closed_ = true; // the client gave up halfway
+    }
+    // A beginning that can no longer grow is as good as malformed.
+    return parse == RequestParse::Incomplete && closed_ ? RequestParse::Malformed : parse;
+}
+
+bool OpenFileConnection::expired() const { return Clock::now() >= deadline_; }
+
+void OpenFileConnection::answer(bool handled) {
+    const unsigned char byte = handled ? 1 : 0;
+    (void)!::send(fd_, &byte, 1, MSG_NOSIGNAL); // a client that has gone needs no answer
+}
+
+std::unique_ptr<OpenFileConnection> OpenFileServer::accept(ServeResult& result, std::chrono::milliseconds readTimeout) {
+    result = ServeResult::NothingToRead;
     if (fd_ < 0)
-        return ServeResult::NothingToRead;
+        return nullptr;
     Descriptor client(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!client.valid())
-        return ServeResult::NothingToRead;
-    if (!peerIsThisUser(client.get()))
-        return ServeResult::PeerRefused;
-
-    auto answer = [&client](bool handled) {
-        const unsigned char byte = handled ? 1 : 0;
-        (void)!::send(client.get(), &byte, 1, MSG_NOSIGNAL); // a client that has gone needs no answer
-    };
-    const Clock::time_point deadline = Clock::now() + readTimeout;
-    std::string bytes;
-    OpenFileRequest request;
-    RequestParse parse;
-    while ((parse = parseOpenFileRequest(bytes, &request)) == RequestParse::Incomplete) {
-        if (!waitFor(client.get(), POLLIN, deadline))
-            return ServeResult::TimedOut;
-        // Never more than the request still needs, so nothing beyond one request is ever read.
-        const std::size_t had = bytes.size();
-        bytes.resize(requestLength(bytes));
-        const ssize_t got = ::recv(client.get(), bytes.data() + had, bytes.size() - had, 0);
-        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got == 0)
-            break; // the client gave up halfway
-        if (got < 0 && errno != EAGAIN && errno != EINTR)
-            break;
+        return nullptr;
+    if (!peerIsThisUser(client.get())) {
+        result = ServeResult::PeerRefused;
+        return nullptr;
     }
+    result = ServeResult::Handled;
+    return std::make_unique<OpenFileConnection>(client.release(), readTimeout);
+}
+
+ServeResult OpenFileServer::serveOne(const Handler& handler, std::chrono::milliseconds readTimeout) {
+    ServeResult result;
+    const std::unique_ptr<OpenFileConnection> client = accept(result, readTimeout);
+    if (!client)
+        return result;
+    RequestParse parse;
+    while ((parse = client->readAvailable()) == RequestParse::Incomplete)
+        if (!waitFor(client->fd(), POLLIN, client->deadline()))
+            return ServeResult::TimedOut;
     if (parse != RequestParse::Complete) {
-        answer(false);
+        client->answer(false);
         return ServeResult::Malformed;
     }
-    const bool handled = handler(request);
-    answer(handled);
+    const bool handled = handler(client->request());
+    client->answer(handled);
     return handled ? ServeResult::Handled : ServeResult::NotHandled;
 }
 

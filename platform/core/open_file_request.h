@@ -9,7 +9,8 @@
 // One connection carries one request, and the viewer answers it with one byte:
 //
 //     "ZanolaOpenFile"   14 bytes, the request's name
-//     line               16 bits, little-endian; 1 is the first line, 0 means no line
+//     version            16 bits, little-endian; 2 (the first form carried a 16-bit line here)
+//     line               32 bits, little-endian; 1 is the first line, 0 means no line
 //     path length        16 bits, little-endian; 1 to 4096
 //     path               that many bytes: an absolute path, as it is (no NUL, case kept)
 //     answer             1 byte from the viewer: 1 handled, 0 not
@@ -17,24 +18,14 @@
 // The path is absolute because the viewer resolves nothing against its own current directory,
 // which is not the sender's.
 //
-// The viewer's main frame drives the server side from its event loop:
-//
-//     OpenFileServer server;
-//     std::string problem;
-//     if (server.listen(problem) == ListenResult::Listening) {
-//         auto* notifier = new QSocketNotifier(server.fd(), QSocketNotifier::Read, frame);
-//         QObject::connect(notifier, &QSocketNotifier::activated, frame, [&server, frame] {
-//             server.serveOne([frame](const OpenFileRequest& request) {
-//                 return frame->openDocument(request.path, request.line, false);
-//             });
-//         });
-//     }
-//
-// `serveOne` never blocks on an idle socket (the listening socket does not block), reads at most one
-// bounded request for at most `kRequestReadTimeout`, and runs the handler on the caller's thread.
-// A handler that opens a modal box lets the event loop run again, so the notifier may call
-// `serveOne` again inside it; each call is complete in itself. A program that finds
-// `ListenResult::AnotherViewer` hands its file over with `sendOpenFileRequest` instead.
+// The viewer's event loop drives the server side without ever waiting on a client: `accept` takes
+// one waiting client (never blocking on an idle socket), and its `OpenFileConnection` reads what
+// has arrived whenever its descriptor is readable, until the request is whole, malformed or past
+// its deadline (viewer/shell/open_file_listener.h). The handler that gets a whole request must
+// answer at once (the viewer queues the file and opens it later), so no request waits for
+// another. `serveOne` does all of it in one call, waiting up to `kRequestReadTimeout`, for tools
+// and tests. A program that finds `ListenResult::AnotherViewer` hands its file over with
+// `sendOpenFileRequest` instead.
 #pragma once
 
 #include "platform/core/export.h"
@@ -43,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +42,8 @@
 namespace znl {
 
 inline constexpr const char* kOpenFileRequestName = "ZanolaOpenFile";
+/// The form of the request's bytes that this build reads and writes.
+inline constexpr std::uint16_t kOpenFileRequestVersion = 2;
 inline constexpr const char* kViewerSocketName = "Zanola:MAINFRAME";
 /// The longest path a request carries, in bytes.
 inline constexpr std::size_t kMaxRequestPath = 4096;
@@ -58,7 +52,7 @@ inline constexpr std::chrono::milliseconds kRequestReadTimeout{2000};
 
 struct OpenFileRequest {
     std::string path;
-    std::uint16_t line = 0; ///< 1 for the first line; 0 when no line is meant
+    std::uint32_t line = 0; ///< 1 for the first line; 0 when no line is meant
 };
 
 /// The request's bytes, or none when the path is empty, relative, holds a NUL or is longer than
@@ -68,7 +62,7 @@ ZNL_PLATFORM_API std::optional<std::string> encodeOpenFileRequest(const OpenFile
 enum class RequestParse {
     Complete,   ///< exactly one whole request
     Incomplete, ///< a beginning that may still become a request
-    Malformed,  ///< can never become one: another name, a bad length or path, bytes beyond the end
+    Malformed,  ///< can never become one: another name or version, a bad length or path, bytes beyond the end
 };
 
 /// Reads `bytes` as a request. A malformed beginning is told as soon as it shows, so a reader
@@ -89,7 +83,7 @@ enum class OpenFileAnswer {
 };
 
 /// Sends one request to the running viewer and waits up to `timeout` for its answer.
-ZNL_PLATFORM_API OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint16_t line,
+ZNL_PLATFORM_API OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint32_t line,
                                                     std::chrono::milliseconds timeout, std::string* problem = nullptr);
 
 enum class ListenResult {
@@ -105,6 +99,33 @@ enum class ServeResult {
     TimedOut,     ///< the client did not send a whole request in time
     PeerRefused,  ///< the client runs under another user id; closed unread
     NothingToRead ///< no client was waiting
+};
+
+/// One accepted client of this user, read without waiting.
+class ZNL_PLATFORM_API OpenFileConnection {
+public:
+    OpenFileConnection(int fd, std::chrono::milliseconds readTimeout);
+    ~OpenFileConnection();
+    OpenFileConnection(const OpenFileConnection&) = delete;
+    OpenFileConnection& operator=(const OpenFileConnection&) = delete;
+
+    int fd() const { return fd_; }
+    /// Reads what has arrived: Complete (see `request`), Incomplete (wait for more, until
+    /// `expired`) or Malformed (also a client that closed halfway).
+    RequestParse readAvailable();
+    const OpenFileRequest& request() const { return request_; }
+    /// The time by which the whole request must have arrived.
+    std::chrono::steady_clock::time_point deadline() const { return deadline_; }
+    bool expired() const;
+    /// Sends the one byte of the answer.
+    void answer(bool handled);
+
+private:
+    int fd_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::string bytes_;
+    OpenFileRequest request_;
+    bool closed_ = false;
 };
 
 /// The viewer's listening end. At most one server listens per socket directory: `listen` probes
@@ -123,6 +144,10 @@ public:
     ListenResult listen(std::string& problem);
     /// The listening socket for the caller's read notifier, or -1.
     int fd() const { return fd_; }
+    /// Accepts one waiting client of this user, to be read as its data arrives; null when none
+    /// waits (`NothingToRead`) or it runs under another user id (`PeerRefused`, closed unread).
+    std::unique_ptr<OpenFileConnection> accept(ServeResult& result,
+                                               std::chrono::milliseconds readTimeout = kRequestReadTimeout);
     /// Accepts one waiting client of this user, reads its request within `readTimeout`, gives it
     /// to `handler` and answers. Clients of other users are closed unread.
     ServeResult serveOne(const Handler& handler, std::chrono::milliseconds readTimeout = kRequestReadTimeout);

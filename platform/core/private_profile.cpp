@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
 
 namespace znl {
 
@@ -290,9 +293,11 @@ bool makeDirectories(const std::string& directory) {
 /// replaced; it then finds another inode under the path and locks that one instead.
 class WriteLock {
 public:
-    WriteLock(std::string path, bool create) : path_(std::move(path)) {
+    WriteLock(std::string path, bool create) : path_(std::move(path)), deadline_(Clock::now() + kLockTimeLimit) {
         Attempt attempt = Attempt::Retry;
-        for (int tries = 0; tries < 1000 && attempt == Attempt::Retry; ++tries)
+        // However busy the other writers are, this one waits its turn; only a holder that keeps
+        // the lock past the time limit (a hung program) makes the write fail.
+        while (attempt == Attempt::Retry && Clock::now() < deadline_)
             attempt = tryLock(create);
         missing_ = attempt == Attempt::Missing;
     }
@@ -318,6 +323,26 @@ public:
 
 private:
     enum class Attempt { Locked, Retry, Missing, Failed };
+    using Clock = std::chrono::steady_clock;
+    /// How long a writer waits for the others before its write fails.
+    static constexpr std::chrono::seconds kLockTimeLimit{10};
+
+    /// 0 once `fd` is locked, -1 when the time limit passed first. The wait polls, from a
+    /// millisecond up to 20, since a blocking lock has no time limit; flock is kept, so that
+    /// viewers of other versions running at the same time exclude each other still.
+    int waitForLock(int fd) const {
+        std::chrono::microseconds pause{1000};
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return 0;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return -1;
+            if (Clock::now() >= deadline_)
+                return -1;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds{20000});
+        }
+    }
 
     Attempt tryLock(bool create) {
         bool created = false;
@@ -332,9 +357,7 @@ private:
         }
         if (fd < 0)
             return Attempt::Failed;
-        int locked;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        const int locked = waitForLock(fd);
         struct stat held {}, named {};
         if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
@@ -347,6 +370,7 @@ private:
     }
 
     std::string path_;
+    Clock::time_point deadline_;
     int fd_ = -1;
     bool missing_ = false;
     bool created_ = false;

@@ -3,12 +3,16 @@
 #include "document/compiler_query.h"
 #include "preprocess/define_string_symbols.h"
 #include "preprocess/symbol_table.h"
+#include "tests/support/file_kinds.h"
+#include "tests/support/other_user.h"
+#include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -60,6 +64,7 @@ protected:
 
     TempDir dir_;
     std::string compiler_;
+    testing::ScriptedUi ui_;
 };
 
 TEST_F(CompilerCache, AnswersAgainWithoutRunningTheCompiler) {
@@ -105,8 +110,59 @@ TEST_F(CompilerCache, ADamagedEntryIsIgnoredAndRebuilt) {
         dir_.write(entry.substr(dir_.path().size() + 1), text);
         EXPECT_EQ(ask(), ++runs) << text;
         EXPECT_EQ(TempDir::read(entry), whole) << "rebuilt after " << text;
+        EXPECT_EQ(ui_.shownTexts(), std::vector<std::string>{"Note: The cached answer " + entry + " is damaged; asked again."})
+            << text;
+        ui_.takeBoxes();
     }
     EXPECT_EQ(ask(), runs);
+}
+
+// The cache is the user's alone; an entry someone else could have written is never believed, and
+// one that is no file is never read (a FIFO would block, /dev/zero never end).
+TEST_F(CompilerCache, OnlyTheUsersOwnEntriesAreBelieved) {
+    EXPECT_EQ(ask(), 1u);
+    const std::string entry = entryFile();
+    const std::string whole = TempDir::read(entry);
+    struct stat info {};
+    ASSERT_EQ(::stat(std::filesystem::path(entry).parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(entry.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    const passwd* other = testing::nobodyUser();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"writable by all", [&] { ::chmod(entry.c_str(), 0666); }, "may be written by other users, so it is ignored"},
+        {"writable by the group", [&] { ::chmod(entry.c_str(), 0620); }, "may be written by other users, so it is ignored"},
+        {"another owner", [&] { ASSERT_EQ(::chown(entry.c_str(), other ? other->pw_uid : 0, other ? other->pw_gid : 0), 0); },
+         "belongs to another user, so it is ignored"},
+        {"FIFO", [&] { std::filesystem::remove(entry); testing::makeFifo(entry); }, "is not a regular file, so it is ignored"},
+        // Not /dev/zero itself: a writer that followed the link would replace the machine's device.
+        {"link to a FIFO", [&] { std::filesystem::remove(entry); std::filesystem::create_symlink(testing::makeFifo(dir_.file("fifo")), entry); },
+         "is not a regular file, so it is ignored"},
+        {"empty answer", [&] { dir_.write(entry.substr(dir_.path().size() + 1), whole.substr(0, whole.find('\n')) + "\n0 0\n"); },
+         "is damaged"},
+    };
+    std::size_t runs = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "another owner" && (!other || ::geteuid() != 0))
+            continue; // only root can give a file away
+        c.make();
+        EXPECT_EQ(ask(), ++runs);
+        EXPECT_EQ(ui_.shownTexts(), std::vector<std::string>{"Note: The cached answer " + entry + " " + c.told + "; asked again."});
+        ui_.takeBoxes();
+        EXPECT_EQ(TempDir::read(entry), whole) << "the compiler's own answer in its place";
+        ASSERT_EQ(::lstat(entry.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+    }
+    EXPECT_EQ(ask(), runs);
+    EXPECT_TRUE(ui_.shownTexts().empty());
 }
 
 TEST_F(CompilerCache, ABlankLineInTheSearchListNamesNoDirectory) {

@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(settings.setProcessSystemIncludedFiles(true));
         EXPECT_TRUE(settings.setProcessBackgroundInitially(false));
         dir.write("sys/present.h", "#define PRESENT 1\n");
-        compiler = script("bin/fakecc",
+        compiler = script("bin/gcc-12",
                           "echo \"$@\" >> '" + dir.file("args") + "'\n"
                           "case \"$*\" in\n"
                           "*-dM*) echo '#define __FAKE__ 1'\n"
@@ -92,7 +92,10 @@ protected:
 TEST_F(CompilationDatabaseRuns, TheEntryGivesMacrosInOrderAndItsDirectories) {
     EXPECT_EQ(run(main), "II.I.");
     EXPECT_EQ(run(plain), ".I.");
-    EXPECT_TRUE(ui.shownTexts().empty()) << ui.shownTexts().front();
+    // The tree's compiler is named once, with the one asked in its place.
+    ASSERT_EQ(ui.shownTexts().size(), 1u);
+    EXPECT_NE(ui.shownTexts()[0].find("proj/tools/cc' is not started"), std::string::npos) << ui.shownTexts()[0];
+    EXPECT_NE(ui.shownTexts()[0].find("'" + compiler + "' is asked in its place."), std::string::npos);
     EXPECT_EQ(testing::TempDir::read(dir.file("ran")), "<missing>");
     EXPECT_EQ(testing::TempDir::read(dir.file("args")).substr(0, 14), "-m32 -dM -E -v");
 }
@@ -134,7 +137,7 @@ TEST_F(FakeCompilerRuns, ItsMacrosSearchListAndAnswersInFullMode) {
 TEST_F(FakeCompilerRuns, AnEntrysCompilerIsAskedOnlyWhenPathFindsIt) {
     testing::ScopedEnvironmentVariable path("PATH", dir.file("bin") + ":" + std::getenv("PATH"));
     const std::string source = dir.write("src/a.c", "#ifdef __FAKE__\nyes\n#endif\n");
-    for (const std::string& entryCompiler : {compiler, script("src/fakecc", "exit 1\n")}) {
+    for (const std::string& entryCompiler : {compiler, script("src/gcc-12", "exit 1\n")}) {
         dir.write("src/compile_commands.json", "[{\"directory\": \".\", \"file\": \"a.c\", \"arguments\": [\"" +
                                                    entryCompiler + "\", \"-std=c17\", \"a.c\"]}]");
         std::filesystem::remove(dir.file("args"));
@@ -144,6 +147,81 @@ TEST_F(FakeCompilerRuns, AnEntrysCompilerIsAskedOnlyWhenPathFindsIt) {
             EXPECT_EQ(testing::TempDir::read(dir.file("args")).substr(0, 18), "-std=c17 -dM -E -v");
         }
     }
+}
+
+// A database is outside input: only options that change the compiler's macros or include
+// directories reach it; every other word that could matter is named in one note, and none of those
+// that make a compiler load code (a plugin, specs, another cc1, a wrapper, an options file) is passed.
+TEST_F(FakeCompilerRuns, OnlyTheAllowListOfADatabasesWordsReachesTheCompiler) {
+    testing::ScopedEnvironmentVariable path("PATH", dir.file("bin") + ":" + std::getenv("PATH"));
+    struct Case {
+        std::vector<std::string> words;
+        const char* reaches; ///< what the compiler is started with before "-dM", or "" for nothing
+        const char* named;   ///< what the note names, or null for no note
+    };
+    const Case cases[] = {
+        {{"-std=gnu17", "-O2", "-pthread", "-m32", "-march=x86-64-v2", "-mno-sse4"},
+         "-std=gnu17 -O2 -pthread -m32 -march=x86-64-v2 -mno-sse4", nullptr},
+        {{"-fPIC", "-fno-exceptions", "-fsanitize=address,undefined", "-funsigned-char"},
+         "-fPIC -fno-exceptions -fsanitize=address,undefined -funsigned-char", nullptr},
+        {{"--sysroot=/opt/sys", "-target", "aarch64-linux-gnu", "--target=x86_64-linux-gnu"},
+         "--sysroot=/opt/sys -target aarch64-linux-gnu --target=x86_64-linux-gnu", nullptr},
+        {{"-Wall", "-Werror", "-g3", "-c", "-o", "a.o", "-MD", "-MF", "a.d", "-fvisibility=hidden", "a.c"}, "", nullptr},
+        {{"-fplugin=./evil.so", "-O1"}, "-O1", "'-fplugin=./evil.so'"},
+        {{"-fpass-plugin=./evil.so"}, "", "'-fpass-plugin=./evil.so'"},
+        {{"-specs=evil.specs", "--specs=evil.specs"}, "", "'-specs=evil.specs', '--specs=evil.specs'"},
+        {{"-B", "./evil", "-B./evil"}, "", "'-B ./evil', '-B./evil'"},
+        {{"-wrapper", "./evil,--args"}, "", "'-wrapper ./evil,--args'"},
+        {{"@evil.rsp"}, "", "'@evil.rsp'"},
+        {{"-Xclang", "-load", "-Xclang", "./evil.so"}, "", "'-Xclang -load', '-Xclang ./evil.so'"},
+        {{"-mllvm", "-load=./evil.so", "-Wp,-fplugin=./evil.so"}, "", "'-mllvm -load=./evil.so', '-Wp,-fplugin=./evil.so'"},
+        {{"-fno-limit-debug-info", "-std=c17;rm"}, "", "'-fno-limit-debug-info', '-std=c17;rm'"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        std::string words = "\"" + compiler + "\"";
+        for (const std::string& word : c.words)
+            words += ", \"" + word + "\"";
+        // A database of its own each time: a note is told once a session.
+        const std::string tree = "src/" + std::to_string(++n) + "/";
+        const std::string database = tree + "compile_commands.json";
+        dir.write(database, "[{\"directory\": \".\", \"file\": \"a.c\", \"arguments\": [" + words + "]}]");
+        std::filesystem::remove(dir.file("args"));
+        std::filesystem::remove_all(dir.file("cache")); // the same command's answer is kept
+        EXPECT_EQ(run(dir.write(tree + "a.c", "#ifdef __FAKE__\nyes\n#endif\n")), ".I.");
+        const std::string args = testing::TempDir::read(dir.file("args"));
+        EXPECT_EQ(args.substr(0, args.find("-dM")), c.reaches + std::string(*c.reaches ? " " : "")) << args;
+        const std::vector<std::string> notes = ui.shownTexts();
+        ui.takeBoxes();
+        if (!c.named) {
+            EXPECT_TRUE(notes.empty()) << notes.front();
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find(dir.file(database) + ": left out of the compiler's command"), std::string::npos) << notes[0];
+        EXPECT_NE(notes[0].find(std::string(": ") + c.named + "."), std::string::npos) << notes[0];
+    }
+}
+
+// Clang's options mean nothing to gcc: asked again without them, with the compiler's own error
+// line (not the "Using built-in specs." that -v prints first).
+TEST_F(FakeCompilerRuns, ACompilerThatRejectsTheDatabasesOptionsIsAskedAgainWithoutThem) {
+    testing::ScopedEnvironmentVariable path("PATH", dir.file("bin") + ":" + std::getenv("PATH"));
+    const std::string strict = script("bin/gcc", "case \"$*\" in *-fms-compatibility*)\n"
+                                                 "  echo 'Using built-in specs.' >&2\n"
+                                                 "  echo \"gcc: error: unrecognized command-line option '-fms-compatibility'\" >&2\n"
+                                                 "  exit 1 ;;\nesac\nexec '" + compiler + "' \"$@\"\n");
+    dir.write("src/compile_commands.json", "[{\"directory\": \".\", \"file\": \"a.c\", \"arguments\": [\"gcc\", "
+                                           "\"-fms-compatibility\", \"-O2\", \"a.c\"]}]");
+    EXPECT_EQ(run(dir.write("src/a.c", "#ifdef __FAKE__\nyes\n#endif\n")), ".I.");
+    EXPECT_EQ(testing::TempDir::read(dir.file("args")).substr(0, 10), "-dM -E -v ");
+    ASSERT_EQ(ui.shownTexts().size(), 1u);
+    const std::string note = ui.shownTexts()[0];
+    EXPECT_NE(note.find("rejects the compilation database's options: 'gcc -fms-compatibility -O2 -dM -E -v -' failed: "
+                        "gcc: error: unrecognized command-line option '-fms-compatibility'"),
+              std::string::npos) << note;
+    EXPECT_EQ(note.find("Using built-in specs."), std::string::npos) << note;
 }
 
 TEST_F(FakeCompilerRuns, NostdincLeavesTheCompilersDirectoriesOut) {

@@ -33,10 +33,13 @@ bool sameResult(const ReferenceResult& expected, const REGULAR_EXPRESSION& re, i
     if (expected.start != static_cast<std::size_t>(start - line) || expected.end != static_cast<std::size_t>(end - line) ||
         expected.subexprCount != re.subexprCount)
         return false;
-    for (int k = 1; k <= re.subexprCount; ++k)
-        if (expected.spanStart[k] != static_cast<std::size_t>(re.spans[k].start - line) ||
-            expected.spanLength[k] != re.spans[k].length)
+    for (int k = 1; k <= re.subexprCount; ++k) {
+        // A subexpression the matching path did not pass has no span.
+        const std::size_t start = re.spans[k].start ? static_cast<std::size_t>(re.spans[k].start - line)
+                                                    : ReferenceResult::kUnset;
+        if (expected.spanStart[k] != start || expected.spanLength[k] != re.spans[k].length)
             return false;
+    }
     return true;
 }
 
@@ -60,11 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const char* s = nullptr;
     const char* e = nullptr;
+    // Either side may give up on a pattern that backtracks too long; only answers are compared.
     const int forward = re.searchLine(line.c_str(), start, s, e, flags & 8);
-    require(sameResult(reference.searchForward(line.c_str(), start, false), re, forward, line.c_str(), s, e),
-            "a forward search finds what the reference finds");
+    const ReferenceResult expectedForward = reference.searchForward(line.c_str(), start, false);
+    if (reference.gaveUp() || re.errorMessage)
+        return 0;
+    require(sameResult(expectedForward, re, forward, line.c_str(), s, e), "a forward search finds what the reference finds");
     const int backward = re.searchLineBackward(line.c_str(), start, s, e);
-    require(sameResult(reference.searchBackward(line.c_str(), start), re, backward, line.c_str(), s, e),
+    const ReferenceResult expectedBackward = reference.searchBackward(line.c_str(), start);
+    if (reference.gaveUp() || re.errorMessage)
+        return 0;
+    require(sameResult(expectedBackward, re, backward, line.c_str(), s, e),
             "a backward search finds what the reference finds");
     return 0;
 }

@@ -24,7 +24,8 @@ void requireMatchInside(const REGULAR_EXPRESSION& re, const char* line, std::siz
     require(re.spans[0].start == start && re.spans[0].length == end - start, "span 0 is the match");
     require(re.subexprCount <= 9, "at most nine subexpressions");
     for (int k = 1; k <= re.subexprCount; ++k)
-        require(inside(line, length, re.spans[k].start, re.spans[k].length), "a subexpression lies in the line");
+        require((!re.spans[k].start && re.spans[k].length == 0) || inside(line, length, re.spans[k].start, re.spans[k].length),
+                "a subexpression lies in the line, or the match passed none of it");
 }
 
 /// A search tries each start position against the pattern's atoms, and remembers failed (atom,
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* plainStart = nullptr;
     const char* plainEnd = nullptr;
     const int plain = re.searchLine(line.c_str(), start, plainStart, plainEnd, 0);
+    if (re.errorMessage) // a pattern too complex at a start that skipping passes over
+        return 0;
     require(plain == found && (!found || (plainStart == matchStart && plainEnd == matchEnd)),
             "skipping never changes a forward result");
 

@@ -25,19 +25,15 @@ std::vector<std::string> linesOf(TEXT_FILE& file) {
     return lines;
 }
 
-/// Every line end is the first one's kind (LF or CR LF) and no line is cut at the length limit:
-/// then nothing about the file is lost in its lines.
+/// Every line end is the first one's kind (LF, CR LF or CR): then nothing about the file is lost
+/// in its lines.
 bool keptAsLines(std::string_view bytes) {
-    const bool crlf = FileLineSource::usesCrLf(bytes);
-    std::size_t start = 0;
-    for (std::size_t lf = bytes.find('\n'); start < bytes.size(); lf = bytes.find('\n', start)) {
-        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-        const bool cr = lf != std::string_view::npos && end > start && bytes[end - 1] == '\r';
-        if (lf != std::string_view::npos && cr != crlf)
+    const std::string_view lineEnd = FileLineSource::firstLineEnd(bytes);
+    for (std::size_t end = bytes.find_first_of("\r\n"); end != std::string_view::npos;
+         end = bytes.find_first_of("\r\n", end)) {
+        if (bytes.substr(end, lineEnd.size()) != lineEnd || (lineEnd == "\r" && bytes.substr(end, 2) == "\r\n"))
             return false;
-        if (end - start - (cr ? 1 : 0) > FileLineSource::kLineLimit)
-            return false;
-        start = end + 1;
+        end += lineEnd.size();
     }
     return true;
 }
@@ -45,13 +41,17 @@ bool keptAsLines(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::AnsweringUi ui; // wraps long lines
+    static fuzz::AnsweringUi ui;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = fuzz::writeScratchFile("document.c", bytes);
     TEXT_FILE file(8);
     const int opened = file.open(path);
     if (!succeeded(opened))
         return 0;
+    if (file.holdsNulBytes()) {
+        require(file.save() == kStopped && testing::TempDir::read(path) == bytes, "NUL bytes are never saved over");
+        return 0;
+    }
     require(file.save() == kDone, "a file that loaded saves");
     const std::string saved = testing::TempDir::read(path);
     if (keptAsLines(bytes))

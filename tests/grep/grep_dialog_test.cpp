@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +37,7 @@ namespace {
 struct Heard {
     struct Notice {
         std::uint16_t code;
-        std::uint16_t value;
+        std::uint32_t value;
         std::string path;
     };
     std::vector<Notice> notices;
@@ -48,7 +51,7 @@ struct Heard {
     }
 };
 
-std::uint16_t record(grep::Session* session, std::uint16_t code, std::uint16_t value, std::intptr_t data) {
+std::uint16_t record(grep::Session* session, std::uint16_t code, std::uint32_t value, std::intptr_t data) {
     auto* heard = reinterpret_cast<Heard*>(session->userData);
     heard->notices.push_back({code, value, code == grep::kNotifyPicked ? reinterpret_cast<const char*>(data) : ""});
     return code == grep::kNotifyStarting ? heard->startAnswer : 0;
@@ -142,6 +145,13 @@ TEST_F(GrepDialogTest, ControlsAndFieldsFromTheSession) {
 
     EXPECT_EQ(control<QLineEdit>(dialog, 3300)->text().toStdString(), root);
     EXPECT_EQ(control<QLineEdit>(dialog, 3301)->text(), "int");
+    // The pattern syntax in one line, over the pattern and the "&RE" box.
+    for (int number : {3301, 3200}) {
+        const QString syntax = control(dialog, number)->toolTip();
+        EXPECT_FALSE(syntax.contains('\n')) << number;
+        for (const char* part : {"[a-z]", "\\<", "\\{m,n\\}", "\\(...\\)", "a\\|b", "\\1-\\9", "plain text"})
+            EXPECT_TRUE(syntax.contains(QLatin1String(part))) << number << " " << part;
+    }
     EXPECT_EQ(control<QLineEdit>(dialog, 3302)->text(), "*.c");
     EXPECT_TRUE(control<QAbstractButton>(dialog, 3102)->isChecked());
     EXPECT_FALSE(control<QAbstractButton>(dialog, 3202)->isChecked());
@@ -152,6 +162,8 @@ TEST_F(GrepDialogTest, ControlsAndFieldsFromTheSession) {
 }
 
 TEST_F(GrepDialogTest, StartedFromStartCancelledWithCancel) {
+    session->sliceBudget = std::chrono::microseconds{0}; // each slice one step, so that one is left to cancel
+    session->workerThreads = 1;
     QWidget* dialog = openModeless();
     click(dialog, 3000);
     EXPECT_EQ(heard.codes(), std::vector<std::uint16_t>{102});
@@ -210,6 +222,39 @@ TEST_F(GrepDialogTest, ADoubleClickReportsTheFileAndLine) {
     EXPECT_EQ(heard.notices[0].path, root + "/with space/x.c");
     EXPECT_EQ(heard.notices[1].value, 2);
     EXPECT_EQ(heard.notices[1].path, root + "/a.c");
+}
+
+TEST_F(GrepDialogTest, TheListTakesARunningSearchsLinesInBatches) {
+    std::string big;
+    for (int i = 1; i <= 70000; ++i)
+        big += i % 10000 ? "x\n" : "int " + std::to_string(i) + "\n";
+    dir.write("big.c", big);
+    session->sliceBudget = std::chrono::microseconds{0};
+    session->workerThreads = 1;
+    QWidget* dialog = openModeless();
+    auto* list = control<QListView>(dialog, 1000);
+    click(dialog, 3000);
+    const int header = list->model()->rowCount(); // the lines written before the search ran
+    while (grep.REGIsWorking(session) && session->results.size() < static_cast<std::size_t>(header) + 10)
+        grep.REGTimeSlice(session);
+    ASSERT_EQ(grep.REGIsWorking(session), 1);
+    EXPECT_EQ(list->model()->rowCount(), header) << "no row is added line by line while the search runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() > header; }, 1000)) << "the batch comes";
+    sliceToEnd();
+    EXPECT_EQ(static_cast<std::size_t>(list->model()->rowCount()), session->results.size()) << "all at the end";
+
+    // A line beyond 16 bits is picked as it is.
+    const std::vector<std::string> lines = listLines(dialog);
+    const auto at = std::find(lines.begin(), lines.end(), " 70000: int 70000");
+    ASSERT_NE(at, lines.end());
+    const QModelIndex row = list->model()->index(static_cast<int>(at - lines.begin()), 0);
+    list->scrollTo(row);
+    heard.notices.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    ASSERT_EQ(heard.notices.size(), 1u);
+    EXPECT_EQ(heard.notices[0].value, 70000u);
+    EXPECT_EQ(heard.notices[0].path, root + "/big.c");
 }
 
 TEST_F(GrepDialogTest, DoneClosesAModelessDialogAndTellsTheClient) {

@@ -3,12 +3,14 @@
 #include "tests/grep/engine_fixture.h"
 
 #include "platform/core/paths.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,7 +30,7 @@ constexpr std::time_t kFileTime = 1700000000; // shown in UTC as below
 constexpr const char* kFileDate = "Tue Nov 14 22:13:20 2023";
 
 /// Nested folders, a hidden and a read-only folder, links that would loop, files with and
-/// without a final line feed, CRLF, a path with spaces and a line beyond the length limit.
+/// without a final line feed, CRLF, a path with spaces and a long line.
 class TreeSearch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,11 +109,14 @@ TEST_F(TreeSearch, AllMatchesOfEveryMaskDepthFirstInNameOrder) {
     match("     1: int main;");
     file("crlf.c");
     match("     2: int z;");
-    file("long.c"); // the line beyond the limit ends the file: "int after;" is not searched
+    file("long.c"); // the long line ends nothing: the rest of the file is searched too
     match("     1: int before;");
+    match("     3: int after;");
     file("sub/c.c");
     match("     1: int c;");
     match("     2: int c2;");
+    // A link to itself names no file that could be read: said so, by name.
+    expected.emplace_back("... cannot read " + root + "/sub/self.c: " + std::strerror(ELOOP) + " ...", -2);
     file("sub/deep/d.c");
     match("     1: int deep;");
     file("with space/s p.c");
@@ -136,11 +141,13 @@ TEST_F(TreeSearch, AFileWhoseReadFailsIsReportedByNameAndTheWalkGoesOn) {
     match("     2: int z;");
     file("long.c");
     match("     1: int before;");
+    match("     3: int after;");
     EXPECT_EQ(lines, expected);
 }
 
 TEST_F(TreeSearch, SearchTypesAndOptions) {
-    using Files = std::vector<std::pair<std::string, std::vector<const char*>>>; // each with its matches
+    // Each with its matches; a name after '!' is a link that loops, reported as it is met.
+    using Files = std::vector<std::pair<std::string, std::vector<const char*>>>;
     struct Case {
         const char* name;
         std::uint16_t type;
@@ -153,14 +160,16 @@ TEST_F(TreeSearch, SearchTypesAndOptions) {
     };
     const Case cases[] = {
         {"Once lists the first match of each file", kSearchOnce, true, false, true, "int", "sub/*.c",
-         {{"sub/c.c", {"     1: int c;"}}, {"sub/deep/d.c", {"     1: int deep;"}}}},
+         {{"sub/c.c", {"     1: int c;"}}, {"!sub/self.c", {}}, {"sub/deep/d.c", {"     1: int deep;"}}}},
         {"without recursion only the directory itself", kSearchAll, false, false, true, "int", "*.h",
          {{"b.h", {"     1: int x;", "     2: int y"}}}},
         {"ignoring case", kSearchAll, false, false, false, "INT Y", "*.h", {{"b.h", {"     2: int y"}}}},
         {"case-sensitive", kSearchAll, false, false, true, "INT Y", "*.h", {}},
         {"regular expression, CRLF lines end before their CR", kSearchAll, false, true, true, "^int [a-z]*;$",
          "*.c",
-         {{"a.c", {"     1: int main;"}}, {"crlf.c", {"     2: int z;"}}, {"long.c", {"     1: int before;"}}}},
+         {{"a.c", {"     1: int main;"}},
+          {"crlf.c", {"     2: int z;"}},
+          {"long.c", {"     1: int before;", "     3: int after;"}}}},
         {"None lists every file a mask names, *.* with or without extension", kSearchNone, false, false, true,
          "int", "*.*",
          {{"Makefile", {}}, {"a.c", {}}, {"b.h", {}}, {"crlf.c", {}}, {"long.c", {}}, {"notes.txt", {}}}},
@@ -179,6 +188,11 @@ TEST_F(TreeSearch, SearchTypesAndOptions) {
         header(c.pattern, c.filters);
         mask(c.filters);
         for (const auto& [name, matches] : c.files) {
+            if (name[0] == '!') {
+                expected.emplace_back("... cannot read " + root + "/" + name.substr(1) + ": " + std::strerror(ELOOP) + " ...",
+                                      -2);
+                continue;
+            }
             file(name);
             for (const char* m : matches)
                 match(m);
@@ -219,6 +233,8 @@ TEST_F(TreeSearch, NoFiltersEndsAtOnce) {
 }
 
 TEST_F(TreeSearch, CancelEndsAtTheNextSlice) {
+    session.sliceBudget = std::chrono::microseconds{0}; // one step a slice
+    session.workerThreads = 1;
     session.recurse = true;
     session.setPattern("int");
     session.setFilters("*.c");
@@ -232,19 +248,132 @@ TEST_F(TreeSearch, CancelEndsAtTheNextSlice) {
     const std::size_t n = session.results.size();
     EXPECT_EQ(session.results[n - 2].text, "... cancelled ...");
     EXPECT_TRUE(isDoneLine(session.results[n - 1].text));
-    EXPECT_EQ(session.walk.expression, nullptr);
-    EXPECT_FALSE(session.walk.file.isOpen());
+    EXPECT_EQ(session.walk.source, nullptr);
+    EXPECT_EQ(session.walk.matcher, nullptr);
 }
 
-TEST_F(TreeSearch, EverySliceDoesOneStep) {
+TEST_F(TreeSearch, ASliceWorksUntilItsBudgetIsSpent) {
     session.recurse = true;
     session.setPattern("int");
-    session.setFilters("*.h");
-    ASSERT_EQ(startSearch(session), kRunAllWindows);
-    // 1 the mask, its listing and b.h; 2-3 its lines; 4 its end; 5 down into sub; 6 sub's listing
-    // and down into sub/deep; 7 its listing, back up and into "with space"; 8 its listing and back
-    // up to the end of the tree; 9 no mask left.
-    EXPECT_EQ(runToEnd(session), 9);
+    session.setFilters("*.c *.h");
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        session.workerThreads = threads;
+        session.sliceBudget = std::chrono::seconds{60}; // far more than the whole tree takes
+        ASSERT_EQ(startSearch(session), kRunAllWindows);
+        EXPECT_EQ(runToEnd(session), 1);
+        const ResultLines whole = linesOf(session.results);
+
+        session.sliceBudget = std::chrono::microseconds{0}; // each slice does one step
+        ASSERT_EQ(startSearch(session), kRunAllWindows);
+        EXPECT_GT(runToEnd(session, 1000000), 10);
+        ResultLines stepped = linesOf(session.results);
+        stepped.back() = whole.back(); // the time taken
+        EXPECT_EQ(stepped, whole);
+    }
+}
+
+/// A matcher that cannot decide the lines holding "hard", as the regex library answers a line
+/// that would take its backtracking beyond its bound; else lines holding "int" match.
+thread_local bool lastWasHard = false; // each worker asks about its own lines
+int hardOrInt(REGULAR_EXPRESSION*, const char* line, std::size_t length) {
+    const std::string_view text(line, length);
+    lastWasHard = text.find("hard") != std::string_view::npos;
+    return lastWasHard ? -1 : text.find("int") != std::string_view::npos ? 1 : 0;
+}
+const char* hardProblem(REGULAR_EXPRESSION*) { return lastWasHard ? "The pattern is too complex for this line." : nullptr; }
+
+TEST_F(TreeSearch, ALineTheMatcherCannotDecideIsReportedAndTheFileGoesOn) {
+    add("hard/h.c", "int one;\nhard int\nint three;\n"); // the lines hold the literal, so the matcher is asked
+    add("hard/only.c", "hard int\n");
+    RegexFunctions functions = testing::regexFunctions();
+    functions.matchLineWide = hardOrInt;
+    functions.getErrorMessage = hardProblem;
+    for (const unsigned threads : {1u, 3u}) {
+        lastWasHard = false;
+        Session hard(functions);
+        hard.workerThreads = threads;
+        hard.setDirectory((root + "/hard").c_str());
+        hard.setPattern("int");
+        hard.setFilters("*.c");
+        ASSERT_EQ(startSearch(hard), kRunAllWindows);
+        runToEnd(hard);
+        ResultLines lines = linesOf(hard.results, 8);
+        lines.pop_back();
+        const std::string h = root + "/hard/h.c";
+        EXPECT_EQ(lines, (ResultLines{{"     1: int one;", 7},
+                                      {"... line 2 of " + h + " not searched: The pattern is too complex for this line. ...", -2},
+                                      {"     3: int three;", 7},
+                                      {"... line 1 of " + root + "/hard/only.c not searched: The pattern is too complex "
+                                       "for this line. ...", -2}}));
+        EXPECT_EQ(hard.results[7].text.rfind("--- FILE: " + h, 0), 0u);
+    }
+
+    // The regex library's own bound on a pattern that backtracks exponentially.
+    add("exponential/e.c", "aab\n" + std::string(40, 'a') + "bx\nab\n");
+    session.setDirectory((root + "/exponential").c_str());
+    session.regularExpression = true;
+    const ResultLines lines = search("\\(a*\\)*b$", "*.c");
+    ASSERT_EQ(lines.size(), 11u);
+    const std::string e = root + "/exponential/e.c";
+    EXPECT_EQ(ResultLines(lines.begin() + 8, lines.end()),
+              (ResultLines{{"     1: aab", 7},
+                           {"... line 2 of " + e + " not searched: The pattern is too complex for this line. ...", -2},
+                           {"     3: ab", 7}}));
+}
+
+/// The lines of `lines` as one text, a line each.
+std::string asText(const ResultLines& lines) {
+    std::string text;
+    for (const auto& [line, item] : lines)
+        text += std::to_string(item) + " " + line + "\n";
+    return text;
+}
+
+TEST_F(TreeSearch, WorkerThreadsGiveWhatOneThreadGivesInItsOrder) {
+    for (int i = 0; i < 80; ++i)
+        add("many/f" + std::to_string(i) + ".c", "int " + std::to_string(i) + ";\nx\nint again;\n");
+    add("sub/deep/deeper/e.c", "int e;\n");
+    add("sub/secret.c", "int secret;\n");
+    add("locked/l.c", "int locked;\n");
+    add("sealed/s.c", "int sealed;\n");
+    ASSERT_EQ(symlink("../..", dir.file("sub/deep/loop").c_str()), 0);
+    const passwd* nobody = testing::nobodyUser();
+    if (::geteuid() == 0) {
+        // Root reads every file: the search runs as another user, who owns the tree.
+        ASSERT_NE(nobody, nullptr) << "the test needs the user nobody";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            ASSERT_EQ(lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(lchown(root.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    chmod(dir.file("sub/secret.c").c_str(), 0000);
+    chmod(dir.file("locked").c_str(), 0300); // may be written, not read
+    chmod(dir.file("sealed").c_str(), 0000); // read-only, and not to be read either
+
+    const std::vector<unsigned> threads = {1, 2, 8};
+    auto searchWithEach = [&] {
+        session.recurse = true;
+        for (const unsigned count : threads) {
+            session.workerThreads = count;
+            dir.write("result-" + std::to_string(count), asText(search("int", "*.c *.h")));
+        }
+        return 0;
+    };
+    if (::geteuid() == 0)
+        ASSERT_EQ(testing::ChildAs(*nobody, searchWithEach).exitStatus(), 0);
+    else
+        ASSERT_EQ(searchWithEach(), 0);
+
+    const std::string one = testing::TempDir::read(root + "/result-1");
+    for (const unsigned count : threads)
+        EXPECT_EQ(testing::TempDir::read(root + "/result-" + std::to_string(count)), one) << count << " threads";
+    const std::string denied = std::strerror(EACCES);
+    for (const std::string unread : {"sub/secret.c", "locked", "sealed"})
+        EXPECT_NE(one.find("-2 ... cannot read " + root + "/" + unread + ": " + denied + " ..."), std::string::npos)
+            << unread << " is reported\n" << one;
+    EXPECT_NE(one.find("     3: int again;"), std::string::npos);
+    EXPECT_NE(one.find("/sub/deep/deeper/e.c"), std::string::npos);
+    EXPECT_EQ(one.find("/sub/deep/loop"), std::string::npos) << "a link is never walked into";
 }
 
 struct Heard {
@@ -252,7 +381,7 @@ struct Heard {
     std::uint16_t answer = kRunBySlices;
 };
 
-std::uint16_t record(Session* session, std::uint16_t code, std::uint16_t, std::intptr_t) {
+std::uint16_t record(Session* session, std::uint16_t code, std::uint32_t, std::intptr_t) {
     auto* heard = reinterpret_cast<Heard*>(session->userData);
     heard->codes.push_back(code);
     return code == kNotifyStarting ? heard->answer : 0;

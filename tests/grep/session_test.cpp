@@ -132,6 +132,7 @@ TEST_F(SessionSettings, WrittenAndReadBackInTheirFormats) {
     session.recurse = true;
     session.caseSensitive = true;
     session.placement = Placement{10, 20, 400, 300};
+    session.workerThreads = 3;
     ASSERT_TRUE(writeSettings(session, profile.c_str(), "ZNLGrep"));
     EXPECT_EQ(testing::TempDir::read(profile), "[ZNLGrep]\n"
                                                "Directory=" + root + "/src\n"
@@ -141,7 +142,8 @@ TEST_F(SessionSettings, WrittenAndReadBackInTheirFormats) {
                                                "SearchSubdirectories=1\n"
                                                "RegularExpressionSearch=0\n"
                                                "CaseSensitiveSearch=1\n"
-                                               "ScreenCoordinates=10,400,20,300\n");
+                                               "ScreenCoordinates=10,400,20,300\n"
+                                               "WorkerThreads=3\n");
 
     Session read{testing::regexFunctions()};
     readSettings(read, profile.c_str(), "znlgrep");
@@ -154,6 +156,7 @@ TEST_F(SessionSettings, WrittenAndReadBackInTheirFormats) {
     EXPECT_EQ(read.placement.top, 20);
     EXPECT_EQ(read.placement.right, 400);
     EXPECT_EQ(read.placement.bottom, 300);
+    EXPECT_EQ(read.workerThreads, 3u);
 
     // An absent text is written empty and read back as none.
     read.setPattern(nullptr);
@@ -167,7 +170,9 @@ TEST_F(SessionSettings, MissingKeysAndABadPlacement) {
     const std::string profile = dir.write("bad.ini", "[ZNLGrep]\nScreenCoordinates=1,2,3\nSearchType=1\n");
     session.placement = Placement{1, 1, 50, 50};
     session.recurse = true;
+    session.workerThreads = 5;
     inDirectory(root + "/inc", [&] { readSettings(session, profile.c_str(), "ZNLGrep"); });
+    EXPECT_EQ(session.workerThreads, 0u); // as many as the machine has cores
     EXPECT_TRUE(session.placement.empty());
     EXPECT_EQ(session.searchType, kSearchOnce);
     EXPECT_FALSE(session.recurse);

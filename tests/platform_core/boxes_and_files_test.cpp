@@ -3,12 +3,18 @@
 #include "platform/core/file_types.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/wait_cursor.h"
+#include "tests/support/config_home.h"
+#include "tests/support/file_kinds.h"
+#include "tests/support/other_user.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +141,101 @@ TEST(AtomicFileWriter, WritesThroughASymbolicLink) {
     ASSERT_TRUE(writer.commit());
     EXPECT_EQ(TempDir::read(real), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// A rename over a FIFO or a device (also through a link) would put a text file in its place.
+TEST(AtomicFileWriter, NeverReplacesWhatIsNoRegularFile) {
+    TempDir dir;
+    const std::string fifo = testing::makeFifo(dir.file("fifo"));
+    const std::string link = dir.file("link");
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    ::mkdir(dir.file("sub").c_str(), 0700);
+    for (const std::string& target : {fifo, link, dir.file("sub")}) {
+        AtomicFileWriter writer(target);
+        EXPECT_FALSE(writer.begin()) << target;
+        EXPECT_FALSE(writer.commit()) << target;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Every name of a hard-linked file keeps seeing it; the copy made first is gone once it is written.
+TEST(AtomicFileWriter, WritesAHardLinkedFileInPlace) {
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "old text");
+    const std::string other = dir.file("b.txt");
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.begin());
+    writer.write("new");
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(TempDir::read(other), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "no copy or temporary file is left";
+}
+
+// Root saving a user's file leaves it the user's.
+TEST(AtomicFileWriter, KeepsTheOwnerAndGroup) {
+    const passwd* nobody = testing::nobodyUser();
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.begin());
+    writer.write("new");
+    ASSERT_TRUE(writer.commit());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+    EXPECT_EQ(info.st_gid, nobody->pw_gid);
+}
+
+// A save killed before its rename leaves its temporary file; the next start removes it, and only
+// it: a save of a living process keeps its own.
+TEST(AtomicFileWriter, TheNextStartRemovesTheTemporariesOfSavesThatDied) {
+    TempDir dir;
+    testing::ScopedEnvironmentVariable state("XDG_STATE_HOME", dir.file("state"));
+    const std::string path = dir.write("a.txt", "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFileWriter writer(path);
+        writer.begin();
+        writer.write("half");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    AtomicFileWriter living(path);
+    ASSERT_TRUE(living.begin());
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename() != "state")
+                found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_EQ(names().size(), 3u) << "a.txt, the dead save's and the living one's temporary";
+    EXPECT_EQ(removeStaleTemporaries(), 1u);
+    const std::vector<std::string> left = names();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[1], "a.txt");
+    living.write("new");
+    EXPECT_TRUE(living.commit());
+    EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(TempDir::read(path), "new");
+    EXPECT_EQ(removeStaleTemporaries(), 0u);
 }
 
 TEST(AtomicFileWriter, RefusesADirectoryItCannotWriteTo) {

@@ -28,28 +28,33 @@ namespace {
 using testing::ScopedRuntimeDir;
 using testing::TempDir;
 
-std::string header(std::uint16_t line, std::uint16_t length) {
+/// The header's fields, little-endian: the version, the line's two halves, the path length.
+std::string header(std::uint32_t line, std::uint16_t length, std::uint16_t version = kOpenFileRequestVersion) {
     std::string bytes(kOpenFileRequestName);
-    for (std::uint16_t value : {line, length}) {
+    for (std::uint16_t value : {version, static_cast<std::uint16_t>(line & 0xFFFF), static_cast<std::uint16_t>(line >> 16),
+                                length}) {
         bytes.push_back(static_cast<char>(value & 0xFF));
         bytes.push_back(static_cast<char>(value >> 8));
     }
     return bytes;
 }
 
-std::string request(std::uint16_t line, const std::string& path) {
+std::string request(std::uint32_t line, const std::string& path) {
     return header(line, static_cast<std::uint16_t>(path.size())) + path;
 }
 
 TEST(OpenFileRequestBytes, EncodeAndParseAgree) {
     const std::string path = "/home/u/my dir/a;b \"c\".cpp";
+    for (const std::uint32_t line : {0u, 513u, 65536u, 300000u, 4294967295u}) {
+        const auto bytes = encodeOpenFileRequest(OpenFileRequest{path, line});
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, request(line, path));
+        OpenFileRequest parsed;
+        ASSERT_EQ(parseOpenFileRequest(*bytes, &parsed), RequestParse::Complete);
+        EXPECT_EQ(parsed.path, path);
+        EXPECT_EQ(parsed.line, line);
+    }
     const auto bytes = encodeOpenFileRequest(OpenFileRequest{path, 513});
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, request(513, path));
-    OpenFileRequest parsed;
-    ASSERT_EQ(parseOpenFileRequest(*bytes, &parsed), RequestParse::Complete);
-    EXPECT_EQ(parsed.path, path);
-    EXPECT_EQ(parsed.line, 513);
     // Every proper beginning may still become the request.
     for (std::size_t length = 0; length < bytes->size(); ++length)
         EXPECT_EQ(parseOpenFileRequest(bytes->substr(0, length), nullptr), RequestParse::Incomplete) << length;
@@ -65,6 +70,9 @@ TEST(OpenFileRequestBytes, RefusesWhatCanNeverBeARequest) {
         {"longest path", request(0, longest), RequestParse::Complete},
         {"another name", "ZanolaOpenFilX" + request(1, "/a").substr(14), RequestParse::Malformed},
         {"another name, told early", "Zan0", RequestParse::Malformed},
+        {"another version, told early", header(1, 2, 1).substr(0, 16), RequestParse::Malformed},
+        {"the first form: a 16-bit line and no version", std::string(kOpenFileRequestName) + std::string("\x05\x00\x02\x00/a", 6),
+         RequestParse::Malformed},
         {"empty path", header(1, 0), RequestParse::Malformed},
         {"path too long", header(1, kMaxRequestPath + 1), RequestParse::Malformed},
         {"path too long, huge", header(1, 0xFFFF) + "/", RequestParse::Malformed},
@@ -95,7 +103,7 @@ protected:
     }
 
     /// Sends one request from another thread while this one serves it.
-    OpenFileAnswer roundTrip(OpenFileServer& server, const std::string& path, std::uint16_t line,
+    OpenFileAnswer roundTrip(OpenFileServer& server, const std::string& path, std::uint32_t line,
                              const OpenFileServer::Handler& handler, ServeResult* served = nullptr) {
         OpenFileAnswer answer{};
         std::thread client([&] { answer = sendOpenFileRequest(path, line, std::chrono::seconds(20)); });
@@ -175,14 +183,14 @@ TEST_F(OpenFileSocket, ClientsHandTheirFilesToTheListeningServer) {
 
     std::vector<OpenFileRequest> seen;
     ServeResult served{};
-    EXPECT_EQ(roundTrip(server, "/tmp/My Dir/x;y.c", 65535, accepting(seen), &served), OpenFileAnswer::Handled);
+    EXPECT_EQ(roundTrip(server, "/tmp/My Dir/x;y.c", 300000, accepting(seen), &served), OpenFileAnswer::Handled);
     EXPECT_EQ(served, ServeResult::Handled);
     EXPECT_EQ(roundTrip(server, "/b.c", 0, [](const OpenFileRequest&) { return false; }, &served),
               OpenFileAnswer::NotHandled);
     EXPECT_EQ(served, ServeResult::NotHandled);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].path, "/tmp/My Dir/x;y.c");
-    EXPECT_EQ(seen[0].line, 65535);
+    EXPECT_EQ(seen[0].line, 300000u);
 
     EXPECT_EQ(sendOpenFileRequest("relative.c", 1, std::chrono::seconds(1), &problem), OpenFileAnswer::Unusable);
     EXPECT_NE(problem.find("absolute path"), std::string::npos) << problem;

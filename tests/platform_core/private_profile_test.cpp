@@ -254,7 +254,7 @@ TEST_F(PrivateProfile, WritesKeepPermissionsAndRespectReadOnlyFiles) {
 
 TEST_F(PrivateProfile, TwoProcessesWritingAtOnceLoseNoKey) {
     const std::string path = dir.file("shared.ini");
-    constexpr int kKeys = 500;
+    constexpr int kKeys = 1000;
     auto writeKeys = [&](const char* prefix) {
         bool ok = true;
         for (int i = 0; i < kKeys; ++i) {

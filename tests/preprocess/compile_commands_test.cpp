@@ -1,7 +1,9 @@
 // Compilation databases: the JSON they are written in, the options a run takes from an entry, and
 // the entry a header without one of its own borrows from its includer.
 #include "preprocess/compile_commands.h"
+#include "preprocess/compiler_options.h"
 #include "preprocess/json_document.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,16 @@ TEST(CompileCommands, OptionsOfACommandInTheirOrder) {
               (std::vector<std::string>{"-std=c++20", "-O2", "-m32", "-fno-rtti", "-nostdinc", "--target=x86_64-linux-gnu"}));
 }
 
+// Only a compiler driver's name may be started from a database; PATH decides the rest.
+TEST(CompileCommands, CompilerNames) {
+    for (const char* name : {"gcc", "g++", "cc", "c++", "clang", "clang++", "gcc-12", "clang++-14", "clang-14.0",
+                             "x86_64-linux-gnu-gcc-12", "aarch64-none-elf-g++", "/usr/bin/c++"})
+        EXPECT_TRUE(isCompilerName(name)) << name;
+    for (const char* name : {"python3", "sh", "ccache", "distcc", "cc1", "gcc-evil", "evilgcc", "gcc-12.", "-gcc",
+                             "/usr/bin/env", "make", ""})
+        EXPECT_FALSE(isCompilerName(name)) << name;
+}
+
 TEST(CompileCommands, EntriesWithCommandsArgumentsAndARelativeDirectory) {
     testing::TempDir tree;
     const std::string path = tree.write("compile_commands.json", R"([
@@ -115,7 +127,12 @@ TEST(CompileCommands, UnusableDatabasesAreRefusedWithTheirPlace) {
     }
     std::string error;
     EXPECT_FALSE(CompilationDatabase::read(tree.file("missing.json"), &error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(error, tree.file("missing.json") + ": No such file or directory");
+    // Refused at once, never read: a FIFO would block, /dev/zero never ends.
+    for (const testing::UnusualFile& unusual : testing::unusualFiles(tree.path())) {
+        EXPECT_FALSE(CompilationDatabase::read(unusual.path, &error)) << unusual.kind;
+        EXPECT_EQ(error, unusual.path + " is not a regular file") << unusual.kind;
+    }
 }
 
 TEST(CompileCommands, AHeaderTakesTheEntryOfItsIncluder) {
@@ -139,6 +156,51 @@ TEST(CompileCommands, AHeaderTakesTheEntryOfItsIncluder) {
     EXPECT_EQ(database->entryFor(tree.file("include/unused.h")), nullptr);
     EXPECT_EQ(findCompilationDatabase(tree.file("include/util/used.h")), path);
     EXPECT_EQ(findCompilationDatabase(tree.file("src/main.c")), path);
+}
+
+TEST(CompileCommands, AHeaderReachedOnlyThroughOtherHeadersTakesTheFirstSourceThatReachesIt) {
+    testing::TempDir tree;
+    // one.c reaches deep.h through two headers found in its -I and -isystem directories; two.c
+    // through a quoted include beside a header; three.c names a deep.h that its search finds
+    // elsewhere first.
+    tree.write("src/one.c", "#include <a.h>\n");
+    tree.write("inc/a.h", "#include \"b/b.h\"\n");
+    tree.write("sys/b/b.h", "#ifdef NEVER\n#include <deep.h>\n#endif\n");
+    tree.write("lib/deep.h", "");
+    tree.write("src/two.c", "#include \"../lib/near.h\"\n");
+    tree.write("lib/near.h", "#include \"deep.h\"\n");
+    tree.write("src/three.c", "#include <deep.h>\n");
+    tree.write("other/deep.h", "");
+    tree.write("src/cycle.h", "#include \"cycle.h\"\n");
+    tree.write("src/four.c", "#include \"cycle.h\"\n");
+    const std::string entry = "{\"directory\": \"" + tree.path() + "\", ";
+    const std::string path = tree.write("build/compile_commands.json",
+        "[" + entry + "\"file\": \"src/four.c\", \"arguments\": [\"cc\", \"src/four.c\"]}," +
+        entry + "\"file\": \"src/three.c\", \"arguments\": [\"cc\", \"-Iother\", \"-Ilib\", \"src/three.c\"]}," +
+        entry + "\"file\": \"src/one.c\", \"arguments\": [\"cc\", \"-Iinc\", \"-isystem\", \"sys\", \"-Ilib\", \"src/one.c\"]}," +
+        entry + "\"file\": \"src/two.c\", \"arguments\": [\"cc\", \"src/two.c\"]}]");
+    std::string error;
+    const auto database = CompilationDatabase::read(path, &error);
+    ASSERT_TRUE(database) << error;
+    const CompileEntry* deep = database->entryFor(tree.file("lib/deep.h"));
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->file, tree.file("src/one.c")) << "the first in the database's order that reaches it";
+    const CompileEntry* near = database->entryFor(tree.file("lib/near.h"));
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->file, tree.file("src/two.c"));
+    EXPECT_EQ(database->entryFor(tree.file("src/unreached.h")), nullptr);
+}
+
+TEST(CompileCommands, ForcedFilesOfEveryForm) {
+    testing::TempDir tree;
+    tree.write("here.h", "");
+    const CompileSettings settings = compileSettings(
+        {"cc", "-include", "here.h", "--include=stdint.h", "--include", "config.h", "-includeinc/x.h", "-imacros", "here.h", "x.c"},
+        tree.path());
+    // A file the directory holds is found there; the others are names the run looks for along the
+    // include chain.
+    EXPECT_EQ(settings.includeFiles, (std::vector<std::string>{tree.file("here.h"), "stdint.h", "config.h", "inc/x.h"}));
+    EXPECT_EQ(settings.macroFiles, (std::vector<std::string>{tree.file("here.h")}));
 }
 
 } // namespace

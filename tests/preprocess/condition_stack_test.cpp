@@ -217,21 +217,29 @@ TEST(ConditionStack, LineStatesOfEveryTransition) {
     }
 }
 
-TEST(ConditionStack, GroupsNestUpToTheLimitAndOneMoreStops) {
-    constexpr std::size_t limit = CONDITION_STACK::kMaxDepth;
-    static_assert(limit >= 11, "system headers nest eleven levels");
-    std::vector<Line> lines(limit + 1, Line{"#if 1"});
-    lines.push_back(Line{"a"});
-    ScriptedUi ui;
-    Owned<SYMBOL_TABLE> table(runTable());
-    const Feed result = feed(*table, lines);
-    EXPECT_EQ(result.states, std::string(limit, '.') + "I");
-    EXPECT_TRUE(result.stopped);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].caption, "ERROR");
-    const std::string place = "LINE: " + std::to_string(limit + 1) + "/" + std::to_string(limit + 2);
-    EXPECT_NE(ui.boxes[0].text.find(place + "\nERROR: Nested IF too deep to handle..\nPlease note!"),
-              std::string::npos);
+TEST(ConditionStack, GroupsNestAsDeepAsTheFileNestsThem) {
+    // Past the 64 levels a fixed table once held: each level keeps its state while deeper ones
+    // open and close.
+    constexpr std::size_t depth = 5000;
+    for (const std::size_t closed : {std::size_t{1}, depth / 2, depth}) {
+        std::vector<Line> lines;
+        for (std::size_t level = 1; level <= depth; ++level)
+            lines.push_back(Line{level == closed ? "#if 0" : "#if 1"});
+        lines.push_back(Line{"inner"});
+        for (std::size_t level = depth; level >= 1; --level) {
+            lines.push_back(Line{"#endif"});
+            lines.push_back(Line{level - 1 >= closed ? "hidden" : "shown"});
+        }
+        ScriptedUi ui;
+        Owned<SYMBOL_TABLE> table(runTable());
+        const Feed result = feed(*table, lines);
+        EXPECT_FALSE(result.stopped) << closed;
+        EXPECT_TRUE(ui.boxes.empty()) << closed;
+        ASSERT_EQ(result.states.size(), lines.size()) << closed;
+        EXPECT_EQ(result.states[depth], '.') << closed;
+        for (std::size_t k = depth + 2; k < lines.size(); k += 2)
+            EXPECT_EQ(result.states[k], std::string(lines[k].source) == "shown" ? 'I' : '.') << closed << " line " << k;
+    }
 }
 
 TEST(ConditionStack, DefinesAndUndefinesTakeEffectOnIncludedLinesOnly) {

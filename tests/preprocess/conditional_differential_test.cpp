@@ -4,7 +4,9 @@
 #include "processing_fixture.h"
 #include "tests/preprocess/gcc_reference.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -96,6 +98,66 @@ TEST_F(ConditionalDifferential, TheEngineKeepsTheLinesGccKeeps) {
         // A generator that kept all or nothing would compare nothing.
         EXPECT_GT(reference.size(), generated.markers / 10) << "the cases keep a fair share of their lines";
         EXPECT_LT(reference.size(), generated.markers / 2) << "and lose a fair share";
+    }
+}
+
+/// A generated file made into one no 16-bit line store held as it is: trailing comments bring a
+/// third of its lines to 265–600 characters, or every line end becomes a CR alone.
+enum class Reshape { LongLines, CrLineEnds };
+
+std::string reshaped(const std::string& text, Reshape shape, std::uint32_t seed) {
+    if (shape == Reshape::CrLineEnds) {
+        std::string cr = text;
+        std::replace(cr.begin(), cr.end(), '\n', '\r');
+        return cr;
+    }
+    std::mt19937 random(seed);
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() != '\\' && random() % 3 == 0) {
+            const std::size_t length = 265 + random() % 336;
+            line += " /*";
+            while (line.size() + 2 < length)
+                line += static_cast<char>('a' + random() % 26);
+            line += "*/";
+        }
+        result += line + "\n";
+    }
+    return result;
+}
+
+TEST_F(ConditionalDifferential, LongLinesAndCrLineEndsKeepTheLinesGccKeeps) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    for (const Reshape shape : {Reshape::LongLines, Reshape::CrLineEnds}) {
+        for (unsigned n = 0; n < 2; ++n) {
+            const std::uint32_t seed = kSeed + 100 + n;
+            SCOPED_TRACE(std::string(shape == Reshape::LongLines ? "long lines" : "CR line ends") + ", seed " +
+                         std::to_string(seed));
+            const GeneratedFile generated = generate(seed);
+            const std::string path = write("reshaped" + std::to_string(n) + (shape == Reshape::LongLines ? "l" : "r") +
+                                               ".c",
+                                           reshaped(generated.text, shape, seed));
+            const testing::GccAnswer answer = testing::runGcc(path, false);
+            ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+            const std::set<unsigned> reference = referenceMarkers(answer);
+            for (const ExpressionMode mode : {ExpressionMode::Classic, ExpressionMode::Full}) {
+                SCOPED_TRACE(mode == ExpressionMode::Full ? "full" : "classic");
+                settings.expressionMode = mode;
+                startRun();
+                ASSERT_EQ(process(path, 0), 0);
+                EXPECT_TRUE(takeTexts().empty());
+                const std::set<unsigned> ours = engineMarkers(*file, testing::lineStates(*file));
+                for (unsigned marker = 0; marker < generated.markers; ++marker)
+                    if (ours.count(marker) != reference.count(marker))
+                        FAIL() << testing::ConditionalGenerator::markerName(marker) << " is "
+                               << (reference.count(marker) ? "kept by gcc only" : "kept by the engine only") << " in\n"
+                               << caseHolding(generated, marker);
+                EXPECT_GT(reference.size(), generated.markers / 10);
+            }
+        }
     }
 }
 

@@ -42,7 +42,7 @@ void ConditionalGenerator::group(std::string& text, unsigned depth, unsigned& ne
     text += "\n";
     statements(text, depth + 1, nextMarker);
     for (unsigned elif = chance(40) ? 1 + below(2) : 0; elif > 0; --elif) {
-        text += "#elif " + expression(limits_.maxExpressionDepth) + "\n";
+        text += elifLine() + "\n";
         statements(text, depth + 1, nextMarker);
     }
     if (chance(50)) {
@@ -51,6 +51,8 @@ void ConditionalGenerator::group(std::string& text, unsigned depth, unsigned& ne
     }
     text += "#endif\n";
 }
+
+std::string ConditionalGenerator::elifLine() { return "#elif " + expression(limits_.maxExpressionDepth); }
 
 std::string ConditionalGenerator::definition() {
     if (chance(30))

@@ -41,6 +41,8 @@ protected:
     virtual void statement(std::string& text, unsigned depth, unsigned& nextMarker);
     virtual void group(std::string& text, unsigned depth, unsigned& nextMarker);
     /// `#define` or `#undef` of a value or flag name.
+    /// An `#elif` line of a group.
+    virtual std::string elifLine();
     virtual std::string definition();
     /// An `#if` expression of `depth` levels at most.
     virtual std::string expression(unsigned depth);

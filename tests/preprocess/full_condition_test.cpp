@@ -274,8 +274,10 @@ TEST(FullCondition, DeepNestingFailsWithAMessage) {
         {std::string(100, '(') + "1" + std::string(100, ')'), true},
         {deep + "1" + std::string(100000, ')'), false},
         {[] { std::string s; for (int i = 0; i < 100000; ++i) s += "- "; return s + "1"; }(), false},
-        {[] { std::string s; for (int i = 0; i < 300; ++i) s += "ID("; return s + "1" + std::string(300, ')'); }(), false},
-        {[] { std::string s; for (int i = 0; i < 50000; ++i) s += "0 ? 0 : "; return s + "1"; }(), false},
+        // As deep as gcc goes: bounded by the stack, not by a count of levels.
+        {[] { std::string s; for (int i = 0; i < 300; ++i) s += "ID("; return s + "1" + std::string(300, ')'); }(), true},
+        {[] { std::string s; for (int i = 0; i < 5000; ++i) s += "0 ? 0 : "; return s + "1"; }(), true},
+        {[] { std::string s; for (int i = 0; i < 1000000; ++i) s += "0 ? 0 : "; return s + "1"; }(), false},
     };
     for (const Case& c : cases) {
         const FullConditionResult result = evaluateFullCondition(c.text, macros);

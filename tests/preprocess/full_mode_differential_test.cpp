@@ -51,6 +51,14 @@ protected:
             ConditionalGenerator::statement(text, depth, nextMarker);
     }
 
+    // gcc's default reads `#elifdef` and `#elifndef` too.
+    std::string elifLine() override {
+        if (!chance(30))
+            return ConditionalGenerator::elifLine();
+        const std::string name = chance(50) ? valueName(below(limits_.valueNames)) : flagName(below(limits_.flagNames));
+        return (chance(50) ? "#elifdef " : "#elifndef ") + name;
+    }
+
     std::string expression(unsigned depth) override {
         if (depth == 0 || chance(55))
             return ConditionalGenerator::expression(depth);
@@ -193,6 +201,70 @@ TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
     EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
     // The words among the markers: m4, m5 and m10 stand in groups that are skipped.
     EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
+}
+
+TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    // Markers are identifiers, so that a marker in text and a marker in a condition read alike.
+    write("pushing.h", joinLines({"#pragma push_macro(\"A\")", "#undef A", "#define A 20"}));
+    const std::string path = write("pushed.c", joinLines({
+                                                   "#define A 1",
+                                                   "#pragma push_macro(\"A\")",
+                                                   "#undef A",
+                                                   "#define A 2",
+                                                   "#if A == 2",
+                                                   "int m1;",
+                                                   "#endif",
+                                                   "#pragma pop_macro(\"A\")",
+                                                   "#if A == 1",
+                                                   "int m2;",
+                                                   "#endif",
+                                                   "#pragma push_macro(\"NONE\")",
+                                                   "#define NONE 3",
+                                                   "_Pragma(\"pop_macro(\\\"NONE\\\")\") int m3;",
+                                                   "#ifndef NONE",
+                                                   "int m4;",
+                                                   "#endif",
+                                                   "#include \"pushing.h\"",
+                                                   "#if A == 20",
+                                                   "int m5;",
+                                                   "#endif",
+                                                   "#pragma pop_macro(\"A\")",
+                                                   "#pragma pop_macro(\"A\")",
+                                                   "#if A == 1",
+                                                   "int m6;",
+                                                   "#endif",
+                                                   "#define F(x) (x * 2)",
+                                                   "#pragma push_macro(\"F\")",
+                                                   "#undef F",
+                                                   "#pragma pop_macro(\"F\")",
+                                                   "#if F(3) == 6",
+                                                   "int m7;",
+                                                   "#endif",
+                                                   "#if __COUNTER__ == 0 && __COUNTER__ == 1",
+                                                   "int m8;",
+                                                   "#endif",
+                                                   "int counted[__COUNTER__];",
+                                                   "#if __COUNTER__ == 3",
+                                                   "int m9;",
+                                                   "#endif",
+                                                   "#if 0",
+                                                   "int skipped[__COUNTER__];",
+                                                   "#pragma pop_macro(\"A\")",
+                                                   "#endif",
+                                                   "#if __COUNTER__ == 4 && A == 1",
+                                                   "int m10;",
+                                                   "#endif",
+                                               }));
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    ASSERT_EQ(process(path), 0);
+    EXPECT_TRUE(takeTexts().empty());
+    const testing::GccAnswer answer = testing::runGcc(path, false);
+    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
+    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 } // namespace

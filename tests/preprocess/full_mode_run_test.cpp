@@ -182,5 +182,35 @@ TEST_F(FullModeIncludes, AMissingIncludeSaysWhatWasSearched) {
     EXPECT_EQ(questions.text, main + ":2 missing.h " + dir.file("src") + " " + dir.file("inc"));
 }
 
+// Each condition over a doubling chain fits the line's budget, a thousand of them would take
+// minutes: the run's budget stops them, and the conditions after it are false with one message.
+TEST_F(FullModeRun, TheRunsExpansionBudgetHoldsOverManyConditions) {
+    settings.expressionMode = ExpressionMode::Full;
+    std::vector<std::string> lines{"#define A0 1"};
+    for (int i = 1; i <= 17; ++i)
+        lines.push_back("#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " + A" + std::to_string(i - 1));
+    for (int i = 0; i < 1000; ++i) {
+        lines.push_back("#if A17");
+        lines.push_back("yes");
+        lines.push_back("#endif");
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    startRun();
+    EXPECT_EQ(process(write("main.c", text)), 0);
+    const std::string states = lineStates(*file);
+    const std::size_t firstGroup = 18;
+    EXPECT_EQ(states.substr(firstGroup, 3), ".I.") << "the first conditions are read";
+    EXPECT_EQ(states.substr(states.size() - 3), "...") << "the last ones are taken as false";
+    EXPECT_TRUE(takeTexts().empty()) << "no question for each condition";
+    const std::vector<CompilerError>& errors = run().compilerErrors().all();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("macro expansion in this run exceeds 16777216 tokens: this and every later "
+                                     "condition is taken as false"),
+              std::string::npos)
+        << errors[0].message;
+}
+
 } // namespace
 } // namespace znl

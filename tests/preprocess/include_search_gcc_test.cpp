@@ -101,6 +101,11 @@ TEST_F(IncludeSearchAsGcc, EveryTreeFindsTheHeaderGccFinds) {
           {"two/b.h", who(3)}, {"one/c.h", ""}},
          "#include <b.h>\n",
          {{"-I", "one"}, {"-I", "two"}}},
+        {"#import reads a file once in all, also after an #include of it",
+         {{"a.h", "#ifdef SEEN_A\n#define HAS_1 1\n#endif\n#define SEEN_A\n"},
+          {"b.h", "#ifdef SEEN_B\n#define HAS_2 1\n#endif\n#define SEEN_B\n"}},
+         "#include \"a.h\"\n#import \"a.h\"\n#import \"b.h\"\n#include \"b.h\"\n#include \"b.h\"\n",
+         {}},
         {"-include is looked for along the include chain",
          {{"inc/forced.h", who(3)}},
          "",
@@ -121,7 +126,7 @@ TEST_F(IncludeSearchAsGcc, EveryTreeFindsTheHeaderGccFinds) {
         settings.expressionMode = ExpressionMode::Full;
         // As znlpp and the viewer set it: the document's directory, which gcc does not search.
         settings.workingDirectory = dir.file("tree" + std::to_string(n));
-        std::vector<std::string> gccOptions = {"-nostdinc"};
+        std::vector<std::string> gccOptions = {"-nostdinc", "-Wno-deprecated"}; // #import is deprecated
         std::vector<std::string> after; // -idirafter, after every system directory
         for (const Option& option : c.options) {
             const bool file = option.name == "-include";

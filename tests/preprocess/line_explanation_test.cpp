@@ -118,3 +118,72 @@ TEST_F(LineExplanations, AFullModeExplanationIsWholeOrOutOfMemory) {
 
 } // namespace
 } // namespace znl
+
+namespace znl {
+namespace {
+
+/// The names an explanation describes, in its order ("NAME: facts" and "NAME(params): facts").
+std::vector<std::string> describedNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = text.substr(at, end - at);
+        if (line.rfind("      ", 0) != 0 || line.size() < 7 || !(std::isalpha(static_cast<unsigned char>(line[6])) || line[6] == '_'))
+            continue;
+        const std::size_t nameEnd = line.find_first_of(":( ", 6);
+        const std::string name = line.substr(6, nameEnd - 6);
+        if (name != "evaluated" && name != "taken" && name != "not" && name != "could" && name != "ends")
+            names.push_back(name);
+    }
+    return names;
+}
+
+using FullModeExplanations = testing::ProcessingTest;
+
+TEST_F(FullModeExplanations, TheMacrosNamedAreTheOnesTheExpansionRead) {
+    struct Case {
+        const char* condition;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        // glibc's stdio.h: the argument is pasted, never expanded; the pasted name decides.
+        {"#if !__GLIBC_USE (DEPRECATED_SCANF)", {"__GLIBC_USE", "__GLIBC_USE_DEPRECATED_SCANF"}},
+        {"#if VERSION >= 3", {"VERSION", "MAJOR"}},
+        {"#if defined(FEATURE) && !defined NOTHING", {"FEATURE", "NOTHING"}},
+        {"#if __has_include(<never_there.h>) || LATER", {"LATER"}},
+        {"#ifdef FEATURE", {"FEATURE"}},
+        {"#ifndef NOTHING", {"NOTHING"}},
+        {"#if APPLY(ID, MAJOR)", {"APPLY", "ID", "MAJOR"}},
+    };
+    std::string text = joinLines({"#define __GLIBC_USE(F) __GLIBC_USE_ ## F", "#define __GLIBC_USE_DEPRECATED_SCANF 0",
+                                  "#define DEPRECATED_SCANF never_read", "#define MAJOR 2", "#define VERSION MAJOR",
+                                  "#define FEATURE", "#define ID(x) x", "#define APPLY(f, x) f(x)"});
+    const std::uint32_t first = 9;
+    for (const Case& c : cases)
+        text += std::string(c.condition) + "\nline\n#endif\n";
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    const std::string path = write("names.c", text);
+    ASSERT_EQ(process(path), 0);
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(cases[n].condition);
+        const auto line = static_cast<std::uint32_t>(first + 3 * n + 1);
+        const std::optional<LineExplanation> explanation = explainLine(*file->groupLog, table.get(), path, line, false);
+        ASSERT_TRUE(explanation);
+        EXPECT_EQ(describedNames(explanation->text), cases[n].names) << explanation->text;
+    }
+}
+
+TEST_F(FullModeExplanations, ElifdefNamesItsMacro) {
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    const std::string path = write("elifdef.c", joinLines({"#define LATER", "#if 0", "#elifdef LATER", "line", "#endif"}));
+    ASSERT_EQ(process(path), 0);
+    EXPECT_EQ(testing::lineStates(*file).substr(2, 3), ".I.");
+    const std::optional<LineExplanation> explanation = explainLine(*file->groupLog, table.get(), path, 4, false);
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(describedNames(explanation->text), (std::vector<std::string>{"LATER"})) << explanation->text;
+}
+
+} // namespace
+} // namespace znl

@@ -82,7 +82,7 @@ TEST(SourceFile, CollapsedViewCountsVisibleIndexes) {
     bool atEnd = false;
     EXPECT_EQ(file.columnOfCharacter(3, 6, &atEnd), 7);
     EXPECT_TRUE(atEnd);
-    std::uint32_t start = 0;
+    std::size_t start = 0;
     EXPECT_STREQ(file.wordAtColumn(3, 2, &start), "line");
     EXPECT_TRUE(file.replaceLine(3, "six"));
     EXPECT_STREQ(file.realLineText(6), "six");

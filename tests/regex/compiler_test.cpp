@@ -37,6 +37,8 @@ std::string dump(const RE_ATOM* atom) {
         case ATOM_SUBEXPR_OPEN: out += "(" + std::to_string(atom->value.subexpr); break;
         case ATOM_SUBEXPR_CLOSE: out += ")" + std::to_string(atom->value.subexpr); break;
         case ATOM_TEXT: out += "TEXT(" + std::string(atom->value.text) + ")"; break;
+        case ATOM_ALTERNATIVE: out += "|"; break;
+        case ATOM_BACKREFERENCE: out += "\\" + std::to_string(atom->value.subexpr); break;
         }
         if (atom->min != 1 || atom->max != 1)
             out += "{" + std::to_string(atom->min) + "," + std::to_string(atom->max) + "}";
@@ -82,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"[a^]", 1, "CLASS(a,^)/1"},
         CompileCase{"\\(a\\)\\(b*\\)c\\(d\\)", 1, "(1/0 CHAR(a)/1 )1/0 (2/0 CHAR(b){0,255}/1 )2/0 CHAR(c)/1 (3/0 "
                                                   "CHAR(d)/1 )3/0"},
+        // Beyond the classic syntax: alternatives, subexpression repeats, nesting, back-references.
+        CompileCase{"a\\|b", 1, "CHAR(a)/1 |/0 CHAR(b)/1"},
+        CompileCase{"\\|", 1, "|/0"},
+        CompileCase{"\\(ab\\)*", 1, "(1/0 CHAR(a)/1 CHAR(b)/1 )1{0,255}/0"},
+        CompileCase{"\\(a\\)\\{2\\}", 1, "(1/0 CHAR(a)/1 )1{2,2}/0"},
+        CompileCase{"\\(a\\|b\\)\\{2,3\\}\\1", 1, "(1/0 CHAR(a)/1 |/0 CHAR(b)/1 )1{2,3}/0 \\1/0"},
+        CompileCase{"\\(\\(a\\)b\\)\\(c\\)\\2\\3\\+", 1,
+                    "(1/0 (2/0 CHAR(a)/1 )2/0 CHAR(b)/1 )1/0 (3/0 CHAR(c)/1 )3/0 \\2/0 \\3{1,255}/0"},
         CompileCase{"", 1, "TEXT()/0"},
         CompileCase{"[(*", 0, "TEXT([(*)/3"},
         CompileCase{"a\\{b", 0, "TEXT(a\\{b)/4"},
@@ -113,13 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"*a", "Unexpected * modifier!", 0}, ErrorCase{"a**", "Unexpected * modifier!", 2},
         ErrorCase{"^*", "Unexpected repeat count specifier.", 2},
         ErrorCase{"$\\?", "Unexpected repeat count specifier.", 3},
-        ErrorCase{"\\(a\\)\\{2\\}", "Unexpected repeat count specifier.", 10},
+        ErrorCase{"\\(\\{2\\}a\\)", "Unexpected repeat count specifier.", 7},
+        ErrorCase{"a\\|\\?", "Unexpected repeat count specifier.", 5}, ErrorCase{"a\\|*b", "Unexpected repeat count specifier.", 4},
         ErrorCase{"\\<\\+", "Unexpected repeat count specifier.", 4},
         ErrorCase{"a*\\+", "Invalid escape sequence.", 2}, ErrorCase{"\\+a", "Invalid escape sequence.", 0},
         ErrorCase{"a\\{1\\}\\{2\\}", "Invalid escape sequence.", 6},
         ErrorCase{"a\\", "Invalid escape sequence.", 1}, ErrorCase{"\\n", "Invalid escape sequence.", 0},
         ErrorCase{"x\\0", "Invalid escape sequence.", 1}, ErrorCase{"\\}", "Invalid escape sequence.", 0},
-        ErrorCase{"\\(\\(a\\)\\)", "Subexpressions delimitors not properly paired.", -1},
+        ErrorCase{"\\(\\(a\\)", "Subexpressions delimitors not properly paired.", -1},
+        ErrorCase{"a\\)[", "Expecting \"]\".", 4}, // other faults are reported first
+        ErrorCase{"\\1", "Invalid back reference.", 0}, ErrorCase{"\\(a\\1\\)", "Invalid back reference.", 3},
+        ErrorCase{"\\(a\\)\\2", "Invalid back reference.", 5},
         ErrorCase{"\\(a", "Subexpressions delimitors not properly paired.", -1},
         ErrorCase{"a\\)", "Subexpressions delimitors not properly paired.", -1},
         ErrorCase{"a\\)\\(", "Subexpressions delimitors not properly paired.", -1},
@@ -137,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"[-a]", "Expecting \"]\".", 1}, ErrorCase{"[abc", "Expecting \"]\".", 4},
         ErrorCase{"[", "Expecting \"]\".", 1}, ErrorCase{"[a-b-c]", "Expecting \"]\".", 4}));
 
+TEST(Compiler, SubexpressionsNestAsDeepAsTheParserHolds) {
+    std::string pattern;
+    for (int i = 0; i < 256; ++i)
+        pattern += "\\(";
+    pattern += "a";
+    for (int i = 0; i < 256; ++i)
+        pattern += "\\)";
+    REGULAR_EXPRESSION nested(pattern.c_str(), 1);
+    EXPECT_NE(nested.atoms, nullptr) << nested.errorMessage;
+    const std::string deeper = "\\(" + pattern + "\\)";
+    REGULAR_EXPRESSION tooDeep(deeper.c_str(), 1);
+    EXPECT_EQ(tooDeep.atoms, nullptr);
+    EXPECT_STREQ(tooDeep.errorMessage, "Subexpressions are nested too deeply.");
+    EXPECT_EQ(tooDeep.errorPosition, deeper.c_str() + 2 * 256);
+}
+
 TEST(Compiler, NullPatternCompilesLikeTheEmptyOne) {
     REGULAR_EXPRESSION re(nullptr, 1);
     ASSERT_NE(re.atoms, nullptr);
@@ -144,7 +174,7 @@ TEST(Compiler, NullPatternCompilesLikeTheEmptyOne) {
 }
 
 TEST(Compiler, FailedAllocationsLeaveAnUnparsedExpressionAndNoLeak) {
-    for (const char* pattern : {"\\(a\\)[b-cx]*y\\{2\\}", "a.*b.*c.*d"}) {
+    for (const char* pattern : {"\\(a\\)[b-cx]*y\\{2\\}", "a.*b.*c.*d", "\\(a\\|bc\\)*\\1"}) {
         bool compiled = false;
         for (unsigned long n = 1; !compiled; ++n) {
             ASSERT_LT(n, 100u);

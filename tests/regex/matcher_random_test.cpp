@@ -57,8 +57,48 @@ public:
         return out;
     }
 
+    /// A pattern with alternatives, nested and repeated subexpressions and back-references to the
+    /// subexpressions that ended before them.
+    std::string structuredPattern() {
+        int groups = 0;
+        unsigned closed = 0;
+        return alternatives(0, groups, closed);
+    }
+
 private:
     std::mt19937 rng_;
+
+    std::string alternatives(int depth, int& groups, unsigned& closed) {
+        std::string out = sequence(depth, groups, closed);
+        for (int n = chance(35) ? 1 + below(2) : 0; n > 0; --n)
+            out += "\\|" + sequence(depth, groups, closed);
+        return out;
+    }
+
+    std::string sequence(int depth, int& groups, unsigned& closed) {
+        static const char* const kGroupModifiers[] = {"*", "\\+", "\\?", "\\{2\\}", "\\{0,2\\}", "\\{1,3\\}"};
+        std::string out;
+        for (int items = below(4); items >= 0; --items) {
+            if (depth < 2 && chance(25)) {
+                const int number = ++groups;
+                out += "\\(" + alternatives(depth + 1, groups, closed) + "\\)";
+                if (number <= 9)
+                    closed |= 1u << number;
+                if (chance(45))
+                    out += kGroupModifiers[below(6)];
+            } else if (closed && chance(15)) {
+                int number = 1 + below(9);
+                while (!(closed & (1u << number)))
+                    number = 1 + below(9);
+                out += "\\" + std::to_string(number);
+                if (chance(20))
+                    out += chance(50) ? "*" : "\\?";
+            } else {
+                out += atom();
+            }
+        }
+        return out;
+    }
 
     std::string atom() {
         static const char* const kZeroWidth[] = {"^", "$", "\\<", "\\>"};
@@ -87,7 +127,9 @@ Outcome fromReference(const ReferenceResult& r) {
     Outcome out{r.found, r.start, r.end, ""};
     if (r.found)
         for (int k = 1; k <= r.subexprCount; ++k)
-            out.subexprs += std::to_string(r.spanStart[k]) + "+" + std::to_string(r.spanLength[k]) + " ";
+            out.subexprs += r.spanStart[k] == ReferenceResult::kUnset
+                                ? "- "
+                                : std::to_string(r.spanStart[k]) + "+" + std::to_string(r.spanLength[k]) + " ";
     return out;
 }
 
@@ -99,7 +141,9 @@ Outcome fromLibrary(const REGULAR_EXPRESSION& re, int found, const char* line, c
     out.start = static_cast<std::size_t>(start - line);
     out.end = static_cast<std::size_t>(end - line);
     for (int k = 1; k <= re.subexprCount; ++k)
-        out.subexprs += std::to_string(re.spans[k].start - line) + "+" + std::to_string(re.spans[k].length) + " ";
+        out.subexprs += re.spans[k].start ? std::to_string(re.spans[k].start - line) + "+" +
+                                                std::to_string(re.spans[k].length) + " "
+                                          : "- ";
     return out;
 }
 
@@ -135,6 +179,8 @@ void compareOn(Generator& gen, int patterns, int maxLineLength) {
             const Outcome hinted = fromReference(reference.searchForward(line.c_str(), start, true));
             const Outcome plain = fromReference(reference.searchForward(line.c_str(), start, false));
             ASSERT_TRUE(same(plain, hinted)) << "reference skip hints pass over a match: " << where;
+            const Outcome onTree = fromReference(reference.searchForwardOnTree(line.c_str(), start));
+            ASSERT_TRUE(same(plain, onTree)) << "the reference's two ways disagree: " << where;
             const int skip = gen.chance(80);
             const int found = re.searchLine(line.c_str(), start, s, e, skip);
             ASSERT_TRUE(same(hinted, fromLibrary(re, found, line.c_str(), s, e))) << "forward " << where;
@@ -149,6 +195,41 @@ void compareOn(Generator& gen, int patterns, int maxLineLength) {
 TEST(MatcherAgainstReference, ShortLines) {
     Generator gen(20240611);
     compareOn(gen, 30000, 24);
+}
+
+TEST(MatcherAgainstReference, AlternativesRepeatedSubexpressionsAndBackReferences) {
+    Generator gen(20270103);
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string pattern = gen.structuredPattern();
+        REGULAR_EXPRESSION re(pattern.c_str(), 1);
+        ASSERT_NE(re.atoms, nullptr) << pattern << ": " << re.errorMessage;
+        re.caseSensitive = gen.chance(60) ? 1 : 0;
+        re.shortestMatch = gen.chance(30) ? 1 : 0;
+        ReferenceMatcher reference(re.atoms, re.caseSensitive != 0, re.shortestMatch != 0);
+        for (int j = 0; j < 4; ++j) {
+            const std::string line = gen.line(16);
+            const auto start = static_cast<std::uint16_t>(gen.below(static_cast<int>(line.size()) + 2));
+            const std::string where = "pattern \"" + pattern + "\"" + (re.caseSensitive ? "" : " ignoring case") +
+                                      (re.shortestMatch ? ", shortest" : "") + " on \"" + line + "\" from " +
+                                      std::to_string(start);
+            const char* s = nullptr;
+            const char* e = nullptr;
+            const Outcome expected = fromReference(reference.searchForward(line.c_str(), start, false));
+            const int found = re.searchLine(line.c_str(), start, s, e, 1);
+            // Either may give up on a pattern that backtracks too long; the other answers are compared.
+            if (reference.gaveUp() || re.errorMessage)
+                continue;
+            ASSERT_TRUE(same(expected, fromLibrary(re, found, line.c_str(), s, e))) << "forward " << where;
+            const Outcome backward = fromReference(reference.searchBackward(line.c_str(), start));
+            const int foundBackward = re.searchLineBackward(line.c_str(), start, s, e);
+            if (reference.gaveUp() || re.errorMessage)
+                continue;
+            ASSERT_TRUE(same(backward, fromLibrary(re, foundBackward, line.c_str(), s, e))) << "backward " << where;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 70000); // giving up stays rare
 }
 
 TEST(MatcherAgainstReference, LinesLongerThanTheRepeatLimit) {

@@ -1,4 +1,5 @@
 // Searching lines: forward and backward, longest and shortest, case folding, spans and the operation lock.
+#include "regex/library.h"
 #include "regex/regular_expression.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,12 @@ struct SearchCase {
 
 std::string subexprText(const REGULAR_EXPRESSION& re, const char* line) {
     std::string out;
-    for (int k = 1; k <= re.subexprCount; ++k)
-        out += (k > 1 ? " " : "") + std::to_string(re.spans[k].start - line) + "+" + std::to_string(re.spans[k].length);
+    for (int k = 1; k <= re.subexprCount; ++k) {
+        out += k > 1 ? " " : "";
+        // A subexpression the matching path did not pass (another alternative) has no span.
+        out += re.spans[k].start ? std::to_string(re.spans[k].start - line) + "+" + std::to_string(re.spans[k].length)
+                                 : "-";
+    }
     return out;
 }
 
@@ -58,6 +63,12 @@ class ForwardTable : public ::testing::TestWithParam<SearchCase> {};
 TEST_P(ForwardTable, Finds) { expectSearch(GetParam(), false); }
 
 const std::string kA300(300, 'a');
+const std::string kAb300 = [] {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "ab";
+    return text;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForwardTable,
@@ -104,6 +115,40 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"[(*", kExact, "a[(*b", 0, 1, 1, 4, "", 0}, SearchCase{"", kExact, "ab", 1, 1, 1, 1, "", 0},
         SearchCase{"abc", kExact, "ab", 0, 0, 0, 0, "", 0}));
 
+// Alternatives are tried from the left and the first that lets the rest match wins, as repetitions
+// try their counts in order: the match is the first found, not the longest.
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheClassicSyntax, ForwardTable,
+    ::testing::Values(
+        // Alternatives.
+        SearchCase{"a\\|b", kExact, "xb", 0, 1, 1, 2}, SearchCase{"cat\\|dog", kExact, "hotdog", 0, 1, 3, 6},
+        SearchCase{"ab\\|a", kExact, "ab", 0, 1, 0, 2}, SearchCase{"a\\|ab", kExact, "ab", 0, 1, 0, 1},
+        SearchCase{"^a\\|b$", kExact, "xab", 0, 1, 2, 3}, SearchCase{"^\\(a\\|b\\)", kExact, "ba", 1, 0, 0, 0},
+        SearchCase{"a\\|", kExact, "x", 0, 1, 0, 0}, SearchCase{"CAT\\|dog", kIgnoreCase, "a Cat", 0, 1, 2, 5},
+        SearchCase{"\\(a\\)\\|\\(b\\)", kExact, "b", 0, 1, 0, 1, "- 0+1"},
+        SearchCase{"\\(a\\|ab\\)\\(c\\|bcd\\)", kExact, "abcd", 0, 1, 0, 4, "0+1 1+3"},
+        SearchCase{"x\\(1\\|22\\|333\\)y", kExact, "x22 x333y", 0, 1, 4, 9, "5+3"},
+        // Repeated subexpressions: the span is the last repetition's.
+        SearchCase{"\\(ab\\)*", kExact, "ababx", 0, 1, 0, 4, "2+2"}, SearchCase{"\\(ab\\)*", kShortest, "abab", 0, 1, 0, 0},
+        SearchCase{"\\(a\\|b\\)*c", kExact, "xababc", 0, 1, 1, 6, "4+1"},
+        SearchCase{"\\(ab\\)\\{2,3\\}", kExact, "abababab", 0, 1, 0, 6, "4+2"},
+        SearchCase{"\\(ab\\)\\{2,3\\}", kShortest, "abababab", 0, 1, 0, 4, "2+2"},
+        SearchCase{"\\(ab\\)\\{2\\}", kExact, "abxabab", 0, 1, 3, 7, "5+2"},
+        SearchCase{"\\(ab\\)\\+c", kExact, "abxababc", 0, 1, 3, 8, "5+2"},
+        SearchCase{"\\(a*\\)*b", kExact, "aab", 0, 1, 0, 3, "2+0"},
+        SearchCase{"\\(\\(a\\)b\\)*", kExact, "ababc", 0, 1, 0, 4, "2+2 2+1"},
+        SearchCase{"\\(ab\\)*", kExact, kAb300.c_str(), 0, 1, 0, 510, "508+2"}, // at most 255 repetitions too
+        // Back-references.
+        SearchCase{"\\(a*\\)b\\1", kExact, "aabaa", 0, 1, 0, 5, "0+2"},
+        SearchCase{"\\(a*\\)b\\1", kExact, "aaba", 0, 1, 1, 4, "1+1"},
+        SearchCase{"\\(.\\)\\1", kExact, "abccd", 0, 1, 2, 4, "2+1"},
+        SearchCase{"\\(ab\\|cd\\)\\1", kExact, "abcdcd", 0, 1, 2, 6, "2+2"},
+        SearchCase{"\\(a\\)\\1", kIgnoreCase, "aA", 0, 1, 0, 2, "0+1"},
+        SearchCase{"\\(a\\)\\1", kExact, "aA", 0, 0, 0, 0},
+        SearchCase{"\\(a\\)\\1*", kExact, "aaab", 0, 1, 0, 3, "0+1"},
+        SearchCase{"\\(x\\)\\{0\\}y\\1", kExact, "yx", 0, 0, 0, 0}, // the subexpression never matched
+        SearchCase{"\\<\\([a-z]*\\) \\1\\>", kExact, "it is is it", 0, 1, 3, 8, "3+2"}));
+
 class BackwardTable : public ::testing::TestWithParam<SearchCase> {};
 TEST_P(BackwardTable, Finds) { expectSearch(GetParam(), true); }
 
@@ -117,6 +162,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"a*", kShortest, "aaa", 1, 1, 1, 1},
                       SearchCase{"\\(a\\)\\(b*\\)", kExact, "ab abb", 5, 1, 3, 6, "3+1 4+2"},
                       SearchCase{"x", kExact, "", 0, 0, 0, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheClassicSyntax, BackwardTable,
+    ::testing::Values(SearchCase{"a\\|b", kExact, "ab", 1, 1, 1, 2}, SearchCase{"a\\|b", kExact, "ab", 0, 1, 0, 1},
+                      SearchCase{"\\(ab\\)*c", kExact, "ababc x", 6, 1, 0, 5, "2+2"},
+                      SearchCase{"\\(.\\)\\1", kExact, "aa bb c", 6, 1, 3, 5, "3+1"}));
+
+TEST(Matcher, ExponentialPatternsStopWithAClearError) {
+    // Each path splits the run of a's anew among the repetitions, and none ends where "b$" can follow.
+    const std::string as = std::string(40, 'a') + "bx";
+    for (const char* pattern : {"\\(a*\\)*b$", "\\(a\\|aa\\)*b$", "\\(a\\|a\\)*b$", "\\(\\(a*\\)*\\)*b$",
+                                "\\(a*\\)*\\1b$", "\\(a*\\)\\{2,40\\}b$"}) {
+        REGULAR_EXPRESSION re(pattern, 1);
+        ASSERT_NE(re.atoms, nullptr) << pattern << ": " << re.errorMessage;
+        const char* start = nullptr;
+        const char* end = nullptr;
+        EXPECT_EQ(re.searchLine(as.c_str(), 0, start, end, 1), 0) << pattern;
+        EXPECT_STREQ(re.errorMessage, "The pattern is too complex for this line.") << pattern;
+        EXPECT_EQ(re.searchLineBackward(as.c_str(), 41, start, end), 0) << pattern;
+        EXPECT_STREQ(re.errorMessage, "The pattern is too complex for this line.") << pattern;
+        // A line it can answer clears the message.
+        EXPECT_EQ(re.searchLine("aab", 0, start, end, 1), 1) << pattern;
+        EXPECT_EQ(re.errorMessage, nullptr) << pattern;
+        EXPECT_EQ(REMatchLineWide(&re, as.data(), as.size()), -1) << pattern;
+    }
+}
+
+TEST(Matcher, RepeatedSubexpressionsOnLongLinesStayWithinTheBound) {
+    // Work that grows with the line, not exponentially, never meets the bound.
+    std::string line;
+    for (int i = 0; i < 20000; ++i)
+        line += i % 3 ? "ab" : "ba";
+    const struct {
+        const char* pattern;
+        int found;
+    } cases[] = {{"\\(a\\|b\\)*c", 0}, {"\\(ab\\|ba\\)\\{3\\}\\(ab\\)*x", 0}, {"\\(b\\)\\1", 1},
+                 {"\\(\\(ab\\)*ba\\)*bb", 1}, {"\\(a\\|b\\)\\1\\1", 0}};
+    for (const auto& c : cases) {
+        REGULAR_EXPRESSION re(c.pattern, 1);
+        const char* start = nullptr;
+        const char* end = nullptr;
+        EXPECT_EQ(re.searchLine(line.c_str(), 0, start, end, 1), c.found) << c.pattern;
+        EXPECT_EQ(re.errorMessage, nullptr) << c.pattern;
+    }
+}
 
 TEST(Matcher, NullLineAndStartBeyondTheLineFindNothingAndKeepTheSpans) {
     REGULAR_EXPRESSION re("b", 1);

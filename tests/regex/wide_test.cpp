@@ -122,6 +122,80 @@ TEST(NarrowFace, RefusesALineItCannotAddress) {
     EXPECT_EQ(REGetErrorMessage(e.re), nullptr);
 }
 
+/// The numbers of the lines of `text` that hold a match, one line at a time.
+std::vector<int> matchingLinesOneByOne(REGULAR_EXPRESSION* re, const std::string& text) {
+    std::vector<int> lines;
+    int number = 0;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        if (REMatchLineWide(re, text.data() + start, end - start) == 1)
+            lines.push_back(number);
+        start = end + 1;
+    }
+    return lines;
+}
+
+/// The same, searching only the lines around the candidates the library names.
+std::vector<int> matchingLinesByCandidates(REGULAR_EXPRESSION* re, const std::string& text) {
+    std::vector<int> lines;
+    int number = 0;
+    std::size_t lineStart = 0; // the start of line `number`
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t candidate = REFindCandidateWide(re, text.data(), text.size(), from);
+        if (candidate >= text.size())
+            break;
+        for (std::size_t newline; (newline = text.find('\n', lineStart)) < candidate; lineStart = newline + 1)
+            ++number;
+        std::size_t end = text.find('\n', candidate);
+        end = end == std::string::npos ? text.size() : end;
+        if (REMatchLineWide(re, text.data() + lineStart, end - lineStart) == 1)
+            lines.push_back(number);
+        from = end + 1;
+        lineStart = from;
+        ++number;
+    }
+    return lines;
+}
+
+TEST(WideFace, CandidatesInABlockFindEveryMatchingLine) {
+    std::string text;
+    const char* const pieces[] = {"#include <stdio.h>", "int main(void)", "  return 0;", "", "#define X 1",
+                                  "uint32_t x; int64_t y;", "while (x) do_it();", "Define", "  #include", "a\tb"};
+    for (int i = 0; i < 400; ++i)
+        text += std::string(pieces[(i * 7) % 10]) + (i % 3 ? " x" : "") + "\n";
+    text += "int64_t last"; // no newline behind the last line
+    const struct {
+        const char* pattern;
+        bool ignoreCase;
+    } cases[] = {{"^#include", false}, {"^ *return", false}, {"uint32_t\\|int64_t", false}, {"define", true},
+                 {"\\<\\(while\\|int\\)\\>", false}, {"^", false}, {"x*", false}, {"$", false},
+                 {"^\\(#\\|  \\)", false}, {"t$", false}, {"[0-9]\\{1,\\}", false}, {"i.t", false},
+                 {"^$", false}, {"\\(.\\)\\1", false}, {"last", false}, {"^int64", false}};
+    for (const auto& c : cases) {
+        Expression e(c.pattern, 1);
+        RESetCaseSensitive(e.re, c.ignoreCase ? 0 : 1);
+        EXPECT_EQ(matchingLinesByCandidates(e.re, text), matchingLinesOneByOne(e.re, text)) << c.pattern;
+    }
+    EXPECT_EQ(REFindCandidateWide(nullptr, text.data(), text.size(), 0), text.size());
+    Expression bad("\\(", 1);
+    EXPECT_EQ(REFindCandidateWide(bad.re, text.data(), text.size(), 0), text.size());
+}
+
+TEST(WideFace, CandidateStopsAtALineThePatternIsTooComplexFor) {
+    const std::string hard = std::string(40, 'a') + "bx";
+    const std::string text = "b\n" + hard + "\nab";
+    Expression e("\\(a*\\)*b$", 1);
+    const std::size_t candidate = REFindCandidateWide(e.re, text.data(), text.size(), 0);
+    EXPECT_EQ(candidate, 0u); // "b" matches
+    const std::size_t next = REFindCandidateWide(e.re, text.data(), text.size(), 2);
+    ASSERT_GE(next, 2u);
+    ASSERT_LT(next, 2 + hard.size());
+    EXPECT_EQ(REMatchLineWide(e.re, text.data() + 2, hard.size()), -1);
+    EXPECT_STREQ(REGetErrorMessage(e.re), "The pattern is too complex for this line.");
+    EXPECT_EQ(REFindCandidateWide(e.re, text.data(), text.size(), 3 + hard.size()), 3 + hard.size());
+}
+
 TEST(WideFace, ThreadsSearchSideBySide) {
     // Each thread has its own expression; no thread sees another's operation as "Busy!".
     std::atomic<int> wrong{0};

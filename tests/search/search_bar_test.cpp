@@ -287,14 +287,14 @@ TEST_F(SearchBarTest, TheLineNumberBoxTakesHugeNumbersAsTheLastLine) {
     auto& lineBox = field("400");
     lineBox.setFocus();
     QTest::keyClicks(&lineBox, "70000");
-    EXPECT_EQ(file->currentLine(), 3); // not 70000 mod 65536 = 4464
+    EXPECT_EQ(file->currentLine(), 3); // not 70000 mod 65536 = 4464: the last line
     QTest::keyClick(&lineBox, Qt::Key_Return);
     lineBox.setText("2");
     QTest::keyClick(&lineBox, Qt::Key_Return);
     QTest::keyClick(&lineBox, Qt::Key_Up);
     EXPECT_EQ(lineBox.text(), "2");
     QTest::keyClick(&lineBox, Qt::Key_Up);
-    EXPECT_EQ(lineBox.text(), "65535");
+    EXPECT_EQ(lineBox.text(), "170000");
     EXPECT_EQ(file->currentLine(), 3);
 }
 

@@ -165,13 +165,16 @@ TEST(LayoutRow, MissingLinesHaveNoRow) {
     EXPECT_EQ(buildLayoutRow(*store, 2, 8, true, true), nullptr);
 }
 
-TEST(LayoutRow, LinesWiderThanSixteenBitColumnsStopAtTheLastColumn) {
-    // 9000 tabs of 8 columns would need 72000 cells.
+TEST(LayoutRow, LinesWiderThanSixteenBitColumnsAreLaidOutWhole) {
+    // 9000 tabs of 8 columns take 72000 cells, and the x after them the next one.
     const Row row = rowOf(std::string(9000, '\t') + "x", 8, true);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->width, 65535);
-    EXPECT_EQ(row->cells[65535].kind, LAYOUT_CELL::kEnd);
-    EXPECT_EQ(row->cells[65534].charIndex, 65535 / 8);
+    EXPECT_EQ(row->width, 72001u);
+    EXPECT_EQ(row->cells[72000].kind, LAYOUT_CELL::kCharacter);
+    EXPECT_EQ(row->cells[72000].character, 'x');
+    EXPECT_EQ(row->cells[72000].charIndex, 9000u);
+    EXPECT_EQ(row->cells[72001].kind, LAYOUT_CELL::kEnd);
+    EXPECT_EQ(row->cells[65535].charIndex, 65535u / 8);
 }
 
 /// Lays out every line of `lines` with comment marks; the marks of each row.

@@ -71,7 +71,9 @@ const LINES_BUFFER* blockHolding(const LINE_STORE& store, std::uint32_t n) {
         if (!byFirstLine.emplace(block->firstLine, block).second)
             return ::testing::AssertionFailure() << "two blocks start at " << block->firstLine;
         if (offsets && !block->unusable) {
-            if (block->lineCount > block->lineCapacity || block->textSize > kLimit)
+            // Past the limit only for a long line: alone, or with the one line inserted beside it
+            // since (a block of one line cannot split).
+            if (block->lineCount > block->lineCapacity || (block->textSize > kLimit && block->lineCount > 2))
                 return ::testing::AssertionFailure() << "block at " << block->firstLine << " overfull";
             std::uint32_t expected = 0;
             for (std::uint32_t k = 0; k < block->lineCount; ++k) {
@@ -359,7 +361,7 @@ TEST(LineStore, TextWidth) {
     for (const Case& c : cases)
         EXPECT_EQ(LINE_STORE::textWidth(c.text, c.tab), c.width) << (c.text ? c.text : "null") << " / " << c.tab;
     const std::string tabs(20000, '\t');
-    EXPECT_EQ(LINE_STORE::textWidth(tabs.c_str(), 8), 0xFFFF); // wider than 16 bits saturates
+    EXPECT_EQ(LINE_STORE::textWidth(tabs.c_str(), 8), 160000u); // wider than 16 bits counts on
 }
 
 TEST(LineStore, LineWidthsAndColumnOfCharacter) {
@@ -421,7 +423,7 @@ TEST(LineStore, WordAtColumn) {
         {0, nullptr, 0},
     };
     for (const Case& c : cases) {
-        std::uint32_t start = 0;
+        std::size_t start = 0;
         const char* word = store->wordAtColumn(1, 8, c.column, &start);
         if (!c.word) {
             EXPECT_EQ(word, nullptr) << c.column;
@@ -460,25 +462,29 @@ TEST(LineStore, SuccessfulEditsDropTheCommentSpans) {
     }
 }
 
-TEST(LineStore, LinesLongerThanABlockAreRefused) {
-    Store store = load(numberedLines(100, 50), 0);
-    const std::string tooLong(kLimit, 'x');
-    const std::string longest(kLimit - 1, 'y');
-    const std::size_t blocks = blocksOf(*store).size();
-    EXPECT_FALSE(store->insertLine(50, tooLong.c_str()));
-    EXPECT_FALSE(store->replaceLine(50, tooLong.c_str()));
-    EXPECT_FALSE(store->append(tooLong.c_str()));
-    EXPECT_EQ(blocksOf(*store).size(), blocks); // refused before anything was split
-    // The longest line fits only a block of its own, which a 100-line block cannot make room for
-    // beside a neighbour: the insert splits down to one line and then fails, lines unchanged.
-    EXPECT_FALSE(store->insertLine(50, longest.c_str()));
-    EXPECT_TRUE(holdsLines(*store, numberedLines(100, 50)));
-    EXPECT_TRUE(consistent(*store, true));
+TEST(LineStore, LinesLongerThanABlockAreHeldWhole) {
+    // At the block limit, past it and far past it: each edit keeps every line and the blocks sound.
+    for (const std::size_t length : {std::size_t{kLimit} - 1, std::size_t{kLimit}, std::size_t{kLimit} + 1,
+                                     std::size_t{300000}}) {
+        SCOPED_TRACE(length);
+        std::vector<std::string> model = numberedLines(100, 50);
+        Store store = load(model, 0);
+        const std::string inserted(length, 'x'), replaced(length + 7, 'r'), appended(length, 'a');
+        ASSERT_TRUE(store->insertLine(50, inserted.c_str()));
+        model.insert(model.begin() + 49, inserted);
+        ASSERT_TRUE(store->replaceLine(20, replaced.c_str()));
+        model[19] = replaced;
+        ASSERT_TRUE(store->insertLine(51, "beside"));
+        model.insert(model.begin() + 50, "beside");
+        EXPECT_TRUE(holdsLines(*store, model));
+        EXPECT_TRUE(consistent(*store, true));
+        EXPECT_EQ(store->lineWidth(50, 8), length);
 
-    Store empty(LINE_STORE::create(0));
-    ASSERT_TRUE(empty->insertLine(1, longest.c_str()));
-    ASSERT_TRUE(empty->replaceLine(1, std::string(kLimit - 1, 'z').c_str()));
-    EXPECT_TRUE(holdsLines(*empty, {std::string(kLimit - 1, 'z')}));
+        Store loaded = load({"first", inserted, "third"}, 0);
+        ASSERT_TRUE(loaded->append(appended));
+        EXPECT_TRUE(holdsLines(*loaded, {"first", inserted, "third", appended}));
+        EXPECT_TRUE(consistent(*loaded, true));
+    }
 }
 
 TEST(LineStore, BlockOfOneLineGivesUpItsSlack) {
@@ -514,32 +520,31 @@ TEST(LineStore, CompactionShrinksBlocksWithSlack) {
     EXPECT_TRUE(holdsLines(*store, model));
 }
 
-TEST(LineStore, LimitOf65535Lines) {
+TEST(LineStore, LineNumbersPastSixteenBits) {
     const std::uint32_t baseline = line_buffer_state::liveBlocks();
     {
-        std::vector<std::string> model(65535, "");
+        std::vector<std::string> model;
+        for (std::uint32_t n = 1; n <= 70000; ++n)
+            model.push_back(std::to_string(n));
         Store store = load(model, 0);
-        ASSERT_EQ(store->count(), 65535);
-        EXPECT_FALSE(store->append(""));
-        EXPECT_FALSE(store->insertLine(1, "x"));
-        EXPECT_FALSE(store->insertLine(65535, "x"));
-        // Empty the block holding the last line: it stays behind the last line.
-        const LINES_BUFFER* last = blockHolding(*store, 65535);
+        ASSERT_EQ(store->count(), 70000u);
+        for (const std::uint32_t n : {65535u, 65536u, 65537u, 70000u})
+            EXPECT_STREQ(store->fetch(n), std::to_string(n).c_str()) << n;
+        ASSERT_TRUE(store->insertLine(65536, "inserted"));
+        model.insert(model.begin() + 65535, "inserted");
+        ASSERT_TRUE(store->deleteLine(65535));
+        model.erase(model.begin() + 65534);
+        ASSERT_TRUE(store->replaceLine(70000, "replaced"));
+        model[69999] = "replaced";
+        ASSERT_TRUE(store->insertLine(store->count() + 1, "appended"));
+        model.push_back("appended");
+        // Empty the block holding the last line: it stays behind the last line and takes lines again.
+        const LINES_BUFFER* last = blockHolding(*store, store->count());
         while (last->lineCount > 0) {
             ASSERT_TRUE(store->deleteLine(store->count()));
             model.pop_back();
         }
-        // Filling the store again numbers it 65536, one past the largest line number.
-        for (std::uint32_t k = 0; store->count() < 65535; ++k) {
-            ASSERT_TRUE(store->insertLine(1, std::to_string(k).c_str()));
-            model.insert(model.begin(), std::to_string(k));
-        }
-        EXPECT_EQ(last->firstLine, 65536u);
-        EXPECT_FALSE(store->insertLine(65535, "x"));
-        EXPECT_TRUE(consistent(*store, true));
-        ASSERT_TRUE(store->deleteLine(2));
-        model.erase(model.begin() + 1);
-        ASSERT_TRUE(store->insertLine(65535, "end"));
+        ASSERT_TRUE(store->insertLine(store->count() + 1, "end"));
         model.push_back("end");
         EXPECT_TRUE(consistent(*store, true));
         EXPECT_TRUE(holdsLines(*store, model));

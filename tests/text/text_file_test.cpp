@@ -1,6 +1,7 @@
 // Loading, saving, editing and tab conversion of a text file, on real files.
 #include "platform/core/atomic_file.h"
 #include "platform/core/memory.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 #include "text/result_codes.h"
@@ -39,12 +40,10 @@ TEST(TextFileLoad, SplitsLinesAndKeepsLineEndsForSaving) {
         {"no final line end", "a\nlast", {"a", "last"}},
         {"crlf", "int a;\r\nint b;\r\n", {"int a;", "int b;"}},
         {"crlf without final", "x\r\ny", {"x", "y"}},
-        {"lone cr stays text", "a\rb\n", {"a\rb"}},
+        {"cr", "a\rb\r", {"a", "b"}},
+        {"cr without final", "a\r\rb", {"a", "", "b"}},
         {"only line ends", "\n\n", {"", ""}},
-        // A CR that no LF follows is text, or every save would strip one more.
-        {"lone cr at the end", "\r\r", {"\r\r"}},
-        {"cr after the last line end", "\n\r", {"", "\r"}},
-        {"crlf file ending in cr", "x\r\ny\r", {"x", "y\r"}},
+        {"only cr line ends", "\r\r", {"", ""}},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -69,86 +68,92 @@ TEST(TextFileLoad, EmptyFileIsANoteAndCountsAsOpened) {
     EXPECT_EQ(ui.shownTexts(), Lines{"Note: File is empty."});
 }
 
-TEST(TextFileLoad, LongLinesAreWrappedOnlyWhenTheUserAgrees) {
-    const std::string exact(264, 'x');
-    const std::string prefix(260, '-');
-    const std::string word = "identifier_crossing";
-    const std::string longLine = prefix + " " + word + std::string(20, '+'); // 300 characters
-    TempDir dir;
-    const std::string path = dir.write("long.c", exact + "\n" + longLine + "\n" + longLine + "\n");
-    {
-        ScriptedUi ui;
-        ui.answerYes();
-        TEXT_FILE file(8);
-        ASSERT_EQ(file.open(path), kDone);
-        const Lines lines = linesOf(file);
-        ASSERT_EQ(lines.size(), 5u) << "asked once, both long lines wrapped";
-        EXPECT_EQ(lines[0], exact);
-        EXPECT_EQ(lines[1], prefix + " ");
-        EXPECT_EQ(lines[2], word + std::string(20, '+')) << "the crossing word starts the next line";
-        EXPECT_EQ(lines[1] + lines[2], longLine) << "nothing lost or doubled";
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].text, "One or more lines of " + file.path() + " are too long.\nWrap them and continue?");
+TEST(TextFileLoad, LinesOfAnyLengthAreReadWholeWithoutAQuestion) {
+    // Lengths around the old 264-character cut, a block's text area and far past both.
+    const std::vector<std::size_t> lengths = {264, 265, 600, 65279, 65280, 65281, 200000, 3000000};
+    std::string text;
+    Lines expected;
+    for (const std::size_t length : lengths) {
+        expected.push_back(std::string(length - 1, 'w') + ";");
+        expected.push_back("short");
     }
-    {
-        ScriptedUi ui;
-        ui.answerNo();
-        TEXT_FILE file(8);
-        EXPECT_EQ(file.open(path), kLineTooLong);
-        EXPECT_EQ(file.lineCount(), 0);
-        EXPECT_EQ(file.lines(), nullptr);
-    }
-}
-
-TEST(TextFileLoad, TheWrapQuestionGoesToTheCallersQuestionsWithoutABox) {
-    struct Recording : LoadQuestions {
-        bool wrapLongLines(const std::string& fileName) override {
-            asked.push_back(fileName);
-            return answer;
-        }
-        bool answer = false;
-        std::vector<std::string> asked;
-    };
+    for (const std::string& line : expected)
+        text += line + "\n";
     TempDir dir;
-    const std::string path = dir.write("long.c", std::string(300, 'x') + "\n" + std::string(300, 'y') + "\n");
-    for (const bool answer : {true, false}) {
-        ScriptedUi ui;
-        Recording questions;
-        questions.answer = answer;
-        TEXT_FILE file(8);
-        EXPECT_EQ(file.open(path, questions), answer ? kDone : kLineTooLong);
-        EXPECT_EQ(questions.asked, std::vector<std::string>{file.path()}) << "asked once, naming the file";
-        EXPECT_TRUE(ui.boxes.empty());
-    }
-}
-
-TEST(TextFileLoad, OneLongWordIsCutAtTheLimit) {
-    TempDir dir;
-    const std::string word(600, 'w');
     ScriptedUi ui;
-    ui.answerYes();
     TEXT_FILE file(8);
-    ASSERT_EQ(file.open(dir.write("word.c", word)), kDone);
-    EXPECT_EQ(linesOf(file), (Lines{std::string(264, 'w'), std::string(264, 'w'), std::string(72, 'w')}));
+    ASSERT_EQ(file.open(dir.write("long.c", text)), kDone);
+    EXPECT_EQ(linesOf(file), expected);
+    EXPECT_TRUE(ui.boxes.empty()) << "nothing to ask";
+    EXPECT_EQ(file.maximumWidth(), 3000000u);
+    EXPECT_EQ(file.lineWidth(15), 3000000u);
 }
 
-TEST(TextFileLoad, RefusesWhatCannotBeHeldAsLines) {
+TEST(TextFileLoad, EveryKindOfLineEndEndsALineAndSavingKeepsTheFilesOwn) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        std::string saved; ///< after an edit of line 1 to "A"
+    } cases[] = {
+        {"LF", "a\nb\nc\n", {"a", "b", "c"}, "A\nb\nc\n"},
+        {"CR LF", "a\r\nb\r\nc", {"a", "b", "c"}, "A\r\nb\r\nc"},
+        {"CR only", "a\rb\r\rc\r", {"a", "b", "", "c"}, "A\rb\r\rc\r"},
+        {"mixed, the first one counts", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, "A\rb\rc\rd"},
+        {"CR before the end of the file", "a\nb\r", {"a", "b"}, "A\nb\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("ends.c", c.bytes);
+        TEXT_FILE file(8);
+        ASSERT_EQ(file.open(path), kDone) << c.name;
+        EXPECT_EQ(linesOf(file), c.lines) << c.name;
+        ASSERT_TRUE(file.replaceLine(1, "A")) << c.name;
+        ASSERT_EQ(file.save(), kDone) << c.name;
+        EXPECT_EQ(TempDir::read(path), c.saved) << c.name;
+    }
+}
+
+TEST(TextFileLoad, NulBytesAreReadAsBlanksAndTheFileIsNotSavedOver) {
     TempDir dir;
-    std::string many;
-    for (int i = 0; i < 65536; ++i)
-        many += "x\n";
+    const std::string bytes("ab\0cd\n\0\n", 8);
+    const std::string path = dir.write("nul.c", bytes);
+    ScriptedUi ui;
+    TEXT_FILE file(8);
+    ASSERT_EQ(file.open(path), kDone);
+    EXPECT_EQ(linesOf(file), (Lines{"ab cd", " "}));
+    EXPECT_TRUE(file.holdsNulBytes());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("contains NUL bytes"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find(file.path()), std::string::npos) << "names the file";
+
+    EXPECT_EQ(file.save(), kStopped);
+    EXPECT_EQ(TempDir::read(path), bytes) << "the file keeps its bytes";
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_NE(ui.boxes[1].text.find("was not saved"), std::string::npos) << ui.boxes[1].text;
+
+    EXPECT_EQ(file.saveAs(dir.file("copy.c")), kDone) << "another file may take the lines as shown";
+    EXPECT_EQ(TempDir::read(dir.file("copy.c")), "ab cd\n \n");
+}
+
+// Only a regular file is read; a FIFO would block in open() for ever, /dev/zero never ends.
+TEST(TextFileLoad, RefusesWhatCannotBeRead) {
+    TempDir dir;
     struct Case {
         const char* name;
         std::string path;
         int code;
-        std::string box;
+        std::string box; ///< the error box's text, or empty for none
     } cases[] = {
         {"missing", dir.file("missing.c"), kCannotOpen, ""},
-        {"directory", dir.path(), kCannotOpen, ""},
-        {"nul bytes", dir.write("bin.o", std::string("ab\0cd\n", 6)), kStopped, "contains NUL bytes"},
-        {"65536 lines", dir.write("many.c", many), kStopped, "more than 65535 lines"},
+        {"directory", dir.path(), kStopped, dir.path() + " is not a regular file."},
+        {"FIFO", testing::makeFifo(dir.file("fifo.c")), kStopped, dir.file("fifo.c") + " is not a regular file."},
+        {"device", "/dev/zero", kStopped, "/dev/zero is not a regular file."},
+        {"socket", testing::makeSocketFile(dir.file("socket.c")), kStopped, dir.file("socket.c") + " is not a regular file."},
+        {"larger than memory", testing::makeSparseFile(dir.file("huge.c"), off_t{1} << 40), kStopped,
+         dir.file("huge.c") + " is too large to read (1099511627776 bytes)."},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         ScriptedUi ui;
         TEXT_FILE file(8);
         EXPECT_EQ(file.open(c.path), c.code) << c.name;
@@ -158,22 +163,26 @@ TEST(TextFileLoad, RefusesWhatCannotBeHeldAsLines) {
         } else {
             ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
             EXPECT_EQ(ui.boxes[0].caption, "ERROR");
-            EXPECT_NE(ui.boxes[0].text.find(c.box), std::string::npos) << ui.boxes[0].text;
-            EXPECT_NE(ui.boxes[0].text.find(c.path), std::string::npos) << "names the file";
+            EXPECT_EQ(ui.boxes[0].text, c.box);
         }
     }
 }
 
-TEST(TextFileLoad, ExactlyTheLineLimitLoads) {
-    TempDir dir;
-    std::string most;
-    for (int i = 0; i < 65535; ++i)
-        most += "y\n";
-    TEXT_FILE file(8);
-    ASSERT_EQ(file.open(dir.write("most.c", most)), kDone);
-    EXPECT_EQ(file.lineCount(), 65535);
-    EXPECT_FALSE(file.insertLine(true, 1, "one too many"));
-    EXPECT_EQ(file.lineCount(), 65535);
+TEST(TextFileLoad, LineCountsAtAndPastTheOldLimitLoadAndGrow) {
+    for (const std::uint32_t count : {65535u, 65536u, 300000u}) {
+        TempDir dir;
+        std::string text;
+        for (std::uint32_t i = 1; i <= count; ++i)
+            text += std::to_string(i) + "\n";
+        TEXT_FILE file(8);
+        ASSERT_EQ(file.open(dir.write("many.c", text)), kDone) << count;
+        EXPECT_EQ(file.lineCount(), count);
+        EXPECT_STREQ(file.lineText(count), std::to_string(count).c_str());
+        EXPECT_STREQ(file.lineText(65536 > count ? count : 65536), std::to_string(65536 > count ? count : 65536).c_str());
+        ASSERT_TRUE(file.insertLine(false, count, "one more")) << count;
+        EXPECT_EQ(file.lineCount(), count + 1);
+        EXPECT_STREQ(file.lineText(count + 1), "one more");
+    }
 }
 
 /// Allocation requests that `operation` makes when nothing fails.
@@ -212,20 +221,6 @@ TEST(TextFileNames, DisplayAndFileNames) {
     EXPECT_EQ(file.loadFromList(list, 2), kDone);
     EXPECT_EQ(file.titleName(), "<untitled>");
     EXPECT_EQ(linesOf(file), (Lines{"one", "two"}));
-}
-
-TEST(TextFileSave, ALineWhoseTextEndsInCrKeepsItInAnLfFile) {
-    // Written with LF alone its CR would read back as part of a CR LF, one CR lost per save.
-    TempDir dir;
-    const std::string path = dir.write("f.c", "a\nb\r\r\nc\n");
-    TEXT_FILE file(8);
-    ASSERT_EQ(file.open(path), kDone);
-    EXPECT_EQ(linesOf(file), (Lines{"a", "b\r", "c"}));
-    ASSERT_EQ(file.save(), kDone);
-    EXPECT_EQ(TempDir::read(path), "a\nb\r\r\nc\n");
-    TEXT_FILE again(8);
-    ASSERT_EQ(again.open(path), kDone);
-    EXPECT_EQ(linesOf(again), (Lines{"a", "b\r", "c"}));
 }
 
 TEST(TextFileSave, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {

@@ -244,7 +244,7 @@ TEST_F(FrameTest, EveryCommandWritesAnEditedLineBackFirstAndWaitsWhileItIsRefuse
     LineEditor& editor = LineEditor::of(*view);
     editor.openAt(1, 0);
     ASSERT_TRUE(editor.isOpen());
-    editor.setText(QString(65280, u'y'));
+    editor.setText(QStringLiteral("a\u03A9b")); // a character the file cannot store
     editor.setModified(true);
     frame.runCommand(NewWindow);
     settle();

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace znl {
@@ -69,6 +70,12 @@ protected:
         return answer;
     }
 
+    /// Lets the viewer open what it queued and tell what failed.
+    void settle() {
+        while (!frame->listener()->settled())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
     std::uint32_t currentLine() { return frame->activeWindow()->currentFile()->currentLine(); }
 
     testing::TempDir runtime;
@@ -81,15 +88,70 @@ TEST_F(OpenFileRequestTest, ARequestOpensTheFileAtItsLine) {
     const std::string path = files.write("request.c", "1\n2\n3\n4\n5\n");
     EXPECT_EQ(send(path, 4), OpenFileAnswer::Handled);
     EXPECT_EQ(frame.listener()->lastResult(), ServeResult::Handled);
+    settle();
     ASSERT_NE(frame.activeWindow()->currentFile(), nullptr);
     EXPECT_EQ(currentLine(), 4);
     EXPECT_EQ(send(path, 2), OpenFileAnswer::Handled) << "the open file goes to the line";
+    settle();
     EXPECT_EQ(frame.activeWindow()->fileCount(), 1);
     EXPECT_EQ(currentLine(), 2);
     EXPECT_EQ(profile().recentCount(), 0) << "requests do not take part in the recent files";
 
     EXPECT_EQ(send(files.file("missing.c"), 1), OpenFileAnswer::NotHandled);
-    EXPECT_EQ(ui.takeBoxes().size(), 1u) << "the viewer says why";
+    settle();
+    EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"ERROR: A requested file could not be opened:\n" +
+                                                        files.file("missing.c") + ": No such file or directory."})
+        << "the viewer says why";
+}
+
+// Requests only queue: thousands that fail are answered at once and told in a box or two, never
+// a box each inside one another, and the file asked for after them opens.
+TEST_F(OpenFileRequestTest, ABurstOfFailingRequestsIsToldOnceAndTheNextFileOpens) {
+    MainFrame& frame = startListening();
+    const std::string good = files.write("good.c", "1\n2\n3\n");
+    std::vector<OpenFileAnswer> answers;
+    bool done = false;
+    std::thread client([&] {
+        for (int i = 0; i < 5000; ++i)
+            answers.push_back(sendOpenFileRequest(files.file("missing" + std::to_string(i) + ".c"), 1, std::chrono::seconds(20)));
+        answers.push_back(sendOpenFileRequest(good, 2, std::chrono::seconds(20)));
+        done = true;
+    });
+    while (!done)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    settle();
+    ASSERT_EQ(answers.size(), 5001u);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), OpenFileAnswer::NotHandled), 5000);
+    EXPECT_EQ(answers.back(), OpenFileAnswer::Handled);
+    ASSERT_NE(frame.activeWindow(), nullptr);
+    ASSERT_NE(frame.activeWindow()->currentFile(), nullptr);
+    EXPECT_EQ(frame.activeWindow()->currentFile()->document().file()->path(), good);
+    EXPECT_EQ(currentLine(), 2);
+    const std::vector<std::string> told = ui.shownTexts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_LT(told.size(), 100u) << "a box for a burst, not one for each request";
+    EXPECT_NE(told.front().find(" requested files could not be opened:\n" + files.file("missing0.c")), std::string::npos)
+        << told.front();
+}
+
+// A client that sends half a request and waits holds up nobody: the viewer reads it as it comes.
+TEST_F(OpenFileRequestTest, AHalfSentRequestDoesNotHoldUpTheNext) {
+    MainFrame& frame = startListening();
+    std::string problem;
+    const auto directory = viewerSocketDirectory(false, problem);
+    const int stalled = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/%s", directory->c_str(), kViewerSocketName);
+    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(stalled, kOpenFileRequestName, 6, MSG_NOSIGNAL), 6);
+    const std::string path = files.write("next.c", "x\n");
+    EXPECT_EQ(send(path, 1), OpenFileAnswer::Handled);
+    settle();
+    ASSERT_NE(frame.activeWindow()->currentFile(), nullptr);
+    EXPECT_EQ(frame.activeWindow()->currentFile()->document().file()->path(), path);
+    ::close(stalled);
 }
 
 TEST_F(OpenFileRequestTest, BadRequestsAreRefusedAndTheViewerKeepsServing) {
@@ -122,6 +184,27 @@ TEST_F(OpenFileRequestTest, ASecondViewerHandsItsFileToTheRunningOne) {
     ASSERT_NE(frame.activeWindow()->currentFile(), nullptr);
     EXPECT_EQ(frame.activeWindow()->currentFile()->document().file()->path(), path);
     EXPECT_EQ(currentLine(), 3);
+}
+
+// The terminal of a second `zanola missing.c` says what the running viewer found, not that it
+// does not answer.
+TEST_F(OpenFileRequestTest, ASecondViewerSaysWhyTheRunningOneCouldNotOpenItsFile) {
+    startListening();
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(QString::fromStdString(files.path()));
+    second.start(ZANOLA_PROGRAM, {"missing.c"});
+    ASSERT_TRUE(second.waitForStarted());
+    QTimer::singleShot(60000, &second, [&second] { second.kill(); });
+    while (second.state() != QProcess::NotRunning)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(second.readAllStandardError().toStdString(),
+              "zanola: the running viewer could not open " + files.file("missing.c") + ": No such file or directory\n");
+    settle();
+    ui.takeBoxes();
 }
 
 } // namespace

@@ -154,13 +154,26 @@ TEST_F(LineEditorTest, TheEditorMovesWithTheScrolledText) {
     EXPECT_TRUE(editor().isOpen());
 }
 
+TEST_F(LineEditorTest, ALineLongerThanAnyOldLimitIsStoredWhole) {
+    showTwice("abc\ndef\n");
+    for (const int length : {65280, 200000}) {
+        ASSERT_TRUE(file->reload());
+        edit(1, 0);
+        editor().setText(QString(length, u'y'));
+        editor().setModified(true);
+        EXPECT_TRUE(LineEditor::commitAll()) << length;
+        EXPECT_TRUE(ui.shownTexts().empty()) << length;
+        EXPECT_EQ(lines()[0], std::string(static_cast<std::size_t>(length), 'y'));
+        EXPECT_EQ(lines()[1], "def");
+    }
+}
+
 TEST_F(LineEditorTest, ATextTheFileCannotTakeKeepsTheEditorOpenWithItAndSaysWhy) {
     showTwice("abc\ndef\n");
     const struct {
         QString text;
         std::string message;
     } cases[] = {
-        {QString(65280, u'y'), "ERROR: The line is too long: a line holds at most 65279 characters."},
         {QStringLiteral("a\u03A9b"), "ERROR: The line holds a character that the file cannot store: \u03A9"},
     };
     for (const auto& c : cases) {
@@ -187,7 +200,7 @@ TEST_F(LineEditorTest, ATextTheFileCannotTakeKeepsTheEditorOpenWithItAndSaysWhy)
 TEST_F(LineEditorTest, ClosingTheWindowWritesTheLineBackOrWaitsForIt) {
     showTwice("abc\n");
     edit(1, 3);
-    editor().setText(QString(65280, u'y'));
+    editor().setText(QStringLiteral("a\u03A9b"));
     editor().setModified(true);
     EXPECT_FALSE(window.close()) << "a line the file refuses keeps its window";
     ui.takeBoxes();
@@ -223,7 +236,7 @@ TEST_F(LineEditorTest, WhileARunWorksTheLineWaitsForItsEnd) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"int a;", "Xint b;"}));
 }
 
-TEST_F(LineEditorTest, EnterInAFullFileLosesNothing) {
+TEST_F(LineEditorTest, EnterInAFileOfSixteenBitsOfLinesAddsOneMore) {
     std::string text;
     for (int i = 0; i < 65535; ++i)
         text += "x\n";
@@ -233,10 +246,11 @@ TEST_F(LineEditorTest, EnterInAFullFileLosesNothing) {
     QTest::keyClicks(&editor(), "ab");
     editor().setCursorPosition(1);
     press(Qt::Key_Return);
-    EXPECT_EQ(ui.shownTexts(),
-              std::vector<std::string>{"ERROR: The file holds 65535 lines, as many as it can: no line can be added."});
-    EXPECT_EQ(file->document().file()->lineText(1), std::string("abx")) << "written back whole, not cut";
-    EXPECT_EQ(view().lineCount(), 65535);
+    EXPECT_TRUE(ui.shownTexts().empty());
+    EXPECT_EQ(file->document().file()->lineText(1), std::string("a"));
+    EXPECT_EQ(file->document().file()->lineText(2), std::string("bx"));
+    EXPECT_EQ(view().lineCount(), 65536);
+    EXPECT_EQ(file->document().file()->lineText(65536), std::string("x"));
 }
 
 TEST_F(LineEditorTest, TheEditingCommandsOpenTheEditorOnTheLineTheyMean) {

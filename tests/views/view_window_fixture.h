@@ -95,7 +95,6 @@ private:
     bool ignoreUnmatchedBrace(UnmatchedBrace, std::uint32_t, const char*) override { return ++questions; }
     bool ignoreIncludesTooDeep(unsigned, const char*) override { return ++questions; }
     bool ignoreIncludeNotLoaded(const char*) override { return ++questions; }
-    bool wrapLongLines(const std::string&) override { return ++questions; }
     void unfinishedLogicalLine(const char*) override { ++questions; }
     void workingDirectoryExpanded(const std::string&) override {}
     void includeDirectoryRefused(std::string_view) override { ++questions; }

@@ -24,10 +24,10 @@ std::string numberedLines(int count) {
 
 class BigFileTest : public ViewWindowTest {
 protected:
-    static constexpr int kLines = 65535;
+    /// Past what 16-bit line numbers counted, with a last line of 4,000 characters.
+    static constexpr int kLines = 300000;
     void SetUp() override {
-        // Lines hold at most 264 characters: tabs of 20 columns make the 4,000-column last line.
-        static const std::string text = numberedLines(kLines - 1) + std::string(199, '\t') + std::string(20, 'W') + "\n";
+        static const std::string text = numberedLines(kLines - 1) + std::string(3980, 'w') + std::string(20, 'W') + "\n";
         profile().setTabSize(20);
         file = show(text.c_str(), "big.c");
         rows = pane().pageLines();
@@ -58,7 +58,7 @@ TEST_F(BigFileTest, EnsureLineVisibleScrollsAsLittleAsNeededOrCentres) {
         {"above", 5000, 10, false, 10},
         {"above, centred", 5000, 1000, true, 0},
         {"near the top, centred", 5000, 3, true, 1},
-        {"beyond the end", 1, 70000, false, lastFirst},
+        {"beyond the end", 1, kLines + 5000, false, lastFirst},
         {"the last line", 1, kLines, false, lastInLastRow},
         {"the last line, centred", 1, kLines, true, lastFirst},
     };
@@ -94,6 +94,13 @@ TEST_F(BigFileTest, TheLastLineAndTheLastColumnOfTheLargestFileCanBeReached) {
     EXPECT_EQ(view().lineAt(cell(kLines, 1).top()), kLines);
     EXPECT_EQ(view().columnAt(cell(kLines, 4000).left()), 4000);
     EXPECT_EQ(pane().verticalScrollBar()->value(), kLines - rows) << "scroll bar positions above 32,767";
+}
+
+TEST_F(BigFileTest, TheLineNumberBarHoldsTheLastLineNumber) {
+    const int wide = view().lineNumBarWidth();
+    EXPECT_EQ(pane().x(), wide);
+    show("int a;\n");
+    EXPECT_LT(view().lineNumBarWidth(), wide) << "six digits need more room than five";
 }
 
 TEST_F(BigFileTest, PageKeysMoveByAPageAndClampAtTheEnds) {

@@ -17,6 +17,7 @@
 // profile or a compilation database) or brings its own PATH, so that no case depends on the cc
 // of the machine. In the outputs "@DIR@" stands for the run's directory. ZNLPP_UPDATE_GOLDEN=1 rewrites stdout,
 // stderr and status from what the program printed, for a case whose change was intended.
+#include "tests/support/file_kinds.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,8 @@ void setUp(const fs::path& folder, const std::string& dir, RunEnvironment& envir
             writeText(target, text);
         } else if (verb == "mkdir") {
             fs::create_directories(target);
+        } else if (verb == "mkfifo") {
+            znl::testing::makeFifo(target.string());
         } else if (verb == "unreadable") {
             fs::permissions(target, fs::perms::none);
             if (::geteuid() == 0) {

@@ -35,13 +35,13 @@ QPushButton* namedButton(QWidget* parent, const char* number, const char* text) 
     return button;
 }
 
-/// The line typed into the line edit: 0 when it is no number, 65535 for anything larger.
+/// The line typed into the line edit: 0 when it is no number, the largest line for anything larger.
 std::uint32_t typedLine(const QString& text) {
     bool isNumber = false;
     const qulonglong number = text.trimmed().toULongLong(&isNumber);
     if (!isNumber || text.trimmed().startsWith(u'+'))
         return 0;
-    return static_cast<std::uint32_t>(std::min<qulonglong>(number, 65535));
+    return static_cast<std::uint32_t>(std::min<qulonglong>(number, UINT32_MAX));
 }
 
 bool lineHidden(const PROCESSED_DOCUMENT* document, RealLine line) {
@@ -276,7 +276,7 @@ const SYMBOL* BrowseSymbolDialog::selectedRecord() const {
         return nullptr;
     if (atLine_->isChecked())
         return table_.findInForce(name->c_str(), line_);
-    return table_.nthDefinition(name->c_str(), static_cast<std::uint32_t>(std::min(sameNamesAbove(list_->row(item)), 65535)));
+    return table_.nthDefinition(name->c_str(), static_cast<std::uint32_t>(std::max(sameNamesAbove(list_->row(item)), 0)));
 }
 
 int BrowseSymbolDialog::sameNamesAbove(int row) const {

@@ -23,7 +23,7 @@ namespace {
 /// one the selected text when the selection lies on one line; else "".
 std::string lookedUpName(VIEWED_DOCUMENT& document) {
     const SelectionEndpoint& caret = document.selection().caret;
-    std::uint32_t start = 0;
+    std::size_t start = 0;
     if (const char* word = caret.line != 0 && document.file()
                                ? document.file()->wordAtColumn(caret.line, caret.column, &start)
                                : nullptr;
@@ -100,7 +100,7 @@ void installBrowserCommands(CommandRegistry& registry, SymbolPlaceHandler goTo) 
             return;
         QWidget& pane = *view.textWindow().viewport();
         const QPoint mouse = pane.mapFromGlobal(screenPoint);
-        const int row = std::clamp(view.lineAt(mouse.y()), 1, 65535);
+        const int row = std::max(view.lineAt(mouse.y()), 1);
         const RealLine line = shown->document().sourceFile()->realLineOf(static_cast<std::uint32_t>(row));
         if (openBox())
             openBox()->close();

@@ -4,6 +4,7 @@
 
 #include "platform/core/memory.h"
 #include "platform/core/message_boxes.h"
+#include "platform/core/save_target.h"
 #include "platform/core/wait_cursor.h"
 #include "preprocess/run.h"
 #include "settings/profile.h"
@@ -12,6 +13,7 @@
 #include "viewer/document_layer/window_file_list.h"
 #include "viewer/shell/frame_services.h"
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace znl {
@@ -420,10 +422,33 @@ bool WindowDocumentView::reload() {
     return reloaded;
 }
 
-bool WindowDocumentView::save() {
+bool WindowDocumentView::save(const std::function<bool()>& saveElsewhere) {
     TEXT_FILE* text = document().file();
     if (!text || text->path().empty())
         return true;
+    const std::string& path = text->path();
+    const SaveTarget target = saveTargetState(path, text->loadedIdentity());
+    switch (target) {
+    case SaveTarget::Unchanged:
+    case SaveTarget::Missing: break;
+    case SaveTarget::ReadOnly:
+        return askYesNo(format(kReadOnlyQuestion, path.c_str())) && saveElsewhere && saveElsewhere();
+    case SaveTarget::Changed:
+    case SaveTarget::Replaced: {
+        const bool replaced = target == SaveTarget::Replaced;
+        switch (askYesNoCancel(format(replaced ? kReplacedOnDiskQuestion : kChangedOnDiskQuestion, path.c_str()))) {
+        case BoxAnswer::Yes: break;
+        case BoxAnswer::No: reload(); return false;
+        default: return false;
+        }
+        // A link put in the file's place is replaced itself: writing through it would overwrite
+        // the file it points to, which the user never saw.
+        struct stat info {};
+        if (replaced && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            ::unlink(path.c_str());
+        break;
+    }
+    }
     bool saved;
     {
         WaitCursor wait;
@@ -435,12 +460,15 @@ bool WindowDocumentView::save() {
 }
 
 bool WindowDocumentView::askOverwrite(const std::string& path) const {
-    return !TEXT_FILE::writable(path) || askYesNo(format(kOverwriteQuestion, path.c_str()));
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 || askYesNo(format(kOverwriteQuestion, path.c_str()));
 }
 
 bool WindowDocumentView::saveAs(const std::string& path) {
     if (!document().file() || path.empty())
         return true;
+    if (path == document().file()->path())
+        return save();
     if (!askOverwrite(path))
         return false;
     bool saved;

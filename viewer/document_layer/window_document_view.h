@@ -9,6 +9,7 @@
 #include "viewer/document_layer/document_view.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace znl {
@@ -19,6 +20,12 @@ class WindowDocumentView;
 inline constexpr const char* kFreeSymbolListQuestion = "Free symbol list?";
 inline constexpr const char* kFreePreprocessInfoQuestion = "Free preprocessed information?";
 inline constexpr const char* kOverwriteQuestion = "File %s already exists.\nOverwrite the file?";
+inline constexpr const char* kChangedOnDiskQuestion =
+    "The file (%s) was changed on disk since it was loaded.\nOverwrite it with this text? (No loads it again.)";
+inline constexpr const char* kReplacedOnDiskQuestion =
+    "The file (%s) is no longer the file that was loaded: another file or a link was put in its place.\n"
+    "Overwrite it with this text? (No loads it again.)";
+inline constexpr const char* kReadOnlyQuestion = "The file (%s) is read-only.\nSave it as some other file?";
 
 /// What the other views of a changed document do (`refreshOtherViews`).
 enum OtherViewFlags : int {
@@ -87,8 +94,13 @@ public:
 
     /// Loads the file again; every view of the document starts afresh. Refused while busy.
     bool reload();
-    bool save();
-    /// Asks before overwriting an existing file; No fails.
+    /// Saves the file, asking first when the path no longer names the file as it was loaded (a
+    /// link or another file put in its place, or written since: Yes overwrites, No loads it again,
+    /// Cancel leaves both) or its mode bits do not let the user write it (Yes runs `saveElsewhere`,
+    /// the Save As of the window). Nothing the user has not seen is replaced without a question.
+    bool save(const std::function<bool()>& saveElsewhere = {});
+    /// Asks before overwriting any existing file, read-only ones included; No fails. The file's own
+    /// path saves as `save` does.
     bool saveAs(const std::string& path);
     /// Writes the text to `path` (asking as `saveAs`); the document keeps its name.
     bool saveCopy(const std::string& path);

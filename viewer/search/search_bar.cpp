@@ -39,13 +39,13 @@ std::uint32_t lineOfShownNumber(WindowDocumentView& file, std::uint32_t number) 
     SOURCE_FILE* source = file.document().sourceFile();
     return source ? source->lineOfReal({number}) : number;
 }
-/// A typed line number; numbers beyond 16 bits mean the last line.
+/// A typed line number; numbers beyond 32 bits mean the last line.
 std::uint32_t typedLine(const QString& text) {
     bool ok = false;
     const qulonglong value = text.trimmed().toULongLong(&ok);
     if (!ok)
         return 0;
-    return static_cast<std::uint32_t>(std::min<qulonglong>(value, 65535));
+    return static_cast<std::uint32_t>(std::min<qulonglong>(value, UINT32_MAX));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "viewer/search/text_search.h"
 
 #include "platform/core/message_boxes.h"
+#include "regex/library.h"
 #include "text/line_store.h"
 #include "text/text_file.h"
 
@@ -29,9 +30,17 @@ std::unique_ptr<TextSearch> TextSearch::compile(const SearchPattern& pattern, Wi
 }
 
 bool TextSearch::searchLine(std::uint32_t start, bool forward, const char*& from, const char*& to) {
-    if (forward)
-        return expression_->searchLine(text_.c_str(), start, from, to, 1) != 0;
-    return expression_->searchLineBackward(text_.c_str(), start, from, to) != 0;
+    // The wide searches take the line whatever its length, NUL bytes included.
+    std::size_t matchStart = 0, matchEnd = 0;
+    const int found = forward ? RESearchLineWide(expression_.get(), text_.data(), text_.size(), start, &matchStart,
+                                                 &matchEnd)
+                              : RESearchLineBackwardWide(expression_.get(), text_.data(), text_.size(), start,
+                                                         &matchStart, &matchEnd);
+    if (found <= 0)
+        return false;
+    from = text_.data() + matchStart;
+    to = text_.data() + matchEnd;
+    return true;
 }
 
 bool TextSearch::searchKept(TEXT_FILE& file, std::uint32_t line, std::uint32_t start, bool forward,

@@ -7,11 +7,11 @@ namespace znl {
 
 namespace {
 
-constexpr unsigned kMaxLine = 65535;
+constexpr std::uint32_t kMaxLine = UINT32_MAX;
 
-/// The line of a "+LINE" or ":LINE" suffix, or none when `digits` is not a number of 1..65535.
+/// The line of a "+LINE" or ":LINE" suffix, or none when `digits` is not a number of 1..4294967295.
 std::optional<std::uint32_t> lineNumber(std::string_view digits) {
-    unsigned value = 0;
+    std::uint32_t value = 0;
     const char* end = digits.data() + digits.size();
     auto [rest, error] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || error != std::errc() || rest != end || value < 1 || value > kMaxLine)
@@ -91,7 +91,7 @@ ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
         if (options && token.starts_with('+')) {
             pendingLine = lineNumber(std::string_view(token).substr(1));
             if (!pendingLine)
-                return refuse("a line number must be 1 to 65535: " + token);
+                return refuse("a line number must be 1 to 4294967295: " + token);
             continue;
         }
         if (!result.file.empty())
@@ -102,7 +102,7 @@ ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
             !exists(token)) {
             const auto line = lineNumber(std::string_view(token).substr(colon + 1));
             if (!line)
-                return refuse("a line number must be 1 to 65535: " + token);
+                return refuse("a line number must be 1 to 4294967295: " + token);
             result.file = token.substr(0, colon);
             result.line = *line;
         }

@@ -33,7 +33,7 @@ struct ViewerCommandLine {
 /// "FILE:LINE" does the same when no file of that whole name exists (`exists` answers that).
 /// "--help" and "--version" ask for those texts, "--screenshot PNG" for a picture, "--print-pdf OUT"
 /// for FILE printed to OUT (a FILE is then required); "--" ends the options; any other token
-/// starting with "--", and a line outside 1..65535, refuse the command line with a message.
+/// starting with "--", and a line outside 1..4294967295, refuse the command line with a message.
 ViewerCommandLine parseCommandLine(std::span<const std::string> arguments,
                                    const std::function<bool(const std::string&)>& exists);
 

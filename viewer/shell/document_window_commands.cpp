@@ -224,7 +224,7 @@ std::string DocumentWindow::wordAtCaret() const {
     const SelectionEndpoint& caret = file->document().selection().caret;
     if (caret.line == 0)
         return {};
-    std::uint32_t start = 0;
+    std::size_t start = 0;
     const char* word = text->wordAtColumn(caret.line, caret.column, &start);
     return word ? word : "";
 }

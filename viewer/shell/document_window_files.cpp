@@ -179,9 +179,14 @@ bool DocumentWindow::saveFile() {
         return true;
     if (file->document().file()->path().empty())
         return saveFileAs("");
-    if (!file->save())
+    bool savedAs = false; // Save As runs the pass itself
+    if (!file->save([this, &savedAs] {
+            savedAs = true;
+            return saveFileAs("");
+        }))
         return false;
-    preprocessSavedSource(*file);
+    if (!savedAs)
+        preprocessSavedSource(*file);
     return true;
 }
 

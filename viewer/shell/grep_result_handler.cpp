@@ -23,9 +23,9 @@ GrepResultHandler::~GrepResultHandler() {
         engine_.REGDeleteSession(session_); // tells nobody: the session's callback is not called any more
 }
 
-void GrepResultHandler::openFile(const char*, std::uint16_t) {}
+void GrepResultHandler::openFile(const char*, std::uint32_t) {}
 
-std::uint16_t GrepResultHandler::notify(grep::Session* session, std::uint16_t code, std::uint16_t value,
+std::uint16_t GrepResultHandler::notify(grep::Session* session, std::uint16_t code, std::uint32_t value,
                                         std::intptr_t data) {
     auto* handler = boundEngine ? reinterpret_cast<GrepResultHandler*>(boundEngine->REGGetUserData(session)) : nullptr;
     if (!handler)

@@ -24,7 +24,7 @@ public:
 
     /// A result line was picked: `line` is its text line, 0 for a file line; `path` is valid
     /// during the call only.
-    virtual void openFile(const char* path, std::uint16_t line);
+    virtual void openFile(const char* path, std::uint32_t line);
     /// The session's modeless dialog is going away.
     virtual void dialogDestroyed() { dialogWindow = nullptr; }
     /// A modeless dialog's search is about to start; the answer says how it runs.
@@ -38,7 +38,7 @@ public:
     void* dialogWindow = nullptr;
 
 private:
-    static std::uint16_t notify(grep::Session* session, std::uint16_t code, std::uint16_t value, std::intptr_t data);
+    static std::uint16_t notify(grep::Session* session, std::uint16_t code, std::uint32_t value, std::intptr_t data);
 
     const GrepEngineBinding& engine_;
     grep::Session* session_;

@@ -78,7 +78,7 @@ private:
     public:
         Window(GrepHost& host, grep::Session* session) : GrepResultHandler(host.engine_, session), host_(host) {}
 
-        void openFile(const char* path, std::uint16_t line) override {
+        void openFile(const char* path, std::uint32_t line) override {
             const std::string file = path; // the frame may run events that end the dialog meanwhile
             ++picking_;
             bringToTop(&host_.frame_);
@@ -106,7 +106,8 @@ private:
         int picking_ = 0;
     };
 
-    /// One idle tick's work: slices for a few milliseconds. False once no search runs.
+    /// One idle tick's work: slices, each of a few milliseconds, until the tick's budget is spent.
+    /// False once no search runs.
     bool slice() {
         if (!window_ || !engine_.REGIsWorking(window_->session()))
             return false;
@@ -115,10 +116,9 @@ private:
         const auto events = begin - lastSliceEnd_; // what the event loop took since the last tick
         const auto end = begin + std::clamp<std::chrono::steady_clock::duration>(4 * events, kGrepIdleBudget,
                                                                                   kGrepIdleBudgetLimit);
-        do {
-            for (int i = 0; i < 32 && engine_.REGIsWorking(session); ++i)
-                engine_.REGTimeSlice(session);
-        } while (engine_.REGIsWorking(session) && std::chrono::steady_clock::now() < end);
+        do
+            engine_.REGTimeSlice(session);
+        while (engine_.REGIsWorking(session) && std::chrono::steady_clock::now() < end);
         lastSliceEnd_ = std::chrono::steady_clock::now();
         return engine_.REGIsWorking(session) != 0;
     }

@@ -305,7 +305,7 @@ void MainFrame::listenForRequests(std::unique_ptr<OpenFileServer> server) {
                 showNormal();
             raise();
             activateWindow();
-            return openDocument(request.path, RealLine{request.line}, false);
+            openDocument(request.path, RealLine{request.line}, false);
         },
         this);
 }

@@ -1,10 +1,13 @@
 // Start-up: the library checks, the command line, the application object and the frame.
 #include "viewer/shell/viewer_start.h"
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/console_ui.h"
+#include "platform/core/file_contents.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/open_file_request.h"
 #include "platform/core/paths.h"
+#include "platform/gui/qt_clipboard.h"
 #include "platform/gui/qt_ui.h"
 #include "predefines/predefines.h"
 #include "regex/library.h"
@@ -64,9 +67,13 @@ std::optional<int> handOver(const ViewerCommandLine& commandLine) {
     switch (sendOpenFileRequest(*path, commandLine.line, kHandOverTimeout, &problem)) {
     case OpenFileAnswer::Handled: return 0;
     case OpenFileAnswer::NoViewer: return std::nullopt;
-    case OpenFileAnswer::NotHandled:
-        std::fprintf(stderr, "zanola: the running viewer could not open %s\n", path->c_str());
+    case OpenFileAnswer::NotHandled: {
+        // The answer is one byte: what the viewer found is found here again, to say why.
+        const std::string reason = checkRegularFile(*path).message(*path);
+        std::fprintf(stderr, "zanola: the running viewer could not open %s\n",
+                     reason.empty() ? path->c_str() : reason.c_str());
         return 1;
+    }
     case OpenFileAnswer::NotResponding:
         std::fprintf(stderr, "zanola: the running viewer does not answer; %s was not opened\n", path->c_str());
         return 1;
@@ -163,10 +170,13 @@ int runViewer(int argc, char** argv) {
         server.reset();
     }
 
+    // What saves of an earlier viewer that was killed left behind.
+    removeStaleTemporaries();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName("zanola");
     QtUi qtUi;
+    QtClipboard clipboard;
     // A picture is taken without anyone to answer boxes: they go to standard error instead.
     ConsoleUi console;
     std::optional<ScopedUi> unattended;

@@ -19,7 +19,7 @@ std::vector<BarRow> barRows(const ViewWindowBase& view, VIEWED_DOCUMENT& documen
     for (int r = area.top() / height; r <= area.bottom() / height; ++r) {
         BarRow row;
         row.line = first + r;
-        row.number = static_cast<std::uint32_t>(std::min(row.line, 65535));
+        row.number = static_cast<std::uint32_t>(std::max(row.line, 0));
         row.exists = row.line <= count;
         row.top = r * height;
         row.y = -view.toLogicalY(row.top);

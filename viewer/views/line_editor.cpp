@@ -27,7 +27,7 @@ namespace znl {
 
 namespace {
 
-inline constexpr const char* kEditorTooManyLinesText = "The file holds 65535 lines, as many as it can: no line can be added.";
+inline constexpr const char* kEditorTooManyLinesText = "The file holds as many lines as it can: no line can be added.";
 
 /// Every editor of the program, for `commitAll`.
 std::vector<LineEditor*>& editors() {
@@ -43,13 +43,11 @@ std::string lineBytes(DocumentView& document, int line) {
 }
 
 /// Says why the document refused to add a line (`adding`) or to join two lines.
-void explainRefusal(DocumentView& document, bool adding, std::size_t joinedLength, QWidget* owner) {
+void explainRefusal(DocumentView& document, bool adding, QWidget* owner) {
     if (document.documentBusy())
         showError(kEditorBusyText, owner);
     else if (adding && document.document().file()->lineCount() >= LINE_STORE::kMaxLines)
         showError(kEditorTooManyLinesText, owner);
-    else if (!adding && joinedLength >= LINE_STORE::kBlockTextLimit)
-        showError(format(kEditorLineTooLongText, LINE_STORE::kBlockTextLimit - 1u), owner);
     else
         showOutOfMemory(owner);
 }
@@ -165,10 +163,6 @@ bool LineEditor::textToWrite(std::string& bytes) {
             }
         return false;
     }
-    if (stored->size() >= LINE_STORE::kBlockTextLimit) {
-        showError(format(kEditorLineTooLongText, LINE_STORE::kBlockTextLimit - 1u), this);
-        return false;
-    }
     bytes = *stored;
     return true;
 }
@@ -222,12 +216,12 @@ void LineEditor::split() {
     // The tail goes in first and the line is cut only when that worked, so a refusal loses nothing.
     const std::string tail = cut < text.size() ? text.substr(cut) : std::string();
     if (!shown->insertLine(false, static_cast<std::uint32_t>(line), tail.c_str())) {
-        explainRefusal(*shown, true, 0, this);
+        explainRefusal(*shown, true, this);
         return;
     }
     if (cut < text.size() && !shown->replaceLine(static_cast<std::uint32_t>(line), text.substr(0, cut).c_str())) {
         shown->deleteLine(static_cast<std::uint32_t>(line + 1));
-        explainRefusal(*shown, false, 0, this);
+        explainRefusal(*shown, false, this);
         return;
     }
     edited(*shown);
@@ -249,9 +243,8 @@ void LineEditor::joinBackward() {
     if (!shown)
         return;
     const int length = lineLength(previous);
-    const std::size_t joined = static_cast<std::size_t>(length) + lineBytes(*shown, line_).size();
     if (!shown->joinLines(static_cast<std::uint32_t>(previous))) {
-        explainRefusal(*shown, false, joined, this);
+        explainRefusal(*shown, false, this);
         return;
     }
     edited(*shown);
@@ -265,9 +258,8 @@ void LineEditor::joinForward() {
     if (!shown)
         return;
     const int length = lineLength(line);
-    const std::size_t joined = static_cast<std::size_t>(length) + lineBytes(*shown, line + 1).size();
     if (!shown->joinLines(static_cast<std::uint32_t>(line))) {
-        explainRefusal(*shown, false, joined, this);
+        explainRefusal(*shown, false, this);
         return;
     }
     edited(*shown);

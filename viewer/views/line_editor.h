@@ -15,7 +15,6 @@ class ViewWindowBase;
 
 inline constexpr const char* kLineEditorName = "1234";
 inline constexpr const char* kEditorBusyText = "The file is being preprocessed: the line can be changed when the run has ended.";
-inline constexpr const char* kEditorLineTooLongText = "The line is too long: a line holds at most %u characters.";
 inline constexpr const char* kEditorCharacterText = "The line holds a character that the file cannot store: %s";
 
 /// A child of the view's text pane, in the style font at the device's size, hidden while closed.

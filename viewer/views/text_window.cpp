@@ -130,7 +130,7 @@ void TextWindow::paintEvent(QPaintEvent* event) {
         const int line = firstLine_ + r + 1;
         const int top = r * row;
         const int y = logicalY(view_, top), bottom = logicalY(view_, top + row);
-        const auto number = static_cast<std::uint32_t>(std::min(line, 65535));
+        const auto number = static_cast<std::uint32_t>(line);
         const bool exists = line <= count;
         TextState state;
         state.hidden = exists && document->isLineHidden(number);

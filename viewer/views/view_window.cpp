@@ -30,7 +30,7 @@ ViewWindow::SymbolBoxOpener& symbolBoxOpener() {
     return opener;
 }
 
-std::uint32_t clampTo16(int value) { return static_cast<std::uint32_t>(std::clamp(value, 1, 65535)); }
+std::uint32_t atLeastOne(int value) { return static_cast<std::uint32_t>(std::max(value, 1)); }
 
 void markMenusStale() {
     if (FrameServices* frame = mainFrame())
@@ -77,15 +77,15 @@ void ViewWindow::textDoubleClick(Qt::KeyboardModifiers modifiers, QPoint at) {
     const int line = lineAt(at.y());
     DocumentView* shown = useDocument();
     if (shown && line >= 1 && line <= lineCount()) {
-        std::uint32_t start = 0;
-        if (const char* found = shown->document().file()->wordAtColumn(clampTo16(line), columnAt(at.x()), &start))
+        std::size_t start = 0;
+        if (const char* found = shown->document().file()->wordAtColumn(atLeastOne(line), columnAt(at.x()), &start))
             word = found;
     }
     ViewWindowBase::textDoubleClick(modifiers, at);
     if (!(modifiers & Qt::ControlModifier) || !isActiveView() || word.empty())
         return;
     const SYMBOL_TABLE* symbols = shown->document().symbols();
-    const SYMBOL* symbol = symbols ? symbols->findInForce(word.c_str(), shown->document().sourceFile()->realLineOf(clampTo16(line)).number)
+    const SYMBOL* symbol = symbols ? symbols->findInForce(word.c_str(), shown->document().sourceFile()->realLineOf(atLeastOne(line)).number)
                                    : nullptr;
     if (!symbol || !symbolBoxOpener()) {
         ui().beep();
@@ -153,7 +153,7 @@ void ViewWindow::chooseFont() {
 
 void ViewWindow::repaintText() { textWindow().viewport()->update(); }
 
-std::uint32_t ViewWindow::firstVisibleLine() const { return clampTo16(ViewWindowBase::firstVisibleLine()); }
+std::uint32_t ViewWindow::firstVisibleLine() const { return atLeastOne(ViewWindowBase::firstVisibleLine()); }
 
 void ViewWindow::showView(DocumentView* view, const SavedViewPosition* position) {
     if (view && view == document())
@@ -180,7 +180,7 @@ void ViewWindow::storePosition(SavedViewPosition& position) const {
     position.valid = true;
     position.showLineNumbers = showLineNumbers();
     position.showNestings = showNestings();
-    position.firstColumn = clampTo16(firstVisibleColumn());
+    position.firstColumn = atLeastOne(firstVisibleColumn());
     position.firstLine = firstVisibleLine();
 }
 

@@ -13,6 +13,8 @@
 
 #include <QResizeEvent>
 
+#include <string>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +28,7 @@ int floorDivide(int value, int divisor) {
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-std::uint32_t toLine(int line) { return static_cast<std::uint32_t>(std::clamp(line, 0, 65535)); }
+std::uint32_t toLine(int line) { return static_cast<std::uint32_t>(std::max(line, 0)); }
 
 /// The "innermost block" level of a line-number double-click: deeper than any block.
 constexpr std::uint32_t kInnermostLevel = 0xFFFF;
@@ -72,11 +74,15 @@ int ViewWindowBase::lineCount() const {
 // ---- Layout ----
 
 void ViewWindowBase::relayout() {
+    DocumentView* shown = useDocument();
     if (const PreparedContext dc{*this}) {
         dc->selectFont(style().font());
-        lineNumBarWidth_ = toDeviceX(dc->textExtent(QStringLiteral("88888")).width()) + 2 * toDeviceX(gapWidth());
+        // Five digits at least, and as many as the file's last line number needs.
+        const TEXT_FILE* text = shown ? shown->document().file() : nullptr;
+        const std::uint32_t widest = std::max<std::uint32_t>(text ? text->storedLineCount() : 0, 99999);
+        const QString digits(static_cast<int>(std::to_string(widest).size()), u'8');
+        lineNumBarWidth_ = toDeviceX(dc->textExtent(digits).width()) + 2 * toDeviceX(gapWidth());
     }
-    DocumentView* shown = useDocument();
     const BLOCK_LIST* blocks = shown ? shown->document().blocks() : nullptr;
     nestingBarWidth_ = blocks ? toDeviceX(nestingStep()) * blocks->maxDepth() : 0;
     layoutPanes();
@@ -365,7 +371,7 @@ void ViewWindowBase::textDoubleClick(Qt::KeyboardModifiers, QPoint at) {
     if (!isActiveView() || count == 0 || line < 1 || line > count)
         return;
     DocumentView& shown = *useDocument();
-    std::uint32_t start = 0;
+    std::size_t start = 0;
     const char* word = shown.document().file()->wordAtColumn(toLine(line), columnAt(at.x()), &start);
     if (!word || !*word)
         return;
