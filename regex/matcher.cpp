@@ -1,4 +1,5 @@
-// Forward and backward search of one line, and the recording of the match and its subexpressions.
+// Forward and backward search of one line, candidates in a block of lines, and the machine that runs
+// the instructions with its choices, trail and failure memo.
 #include "regex/matcher.h"
 
 #include "regex/compiler.h"
