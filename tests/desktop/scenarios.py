@@ -45,11 +45,7 @@ SEARCH_WORD = "searched_word_xyzzy"
 # with the fix.
 KNOWN_FAULTS = {
     "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "preprocess-on-open": "opening a C file does not preprocess it",
-    "reopen-star": 'File > Reopen answered No keeps the "*" in the title',
-    "search-bar-mode": "hiding the search bar leaves it in replace mode",
     "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
-    "new-keys": "Ctrl+End, Ctrl+Home, Ctrl+F, Ctrl+W and Ctrl+Q do nothing",
 }
 met_faults = []
 
@@ -191,13 +187,8 @@ def preprocess_on_open(desktop):
     fixture = desktop.write("src/opened.c", FIXTURE)
     marks = expected_kinds(desktop, fixture, None)
     viewer = Viewer(desktop, fixture)
-    try:
-        viewer.wait_pane("the excluded lines grey as the file opens",
-                         lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
-    except Failure:
-        if not known_fault("preprocess-on-open"):
-            raise
-        return
+    viewer.wait_pane("the excluded lines grey as the file opens",
+                     lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
 
     # Line 2 defines FEATURE_GREEN as 1; as 0 it turns the other branch on.
     viewer.desktop.activate(viewer.window)
@@ -297,11 +288,7 @@ def search_and_print(desktop):
     viewer.menu("v", "s")
     viewer.wait_pane("no search bar", lambda pane: pane.document_bottom() > search_mode)
     viewer.menu("v", "s")
-    try:
-        viewer.wait_pane("the search bar in search mode", lambda pane: pane.document_bottom() == search_mode)
-    except Failure:
-        if not known_fault("search-bar-mode"):
-            raise
+    viewer.wait_pane("the search bar in search mode", lambda pane: pane.document_bottom() == search_mode)
 
     viewer.desktop.activate(viewer.window)
     desktop.key("ctrl+s")
@@ -377,11 +364,7 @@ def close_modified(desktop):
     desktop.wait_dialog(r"^Question$", "the question about reopening a modified file")
     desktop.key("alt+n")
     desktop.wait_no_window(r"^Question$")
-    try:
-        viewer.wait_title(r"edited\.c\]$")
-    except Failure:
-        if not known_fault("reopen-star"):
-            raise
+    viewer.wait_title(r"edited\.c\]$")
     edit_first_line(desktop, viewer)
 
     desktop.activate(viewer.window)
@@ -413,12 +396,7 @@ def keys(desktop):
     viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == 30)
     desktop.activate(viewer.window)
     desktop.key("ctrl+End")
-    try:
-        viewer.wait_pane("the caret on the last line", lambda pane: pane.marker == 29)
-    except Failure:
-        if not known_fault("new-keys"):
-            raise
-        return
+    viewer.wait_pane("the caret on the last line", lambda pane: pane.marker == 29)
     desktop.key("ctrl+Home")
     viewer.wait_pane("the caret on the first line", lambda pane: pane.marker == 0)
 
@@ -480,8 +458,6 @@ def first_run_picture(program, artifacts):
     image = Image.read(picture)
     kinds = TextPane(image, (0, 0, image.width, image.height)).kinds()
     grey = [kind == "hidden" for kind in kinds]
-    if not any(grey) and known_fault("preprocess-on-open"):
-        return
     if not any(grey) or grey != [mark == "-" for mark in marks[:len(kinds)]]:
         raise Failure(f"{picture}: the sample's lines show as {kinds}; the pass says {marks[:len(kinds)]}")
 
