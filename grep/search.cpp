@@ -37,24 +37,24 @@ bool compilePattern(Session& session, const Pattern& pattern) {
 }
 
 /// The result lines of one walk item: a file's line and its matches, or its error.
-void write(Session& session, const WalkResult& result) {
+void write(Session& session, WalkResult& result) {
     ResultList& results = session.results;
     const WalkItem& item = result.item;
     if (item.kind == WalkItem::Kind::Text) {
         results.add(item.text);
         return;
     }
-    const FileOutcome& outcome = result.outcome;
+    FileOutcome& outcome = result.outcome;
     const bool matched = std::any_of(outcome.found.begin(), outcome.found.end(),
                                      [](const FoundLine& found) { return !found.undecided; });
     std::ptrdiff_t fileLineIndex = kOtherLineItem;
     if (outcome.regular && (session.searchType == kSearchNone || matched))
         fileLineIndex = results.addFileLine(fileLine(item.text, outcome.facts), item.text);
-    for (const FoundLine& found : outcome.found)
+    for (FoundLine& found : outcome.found)
         if (found.undecided)
             results.add(undecidedLine(item.text, found.number, found.text));
         else
-            results.addMatchLine(matchLine(found.number, found.text), fileLineIndex, found.number);
+            results.addMatchLine(std::move(found.text), fileLineIndex, found.number);
     if (outcome.error != 0)
         results.add(readErrorLine(item.text, outcome.error));
 }

@@ -1,27 +1,20 @@
 // The file list shared by every symbol table of the process.
 #include "preprocess/file_list.h"
 
-#include "platform/core/item_array.h"
-#include "preprocess/heap_text.h"
+#include "platform/core/engine_containers.h"
 
-#include <cstring>
+#include <new>
+#include <string_view>
 
 namespace znl {
 
 namespace {
 
-class PathList : public TypedItemArray<char*> {
-public:
-    PathList() : TypedItemArray(20, 20) {}
-    ~PathList() override { clear(); }
-    void destroyItem(void* item) const override { releaseText(*static_cast<char**>(item)); }
-    int compareItems(const void* a, const void* b) const override {
-        return std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
-    }
-};
-
+/// The paths in the order they came, and the index of each found by a hash: a run that enters ten
+/// thousand headers costs no more per header than one that enters ten.
 struct Files {
-    PathList paths;
+    EngineMap<EngineString, std::uint32_t> indexes;
+    EngineVector<const char*> paths; ///< the keys of `indexes`, which stay where they are
     unsigned liveTables = 0;
 };
 
@@ -33,33 +26,40 @@ Files& files() {
 } // namespace
 
 bool FileList::indexOf(const char* path, std::uint32_t* index) {
-    PathList& paths = files().paths;
-    const std::uint32_t found = paths.findEqual(&path);
-    if (found < paths.count()) {
-        *index = found;
+    Files& state = files();
+    const auto found = state.indexes.find(std::string_view(path));
+    if (found != state.indexes.end()) {
+        *index = found->second;
         return true;
     }
-    OwnedText copy = copyText(path);
-    if (!copy || !paths.append(copy.get()))
+    if (state.paths.size() >= UINT32_MAX)
         return false;
-    copy.release(); // the list frees it
-    *index = found;
-    return true;
+    try {
+        state.paths.reserve(state.paths.size() + 1);
+        const auto placed = state.indexes.emplace(EngineString(path), static_cast<std::uint32_t>(state.paths.size()));
+        state.paths.push_back(placed.first->first.c_str());
+        *index = placed.first->second;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 const char* FileList::path(std::uint32_t index) {
-    const PathList& paths = files().paths;
-    return index < paths.count() ? paths[index] : nullptr;
+    const Files& state = files();
+    return index < state.paths.size() ? state.paths[index] : nullptr;
 }
 
-std::uint32_t FileList::count() { return files().paths.count(); }
+std::uint32_t FileList::count() { return static_cast<std::uint32_t>(files().paths.size()); }
 
 void FileList::tableCreated() { ++files().liveTables; }
 
 void FileList::tableDestroyed() {
     Files& state = files();
-    if (state.liveTables > 0 && --state.liveTables == 0)
+    if (state.liveTables > 0 && --state.liveTables == 0) {
         state.paths.clear();
+        state.indexes.clear();
+    }
 }
 
 } // namespace znl

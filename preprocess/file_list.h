@@ -10,7 +10,7 @@ namespace znl {
 /// process: the last table destroyed empties it.
 class FileList {
 public:
-    /// The index of `path`, appended when missing; false when memory is exhausted or the list full.
+    /// The index of `path`, appended when missing; false when memory is exhausted.
     static bool indexOf(const char* path, std::uint32_t* index);
     /// The path at `index`, or null when there is none.
     static const char* path(std::uint32_t index);

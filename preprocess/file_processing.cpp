@@ -341,7 +341,7 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         const auto guard = guards_.find(where.path);
         if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
             return true;
-        loaded = file.open(std::string(where.path));
+        loaded = file.openAsFound(std::string(where.path));
     }
     Found where{{}, 0, false};
     std::vector<std::string> searched;

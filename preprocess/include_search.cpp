@@ -188,7 +188,7 @@ int openWhereFound(TEXT_FILE& file, const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return kCannotOpen;
-    return file.open(path);
+    return file.openAsFound(path);
 }
 
 bool IncludeSearch::finds(const std::string& name, bool angled, std::size_t first) const {

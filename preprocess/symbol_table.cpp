@@ -48,6 +48,7 @@ SYMBOL_TABLE::SYMBOL_TABLE(std::uint32_t options, std::uint32_t size)
 }
 
 SYMBOL_TABLE::~SYMBOL_TABLE() {
+    names_.clear(); // before the entries whose names are its keys
     if (buckets_) {
         for (std::uint32_t i = 0; i < size_; ++i)
             buckets_[i].~SymbolBucket();
@@ -66,7 +67,23 @@ bool SYMBOL_TABLE::makeBuckets() {
     return true;
 }
 
-const SymbolBucket& SYMBOL_TABLE::bucketFor(const char* name) const { return buckets_[bucketOf(name, size_)]; }
+const SYMBOL_TABLE::NameRecord* SYMBOL_TABLE::recordOf(const char* name) const {
+    const auto found = names_.find(std::string_view(name));
+    return found == names_.end() ? nullptr : &found->second;
+}
+
+bool SYMBOL_TABLE::indexEntry(SYMBOL* symbol) {
+    try {
+        NameRecord& record = names_[std::string_view(symbol->name)];
+        record.definitions.reserve(record.definitions.size() + 1);
+        if (!symbol->undefinedAt.isSet())
+            record.open.push_back(symbol);
+        record.definitions.push_back(symbol);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 Owned<SYMBOL_TABLE> SYMBOL_TABLE::create(std::uint32_t options, std::uint32_t size) {
     if (size == 0)
@@ -91,9 +108,16 @@ Owned<SYMBOL_TABLE> SYMBOL_TABLE::copyForIncludedFile(const IncludeContext& cont
         copy->context_ = path;
         copy->includeMarker_ = context.marker_;
     }
-    auto madeBeforeOrInsideFile = [&path](const SYMBOL& symbol) { return madeBeforeOrInside(symbol.definedAt, *path); };
+    SYMBOL_TABLE& target = *copy;
+    bool indexed = true;
+    auto keep = [&path, &target, &indexed](SYMBOL& symbol) {
+        if (!indexed || !madeBeforeOrInside(symbol.definedAt, *path))
+            return false;
+        indexed = target.indexEntry(&symbol);
+        return indexed;
+    };
     for (std::uint32_t b = 0; copied && b < source.size_; ++b)
-        copied = copy->buckets_[b].appendFrom(source.buckets_[b], madeBeforeOrInsideFile);
+        copied = copy->buckets_[b].appendFrom(source.buckets_[b], keep) && indexed;
     if (!copied)
         return nullptr;
     return copy;
@@ -155,10 +179,16 @@ bool SYMBOL_TABLE::leaveFile(const char* path) {
 }
 
 bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint32_t line) {
-    if (symbol->definedAt.isSet())
+    if (symbol->definedAt.isSet() || !indexEntry(symbol))
         return false;
-    if (!buckets_[bucketOf(symbol->name, size_)].append(symbol, SymbolBucket::nameHash(symbol->name)))
+    if (!buckets_[bucketOf(symbol->name, size_)].append(symbol)) {
+        NameRecord& record = names_.find(std::string_view(symbol->name))->second;
+        record.definitions.pop_back();
+        record.open.pop_back();
+        if (record.definitions.empty())
+            names_.erase(std::string_view(symbol->name));
         return false;
+    }
     if (line != 0 && lineChains_.count() > 0)
         symbol->definedAt.set(lineChains_.last(), line, fileChains_.last());
     else
@@ -167,13 +197,17 @@ bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint32_t line) {
 }
 
 void SYMBOL_TABLE::undefine(std::uint32_t attributedLine, const char* name, std::uint32_t line) {
-    auto openBefore = [this, attributedLine](const SYMBOL& symbol) {
-        return !symbol.undefinedAt.isSet() && definedLine(symbol) <= attributedLine;
-    };
-    const SymbolBucket& bucket = bucketFor(name);
-    const std::uint32_t hash = SymbolBucket::nameHash(name);
-    while (SYMBOL* ended = bucket.earliest(name, hash, openBefore))
-        ended->undefinedAt.set(lineChains_.count() > 0 ? lineChains_.last() : emptyChain(), line, nullptr);
+    const auto found = names_.find(std::string_view(name));
+    if (found == names_.end())
+        return;
+    EngineVector<SYMBOL*>& open = found->second.open;
+    const auto ended = std::remove_if(open.begin(), open.end(), [&](SYMBOL* symbol) {
+        if (definedLine(*symbol) > attributedLine)
+            return false;
+        symbol->undefinedAt.set(lineChains_.count() > 0 ? lineChains_.last() : emptyChain(), line, nullptr);
+        return true;
+    });
+    open.erase(ended, open.end());
 }
 
 // Lookups
@@ -183,12 +217,18 @@ bool SYMBOL_TABLE::inForce(const SYMBOL& symbol, std::uint32_t line) const {
 }
 
 SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint32_t line) const {
-    return bucketFor(name).latest(name, SymbolBucket::nameHash(name),
-                                  [this, line](const SYMBOL& symbol) { return inForce(symbol, line); });
+    const NameRecord* record = recordOf(name);
+    if (!record)
+        return nullptr;
+    for (auto symbol = record->definitions.rbegin(); symbol != record->definitions.rend(); ++symbol)
+        if (inForce(**symbol, line))
+            return *symbol;
+    return nullptr;
 }
 
 SYMBOL* SYMBOL_TABLE::nthDefinition(const char* name, std::uint32_t n) const {
-    return bucketFor(name).latest(name, SymbolBucket::nameHash(name), [&n](const SYMBOL&) { return n-- == 0; });
+    const NameRecord* record = recordOf(name);
+    return record && n < record->definitions.size() ? record->definitions[record->definitions.size() - 1 - n] : nullptr;
 }
 
 std::uint32_t SYMBOL_TABLE::count() const {
@@ -245,9 +285,11 @@ IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uin
         return marker.definedAt.lineChain->count == depth - 1 &&
                compareSequence(marker.definedAt, position.lineChain->values(), depth) == 0;
     };
-    SYMBOL* marker = bucketFor(kIncludeMarkerName)
-                         .latest(kIncludeMarkerName, SymbolBucket::nameHash(kIncludeMarkerName), enteredThere);
-    return marker ? IncludeContext(this, marker) : IncludeContext();
+    if (const NameRecord* markers = recordOf(kIncludeMarkerName))
+        for (auto marker = markers->definitions.rbegin(); marker != markers->definitions.rend(); ++marker)
+            if (enteredThere(**marker))
+                return IncludeContext(this, *marker);
+    return IncludeContext();
 }
 
 void SYMBOL_TABLE::shrink() {

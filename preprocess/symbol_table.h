@@ -2,6 +2,7 @@
 // ended, answering which definition is in force at any line of the document.
 #pragma once
 
+#include "platform/core/engine_containers.h"
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
 #include "preprocess/chain.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace znl {
 
@@ -45,7 +47,9 @@ private:
     SymbolRef marker_;
 };
 
-/// Every definition that a run recorded, in buckets by a hash of the name.
+/// Every definition that a run recorded, in buckets by a hash of the name, and by name: the
+/// lookups go straight to a name's own definitions, and an `#undef` to the ones still open, so
+/// that tens of thousands of macros cost no more per line than ten.
 ///
 /// The table is never rewritten in place: a definition is appended to its bucket and an `#undef`
 /// only sets the `undefinedAt` of the definition it ends. Whether a name is defined at a line is
@@ -169,7 +173,15 @@ private:
     bool makeBuckets();
     /// Pushes the chains of the file just entered: copies of `includeLines_` and `fileStack_`.
     bool pushEnteredFileChains();
-    const SymbolBucket& bucketFor(const char* name) const;
+    /// The definitions of one name: all in recording order, and those no `#undef` ended yet.
+    struct NameRecord {
+        EngineVector<SYMBOL*> definitions;
+        EngineVector<SYMBOL*> open;
+    };
+    const NameRecord* recordOf(const char* name) const;
+    /// Adds `symbol`, an entry just appended to its bucket, to its name's record; false when memory
+    /// is exhausted (the record is then as before).
+    bool indexEntry(SYMBOL* symbol);
     std::uint32_t definedLine(const SYMBOL& symbol) const {
         return topLevelLine(symbol.definedAt, PositionKind::Definition);
     }
@@ -190,6 +202,8 @@ private:
     /// A copy of `includeLines_` per file being processed, made when it was entered.
     ChainList lineChains_{10, 10};
     std::uint32_t size_;
+    /// Keyed by the name of each name's first entry, which the table holds as long as the key.
+    EngineMap<std::string_view, NameRecord> names_;
     SymbolRef includeMarker_;
     std::uint32_t options_;
 };

@@ -1,4 +1,5 @@
-// Forward and backward search of one line, and the recording of the match and its subexpressions.
+// Forward and backward search of one line, candidates in a block of lines, and the machine that runs
+// the instructions with its choices, trail and failure memo.
 #include "regex/matcher.h"
 
 #include "regex/compiler.h"
@@ -20,8 +21,8 @@ constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
-      end_(end), upper_(program_.upper), caseSensitive_(operationLock().caseSensitive),
-      shortest_(operationLock().shortestMatch) {
+      end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
+      shortest_(operationLock().flags.shortestMatch) {
     if (program_.memo.rowCount > 0)
         program_.memo.restart(0);
 }
@@ -92,14 +93,14 @@ bool LineSearch::assertAt(ReAtomKind kind, std::size_t position) const {
     }
 }
 
-bool LineSearch::push(const Choice& choice) {
-    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_))
+inline bool LineSearch::push(const Choice& choice) {
+    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_)) [[unlikely]]
         return false;
     program_.choices[choiceCount_++] = choice;
     return true;
 }
 
-bool LineSearch::set(std::size_t slot, std::size_t value) {
+inline bool LineSearch::set(std::size_t slot, std::size_t value) {
     // With no choice to go back to, nothing will restore the old value.
     if (choiceCount_ > 0) {
         if (trailCount_ == program_.trailCapacity && !growTrail(program_))
@@ -579,7 +580,7 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
         if (first <= 0)
             return first;
         const std::size_t last = start < length ? start : length - 1;
-        const bool shortest = operationLock().shortestMatch;
+        const bool shortest = operationLock().flags.shortestMatch;
         LineSearch search(expression, line, last + 1);
         bool kept = false;
         std::size_t keptStart = 0;

@@ -8,15 +8,20 @@ namespace znl::regex {
 inline constexpr const char* kNotInitialized = "Not initialized!";
 inline constexpr const char* kBusy = "Busy!";
 
+struct SearchFlags {
+    bool caseSensitive = true;
+    bool shortestMatch = false;
+};
+
 /// One instance per thread, shared by all expressions that thread searches with: operations run one
 /// at a time on each thread, and worker threads search side by side, each with its own expressions.
 struct OperationLock {
     REGULAR_EXPRESSION* current = nullptr; ///< null while no operation is open
     std::uint16_t depth = 0;
     /// Copies of the current expression's flags, taken when the lock opens at depth 0; the
-    /// matcher reads these, so a flag changed during an operation waits for the next one.
-    bool caseSensitive = true;
-    bool shortestMatch = false;
+    /// matcher reads these, so a flag changed during an operation waits for the next one. They are
+    /// stored and read as one, which a pair of separate stores read at once right after would stall.
+    SearchFlags flags;
 };
 
 // Initial-exec: every searched line takes the lock, and the general model costs a call per access.
@@ -42,8 +47,7 @@ inline int openOperation(REGULAR_EXPRESSION& expression, SETUP_KIND kind) {
             expression.errorMessage = kNotInitialized;
             return 0;
         }
-        b.caseSensitive = expression.caseSensitive != 0;
-        b.shortestMatch = expression.shortestMatch != 0;
+        b.flags = SearchFlags{expression.caseSensitive != 0, expression.shortestMatch != 0};
         b.current = &expression;
         b.depth = 1;
         return 1;

@@ -581,8 +581,11 @@ void prepareFixedCharacter(const Program& program, Filters& filters) {
     if (!chosen)
         return;
     filters.fixedOffset = chosenOffset;
+    // Within a prefix that is scanned for, the scan has seen it already.
+    const bool inPrefix = chosenOffset < filters.prefix.length;
     for (int folded = 0; folded < 2; ++folded)
-        filters.hasFixed[folded] = caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
+        filters.hasFixed[folded] = !(inPrefix && filters.prefix.pairs[folded]) &&
+                                   caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
 }
 
 void prepareFilters(Program& program, char* prefixStorage, bool* visited) {

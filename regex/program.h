@@ -160,7 +160,7 @@ struct Choice {
     enum Kind : std::uint8_t { Repeat, Branch, LoopBody, LoopExit, Remember };
     Kind kind;
     std::uint16_t trial; ///< Repeat: the repetitions the current trial starts behind
-    std::uint16_t count; ///< Repeat: the repetitions made
+    std::uint16_t count; ///< Repeat: the repetitions made; LoopBody: the loop
     std::uint32_t pc;    ///< Repeat, Remember: the instruction; Branch, LoopBody, LoopExit: where to go on
     std::size_t position;
     std::size_t trail; ///< the trail's height when the choice was made

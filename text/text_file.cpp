@@ -10,6 +10,7 @@
 #include "text/result_codes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
@@ -140,7 +141,17 @@ int TEXT_FILE::load(LineSource& source) {
 
 int TEXT_FILE::open(const std::string& path) {
     const auto full = fullPath(path);
-    setNames(full ? *full : path);
+    return openNamed(full ? *full : path);
+}
+
+int TEXT_FILE::openAsFound(const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return open(path);
+    return openNamed(std::filesystem::path(path).lexically_normal().string());
+}
+
+int TEXT_FILE::openNamed(const std::string& path) {
+    setNames(path);
     FileRead read = readRegularFile(path_);
     if (read.problem == ReadProblem::NotRegular || read.problem == ReadProblem::TooLarge) {
         showError(read.message(path_) + ".");

@@ -50,6 +50,10 @@ public:
     /// Loads `path`; a result code (text/result_codes.h). NUL bytes are read as blanks, as
     /// compilers read them, with a warning; such a file is not saved over (`holdsNulBytes`).
     int open(const std::string& path);
+    /// `open` under the name an include search found, made normal but with its links unresolved,
+    /// as compilers name an included file: a run opens thousands, and resolving a path's links
+    /// costs a system call per folder.
+    int openAsFound(const std::string& path);
     /// Loads the texts of a list under the name "<untitled>".
     int loadFromList(const char* const* texts, std::uint32_t count);
     int save();
@@ -99,6 +103,8 @@ protected:
 
 private:
     int load(LineSource& source);
+    /// Reads the file at `path` and takes `path` as its name.
+    int openNamed(const std::string& path);
     /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself)
     /// with this file's line ends. `openFailure` is the code when the target cannot be created. A
     /// missing stored line stops the write; a missing shown line is written empty.

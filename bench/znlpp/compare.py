@@ -395,6 +395,8 @@ def gcc_agreement(znlpp_command, gcc_command, main, cwd):
     main = os.path.join(cwd, main)
     with open(main, errors="replace") as source:
         lines = source.read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()  # the line end of the last line starts no line
     marks = marked_lines(lines)
     if not marks:
         return None

@@ -21,11 +21,15 @@ FileIdentity identityOf(const struct stat& info) {
 /// line store built from its bytes would not fit, and an allocation that overcommits would end
 /// the program later, where no message can be given.
 std::size_t largestRead() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return static_cast<std::size_t>(-1);
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+    // Asked once: a run reads thousands of headers, and each question is a system call.
+    static const std::size_t largest = [] {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || pageSize <= 0)
+            return static_cast<std::size_t>(-1);
+        return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+    }();
+    return largest;
 }
 
 } // namespace

@@ -38,13 +38,10 @@ bool writableByMode(const std::string& path) {
 }
 
 SaveTarget saveTargetState(const std::string& path, const FileIdentity& loaded) {
+    // Through a link: a link put in the file's place names another file, while one the user saved
+    // through on purpose still names the file that was written.
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return SaveTarget::Missing;
-    // A loaded file's path has its links resolved: a link there now was put in its place.
-    if (loaded.known() && S_ISLNK(info.st_mode))
-        return SaveTarget::Replaced;
-    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return SaveTarget::Missing;
     const FileIdentity now{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
     if (loaded.known() && !now.sameFile(loaded))

@@ -132,6 +132,8 @@ class Desktop:
 
     def _start_server(self):
         authority = os.path.join(self.root, "Xauthority")
+        # The server reads its cookie at start, before it has chosen its display: the cookie is
+        # stored for a placeholder display first and for the chosen one once the server names it.
         cookie = secrets.token_hex(16)
         open(authority, "w").close()
         subprocess.run(["xauth", "-q", "-f", authority, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie],
@@ -159,9 +161,9 @@ class Desktop:
             pass
         shutil.rmtree(self.artifacts, ignore_errors=True)
         os.makedirs(self.artifacts)
-        for folder in (self.shots, self.root):
-            for entry in sorted(os.listdir(folder)):
-                if entry.endswith((".png", ".log")):
+        for folder, _, entries in os.walk(self.root):
+            for entry in sorted(entries):
+                if entry.endswith((".png", ".log", ".pdf")):
                     shutil.copy(os.path.join(folder, entry), self.artifacts)
         print(f"the screenshots and logs of {self.name}:")
         for entry in sorted(os.listdir(self.artifacts)):

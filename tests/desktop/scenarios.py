@@ -8,12 +8,13 @@ usage: scenarios.py PROGRAM ARTIFACTS NAME   (ARTIFACTS keeps a failed run's scr
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
 
 from desktop import Desktop, Failure, Image, TIMEOUT, wait_until
-from screen import TextPane, menu_entries
+from screen import TextPane, menu_entries, white_runs
 
 # Which lines the compiler sees depends on macros defined, undefined and tested here; the names
 # say what a compiler makes of each line.
@@ -44,7 +45,7 @@ SEARCH_WORD = "searched_word_xyzzy"
 # with the fix.
 KNOWN_FAULTS = {
     "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "preprocess-on-open": "opening a C file does not preprocess it",
+    "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
 }
 met_faults = []
 
@@ -186,13 +187,8 @@ def preprocess_on_open(desktop):
     fixture = desktop.write("src/opened.c", FIXTURE)
     marks = expected_kinds(desktop, fixture, None)
     viewer = Viewer(desktop, fixture)
-    try:
-        viewer.wait_pane("the excluded lines grey as the file opens",
-                         lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
-    except Failure:
-        if not known_fault("preprocess-on-open"):
-            raise
-        return
+    viewer.wait_pane("the excluded lines grey as the file opens",
+                     lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
 
     # Line 2 defines FEATURE_GREEN as 1; as 0 it turns the other branch on.
     viewer.desktop.activate(viewer.window)
@@ -205,7 +201,11 @@ def preprocess_on_open(desktop):
     check(flipped != marks, "the edit does not change what the compiler sees")
     viewer.wait_pane("the other branch grey after the edit",
                      lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in flipped])
-    check(viewer.end() == 0, "the viewer did not end cleanly")
+    # The edit is not saved: the end asks about it, and No leaves the file as it was.
+    viewer.process.send_signal(signal.SIGTERM)
+    desktop.wait_dialog(r"^Question$", "the question about the modified file")
+    desktop.key("alt+n")
+    check(viewer.process.wait(TIMEOUT) == 0, "the viewer did not end cleanly")
 
 
 def symbols(desktop):
@@ -218,11 +218,16 @@ def symbols(desktop):
     pane = viewer.wait_pane("the excluded lines grey", lambda pane: "hidden" in pane.kinds())
 
     viewer.menu("p", "b")  # Processing > Browse Symbols...
-    desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
+    browser, _ = desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
+    list_height = lambda label: symbol_list_height(desktop, browser, label)
+    unpicked = wait_until("the symbol list", lambda: list_height("symbol-list"))
     desktop.type("FEATURE_GR")
     desktop.key("Tab")
     picked = desktop.copied_text("the picked symbol")
     check(picked == "FEATURE_GREEN", f"the symbol list picked {picked!r}")
+    # The list keeps its size once an entry is picked and the details show (less the picked row).
+    if list_height("symbol-picked") < unpicked * 0.7:
+        check(known_fault("browse-list-shrinks"), f"the symbol list shrank from {unpicked} pixels high")
     desktop.key("alt+g")  # Go To Definition
     desktop.wait_no_window(r"^Browse Symbol$")
     viewer.wait_pane(f"the caret on line {DEFINITION_LINE}", lambda pane: pane.marker == DEFINITION_LINE - 1)
@@ -242,6 +247,15 @@ def symbols(desktop):
     desktop.key("Escape")
     desktop.wait_no_window(r"^Why Is Line")
     check(viewer.end() == 0, "the viewer did not end cleanly")
+
+
+def symbol_list_height(desktop, dialog, label):
+    """The height of the Browse Symbol dialog's list: its second white stretch from the top, below
+    the name field."""
+    region = desktop.geometry(dialog)
+    image = desktop.screenshot(label, region)
+    runs = white_runs(image, image.width * 3 // 4, 0, image.height // 2)
+    return runs[1] if len(runs) > 1 else None
 
 
 def why_item(entries):
@@ -264,7 +278,17 @@ def search_and_print(desktop):
     desktop.write_profile(PROFILE)
     fixture = desktop.write("src/search.c", FIXTURE)
     viewer = Viewer(desktop, fixture)
-    viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
+    shown = viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
+
+    # Search > Replace... makes the search bar taller; hiding and showing it again (View > Search)
+    # brings back the search mode and its height.
+    search_mode = shown.document_bottom()
+    viewer.menu("s", "p")
+    viewer.wait_pane("the replace bar", lambda pane: pane.document_bottom() < search_mode)
+    viewer.menu("v", "s")
+    viewer.wait_pane("no search bar", lambda pane: pane.document_bottom() > search_mode)
+    viewer.menu("v", "s")
+    viewer.wait_pane("the search bar in search mode", lambda pane: pane.document_bottom() == search_mode)
 
     viewer.desktop.activate(viewer.window)
     desktop.key("ctrl+s")
@@ -281,8 +305,7 @@ def search_and_print(desktop):
     # A new profile stores the font it measured, so nothing asks about the font.
     wait_until("the PDF or a question", lambda: written_pdfs(desktop) or desktop.windows(r"^Question$"))
     check(written_pdfs(desktop), "the first print asks a question")
-    pdf = wait_until("the printed PDF", lambda: written_pdfs(desktop))
-    text = wait_until("the PDF to be complete", lambda: pdf_text(desktop, pdf[0]))
+    text = wait_until("a printed PDF whose text reads back", lambda: printed_text(desktop))
     for expected in ("Page 1", "search.c", "int shown_when_green;", SEARCH_WORD):
         check(expected in text, f"the printed text lacks {expected!r}:\n{text}")
     check(viewer.end() == 0, "the viewer did not end cleanly")
@@ -303,6 +326,16 @@ def hand_over(desktop):
     viewer.wait_title(r"\[<1> .*second\.c\]$")
     viewer.wait_pane("the caret on line 20 of 30", lambda pane: len(pane.rows) == 30 and pane.marker == 19)
     check(len(desktop.windows(r"^Zanola")) == 1, "a second viewer window appeared")
+
+    # A file that is not there: the running viewer says so, and so does the command.
+    missing = os.path.join(desktop.work, "src", "missing.c")
+    refused = desktop.run([desktop.program, missing])
+    check(refused.returncode == 1 and missing in refused.stderr and "No such file" in refused.stderr,
+          f"zanola {missing} ended with {refused.returncode}: {refused.stderr!r}")
+    desktop.wait_dialog(r"^ERROR$", "the viewer's message about the missing file")
+    desktop.key("Return")
+    desktop.wait_no_window(r"^ERROR$")
+    viewer.wait_title(r"\[<1> .*second\.c\]$")
     check(viewer.end() == 0, "the viewer did not end cleanly after SIGTERM")
     check(not os.path.exists(socket), "the socket outlived its viewer")
 
@@ -314,12 +347,7 @@ def close_modified(desktop):
     path = desktop.write("src/edited.c", FIXTURE)
     viewer = Viewer(desktop, path)
     viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
-    desktop.activate(viewer.window)
-    desktop.key("alt+e")  # Edit Line, on line 1
-    desktop.key("End")
-    desktop.type(" /* edited */")
-    desktop.key("Escape")  # leaving the editor keeps its text
-    viewer.wait_title(r"\*\]$")
+    edit_first_line(desktop, viewer)
 
     desktop.key("ctrl+x")  # Close
     # The box's text cannot be read back from X; what its answers do shows which question it is.
@@ -329,6 +357,15 @@ def close_modified(desktop):
     check(viewer.title().endswith("*]"), f"Cancel closed the file: the title is {viewer.title()!r}")
     with open(path) as file:
         check(file.read() == FIXTURE, "the file changed on disk before it was saved")
+
+    # File > Reopen, not saving the edit elsewhere: the file as it is on disk, unmodified.
+    desktop.activate(viewer.window)
+    desktop.key("ctrl+r")
+    desktop.wait_dialog(r"^Question$", "the question about reopening a modified file")
+    desktop.key("alt+n")
+    desktop.wait_no_window(r"^Question$")
+    viewer.wait_title(r"edited\.c\]$")
+    edit_first_line(desktop, viewer)
 
     desktop.activate(viewer.window)
     desktop.key("alt+F4")  # the window manager closes the viewer
@@ -340,18 +377,69 @@ def close_modified(desktop):
     check(saved == FIXTURE.replace("sees */", "sees */ /* edited */", 1), f"the saved file reads {saved!r}")
 
 
+def edit_first_line(desktop, viewer):
+    """Appends a comment to line 1 in the line editor (Alt+E, the caret being on line 1)."""
+    desktop.activate(viewer.window)
+    desktop.key("alt+e", "End")
+    desktop.type(" /* edited */")
+    desktop.key("Escape")  # leaving the editor keeps its text
+    viewer.wait_title(r"\*\]$")
+
+
+def keys(desktop):
+    """The keys people's fingers know, beside the table's: Ctrl+End and Ctrl+Home, Ctrl+F, Ctrl+C
+    copying the found word, F1 showing the user guide without a desktop program for HTML, Ctrl+W
+    closing the file and Ctrl+Q ending the viewer."""
+    desktop.write_profile(PROFILE)
+    lines = [f"int line_{n};" for n in range(1, 31)]
+    viewer = Viewer(desktop, desktop.write("src/keys.c", "\n".join(lines) + "\n"))
+    viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == 30)
+    desktop.activate(viewer.window)
+    desktop.key("ctrl+End")
+    viewer.wait_pane("the caret on the last line", lambda pane: pane.marker == 29)
+    desktop.key("ctrl+Home")
+    viewer.wait_pane("the caret on the first line", lambda pane: pane.marker == 0)
+
+    desktop.key("ctrl+f")
+    desktop.type("line_17")
+    desktop.key("Return")
+    viewer.wait_pane("the caret on line 17", lambda pane: pane.marker == 16)
+    copied = desktop.copied_text("the found word", lambda: desktop.key("ctrl+c"))
+    check(copied == "line_17", f"Ctrl+C copied {copied!r}")
+
+    if shutil.which("xdg-open", path=desktop.env["PATH"]) is None:
+        desktop.activate(viewer.window)
+        desktop.key("F1")
+        guide = wait_until("a window of the user guide",
+                           lambda: [w for w in desktop.windows(".") if w[0] != viewer.window])
+        check(guide[0][1] != "ERROR", "F1 without a desktop program for HTML shows an error")
+        desktop.activate(guide[0][0])
+        desktop.key("alt+F4")
+        desktop.wait_no_window(re.escape(guide[0][1]))
+
+    desktop.activate(viewer.window)
+    desktop.key("ctrl+w")
+    viewer.wait_title(r"\[<1> Zanola\]$")
+    desktop.key("ctrl+q")
+    check(viewer.process.wait(TIMEOUT) == 0, "Ctrl+Q did not end the viewer cleanly")
+
+
 def written_pdfs(desktop):
     return [os.path.join(folder, name) for folder, _, names in os.walk(desktop.root)
             for name in names if name.endswith(".pdf")]
 
 
-def pdf_text(desktop, path):
-    result = desktop.run(["pdftotext", "-layout", path, "-"])
-    return result.stdout if result.returncode == 0 else None
+def printed_text(desktop):
+    """The text of the first PDF written under the private home that pdftotext reads, or None."""
+    for path in written_pdfs(desktop):
+        result = desktop.run(["pdftotext", "-layout", path, "-"])
+        if result.returncode == 0 and result.stdout.strip():
+            return result.stdout
+    return None
 
 
 SCENARIOS = {scenario.__name__: scenario for scenario in (grey_lines, preprocess_on_open, symbols,
-                                                                search_and_print, hand_over, close_modified)}
+                                                                search_and_print, hand_over, close_modified, keys)}
 
 
 def first_run_picture(program, artifacts):
@@ -370,8 +458,6 @@ def first_run_picture(program, artifacts):
     image = Image.read(picture)
     kinds = TextPane(image, (0, 0, image.width, image.height)).kinds()
     grey = [kind == "hidden" for kind in kinds]
-    if not any(grey) and known_fault("preprocess-on-open"):
-        return
     if not any(grey) or grey != [mark == "-" for mark in marks[:len(kinds)]]:
         raise Failure(f"{picture}: the sample's lines show as {kinds}; the pass says {marks[:len(kinds)]}")
 

@@ -102,6 +102,15 @@ class TextPane:
         kind, most = max(counts.items(), key=lambda item: item[1])
         return kind if most >= 4 else "blank"
 
+    def document_bottom(self):
+        """The lowest row of the document's white area at the window's left edge: above it the
+        document windows, below it the scroll bar and the search bar."""
+        x = self.left + 3
+        y = self.bottom
+        while y > self.top and self.image.pixel(x, y) != (255, 255, 255):
+            y -= 1
+        return y
+
     def text_point(self, line):
         """A point on the text of the shown line `line` (1-based), a few characters in."""
         return self.text_left + 30, self.rows[line - 1].centre
@@ -113,6 +122,21 @@ class TextPane:
         """The hidden-grey pixels to the right of the line-number bar, inside the shown lines."""
         return sum(self.image.count(is_hidden_grey, self.text_left, row.top, self.text_right, row.bottom)
                    for row in self.rows if row.kind == "hidden")
+
+
+def white_runs(image, x, y0, y1):
+    """The heights of the white stretches of column x between y0 and y1, from the top; a list box
+    or an edit field is one such stretch."""
+    runs, start = [], None
+    for y in range(y0, y1 + 1):
+        white = y < y1 and image.pixel(x, y) == (255, 255, 255)
+        if white and start is None:
+            start = y
+        elif not white and start is not None:
+            if y - start >= 8:
+                runs.append(y - start)
+            start = None
+    return runs
 
 
 def _longest_run(xs):

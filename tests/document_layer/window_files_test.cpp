@@ -265,6 +265,23 @@ TEST_F(LayerTest, SavingAsksAboutAFileTheUserHasNotSeen) {
     }
 }
 
+// A link the user chose in Save As is written through, then and at every later save, unasked.
+TEST_F(LayerTest, SavingThroughALinkTheUserChoseAsksOnlyOnce) {
+    RecordingWindow window;
+    WindowDocumentView* view = openIn(window, "old\n");
+    const std::string target = dir.write("target.c", "target\n");
+    const std::string link = dir.file("link.c");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ui.answerYes();
+    ASSERT_TRUE(view->saveAs(link));
+    EXPECT_EQ(ui.takeBoxes().size(), 1u) << "the overwrite question";
+    ASSERT_TRUE(view->insertLine(true, 1, "// again"));
+    EXPECT_TRUE(view->save());
+    EXPECT_TRUE(ui.takeBoxes().empty());
+    EXPECT_EQ(TempDir::read(target), "// again\nold\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 // A user other than root is asked about a 0444 file of their own too.
 TEST_F(LayerTest, AUserIsAskedBeforeSavingTheirReadOnlyFile) {
     const passwd* nobody = testing::nobodyUser();

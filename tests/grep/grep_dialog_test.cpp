@@ -145,6 +145,13 @@ TEST_F(GrepDialogTest, ControlsAndFieldsFromTheSession) {
 
     EXPECT_EQ(control<QLineEdit>(dialog, 3300)->text().toStdString(), root);
     EXPECT_EQ(control<QLineEdit>(dialog, 3301)->text(), "int");
+    // The pattern syntax in one line, over the pattern and the "&RE" box.
+    for (int number : {3301, 3200}) {
+        const QString syntax = control(dialog, number)->toolTip();
+        EXPECT_FALSE(syntax.contains('\n')) << number;
+        for (const char* part : {"[a-z]", "\\<", "\\{m,n\\}", "\\(...\\)", "a\\|b", "\\1-\\9", "plain text"})
+            EXPECT_TRUE(syntax.contains(QLatin1String(part))) << number << " " << part;
+    }
     EXPECT_EQ(control<QLineEdit>(dialog, 3302)->text(), "*.c");
     EXPECT_TRUE(control<QAbstractButton>(dialog, 3102)->isChecked());
     EXPECT_FALSE(control<QAbstractButton>(dialog, 3202)->isChecked());

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,7 +120,7 @@ TEST_F(FileOpenerTest, ARunningViewerGetsTheRequestAsItIs) {
     ASSERT_EQ(server.listen(problem), ListenResult::Listening) << problem;
     std::vector<OpenFileRequest> seen;
     std::thread viewer([&] {
-        for (int served = 0; served < 2;) {
+        for (int served = 0; served < 3;) {
             pollfd entry{server.fd(), POLLIN, 0};
             ::poll(&entry, 1, 20000);
             if (server.serveOne([&](const OpenFileRequest& request) {
@@ -132,11 +133,15 @@ TEST_F(FileOpenerTest, ARunningViewerGetsTheRequestAsItIs) {
     FileOpener opener = openerFor("/nonexistent/zanola"); // never started: one runs
     opener.open("/Src/My File.C", 42);
     opener.open("/Src/My File.C", 0);
+    opener.open("/Src/My File.C", 70000);
     viewer.join();
-    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].path, "/Src/My File.C");
     EXPECT_EQ(seen[0].line, 42);
     EXPECT_EQ(seen[1].line, 0) << "a file line asks for no line";
+    // A line beyond what the request carries is its last line, never a wrapped one.
+    using Line = decltype(OpenFileRequest::line);
+    EXPECT_EQ(seen[2].line, std::min<std::uint32_t>(70000, std::numeric_limits<Line>::max()));
     EXPECT_TRUE(ui.boxes.empty());
 }
 

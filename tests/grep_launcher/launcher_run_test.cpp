@@ -236,6 +236,11 @@ TEST(LauncherProgram, HelpPrintsTheSyntax) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(text.starts_with("Usage: znlgrep [OPTION]... [PATTERN [MASK]...]\n")) << text;
     EXPECT_NE(text.find("ZNLGREP_EDITOR"), std::string::npos);
+    EXPECT_NE(text.find("  -r       PATTERN is a regular expression: . [a-z] [^a-z] ^ $ \\< \\> * \\+ \\? \\{m,n\\} "
+                        "\\(...\\) a\\|b \\1-\\9\n"),
+              std::string::npos)
+        << "the syntax in one line";
+    EXPECT_NE(text.find("WorkerThreads="), std::string::npos);
 }
 
 } // namespace
