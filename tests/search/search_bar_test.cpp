@@ -90,6 +90,26 @@ TEST_F(SearchBarTest, SearchesLandOnTheExpectedLineAndColumns) {
     }
 }
 
+TEST_F(SearchBarTest, ACrowdedBarKeepsItsFieldsUsableAndNothingMovesWhileOneWorks) {
+    open("old one\nold two\n");
+    bar->setReplaceShown(true);
+    bar->resize(300, bar->sizeHint().height()); // narrower than its controls, as at a large scale factor
+    bar->show();
+    QApplication::processEvents();
+    const int readable = field("402").fontMetrics().averageCharWidth() * 12;
+    for (const char* number : {"402", "414", "415"})
+        EXPECT_GE(field(number).width(), readable) << number << " is not a tiny box";
+    bar->resize(1400, bar->height());
+    QApplication::processEvents();
+    const QRect with = field("415").geometry();
+    setSearch("old", true, false);
+    field("414").setText("new");
+    QTest::mouseClick(&button("417"), Qt::LeftButton); // Find: the button now reads Replace Then Find
+    QApplication::processEvents();
+    EXPECT_EQ(button("417").text(), "Replace Then Find");
+    EXPECT_EQ(field("415").geometry(), with) << "the field stays where the mouse left it";
+}
+
 TEST_F(SearchBarTest, SearchingForAWordTakesItAsTheSearchText) {
     open("one two\ntwo\n");
     file->goToLine(2, DocumentView::kCaretOnly);
