@@ -209,7 +209,11 @@ def preprocess_on_open(desktop):
     check(flipped != marks, "the edit does not change what the compiler sees")
     viewer.wait_pane("the other branch grey after the edit",
                      lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in flipped])
-    check(viewer.end() == 0, "the viewer did not end cleanly")
+    # The edit is not saved: the end asks about it, and No leaves the file as it was.
+    viewer.process.send_signal(signal.SIGTERM)
+    desktop.wait_dialog(r"^Question$", "the question about the modified file")
+    desktop.key("alt+n")
+    check(viewer.process.wait(TIMEOUT) == 0, "the viewer did not end cleanly")
 
 
 def symbols(desktop):

@@ -160,6 +160,8 @@ private:
     bool joinLines();
     /// The file chooser over this window's files; the chosen one becomes current.
     void chooseFromFiles();
+    /// A saved C or C++ file is preprocessed again (when the frame preprocesses on open).
+    void preprocessSavedSource(WindowDocumentView& file);
 
     MainFrame& frame_;
     int number_;

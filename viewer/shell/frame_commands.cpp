@@ -9,6 +9,7 @@
 #include "settings/profile.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/tool_bar.h"
+#include "viewer/search/search_bar.h"
 #include "viewer/settings/profile_switch_dialog.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
@@ -52,7 +53,7 @@ void MainFrame::installCommands(CommandRegistry& registry) {
     add(ShowTabs, [](MainFrame& frame) { frame.toggleViewOption(ShowTabs); });
     add(ShowComplete, [](MainFrame& frame) { frame.toggleViewOption(ShowComplete); });
     add(command::ToolBar, [](MainFrame& frame) { frame.setToolBarShown(!frame.toolBarShown_); });
-    add(SearchBar, [](MainFrame& frame) { frame.setSearchBarShown(!frame.searchBarShown_); });
+    add(command::SearchBar, [](MainFrame& frame) { frame.setSearchBarShown(!frame.searchBarShown_); });
     add(NewWindow, [](MainFrame& frame) { frame.newDocumentWindow(); });
     add(Cascade, [](MainFrame& frame) { frame.client_->cascadeSubWindows(); });
     add(TileHorizontal, [](MainFrame& frame) { frame.tileHorizontally(); });
@@ -113,6 +114,9 @@ void MainFrame::setToolBarShown(bool shown) {
 
 void MainFrame::setSearchBarShown(bool shown) {
     searchBarShown_ = shown;
+    // A bar shown again comes back for searching, not in the middle of a replacement.
+    if (auto* bar = dynamic_cast<SearchBar*>(searchBar_); bar && !shown)
+        bar->setReplaceShown(false);
     if (searchBar_)
         searchBar_->setVisible(shown);
     profile().setShowSearchBar(shown);

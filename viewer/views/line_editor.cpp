@@ -61,6 +61,24 @@ LineEditor& LineEditor::of(ViewWindowBase& view) {
     return *new LineEditor(view);
 }
 
+namespace {
+std::function<void(DocumentView&)>& editedHandler() {
+    static std::function<void(DocumentView&)> handler;
+    return handler;
+}
+} // namespace
+
+bool LineEditor::anyOpen() {
+    return std::any_of(editors().begin(), editors().end(), [](const LineEditor* editor) { return editor->open_; });
+}
+
+void LineEditor::setEditedHandler(std::function<void(DocumentView&)> handler) { editedHandler() = std::move(handler); }
+
+void LineEditor::edited(DocumentView& shown) {
+    if (editedHandler())
+        editedHandler()(shown);
+}
+
 bool LineEditor::commitAll() {
     for (LineEditor* editor : std::vector<LineEditor*>(editors()))
         if (editor->close(false) == Closed::Refused)
@@ -162,6 +180,8 @@ LineEditor::Closed LineEditor::close(bool focusDocumentWindow) {
         } else if (shown && !shown->replaceLine(static_cast<std::uint32_t>(line_), bytes.c_str())) {
             showOutOfMemory(this);
             result = Closed::Refused;
+        } else if (shown) {
+            edited(*shown);
         }
     }
     if (result == Closed::Done) {
@@ -204,6 +224,7 @@ void LineEditor::split() {
         explainRefusal(*shown, false, this);
         return;
     }
+    edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(line + 1), DocumentView::kScrollIntoView);
     postOpen(line + 1, 0);
 }
@@ -226,6 +247,7 @@ void LineEditor::joinBackward() {
         explainRefusal(*shown, false, this);
         return;
     }
+    edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(previous), DocumentView::kScrollIntoView);
     postOpen(previous, length);
 }
@@ -240,6 +262,7 @@ void LineEditor::joinForward() {
         explainRefusal(*shown, false, this);
         return;
     }
+    edited(*shown);
     postOpen(line, length);
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace znl {
@@ -29,6 +30,10 @@ public:
     /// Closes every open editor of the program, writing modified texts back. False when a
     /// document refused one (that editor stays open): whatever wanted to act must not act now.
     static bool commitAll();
+    /// Whether an editor of the program is open.
+    static bool anyOpen();
+    /// Told after each change an editor wrote into its view's document.
+    static void setEditedHandler(std::function<void(DocumentView&)> handler);
 
     explicit LineEditor(ViewWindowBase& view);
     ~LineEditor() override;
@@ -64,6 +69,8 @@ private:
     void joinForward();
     DocumentView* document() const;
     int lineLength(int line) const;
+    /// Tells the edited handler that `shown` took a change.
+    static void edited(DocumentView& shown);
 
     ViewWindowBase& view_;
     int line_ = 0;
