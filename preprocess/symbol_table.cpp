@@ -73,10 +73,16 @@ const SYMBOL_TABLE::NameRecord* SYMBOL_TABLE::recordOf(const char* name) const {
 }
 
 bool SYMBOL_TABLE::indexEntry(SYMBOL* symbol) {
+    const std::string_view name(symbol->name);
     try {
-        names_[std::string_view(symbol->name)].definitions.push_back(symbol);
+        names_[name].definitions.push_back(symbol);
         return true;
     } catch (const std::bad_alloc&) {
+        // A record made for this symbol alone must not keep its name as a key: the table holds
+        // no reference to it.
+        const auto made = names_.find(name);
+        if (made != names_.end() && made->second.definitions.empty())
+            names_.erase(made);
         return false;
     }
 }
