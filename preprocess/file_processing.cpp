@@ -42,7 +42,7 @@ public:
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
           control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr),
           full_(run.fullMode()) {
-        stack_.useFullMode(run.fullMode(), &run.compilerErrors(), &run.pushedMacros());
+        stack_.useFullMode(run.fullMode(), &run.compilerErrors(), &run.pushedMacros(), &run.assertions());
     }
 
     /// Processes every logical line; a result code.

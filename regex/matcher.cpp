@@ -1,4 +1,5 @@
-// Forward and backward search of one line, and the recording of the match and its subexpressions.
+// Forward and backward search of one line, candidates in a block of lines, and the machine that runs
+// the instructions with its choices, trail and failure memo.
 #include "regex/matcher.h"
 
 #include "regex/compiler.h"
@@ -92,14 +93,14 @@ bool LineSearch::assertAt(ReAtomKind kind, std::size_t position) const {
     }
 }
 
-bool LineSearch::push(const Choice& choice) {
-    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_))
+inline bool LineSearch::push(const Choice& choice) {
+    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_)) [[unlikely]]
         return false;
     program_.choices[choiceCount_++] = choice;
     return true;
 }
 
-bool LineSearch::set(std::size_t slot, std::size_t value) {
+inline bool LineSearch::set(std::size_t slot, std::size_t value) {
     // With no choice to go back to, nothing will restore the old value.
     if (choiceCount_ > 0) {
         if (trailCount_ == program_.trailCapacity && !growTrail(program_))

@@ -1,4 +1,5 @@
-// Running a compiled pattern against one line: the backtracking matcher and its candidate filter.
+// Running a compiled pattern against one line or a block of lines: the backtracking machine and its
+// candidate filters.
 #pragma once
 
 #include "regex/program.h"

@@ -37,6 +37,8 @@ bool applyCompileCommands(Options& options, std::string& problem) {
         if (word != "-nostdinc")
             compiler += " " + quotedCommandWord(word);
     options.noStandardIncludes = options.noStandardIncludes || settings.noStandardIncludes;
+    if (!options.noCompiler && compiler != (own ? quotedCommandWord(settings.compiler) : "cc"))
+        options.fromCompilerWithoutDatabase = own ? quotedCommandWord(settings.compiler) : "cc";
     if (!options.noCompiler)
         options.fromCompiler = compiler;
     options.macros.insert(options.macros.begin(), settings.macros.begin(), settings.macros.end());

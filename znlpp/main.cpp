@@ -79,8 +79,16 @@ int preprocessFile(Options options, CommandLineQuestions& questions, CompilerQue
     chooseInstalledCompiler(options);
     const CompilerFacts none;
     const CompilerFacts* compiler = &none;
-    if (options.fromCompiler && !(compiler = compilers.facts(*options.fromCompiler, readsCplusplus(options), problem)))
-        return fail("--from-compiler: " + problem);
+    if (options.fromCompiler && !(compiler = compilers.facts(*options.fromCompiler, readsCplusplus(options), problem))) {
+        // An option of the database this compiler does not know (clang's for gcc) must not stop
+        // the pass: its macros without the option are nearer the truth than none.
+        if (!options.fromCompilerWithoutDatabase)
+            return fail("--from-compiler: " + problem);
+        report(Severity::Warning, "--compile-commands: the compiler rejects the database's options: " + problem +
+                                      "; asked again without them");
+        if (!(compiler = compilers.facts(*options.fromCompilerWithoutDatabase, readsCplusplus(options), problem)))
+            return fail("--from-compiler: " + problem);
+    }
 
     RunSettings settings;
     switch (prepareRun(options, *compiler, settings, problem)) {

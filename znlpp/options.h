@@ -37,6 +37,8 @@ struct Options {
     std::vector<std::string> quoteDirectories;
     /// The installed compiler's command (`--from-compiler`, split into words later).
     std::optional<std::string> fromCompiler;
+    /// The same without the compilation database's options, to ask when it rejects them.
+    std::optional<std::string> fromCompilerWithoutDatabase;
     /// `--no-compiler`: no installed compiler, not even the default `cc`.
     bool noCompiler = false;
     /// Options handed to the installed compiler because they change what it predefines (`-std=`).

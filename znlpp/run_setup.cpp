@@ -121,9 +121,10 @@ void chooseInstalledCompiler(Options& options) {
             options.fromCompiler = "cc";
         }
     }
-    if (options.fromCompiler)
-        for (const std::string& option : options.compilerOptions)
-            *options.fromCompiler += " " + quotedCommandWord(option);
+    for (std::optional<std::string>* command : {&options.fromCompiler, &options.fromCompilerWithoutDatabase})
+        if (*command)
+            for (const std::string& option : options.compilerOptions)
+                **command += " " + quotedCommandWord(option);
 }
 
 bool readsCplusplus(const Options& options) {

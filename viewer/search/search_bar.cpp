@@ -142,6 +142,8 @@ void SearchBar::build() {
         runCommand([this] { search({matchLine_, matchStart_, true}, false, false); });
     });
     connect(replaceWith_, &HistoryEdit::entered, this, [this] { replaceWith_->remember(); });
+    connect(replaceWith_, &QLineEdit::textEdited, this, [this] { replaceWithTyped_ = true; });
+    connect(replacePattern_, &QLineEdit::textEdited, this, [this] { replaceWithTyped_ = false; });
     for (HistoryEdit* field : {search_, replacePattern_, replaceWith_}) {
         connect(field, &HistoryEdit::tabbed, this, [this, field](bool forward) { tabFrom(field, forward); });
         connect(field, &HistoryEdit::escaped, this, &SearchBar::focusView);

@@ -101,6 +101,8 @@ int printFromCommandLine(int argc, char** argv, const ViewerCommandLine& command
             return 1;
         }
     }
+    if (profile().isFirstRun())
+        writeNewProfileDefaults(profile());
     return printFileToPdf(commandLine.file, commandLine.printPdf) ? 0 : 1;
 }
 
@@ -186,7 +188,7 @@ int runViewer(int argc, char** argv) {
     }
     std::unique_ptr<MainFrame> frame = startFrame(
         commandLine, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()), std::move(server));
-    closeOnTerminationSignals(frame.get(), [&frame] { frame->close(); });
+    closeOnTerminationSignals(frame.get(), [&frame] { frame->closeWhenRunEnded(); });
     if (!commandLine.screenshot.empty())
         return writeScreenshot(*frame, commandLine.screenshot);
     const int status = QApplication::exec();

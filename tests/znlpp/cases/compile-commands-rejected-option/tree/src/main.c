@@ -1,0 +1,3 @@
+#ifdef __FAKE__
+yes
+#endif

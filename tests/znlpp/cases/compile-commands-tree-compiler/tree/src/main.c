@@ -1,0 +1,3 @@
+#ifdef X
+yes
+#endif
