@@ -428,6 +428,18 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
             }
         }
     }
+    if (fullMode && (*cursor == 'a' || *cursor == 'u')) {
+        for (const auto& [keyword, kind] :
+             {std::pair{"assert", AssertionDirective::Assert}, std::pair{"unassert", AssertionDirective::Unassert}}) {
+            if (const char* after = matchKeyword(cursor, keyword)) {
+                directive.kind = DIR_OTHER;
+                directive.keyword = keyword;
+                directive.assertion = kind;
+                directive.assertionText = skipBlanks(after);
+                return cursor;
+            }
+        }
+    }
     if (fullMode && (*cursor == 'i' || *cursor == 'p')) {
         if (const char* after = matchKeyword(cursor, "include_next")) {
             directive.includeNext = true;

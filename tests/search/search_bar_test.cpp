@@ -156,6 +156,16 @@ TEST_F(SearchBarTest, ABadPatternNamesItselfUpToTheError) {
     EXPECT_NE(boxes[0].text.find("\n[a\\(b"), std::string::npos) << boxes[0].text;
 }
 
+TEST_F(SearchBarTest, ALineThePatternIsTooComplexForIsPassedOverAndSaidSo) {
+    const std::string hard = std::string(40, 'a') + "bx";
+    open(("x\n" + hard + "\naab\n").c_str());
+    setSearch("\\(a*\\)*b$", true, true); // backtracks exponentially on the second line
+    button("403").click();
+    EXPECT_EQ(mark(), (std::array<int, 3>{3, 1, 3})) << "the line after it is searched";
+    EXPECT_EQ(ui.shownTexts(),
+              (std::vector<std::string>{"ERROR: The pattern is too complex for this line.\nLine 2 was not searched."}));
+}
+
 TEST_F(SearchBarTest, TheControlsFollowTheViewsMovesAtOnce) {
     open("a\nb\nc\nd\n");
     bar->setReplaceShown(true);
