@@ -122,7 +122,32 @@ private:
         optional_ -= several;
     }
 
+    /// Adds `atom` to the run `run` when it repeats the same one-character atom right behind it:
+    /// `a*a*` matches what `a*` matches, with the same longest (and shortest) ends, but tries every
+    /// split of a run between the two, which made "a*a*a*a*a*a*a*a*b" slow on every line.
+    bool joinRun(std::uint32_t run, const RE_ATOM& atom) {
+        if (run == kNoStep || run + 1 != here() || atom.width != 1)
+            return false;
+        Step& step = program_.steps[run];
+        if (step.kind != atom.kind)
+            return false;
+        if (atom.kind == ATOM_CHAR && step.character != static_cast<unsigned char>(atom.value.character))
+            return false;
+        if (atom.kind == ATOM_CLASS) {
+            const ByteSet members = classMembers(*atom.value.characterClass);
+            if (std::memcmp(&members, step.members, sizeof members) != 0)
+                return false;
+        }
+        const std::size_t most = mostOf(atom);
+        step.min += atom.min;
+        step.max = step.max == kNoMost || most == kNoMost ? kNoMost : step.max + most;
+        step.mandatory = step.mandatory || (optional_ == 0 && atom.min > 0);
+        return true;
+    }
+
     void sequence(const RE_ATOM*& atom) {
+        // The last instruction, when it is a run of this sequence's own.
+        std::uint32_t run = kNoStep;
         while (atom && atom->kind != ATOM_ALTERNATIVE && atom->kind != ATOM_SUBEXPR_CLOSE) {
             if (atom->kind == ATOM_SUBEXPR_OPEN) {
                 const RE_ATOM& close = *matchingClose(atom);
@@ -137,9 +162,14 @@ private:
                 });
                 atom = atom->next; // the `\)`
             } else {
-                loop(*atom, [&] { single(*atom); });
+                if (!joinRun(run, *atom)) {
+                    loop(*atom, [&] { single(*atom); });
+                    run = program_.steps[here() - 1].op == Op::Run ? here() - 1 : kNoStep;
+                }
                 atom = atom->next;
+                continue;
             }
+            run = kNoStep;
         }
     }
 
