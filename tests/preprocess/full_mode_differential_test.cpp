@@ -203,7 +203,7 @@ TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
     EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
 }
 
-TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
+TEST_F(FullModeDifferential, PushedMacrosTheCounterAndAssertionsAsGccKeepsThem) {
     if (!testing::gccAvailable())
         GTEST_SKIP() << "gcc is not installed";
     // Markers are identifiers, so that a marker in text and a marker in a condition read alike.
@@ -256,6 +256,19 @@ TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
                                                    "#if __COUNTER__ == 4 && A == 1",
                                                    "int m10;",
                                                    "#endif",
+                                                   "#assert pair(one two)",
+                                                   "#assert pair(three)",
+                                                   "#if #pair(one   two) && #pair(three) && #pair && !#pair(one)",
+                                                   "int m11;",
+                                                   "#endif",
+                                                   "#unassert pair(three)",
+                                                   "#if #pair(three) || !#pair",
+                                                   "int m12;",
+                                                   "#endif",
+                                                   "#unassert pair",
+                                                   "#if !#pair",
+                                                   "int m13;",
+                                                   "#endif",
                                                }));
     settings.expressionMode = ExpressionMode::Full;
     startRun();
@@ -264,7 +277,7 @@ TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
     const testing::GccAnswer answer = testing::runGcc(path, false);
     ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
     EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
-    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
 }
 
 } // namespace

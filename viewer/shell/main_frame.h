@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
@@ -160,6 +161,7 @@ private:
     std::string homeDirectory_;
     QtClipboard clipboard_; ///< Copy reaches the desktop's clipboard while the frame lives
     QMdiArea* client_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     ToolBar* toolBar_ = nullptr;
     QWidget* searchBar_ = nullptr;
