@@ -412,7 +412,8 @@ def keys(desktop):
         desktop.key("F1")
         guide = wait_until("a window of the user guide",
                            lambda: [w for w in desktop.windows(".") if w[0] != viewer.window])
-        check(guide[0][1] != "ERROR", "F1 without a desktop program for HTML shows an error")
+        check(re.search("user guide", guide[0][1], re.I), f"F1 opened {guide[0][1]!r}, not the user guide")
+        desktop.screenshot("user-guide")
         desktop.activate(guide[0][0])
         desktop.key("alt+F4")
         desktop.wait_no_window(re.escape(guide[0][1]))
