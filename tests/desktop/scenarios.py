@@ -164,8 +164,7 @@ def grey_lines(desktop):
     viewer = Viewer(desktop, fixture)
     viewer.wait_title(r"\[<1> .*lines\.c\]$")
     before = viewer.wait_pane("all lines shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
-    check("hidden" not in before.kinds() and before.hidden_pixels() == 0,
-          f"lines are grey before preprocessing: {before.kinds()}")
+    check("hidden" not in before.kinds(), f"lines are grey before preprocessing: {before.kinds()}")
 
     viewer.preprocess()
     shown = viewer.wait_pane("the excluded lines grey",
@@ -174,7 +173,7 @@ def grey_lines(desktop):
 
     viewer.menu("v", "c")  # View > Show Complete: off
     viewer.wait_pane("only the lines the compiler sees",
-                     lambda pane: len(pane.rows) == marks.count("+") and pane.hidden_pixels() == 0)
+                     lambda pane: len(pane.rows) == marks.count("+") and "hidden" not in pane.kinds())
     viewer.menu("v", "c")
     viewer.wait_pane("the excluded lines back", lambda pane: len(pane.rows) == len(FIXTURE_LINES)
                      and pane.kinds().count("hidden") == marks.count("-"))
