@@ -7,6 +7,7 @@
 #include "platform/core/message_boxes.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace znl::grep {
@@ -60,16 +61,16 @@ void write(Session& session, WalkResult& result) {
 }
 
 std::unique_ptr<ResultSource> makeSource(Session& session, const SearchOrder& order) {
-    TreeWalk walk(textOf(session.directory), textOf(session.filters), session.recurse);
+    auto walk = [&session] { return TreeWalk(textOf(session.directory), textOf(session.filters), session.recurse); };
     const unsigned workers = workerThreadsFor(session.workerThreads);
     if (workers > 1) {
         try {
-            return makeThreadedSource(std::move(walk), order, session.regex, workers);
+            return makeThreadedSource(walk(), order, session.regex, workers);
         } catch (const std::system_error&) {
             // No threads to be had: the slices do the work themselves.
         }
     }
-    return makeSerialSource(std::move(walk), order, session.walk.matcher.get());
+    return makeSerialSource(walk(), order, session.walk.matcher.get());
 }
 
 } // namespace

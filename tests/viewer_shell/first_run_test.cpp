@@ -178,5 +178,110 @@ TEST_F(FirstRunTest, WhatOneTypedIntoReplaceWithStaysAfterFind) {
     EXPECT_EQ(with.text(), "older!") << "a changed pattern fills the field again";
 }
 
+/// Records the texts a label was painted with.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            texts.push_back(label_.text().toStdString());
+        return false;
+    }
+    std::vector<std::string> texts;
+
+private:
+    QLabel& label_;
+};
+
+TEST_F(FirstRunTest, ARunBroughtToTheForegroundKeepsShowingItsProgress) {
+    profile().writeVersion();
+    profile().setPreprocessOnOpen(false);
+    profile().setProcessBackgroundInitially(true);
+    startFrame();
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "int value_" + std::to_string(i) + ";\n";
+    open("long.c", text.c_str());
+    auto* status = frame->findChild<QLabel*>(QStringLiteral("Zanola::StatusLine"));
+    ASSERT_NE(status, nullptr);
+    PaintedTexts painted(*status);
+    bool brought = false;
+    ui.onYield = [&] {
+        if (!brought) {
+            brought = true;
+            frame->runCommand(BringProcessToForeground); // from here on the run gives no time slice
+        }
+    };
+    ASSERT_TRUE(file().preprocess(nullptr));
+    ui.onYield = nullptr;
+    ASSERT_TRUE(brought);
+    std::size_t progress = 0;
+    for (const std::string& shown : painted.texts)
+        progress += shown.find("lines read") != std::string::npos;
+    EXPECT_GE(progress, 5u) << "the status line was painted as the foreground run went on";
+    EXPECT_EQ(frame->statusText().toStdString().rfind("long.c: 0 of 20,000 lines excluded", 0), 0u)
+        << frame->statusText().toStdString();
+}
+
+TEST_F(FirstRunTest, CloseAllWindowsAsksEveryWindowAndClosesThoseThatAgree) {
+    profile().writeVersion();
+    startFrame();
+    open("kept.txt", "keep me\nplease\n");
+    file().deleteLine(2);
+    DocumentWindow* modified = frame->activeWindow();
+    frame->runCommand(NewWindow);
+    settle();
+    open("plain.txt", "plain\n");
+    ASSERT_EQ(frame->documentWindows().size(), 2u);
+    ui.answerCancel(); // "The file (...) is modified. Save it now?"
+    frame->runCommand(CloseAllWindows);
+    settle();
+    EXPECT_EQ(frame->documentWindows(), (std::vector<DocumentWindow*>{modified}))
+        << "the window that refused stays, the one after it was asked and closed";
+    EXPECT_EQ(modified->fileCount(), 1);
+}
+
+TEST_F(FirstRunTest, EscapeOnTheUntouchedLineThatEnterOrAddLineMadeTakesItAwayAgain) {
+    profile().writeVersion();
+    startFrame();
+    struct Case {
+        const char* name;
+        const char* keys; ///< typed in the editor after the command, then Escape
+        int command;
+        const char* lf; ///< the saved file from "abc\nxyz\n"
+    };
+    const Case cases[] = {
+        {"Enter at the end", "End Return", EditLine, "abc\nxyz\n"},
+        {"Enter, then a word", "End Return w", EditLine, "abc\nw\nxyz\n"},
+        {"Enter inside", "Right Return", EditLine, "a\nbc\nxyz\n"},
+        {"Add Line", "", AddLine, "abc\nxyz\n"},
+        {"Insert Line", "", InsertLine, "abc\nxyz\n"},
+    };
+    int opened = 0;
+    for (const Case& c : cases)
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (crlf ? " (CRLF)" : ""));
+            const std::string name = "e" + std::to_string(++opened) + ".txt";
+            open(name.c_str(), crlf ? "abc\r\nxyz\r\n" : "abc\nxyz\n");
+            frame->runCommand(c.command);
+            settle();
+            for (const QString& key : QString::fromLatin1(c.keys).split(' ', Qt::SkipEmptyParts)) {
+                QWidget* at = QApplication::focusWidget();
+                ASSERT_NE(at, nullptr);
+                QTest::keySequence(at, QKeySequence(key));
+                settle();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+            frame->runCommand(Save);
+            settle();
+            std::string expected = c.lf;
+            if (crlf)
+                for (std::size_t at = expected.find('\n'); at != std::string::npos; at = expected.find('\n', at + 2))
+                    expected.insert(at, "\r");
+            EXPECT_EQ(TempDir::read(files.file(name)), expected);
+        }
+}
+
 } // namespace
 } // namespace znl

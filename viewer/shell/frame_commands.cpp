@@ -60,9 +60,13 @@ void MainFrame::installCommands(CommandRegistry& registry) {
     add(TileVertical, [](MainFrame& frame) { frame.client_->tileSubWindows(); });
     add(ArrangeIcons, [](MainFrame& frame) { frame.arrangeIcons(); });
     add(CloseAllWindows, [](MainFrame& frame) {
+        // Every window is asked, also after one refused; then those that agreed close.
+        std::vector<DocumentWindow*> agreed;
         for (DocumentWindow* window : frame.documentWindows())
-            if (!window->close())
-                break;
+            if (window->mayClose())
+                agreed.push_back(window);
+        for (DocumentWindow* window : agreed)
+            window->close();
     });
     add(About, [](MainFrame& frame) { frame.showAbout(); });
     add(DiveInto, [](MainFrame& frame) {

@@ -10,7 +10,7 @@
 #include "viewer/shell/main_frame.h"
 #include "viewer/views/line_editor.h"
 
-#include <QStatusBar>
+#include <QLabel>
 #include <QTimer>
 
 #include <optional>
@@ -23,12 +23,14 @@ constexpr int kRunWaitMilliseconds = 100;
 } // namespace
 
 void MainFrame::showStatus(const std::string& text, bool now) {
-    statusBar()->showMessage(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    // A label of its own: a menu's status tips would wipe a message away.
+    statusLine_->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    statusLine_->setToolTip(statusLine_->text());
     if (now)
-        statusBar()->repaint();
+        statusLine_->repaint();
 }
 
-QString MainFrame::statusText() const { return statusBar()->currentMessage(); }
+QString MainFrame::statusText() const { return statusLine_->text(); }
 
 void MainFrame::closeWhenRunEnded() {
     // What the cancelled run reports goes to standard error: nobody may be there to answer a box.
@@ -52,7 +54,12 @@ void MainFrame::preprocessSoon(WindowDocumentView& file, bool changed) {
 }
 
 void MainFrame::preprocessWhenFree(const WindowDocumentView* wanted, bool changed, int delay) {
+    ++automaticRuns_;
     QTimer::singleShot(delay, this, [this, wanted, changed] {
+        struct Done {
+            int& count;
+            ~Done() { --count; }
+        } done{automaticRuns_};
         // The file may have been closed meanwhile: only one still in a window is run.
         for (DocumentWindow* window : documentWindows())
             for (std::uint32_t i = 1; i <= window->files().count(); ++i) {

@@ -16,11 +16,14 @@
 #include "viewer/views/view_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -44,7 +47,11 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     setObjectName(kMainFrameName);
     setWindowTitle(kApplicationName);
     setWindowIcon(projectIcon("zanola"));
-    resize(1000, 700); // until a saved rectangle says otherwise
+    // Until a saved rectangle says otherwise; never larger than the screen (a large scale factor
+    // leaves few logical pixels).
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(1000, 700);
+    resize(std::min(1000, room.width()), std::min(700, room.height()));
     theFrame = this;
     setMainFrame(this);
     setLowMemoryHandler(&frameLowMemory);
@@ -84,6 +91,11 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
 
     menu_ = std::make_unique<MainMenu>(*this, *menuBar());
     statusBar()->setObjectName("Zanola::StatusBar");
+    statusLine_ = new QLabel(statusBar());
+    statusLine_->setObjectName("Zanola::StatusLine");
+    // A long line is cut off rather than widening the frame.
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(statusLine_, 1);
     // Alt+E is Edit Line and the mnemonic of the Edit menu; the command wins (see eventFilter).
     qApp->installEventFilter(this);
 

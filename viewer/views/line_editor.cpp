@@ -113,6 +113,7 @@ int LineEditor::lineLength(int line) const {
 void LineEditor::openAt(int line, int caret) {
     if (close(false) == Closed::Refused)
         return;
+    newLine_ = false;
     DocumentView* shown = document();
     if (!shown || !shown->document().file())
         return;
@@ -146,6 +147,24 @@ void LineEditor::openAt(int line, int caret) {
 
 void LineEditor::postOpen(int line, int caret) {
     QMetaObject::invokeMethod(this, [this, line, caret] { openAt(line, caret); }, Qt::QueuedConnection);
+}
+
+void LineEditor::openOnNewLine(int line) {
+    openAt(line, 0);
+    newLine_ = open_;
+}
+
+void LineEditor::escape() {
+    // Escape on the empty line that Enter, Insert Line or Add Line just made takes it away
+    // again: Enter then Escape leaves the text as it was before Enter.
+    const bool untouchedNewLine = newLine_ && !isModified() && text().isEmpty();
+    const int line = line_;
+    if (close(true) != Closed::Done || !untouchedNewLine)
+        return;
+    if (DocumentView* shown = document(); shown && shown->deleteLine(static_cast<std::uint32_t>(line))) {
+        edited(*shown);
+        shown->goToLine(static_cast<std::uint32_t>(std::max(line - 1, 1)), DocumentView::kScrollIntoView);
+    }
 }
 
 bool LineEditor::textToWrite(std::string& bytes) {
@@ -226,7 +245,10 @@ void LineEditor::split() {
     }
     edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(line + 1), DocumentView::kScrollIntoView);
-    postOpen(line + 1, 0);
+    if (tail.empty())
+        QMetaObject::invokeMethod(this, [this, line] { openOnNewLine(line + 1); }, Qt::QueuedConnection);
+    else
+        postOpen(line + 1, 0);
 }
 
 void LineEditor::moveTo(int line, int caret) {
@@ -276,7 +298,7 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    case Qt::Key_Escape: close(true); return;
+    case Qt::Key_Escape: escape(); return;
     case Qt::Key_Up:
         if (line_ <= 1)
             ui().beep();
@@ -343,7 +365,7 @@ void installLineEditorCommands(CommandRegistry& registry) {
                                            ViewWindowBase* view = editableView(context);
                                            const std::uint32_t line = context.file->currentLine();
                                            if (view && context.file->insertLine(true, line, ""))
-                                               LineEditor::of(*view).openAt(context.file->currentLine(), 0);
+                                               LineEditor::of(*view).openOnNewLine(context.file->currentLine());
                                        }});
     registry.add(command::AddLine, {.run = [](const CommandContext& context) {
                                         ViewWindowBase* view = editableView(context);
@@ -352,7 +374,7 @@ void installLineEditorCommands(CommandRegistry& registry) {
                                             return;
                                         context.file->goToLine(static_cast<std::uint32_t>(line + 1),
                                                                DocumentView::kScrollIntoView);
-                                        LineEditor::of(*view).openAt(context.file->currentLine(), 0);
+                                        LineEditor::of(*view).openOnNewLine(context.file->currentLine());
                                     }});
 }
 

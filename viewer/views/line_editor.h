@@ -42,6 +42,9 @@ public:
     void openAt(int line, int caret);
     /// The editor opened on `line` once the event that asks for it has been handled.
     void postOpen(int line, int caret);
+    /// Edits the empty line just inserted at `line`, which Escape takes away again while it is
+    /// untouched.
+    void openOnNewLine(int line);
     enum class Closed { NotOpen, Done, Refused };
     /// Writes a modified text back (a refusal keeps the editor open and says why), hides the
     /// editor and, with `focusDocumentWindow`, gives the focus back to the document window.
@@ -64,6 +67,8 @@ private:
     DocumentView* closeForStep();
     /// Enter: the line is cut at the caret, the rest becoming the next line.
     void split();
+    /// Escape: closes, writing a typed text back; an untouched new line goes again.
+    void escape();
     void moveTo(int line, int caret);
     void joinBackward();
     void joinForward();
@@ -75,6 +80,7 @@ private:
     ViewWindowBase& view_;
     int line_ = 0;
     bool open_ = false;
+    bool newLine_ = false; ///< the edited line is empty and was just inserted for editing
     bool closing_ = false; ///< a close under way: the focus its message box takes is no new close
 };
 
