@@ -80,7 +80,7 @@ DirectoryContents readDirectory(const std::string& directory, std::string_view m
             if (maskMatches(mask, name))
                 contents.files.emplace_back(name);
         } else if (!isHiddenName(name) &&
-                   (!isReadOnly(info) || faccessat(dirfd(dir.get()), name, R_OK | X_OK, 0) != 0)) {
+                   (!isReadOnly(info) || faccessat(dirfd(dir.get()), name, R_OK | X_OK, AT_EACCESS) != 0)) {
             contents.subdirectories.emplace_back(name);
         }
     }

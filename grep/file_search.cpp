@@ -2,6 +2,7 @@
 #include "grep/file_search.h"
 
 #include "grep/block_scan.h"
+#include "grep/result_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,7 +159,8 @@ bool FileSearch::testLine(char* begin, char* end, bool endsInLineFeed, std::uint
     if (answer < 0)
         outcome.found.push_back(FoundLine{lineNumber(number), matcher_.problem(), true});
     else if (answer > 0)
-        outcome.found.push_back(FoundLine{lineNumber(number), std::string(begin, length), false});
+        outcome.found.push_back(
+            FoundLine{lineNumber(number), matchLine(lineNumber(number), std::string_view(begin, length)), false});
     return answer > 0;
 }
 

@@ -21,8 +21,9 @@ struct FileFacts {
 };
 
 /// A matching line: its number (1 for the first; a file of more lines than 32 bits count gives
-/// its later lines the largest number) and its text without the line end. A line the matcher
-/// could not decide holds the matcher's reason instead, and `undecided` is set.
+/// its later lines the largest number) and its result line, the number and the text without the
+/// line end, made where the line was found (on a worker thread, so the slices only hand it on).
+/// A line the matcher could not decide holds the matcher's reason instead, and `undecided` is set.
 struct FoundLine {
     std::uint32_t number = 0;
     std::string text;

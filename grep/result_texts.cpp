@@ -3,6 +3,7 @@
 
 #include "platform/core/message_boxes.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -34,7 +35,11 @@ std::string fileLine(const std::string& path, const FileFacts& facts) {
 
 std::string matchLine(std::uint32_t lineNumber, std::string_view text) {
     // The text is appended as it is: a line may be longer than any format buffer, or hold a NUL.
-    std::string line = format("%6u: ", static_cast<unsigned>(lineNumber));
+    char number[16];
+    const int length = std::snprintf(number, sizeof number, "%6u: ", static_cast<unsigned>(lineNumber));
+    std::string line;
+    line.reserve(static_cast<std::size_t>(length) + text.size());
+    line.append(number, static_cast<std::size_t>(length));
     line.append(text);
     return line;
 }

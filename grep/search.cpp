@@ -7,6 +7,7 @@
 #include "platform/core/message_boxes.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace znl::grep {
@@ -37,39 +38,39 @@ bool compilePattern(Session& session, const Pattern& pattern) {
 }
 
 /// The result lines of one walk item: a file's line and its matches, or its error.
-void write(Session& session, const WalkResult& result) {
+void write(Session& session, WalkResult& result) {
     ResultList& results = session.results;
     const WalkItem& item = result.item;
     if (item.kind == WalkItem::Kind::Text) {
         results.add(item.text);
         return;
     }
-    const FileOutcome& outcome = result.outcome;
+    FileOutcome& outcome = result.outcome;
     const bool matched = std::any_of(outcome.found.begin(), outcome.found.end(),
                                      [](const FoundLine& found) { return !found.undecided; });
     std::ptrdiff_t fileLineIndex = kOtherLineItem;
     if (outcome.regular && (session.searchType == kSearchNone || matched))
         fileLineIndex = results.addFileLine(fileLine(item.text, outcome.facts), item.text);
-    for (const FoundLine& found : outcome.found)
+    for (FoundLine& found : outcome.found)
         if (found.undecided)
             results.add(undecidedLine(item.text, found.number, found.text));
         else
-            results.addMatchLine(matchLine(found.number, found.text), fileLineIndex, found.number);
+            results.addMatchLine(std::move(found.text), fileLineIndex, found.number);
     if (outcome.error != 0)
         results.add(readErrorLine(item.text, outcome.error));
 }
 
 std::unique_ptr<ResultSource> makeSource(Session& session, const SearchOrder& order) {
-    TreeWalk walk(textOf(session.directory), textOf(session.filters), session.recurse);
+    auto walk = [&session] { return TreeWalk(textOf(session.directory), textOf(session.filters), session.recurse); };
     const unsigned workers = workerThreadsFor(session.workerThreads);
     if (workers > 1) {
         try {
-            return makeThreadedSource(std::move(walk), order, session.regex, workers);
+            return makeThreadedSource(walk(), order, session.regex, workers);
         } catch (const std::system_error&) {
             // No threads to be had: the slices do the work themselves.
         }
     }
-    return makeSerialSource(std::move(walk), order, session.walk.matcher.get());
+    return makeSerialSource(walk(), order, session.walk.matcher.get());
 }
 
 } // namespace

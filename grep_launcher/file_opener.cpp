@@ -9,8 +9,6 @@
 #include "platform/core/private_profile.h"
 #include "platform/core/wait_cursor.h"
 
-#include <algorithm>
-#include <limits>
 #include <thread>
 
 namespace znl::launcher {
@@ -64,10 +62,7 @@ void FileOpener::openInEditor(const std::string& command, const std::string& pat
         box(command, kFailedToExecute);
 }
 
-void FileOpener::openInViewer(const std::string& path, std::uint32_t pickedLine) {
-    // A line beyond what a request carries goes to the last one it can name.
-    using Number = decltype(OpenFileRequest::line);
-    const auto line = static_cast<Number>(std::min<std::uint32_t>(pickedLine, std::numeric_limits<Number>::max()));
+void FileOpener::openInViewer(const std::string& path, std::uint32_t line) {
     std::string problem;
     OpenFileAnswer answer = sendOpenFileRequest(path, line, times_.answer, &problem);
     if (answer == OpenFileAnswer::NoViewer) {

@@ -25,6 +25,8 @@ void BackgroundControl::followMode() {
 }
 
 bool BackgroundControl::beforeLogicalLine() {
+    if (++logicalLines % kProgressStep == 0 && progress)
+        progress(*this);
     if (modeChanged)
         followMode();
     if (!foreground) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace znl {
 
@@ -22,6 +23,11 @@ struct BackgroundControl {
     std::uint32_t foreground;  ///< the run works without yielding
     std::uint32_t cancelled = 0;
     std::uint32_t modeChanged; ///< `foreground` changed and the cursor must follow
+    std::uint64_t logicalLines = 0; ///< read so far, in every file of the run
+    /// Told every `kProgressStep` logical lines, in either mode: a window may show how far the run
+    /// has come (a foreground run gives no time slice in which to paint otherwise).
+    std::function<void(const BackgroundControl&)> progress;
+    static constexpr std::uint64_t kProgressStep = 2048;
 
     /// The step before each logical line: follows a mode change, gives the user interface one time
     /// slice in the background or lets a pending Escape send a foreground run to the background.

@@ -2,6 +2,7 @@
 // carried out on included lines.
 #include "preprocess/condition_stack.h"
 
+#include "preprocess/assertions.h"
 #include "preprocess/compiler_errors.h"
 #include "preprocess/directive.h"
 #include "preprocess/expression_eval.h"
@@ -129,6 +130,8 @@ LineDecision CONDITION_STACK::processDirective(const DIRECTIVE& directive, std::
             includes_->markOnce(fileName_);
         if (included && directive.pragmaMacro != PragmaMacro::None)
             goOn = carryOutPragma(directive);
+        if (included && directive.assertion != AssertionDirective::None)
+            carryOutAssertion(directive);
         break;
     }
     if (stopped_)
@@ -291,6 +294,16 @@ bool CONDITION_STACK::carryOut(const DIRECTIVE& directive) {
     default:
         return true;
     }
+}
+
+void CONDITION_STACK::carryOutAssertion(const DIRECTIVE& directive) {
+    if (!assertions_ || symbols_.isCopyForIncludedFile())
+        return;
+    const char* text = directive.assertionText;
+    const bool read = directive.assertion == AssertionDirective::Assert ? assertions_->assertText(text)
+                                                                        : assertions_->unassertText(text);
+    if (!read && errors_)
+        errors_->report(place(), !*text ? "assertion without predicate" : "missing '(' after predicate");
 }
 
 bool CONDITION_STACK::carryOutPragma(const DIRECTIVE& directive) {

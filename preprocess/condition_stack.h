@@ -11,6 +11,7 @@
 
 namespace znl {
 
+class Assertions;
 class CompilerErrors;
 class PushedMacros;
 class FullMode;
@@ -97,11 +98,12 @@ public:
     /// errors gcc recovers from (a second `#else`, `#endif` without `#if`, `#ifdef` without a
     /// name, a group left open at the end of the file) go to `errors` and the file goes on as
     /// gcc reads it.
-    /// `pushed` keeps the definitions of `#pragma push_macro`.
-    void useFullMode(FullMode* full, CompilerErrors* errors, PushedMacros* pushed) {
+    /// `pushed` keeps the definitions of `#pragma push_macro`, `assertions` those of `#assert`.
+    void useFullMode(FullMode* full, CompilerErrors* errors, PushedMacros* pushed, Assertions* assertions) {
         full_ = full;
         errors_ = errors;
         pushed_ = pushed;
+        assertions_ = assertions;
     }
 
     /// Groups nest as deep as memory allows, as compilers nest them.
@@ -143,6 +145,8 @@ private:
     bool carryOut(const DIRECTIVE& directive);
     /// Full mode: `#pragma push_macro` or `pop_macro` on an included line; false to stop.
     bool carryOutPragma(const DIRECTIVE& directive);
+    /// Full mode: `#assert` or `#unassert` on an included line.
+    void carryOutAssertion(const DIRECTIVE& directive);
     /// Full mode: `#include` with its name expanded when a macro gives it, searched as compilers do.
     bool includeAsCompilers(const DIRECTIVE& directive);
     Condition evaluate(const DIRECTIVE& directive);
@@ -171,6 +175,7 @@ private:
     FullMode* full_ = nullptr;
     CompilerErrors* errors_ = nullptr;
     PushedMacros* pushed_ = nullptr;
+    Assertions* assertions_ = nullptr;
     std::optional<ConditionValue> lastCondition_;
 };
 

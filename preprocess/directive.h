@@ -37,6 +37,9 @@ enum class DefinedTest : std::uint8_t { None, Defined, NotDefined };
 /// Full mode: `#pragma push_macro("NAME")` and `pop_macro`, also as `_Pragma("…")`.
 enum class PragmaMacro : std::uint8_t { None, Push, Pop };
 
+/// Full mode: gcc's `#assert` and `#unassert`.
+enum class AssertionDirective : std::uint8_t { None, Assert, Unassert };
+
 /// The braces of a text line.
 struct Braces {
     std::uint32_t closeCount = 0; ///< `}` that close blocks opened on earlier lines
@@ -72,6 +75,9 @@ struct DIRECTIVE {
     /// Full mode: the line saves or restores the definition of the macro `pragmaMacroName`.
     PragmaMacro pragmaMacro = PragmaMacro::None;
     OwnedText pragmaMacroName;
+    /// Full mode: `#assert` or `#unassert`, with the text after it (in `text`).
+    AssertionDirective assertion = AssertionDirective::None;
+    const char* assertionText = nullptr;
     PreprocessError error = PreprocessError::None;
     /// The text for the error report, with the character at the error position replaced by 0xBF:
     /// `text` itself, not a copy (null with it when memory ran out before the line was read).

@@ -190,7 +190,8 @@ bool evaluate(const EvaluationContext& context, const EXPRESSION* expression, bo
 
 bool foldConstantBody(SYMBOL& symbol) {
     std::int32_t constant = 0;
-    if (symbol.kind() != kExpressionValue || !evaluate(EvaluationContext{}, symbol.expression(), true, &constant))
+    // A body read when first asked for is folded then.
+    if (symbol.bodyUnread || symbol.kind() != kExpressionValue || !evaluate(EvaluationContext{}, symbol.expression(), true, &constant))
         return false;
     symbol.setConstant(constant);
     return true;

@@ -34,15 +34,20 @@ bool FileList::indexOf(const char* path, std::uint32_t* index) {
     }
     if (state.paths.size() >= UINT32_MAX)
         return false;
+    const auto next = static_cast<std::uint32_t>(state.paths.size());
     try {
-        state.paths.reserve(state.paths.size() + 1);
-        const auto placed = state.indexes.emplace(EngineString(path), static_cast<std::uint32_t>(state.paths.size()));
-        state.paths.push_back(placed.first->first.c_str());
-        *index = placed.first->second;
-        return true;
+        const auto placed = state.indexes.emplace(EngineString(path), next);
+        try {
+            state.paths.push_back(placed.first->first.c_str());
+        } catch (const std::bad_alloc&) {
+            state.indexes.erase(placed.first);
+            throw;
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
+    *index = next;
+    return true;
 }
 
 const char* FileList::path(std::uint32_t index) {

@@ -42,7 +42,7 @@ public:
           scanner_(scanner), builder_(map, lineCount_), questions_(run.questions()),
           control_(run.backgroundControl()), guards_(run.fullMode() && !fixedTable_ ? &run.includes() : nullptr),
           full_(run.fullMode()) {
-        stack_.useFullMode(run.fullMode(), &run.compilerErrors(), &run.pushedMacros());
+        stack_.useFullMode(run.fullMode(), &run.compilerErrors(), &run.pushedMacros(), &run.assertions());
     }
 
     /// Processes every logical line; a result code.
@@ -174,7 +174,7 @@ void FileProcessor::countCounterUses(const char* text) {
 int FileProcessor::assemble(std::uint32_t first, std::uint32_t& last) {
     for (std::uint32_t line = first; line <= lineCount_; ++line) {
         const auto physical = static_cast<std::uint32_t>(line);
-        const char* text = file_.realLineText(physical);
+        const char* text = file_.realLineInPlace(physical);
         if (!text)
             return kOutOfMemory;
         // The lines of an included file all belong to the line of the #include in the document.

@@ -181,11 +181,12 @@ private:
     }
 
     bool parseConditional(bool evaluated, Value* value) {
-        // Parentheses and operators nest as deep as the stack holds; a deeper line fails instead
-        // of the program.
-        if (!stackHasRoom())
+        // Parentheses and operators nest as deep as memory allows: past one stack the reading
+        // goes on on another (preprocess/stack_room.h).
+        bool done = false;
+        if (!withStackRoom([&] { done = parseConditionalAtDepth(evaluated, value); }))
             return fail("expression nested too deeply");
-        return parseConditionalAtDepth(evaluated, value);
+        return done;
     }
 
     bool parseConditionalAtDepth(bool evaluated, Value* value) {
@@ -288,11 +289,10 @@ private:
     bool parseUnary(bool evaluated, Value* value) {
         if (atEnd_)
             return fail("#if with no expression");
-        // Parentheses and operators nest as deep as the stack holds; a deeper line fails instead
-        // of the program.
-        if (!stackHasRoom())
+        bool done = false;
+        if (!withStackRoom([&] { done = parseUnaryAtDepth(evaluated, value); }))
             return fail("expression nested too deeply");
-        return parseUnaryAtDepth(evaluated, value);
+        return done;
     }
 
     bool parseUnaryAtDepth(bool evaluated, Value* value) {
@@ -323,6 +323,8 @@ private:
                 advance();
                 return true;
             }
+            if (op == "#")
+                return parseAssertion(value);
             if (binaryPrecedence(token_) >= 0 || op == "?" || op == ":" || op == ",")
                 return fail("operator '" + op + "' has no left operand");
             if (op == ")")
@@ -413,6 +415,35 @@ private:
             return false;
         *value = truth(options_.questions && options_.questions->hasInclude(header, angled, next));
         advance();
+        return true;
+    }
+
+    // gcc's `#predicate(answer)` and `#predicate`; neither is expanded.
+    bool parseAssertion(Value* value) {
+        advance(false);
+        if (atEnd_)
+            return fail("assertion without predicate");
+        if (token_.kind != PpTokenKind::Identifier)
+            return fail("predicate must be an identifier");
+        const EngineString predicate = token_.text;
+        advance(false);
+        EngineString answer;
+        if (!atEnd_ && token_.is("(")) {
+            for (advance(false); !atEnd_ && !token_.is(")"); advance(false)) {
+                if (!answer.empty())
+                    answer.push_back(' ');
+                answer += token_.text;
+            }
+            if (atEnd_)
+                return fail("missing ')' to complete answer");
+            if (answer.empty())
+                return fail("predicate's answer is empty");
+            advance();
+        } else if (!atEnd_) { // what follows a bare predicate is expanded as usual
+            expander_.pushBack(token_);
+            advance();
+        }
+        *value = truth(options_.questions && options_.questions->asserted(predicate, answer));
         return true;
     }
 

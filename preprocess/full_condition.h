@@ -26,6 +26,13 @@ public:
     virtual std::intmax_t has(HasQuestion question, std::string_view name) = 0;
     /// Whether the compiler offers the operator at all (`defined(__has_feature)` is 0 on gcc).
     virtual bool offers(HasQuestion question) const { return question != HasQuestion::Feature && question != HasQuestion::Extension; }
+    /// gcc's `#predicate(answer)`, with the answer's tokens one blank apart; an empty `answer`
+    /// asks whether the predicate has any. None is asserted by default.
+    virtual bool asserted(std::string_view predicate, std::string_view answer) {
+        (void)predicate;
+        (void)answer;
+        return false;
+    }
 };
 
 struct FullConditionOptions {

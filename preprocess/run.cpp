@@ -177,7 +177,11 @@ int PreprocessRun::processFull(SOURCE_FILE& file, CompilerPredefines& predefines
     // defines, system undefines, user defines, user undefines, the command line's macros, then
     // the preinclude file and the command line's files.
     RunQuestions& questions = context_.questions();
-    if (!enterSystemDefines(file, predefines) || !enterUserDefines()) {
+    const bool systemEntered = enterSystemDefines(file, predefines);
+    // The compiler's assertions follow its target, which its own macros name.
+    if (systemEntered && context_.fullMode())
+        context_.assertions().predefine(*symbols_);
+    if (!systemEntered || !enterUserDefines()) {
         questions.result(kOutOfMemory, file.fullPathName());
         return kOutOfMemory;
     }

@@ -31,6 +31,10 @@ bool RunContext::Answers::offers(HasQuestion question) const {
     return compiler ? compiler->offers(question) : ConditionQuestions::offers(question);
 }
 
+bool RunContext::Answers::asserted(std::string_view predicate, std::string_view answer) {
+    return run.assertions_.holds(predicate, answer);
+}
+
 bool RunContext::goOnAtNestingLimit(const char* fileName) {
     if (!goOnAtNestingLimit_ && !questions_.ignoreIncludesTooDeep(unsigned{filesInProgress_} + 1u, fileName))
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/memory.h"
+#include "preprocess/assertions.h"
 #include "preprocess/compiler_errors.h"
 #include "preprocess/file_processing.h"
 #include "preprocess/full_mode.h"
@@ -49,6 +50,8 @@ public:
     CompilerErrors& compilerErrors() { return errors_; }
     /// The definitions `#pragma push_macro` saved in the run's files.
     PushedMacros& pushedMacros() { return pushed_; }
+    /// The run's assertions (`#assert`), the compiler's own among them.
+    Assertions& assertions() { return assertions_; }
 
     /// Files being processed right now, on the include path of the current line.
     std::uint32_t filesInProgress() const { return filesInProgress_; }
@@ -73,6 +76,7 @@ private:
         bool hasInclude(std::string_view name, bool angled, bool next) override;
         std::intmax_t has(HasQuestion question, std::string_view name) override;
         bool offers(HasQuestion question) const override;
+        bool asserted(std::string_view predicate, std::string_view answer) override;
         const RunContext& run;
         ConditionQuestions* compiler = nullptr;
     };
@@ -87,6 +91,7 @@ private:
     Owned<FullMode> full_;
     CompilerErrors errors_{questions_};
     PushedMacros pushed_;
+    Assertions assertions_;
     /// The full paths of the files in progress, outermost first.
     EngineVector<EngineString> openFiles_;
     bool goOnAtNestingLimit_ = false;

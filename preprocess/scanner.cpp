@@ -290,8 +290,8 @@ const char* parseParameters(ParseError& error, SYMBOL& macro, const char* cursor
     }
 }
 
-/// Gives `macro` its body: the definition text, and the value when the body parses as an
-/// expression. False after reporting that memory ran out.
+/// Gives `macro` its body: the definition text, read as an expression when a condition first asks
+/// for its value. False after reporting that memory ran out.
 bool setBody(ParseError& error, SYMBOL& macro, const char* body) {
     if (!*body)
         return true;
@@ -299,17 +299,7 @@ bool setBody(ParseError& error, SYMBOL& macro, const char* body) {
         error.report(PreprocessError::OutOfMemory, nullptr);
         return false;
     }
-    // Parsed in the line itself, so that every position the parser records lies in the record's
-    // text. A body that is no expression is an ordinary macro, not an error.
-    const char* cursor = body;
-    if (ExpressionTree value = parseExpression(&cursor, error)) {
-        macro.setExpression(std::move(value));
-        return true;
-    }
-    // Running out of memory is not a property of the body: it stays reported.
-    if (error.code == PreprocessError::OutOfMemory)
-        return false;
-    error.clear();
+    macro.readBodyWhenAsked();
     return true;
 }
 
@@ -425,6 +415,18 @@ const char* parseDirective(ParseError& error, DIRECTIVE& directive, const char* 
                 directive.definedTest = test;
                 readName(error, directive, &after);
                 return after;
+            }
+        }
+    }
+    if (fullMode && (*cursor == 'a' || *cursor == 'u')) {
+        for (const auto& [keyword, kind] :
+             {std::pair{"assert", AssertionDirective::Assert}, std::pair{"unassert", AssertionDirective::Unassert}}) {
+            if (const char* after = matchKeyword(cursor, keyword)) {
+                directive.kind = DIR_OTHER;
+                directive.keyword = keyword;
+                directive.assertion = kind;
+                directive.assertionText = skipBlanks(after);
+                return cursor;
             }
         }
     }

@@ -2,6 +2,8 @@
 #include "preprocess/symbol.h"
 
 #include "platform/core/memory.h"
+#include "preprocess/expression_eval.h"
+#include "preprocess/expression_parser.h"
 #include "preprocess/heap_text.h"
 
 #include <cstring>
@@ -47,7 +49,28 @@ bool SYMBOL::setDefinitionText(const char* text, std::size_t length) {
     return definitionText != nullptr;
 }
 
+void SYMBOL::readBody() const {
+    bodyUnread = false;
+    const char* cursor = definitionText.get();
+    ParseError error;
+    ExpressionTree tree = parseExpression(&cursor, error);
+    if (!tree) {
+        if (error.code == PreprocessError::OutOfMemory) {
+            bodyUnread = true; // asked again once there is memory
+            throw std::bad_alloc();
+        }
+        return; // a body that is no expression is an ordinary macro
+    }
+    std::int32_t constant = 0;
+    if (evaluate(EvaluationContext{}, tree.get(), true, &constant))
+        value = constant;
+    else
+        value = std::move(tree);
+}
+
 std::int32_t SYMBOL::constantValue() const {
+    if (bodyUnread)
+        readBody();
     if (const std::uint32_t* constant = std::get_if<std::uint32_t>(&value))
         return static_cast<std::int32_t>(*constant);
     return std::get<std::int32_t>(value);

@@ -51,8 +51,11 @@ struct SYMBOL {
     /// Stored with the record and freed with it.
     char* name = nullptr;
     /// None, a signed constant, an unsigned constant or the tree of the body, in the order of the
-    /// kinds `kNoValue`, `kSignedConstant`, `kUnsignedConstant`, `kExpressionValue`.
-    std::variant<std::monostate, std::int32_t, std::uint32_t, ExpressionTree> value;
+    /// kinds `kNoValue`, `kSignedConstant`, `kUnsignedConstant`, `kExpressionValue`. A body read
+    /// lazily (`readBodyWhenAsked`) gets its value when it is first asked for.
+    mutable std::variant<std::monostate, std::int32_t, std::uint32_t, ExpressionTree> value;
+    /// The definition text waits to be read as an expression.
+    mutable bool bodyUnread = false;
     /// Set while the evaluator expands the symbol, so that a macro that refers to itself fails
     /// instead of recursing without end.
     bool beingEvaluated = false;
@@ -77,15 +80,24 @@ struct SYMBOL {
     /// Sets (or replaces) the body text; false when memory is exhausted.
     bool setDefinitionText(const char* text, std::size_t length);
     void setExpression(ExpressionTree body) { value = std::move(body); }
+    /// The value comes from the definition text when first asked for: most macros are never used
+    /// in a condition, and a run defines tens of thousands. The text reads as it would have at the
+    /// `#define` (a body of literals only becomes its constant; one that is no expression leaves no
+    /// value), and running out of memory then throws `std::bad_alloc`.
+    void readBodyWhenAsked() { bodyUnread = static_cast<bool>(definitionText); }
     void setConstant(std::int32_t constant) { value = constant; }
     void setUnsignedConstant(std::uint32_t constant) { value = constant; }
 
     std::uint32_t kind() const {
         static constexpr std::uint32_t kinds[] = {kNoValue, kSignedConstant, kUnsignedConstant, kExpressionValue};
+        if (bodyUnread)
+            readBody();
         return kinds[value.index()];
     }
     /// The tree of the body, or null when the value is none or a constant.
     const EXPRESSION* expression() const {
+        if (bodyUnread)
+            readBody();
         const ExpressionTree* tree = std::get_if<ExpressionTree>(&value);
         return tree ? tree->get() : nullptr;
     }
@@ -95,6 +107,9 @@ struct SYMBOL {
     bool isFunctionLike() const { return parameters != nullptr; }
 
 private:
+    /// Gives the value from the definition text, once.
+    void readBody() const;
+
     SYMBOL() = default;
     ~SYMBOL() = default;
     friend struct ReleaseOwned;

@@ -73,14 +73,16 @@ const SYMBOL_TABLE::NameRecord* SYMBOL_TABLE::recordOf(const char* name) const {
 }
 
 bool SYMBOL_TABLE::indexEntry(SYMBOL* symbol) {
+    const std::string_view name(symbol->name);
     try {
-        NameRecord& record = names_[std::string_view(symbol->name)];
-        record.definitions.reserve(record.definitions.size() + 1);
-        if (!symbol->undefinedAt.isSet())
-            record.open.push_back(symbol);
-        record.definitions.push_back(symbol);
+        names_[name].definitions.push_back(symbol);
         return true;
     } catch (const std::bad_alloc&) {
+        // A record made for this symbol alone must not keep its name as a key: the table holds
+        // no reference to it.
+        const auto made = names_.find(name);
+        if (made != names_.end() && made->second.definitions.empty())
+            names_.erase(made);
         return false;
     }
 }
@@ -184,7 +186,6 @@ bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint32_t line) {
     if (!buckets_[bucketOf(symbol->name, size_)].append(symbol)) {
         NameRecord& record = names_.find(std::string_view(symbol->name))->second;
         record.definitions.pop_back();
-        record.open.pop_back();
         if (record.definitions.empty())
             names_.erase(std::string_view(symbol->name));
         return false;
@@ -200,14 +201,18 @@ void SYMBOL_TABLE::undefine(std::uint32_t attributedLine, const char* name, std:
     const auto found = names_.find(std::string_view(name));
     if (found == names_.end())
         return;
-    EngineVector<SYMBOL*>& open = found->second.open;
-    const auto ended = std::remove_if(open.begin(), open.end(), [&](SYMBOL* symbol) {
-        if (definedLine(*symbol) > attributedLine)
-            return false;
-        symbol->undefinedAt.set(lineChains_.count() > 0 ? lineChains_.last() : emptyChain(), line, nullptr);
-        return true;
-    });
-    open.erase(ended, open.end());
+    NameRecord& record = found->second;
+    const std::uint32_t count = static_cast<std::uint32_t>(record.definitions.size());
+    bool allEndedSoFar = true;
+    for (std::uint32_t k = record.firstOpen; k < count; ++k) {
+        SYMBOL& symbol = *record.definitions[k];
+        if (!symbol.undefinedAt.isSet() && definedLine(symbol) <= attributedLine)
+            symbol.undefinedAt.set(lineChains_.count() > 0 ? lineChains_.last() : emptyChain(), line, nullptr);
+        if (allEndedSoFar && symbol.undefinedAt.isSet())
+            record.firstOpen = k + 1;
+        else
+            allEndedSoFar = false;
+    }
 }
 
 // Lookups

@@ -173,10 +173,11 @@ private:
     bool makeBuckets();
     /// Pushes the chains of the file just entered: copies of `includeLines_` and `fileStack_`.
     bool pushEnteredFileChains();
-    /// The definitions of one name: all in recording order, and those no `#undef` ended yet.
+    /// The definitions of one name in recording order; an `#undef` looks only from `firstOpen`,
+    /// before which every definition has ended.
     struct NameRecord {
         EngineVector<SYMBOL*> definitions;
-        EngineVector<SYMBOL*> open;
+        std::uint32_t firstOpen = 0;
     };
     const NameRecord* recordOf(const char* name) const;
     /// Adds `symbol`, an entry just appended to its bucket, to its name's record; false when memory

@@ -5,13 +5,18 @@
 #include "regex/operation_lock.h"
 #include "regex/program.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace znl::regex {
 
+// Callers read compiled atoms, so the flag for an unbounded repeat went into free room.
+static_assert(sizeof(void*) != 8 || (offsetof(RE_ATOM, next) == 24 && sizeof(RE_ATOM) == 32));
+
 namespace {
 
-constexpr std::uint8_t kUnbounded = 255;
+/// The largest count; `max` also holds it for the repeats without a most.
+constexpr std::uint8_t kLargestCount = 255;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -273,7 +278,7 @@ private:
         value = 0;
         while (isDigit(*at_)) {
             value = value * 10 + static_cast<unsigned>(*at_ - '0');
-            if (value > kUnbounded)
+            if (value > kLargestCount)
                 return fail(kCountTooLarge, at_);
             ++at_;
         }
@@ -288,10 +293,12 @@ private:
         if (!readCount(min))
             return false;
         unsigned max = min;
+        bool unbounded = false;
         if (*at_ == ',') {
             ++at_;
-            max = kUnbounded;
-            if (isDigit(*at_) && !readCount(max))
+            max = kLargestCount;
+            unbounded = !isDigit(*at_);
+            if (!unbounded && !readCount(max))
                 return false;
         }
         if (min > max)
@@ -301,6 +308,7 @@ private:
         at_ += 2;
         atom.min = static_cast<std::uint8_t>(min);
         atom.max = static_cast<std::uint8_t>(max);
+        atom.unbounded = unbounded;
         return true;
     }
 
@@ -309,11 +317,13 @@ private:
         if (*at_ == '*') {
             ++at_;
             atom.min = 0;
-            atom.max = kUnbounded;
+            atom.max = kLargestCount;
+            atom.unbounded = 1;
         } else if (at_[0] == '\\' && at_[1] == '+') {
             at_ += 2;
             atom.min = 1;
-            atom.max = kUnbounded;
+            atom.max = kLargestCount;
+            atom.unbounded = 1;
         } else if (at_[0] == '\\' && at_[1] == '?') {
             at_ += 2;
             atom.min = 0;

@@ -11,7 +11,7 @@ inline constexpr const char* kInvalidRange = "Invalid range.";
 inline constexpr const char* kRangeReversed = "First character is greater thatn second character.";
 inline constexpr const char* kExpectingBracket = "Expecting \"]\".";
 inline constexpr const char* kCountExpected = "Count value expected.";
-/// 255 repetitions is the most an atom can make, so a larger count could only be cut silently.
+/// A count is held in 8 bits, so a larger one could only be cut silently.
 inline constexpr const char* kCountTooLarge = "Count value is greater than 255.";
 inline constexpr const char* kMinAboveMax = "Minimum count is greater than maximum count.";
 inline constexpr const char* kExpectingCountEnd = "Expecting \"\\}\".";

@@ -22,10 +22,7 @@ constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
       end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
-      shortest_(operationLock().flags.shortestMatch) {
-    if (program_.memo.rowCount > 0)
-        program_.memo.restart(0);
-}
+      shortest_(operationLock().flags.shortestMatch) {}
 
 bool LineSearch::textAt(const Step& step, std::size_t position) const {
     if (step.width > end_ - position)
@@ -51,13 +48,13 @@ bool LineSearch::sameText(std::size_t position, std::size_t from, std::size_t le
     return true;
 }
 
-std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) const {
+std::size_t LineSearch::repeat(const Step& step, std::size_t position) const {
     const std::size_t limit = std::min<std::size_t>(step.max, end_ - position);
     const unsigned char* at = line_ + position;
     std::size_t n = 0;
     switch (step.kind) {
     case ATOM_ANY:
-        return static_cast<std::uint16_t>(limit);
+        return limit;
     case ATOM_CHAR:
         if (caseSensitive_)
             while (n < limit && at[n] == step.character)
@@ -65,11 +62,11 @@ std::uint16_t LineSearch::repeat(const Step& step, std::size_t position) const {
         else
             while (n < limit && upper_[at[n]] == step.upper)
                 ++n;
-        return static_cast<std::uint16_t>(n);
+        return n;
     case ATOM_CLASS:
         while (n < limit && step.members->has(at[n]))
             ++n;
-        return static_cast<std::uint16_t>(n);
+        return n;
     case ATOM_TEXT:
         return step.max > 0 && textAt(step, position);
     default:
@@ -93,14 +90,14 @@ bool LineSearch::assertAt(ReAtomKind kind, std::size_t position) const {
     }
 }
 
-bool LineSearch::push(const Choice& choice) {
-    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_))
+inline bool LineSearch::push(const Choice& choice) {
+    if (choiceCount_ == program_.choiceCapacity && !growChoices(program_)) [[unlikely]]
         return false;
     program_.choices[choiceCount_++] = choice;
     return true;
 }
 
-bool LineSearch::set(std::size_t slot, std::size_t value) {
+inline bool LineSearch::set(std::size_t slot, std::size_t value) {
     // With no choice to go back to, nothing will restore the old value.
     if (choiceCount_ > 0) {
         if (trailCount_ == program_.trailCapacity && !growTrail(program_))
@@ -130,18 +127,69 @@ void LineSearch::record() {
     expression_.subexprCount = static_cast<std::uint16_t>(state[PathState::kRecorded]);
 }
 
+std::size_t LineSearch::nextTrial(std::size_t pc, std::size_t position, std::size_t trial, std::size_t failedFrom,
+                                  std::size_t count) {
+    const Step& step = program_.steps[pc];
+    if (step.width != 1)
+        return trial;
+    const ByteSet* follow = step.follow ? &step.follow[caseSensitive_] : nullptr;
+    FailureMemo& memo = program_.memo;
+    const int row = program_.steps[pc + 1].memoRow;
+    const PositionRange known = row >= 0 ? memo.known[row] : PositionRange{1, 0};
+    // Each trial passed over fails: its next byte cannot begin the rest, or the rest failed there.
+    auto fails = [&](std::size_t at) {
+        return (follow && !follow->has(line_[at])) || (row >= 0 && memo.failed(row, at));
+    };
+    std::size_t found = kNoTrial;
+    if (shortest_) {
+        for (std::size_t at = position + trial; at <= position + count;) {
+            if (known.low <= at && at <= known.high)
+                at = known.high + 1;
+            else if (fails(at))
+                ++at;
+            else {
+                found = at - position;
+                break;
+            }
+        }
+        if (row >= 0 && position + failedFrom < position + (found == kNoTrial ? count + 1 : found))
+            memo.noteFailed(row, position + failedFrom, position + (found == kNoTrial ? count + 1 : found) - 1);
+        return found;
+    }
+    for (std::size_t at = position + trial + 1; at > position + step.min;) {
+        --at;
+        if (known.low <= at && at <= known.high)
+            at = known.low;
+        else if (!fails(at)) {
+            found = at - position;
+            break;
+        }
+    }
+    const std::size_t lowestFailed = position + (found == kNoTrial ? step.min : found + 1);
+    if (row >= 0 && lowestFailed <= position + failedFrom)
+        memo.noteFailed(row, lowestFailed, position + failedFrom);
+    return found;
+}
+
 Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
     const Step* steps = program_.steps;
     FailureMemo& memo = program_.memo;
-    if (memo.rowCount > 0 && start - memo.base >= FailureMemo::kSpan / 2)
+    // A search of a block only looks for candidates, so the memo is made ready for the line when
+    // the first attempt needs it.
+    if (!memoPrepared_) {
+        memoCoversLine_ = memo.prepare(end_);
+        memoPrepared_ = true;
+    } else if (!memoCoversLine_ && start - memo.base >= memo.span / 2) {
         memo.restart(start);
+    }
     std::size_t* state = program_.state;
     for (std::size_t k = 1; k <= 9; ++k)
         state[PathState::kStart + k] = state[PathState::kEnd + k] = PathState::kUnset;
     state[PathState::kRecorded] = 0;
     choiceCount_ = 0;
     trailCount_ = 0;
-    std::size_t budget = program_.bounded ? kWorkPerAttempt : ~std::size_t{0};
+    // Beyond the memo's window a path is no longer bounded by it either.
+    std::size_t budget = program_.bounded || !memoCoversLine_ ? kWorkPerAttempt : ~std::size_t{0};
     auto abandon = [&](const char* message) {
         report(message, nullptr);
         return Attempt::Abandoned;
@@ -156,13 +204,13 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
         bool failed = step.minimumRest > end_ - position;
         if (!failed && step.memoRow >= 0) {
             failed = memo.failed(step.memoRow, position);
-            if (!failed && !push(Choice{Choice::Remember, 0, 0, static_cast<std::uint32_t>(pc), position, trailCount_}))
+            if (!failed && !push(Choice{Choice::Remember, static_cast<std::uint32_t>(pc), 0, 0, position, trailCount_}))
                 return abandon(kNoMemory);
         }
         if (!failed) {
             switch (step.op) {
             case Op::Run: {
-                std::uint16_t count = repeat(step, position);
+                std::size_t count = repeat(step, position);
                 if (pc == 0)
                     firstCount_ = count;
                 if (count < step.min) {
@@ -172,25 +220,21 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
                 // Repetitions that leave the instructions behind too little room are not worth a
                 // trial; the room always holds `min` of them, since this one's minimum rest fitted.
                 if (step.width > 0)
-                    count = static_cast<std::uint16_t>(
-                        std::min<std::size_t>(count, (end_ - position - steps[pc + 1].minimumRest) / step.width));
-                std::uint16_t trial = shortest_ ? step.min : count;
-                if (step.follow) {
-                    const ByteSet& follow = step.follow[caseSensitive_];
-                    if (shortest_)
-                        while (trial < count && !follow.has(line_[position + trial]))
-                            ++trial;
-                    else
-                        while (trial > step.min && !follow.has(line_[position + trial]))
-                            --trial;
-                }
+                    count = std::min(count, (end_ - position - steps[pc + 1].minimumRest) / step.width);
                 if (steps[pc + 1].op == Op::Match) {
+                    const std::size_t trial = shortest_ ? step.min : count;
                     matchEnd = position + trial * step.width;
                     record();
                     return Attempt::Matched;
                 }
+                const std::size_t first = shortest_ ? step.min : count;
+                const std::size_t trial = step.min == count ? first : nextTrial(pc, position, first, first, count);
+                if (trial == kNoTrial) {
+                    failed = true;
+                    break;
+                }
                 if ((shortest_ ? trial < count : trial > step.min) &&
-                    !push(Choice{Choice::Repeat, trial, count, static_cast<std::uint32_t>(pc), position, trailCount_}))
+                    !push(Choice{Choice::Repeat, static_cast<std::uint32_t>(pc), trial, count, position, trailCount_}))
                     return abandon(kNoMemory);
                 position += trial * step.width;
                 ++pc;
@@ -224,7 +268,7 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
                 break;
             }
             case Op::Split:
-                if (!push(Choice{Choice::Branch, 0, 0, step.target, position, trailCount_}))
+                if (!push(Choice{Choice::Branch, step.target, 0, 0, position, trailCount_}))
                     return abandon(kNoMemory);
                 ++pc;
                 continue;
@@ -252,11 +296,11 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
                     pc = exit;
                     continue;
                 } else if (!shortest_) {
-                    if (!push(Choice{Choice::LoopExit, 0, 0, static_cast<std::uint32_t>(exit), position, trailCount_}))
+                    if (!push(Choice{Choice::LoopExit, static_cast<std::uint32_t>(exit), 0, 0, position, trailCount_}))
                         return abandon(kNoMemory);
                     pc = body;
                 } else {
-                    if (!push(Choice{Choice::LoopBody, 0, step.number, static_cast<std::uint32_t>(body), position,
+                    if (!push(Choice{Choice::LoopBody, static_cast<std::uint32_t>(body), 0, step.number, position,
                                      trailCount_}))
                         return abandon(kNoMemory);
                     pc = exit;
@@ -287,17 +331,17 @@ Attempt LineSearch::matchAt(std::size_t start, std::size_t& matchEnd) {
             undo(choice.trail);
             if (choice.kind == Choice::Repeat) {
                 const Step& repeated = steps[choice.pc];
-                const std::uint16_t last = shortest_ ? choice.count : repeated.min;
-                std::uint16_t trial = choice.trial;
-                do
-                    trial = static_cast<std::uint16_t>(shortest_ ? trial + 1 : trial - 1);
-                while (trial != last && repeated.follow &&
-                       !repeated.follow[caseSensitive_].has(line_[choice.position + trial]));
+                const std::size_t last = shortest_ ? choice.count : repeated.min;
+                const std::size_t failedTrial = choice.trial;
+                const std::size_t trial = nextTrial(choice.pc, choice.position, shortest_ ? failedTrial + 1 : failedTrial - 1,
+                                                    failedTrial, choice.count);
+                if (trial == kNoTrial || trial == last)
+                    --choiceCount_;
+                if (trial == kNoTrial)
+                    continue;
                 choice.trial = trial;
                 position = choice.position + trial * repeated.width;
                 pc = choice.pc + 1;
-                if (trial == last)
-                    --choiceCount_;
                 break;
             }
             const Choice taken = choice;

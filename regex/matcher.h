@@ -32,6 +32,9 @@ int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t
 /// whose line holds a match from there on (or that the pattern is too complex for), or `length`.
 std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start);
 
+/// What `LineSearch::nextTrial` answers when every trial left fails.
+inline constexpr std::size_t kNoTrial = ~std::size_t{0};
+
 /// How one attempt at a start position ended; an abandoned one has reported why.
 enum class Attempt { Failed, Matched, Abandoned };
 
@@ -73,7 +76,13 @@ private:
     /// Whether `text` can be scanned for with the case flag of this search.
     bool usable(const Prefix& text) const;
     std::size_t firstByteCandidate(std::size_t from) const;
-    std::uint16_t repeat(const Step& step, std::size_t position) const;
+    std::size_t repeat(const Step& step, std::size_t position) const;
+    /// The first trial of the repeat `pc` started at `position` with `count` repetitions, from
+    /// `trial` on towards fewer repetitions (more in shortest mode), that the memo, the repeat's
+    /// follow set and the ranges known to fail let through, or `kNoTrial`. Notes that the rest
+    /// fails at the trials passed over and from `failedFrom`, the last one that failed.
+    std::size_t nextTrial(std::size_t pc, std::size_t position, std::size_t trial, std::size_t failedFrom,
+                          std::size_t count);
     bool assertAt(ReAtomKind kind, std::size_t position) const;
     bool textAt(const Step& step, std::size_t position) const;
     bool sameText(std::size_t position, std::size_t from, std::size_t length) const;
@@ -92,7 +101,9 @@ private:
     const unsigned char* upper_;
     bool caseSensitive_;
     bool shortest_;
-    std::uint16_t firstCount_ = 0; ///< repetitions of the first step in the last attempt
+    bool memoPrepared_ = false;
+    bool memoCoversLine_ = true; ///< the memo has a bit for every position of the line
+    std::size_t firstCount_ = 0; ///< repetitions of the first step in the last attempt
     std::size_t choiceCount_ = 0;
     std::size_t trailCount_ = 0;
 };

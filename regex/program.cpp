@@ -41,7 +41,9 @@ std::size_t stepBound(const RE_ATOM* atoms) {
     return n;
 }
 
-bool repeated(const RE_ATOM& atom) { return atom.min != 1 || atom.max != 1; }
+bool repeated(const RE_ATOM& atom) { return atom.min != 1 || atom.max != 1 || atom.unbounded; }
+
+std::size_t mostOf(const RE_ATOM& atom) { return atom.unbounded ? kNoMost : atom.max; }
 
 /// Turns the atom list into instructions. Alternatives become a chain of branches whose ends jump
 /// behind the last; a repeated subexpression or back-reference is wrapped in a loop.
@@ -120,7 +122,32 @@ private:
         optional_ -= several;
     }
 
+    /// Adds `atom` to the run `run` when it repeats the same one-character atom right behind it:
+    /// `a*a*` matches what `a*` matches, with the same longest (and shortest) ends, but tries every
+    /// split of a run between the two, which made "a*a*a*a*a*a*a*a*b" slow on every line.
+    bool joinRun(std::uint32_t run, const RE_ATOM& atom) {
+        if (run == kNoStep || run + 1 != here() || atom.width != 1)
+            return false;
+        Step& step = program_.steps[run];
+        if (step.kind != atom.kind)
+            return false;
+        if (atom.kind == ATOM_CHAR && step.character != static_cast<unsigned char>(atom.value.character))
+            return false;
+        if (atom.kind == ATOM_CLASS) {
+            const ByteSet members = classMembers(*atom.value.characterClass);
+            if (std::memcmp(&members, step.members, sizeof members) != 0)
+                return false;
+        }
+        const std::size_t most = mostOf(atom);
+        step.min += atom.min;
+        step.max = step.max == kNoMost || most == kNoMost ? kNoMost : step.max + most;
+        step.mandatory = step.mandatory || (optional_ == 0 && atom.min > 0);
+        return true;
+    }
+
     void sequence(const RE_ATOM*& atom) {
+        // The last instruction, when it is a run of this sequence's own.
+        std::uint32_t run = kNoStep;
         while (atom && atom->kind != ATOM_ALTERNATIVE && atom->kind != ATOM_SUBEXPR_CLOSE) {
             if (atom->kind == ATOM_SUBEXPR_OPEN) {
                 const RE_ATOM& close = *matchingClose(atom);
@@ -135,9 +162,14 @@ private:
                 });
                 atom = atom->next; // the `\)`
             } else {
-                loop(*atom, [&] { single(*atom); });
+                if (!joinRun(run, *atom)) {
+                    loop(*atom, [&] { single(*atom); });
+                    run = program_.steps[here() - 1].op == Op::Run ? here() - 1 : kNoStep;
+                }
                 atom = atom->next;
+                continue;
             }
+            run = kNoStep;
         }
     }
 
@@ -153,14 +185,14 @@ private:
         const std::uint32_t enter = here();
         Step& head = emit(Op::LoopEnter);
         head.min = modifier.min;
-        head.max = modifier.max;
+        head.max = mostOf(modifier);
         head.number = id;
         optional_ += modifier.min == 0;
         body();
         optional_ -= modifier.min == 0;
         Step& tail = emit(Op::LoopNext);
         tail.min = modifier.min;
-        tail.max = modifier.max;
+        tail.max = mostOf(modifier);
         tail.number = id;
         tail.target = enter;
         program_.steps[enter].target = here() - 1;
@@ -186,7 +218,7 @@ private:
         optional_ -= optional;
         step.kind = atom.kind;
         step.min = atom.min;
-        step.max = atom.max;
+        step.max = mostOf(atom);
         step.width = static_cast<std::size_t>(atom.width);
         switch (atom.kind) {
         case ATOM_CHAR:
@@ -292,7 +324,7 @@ void prepareFollowSets(Program& program, ByteSet* storage) {
 /// Memo rows go to the instructions between the first choice and the one right behind the last:
 /// before the first, one path reaches each; behind the last nothing branches any more, so the
 /// first instruction there is enough (without its row `a*` followed by a thousand atoms ran those
-/// atoms again for each of its 255 trials at every start). An instruction inside a loop depends on
+/// atoms again for each of its trials at every start). An instruction inside a loop depends on
 /// the loop's count, and with back-references every instruction depends on what was recorded, so
 /// those get none. Returns the number of rows.
 int assignMemoRows(Program& program, bool backReferences) {
@@ -663,13 +695,38 @@ int ByteSet::count() const {
 void FailureMemo::restart(std::size_t position) {
     if (dirtyLow <= dirtyHigh) {
         const std::size_t first = dirtyLow / 64;
-        const std::size_t words = dirtyHigh / 64 - first + 1;
+        const std::size_t count = dirtyHigh / 64 - first + 1;
         for (int row = 0; row < rowCount; ++row)
-            std::memset(rows + row * kWords + first, 0, words * sizeof(std::uint64_t));
+            std::memset(rows + row * words + first, 0, count * sizeof(std::uint64_t));
     }
-    dirtyLow = kSpan;
+    dirtyLow = span;
     dirtyHigh = 0;
     base = position;
+}
+
+bool FailureMemo::prepare(std::size_t length) {
+    if (rowCount == 0)
+        return true;
+    // Positions 0 to `length` (the end) all have a bit.
+    const std::size_t wanted = (length / 64 + 1) * 64;
+    const std::size_t rowBytes = sizeof(std::uint64_t) * static_cast<std::size_t>(rowCount);
+    if (wanted > span && wanted / 64 <= kMostBytes / rowBytes) {
+        const std::size_t grown = std::min(std::max(wanted, 2 * span), kMostBytes / rowBytes * 64);
+        const std::size_t bytes = grown / 64 * rowBytes;
+        if (auto* block = static_cast<std::uint64_t*>(allocate(bytes))) {
+            std::memset(block, 0, bytes);
+            release(rows);
+            rows = block;
+            span = grown;
+            words = grown / 64;
+            dirtyLow = span;
+            dirtyHigh = 0;
+        }
+    }
+    restart(0);
+    for (int row = 0; row < rowCount; ++row)
+        known[row] = PositionRange{1, 0};
+    return span > length;
 }
 
 const unsigned char* ansiUpperTable() {
@@ -719,27 +776,33 @@ Program* buildProgram(const RE_ATOM* atoms) {
     prepareFilters(*program, reinterpret_cast<char*>(block + prefixAt), reinterpret_cast<bool*>(block + visitedAt));
 
     const int rows = assignMemoRows(*program, backReferences);
-    program->memo.rowCount = rows;
+    FailureMemo& memo = program->memo;
+    memo.rowCount = rows;
+    memo.span = FailureMemo::kLeastSpan;
+    memo.words = memo.span / 64;
     // A path of a pattern without loops runs each instruction at most once, with at most a choice
     // and a memo entry each and three recordings for a subexpression mark.
     program->choiceCapacity = 2 * program->stepCount + 4;
     program->trailCapacity = 3 * program->stepCount + 4;
-    const std::size_t memoBytes = static_cast<std::size_t>(rows) * FailureMemo::kWords * sizeof(std::uint64_t);
-    program->memo.rows = static_cast<std::uint64_t*>(rows > 0 ? allocate(memoBytes) : nullptr);
+    const std::size_t memoBytes = static_cast<std::size_t>(rows) * memo.words * sizeof(std::uint64_t);
+    memo.rows = static_cast<std::uint64_t*>(rows > 0 ? allocate(memoBytes) : nullptr);
+    memo.known = static_cast<PositionRange*>(rows > 0 ? allocate(static_cast<std::size_t>(rows) * sizeof(PositionRange)) : nullptr);
     program->choices = static_cast<Choice*>(allocate(program->choiceCapacity * sizeof(Choice)));
     program->trail = static_cast<TrailEntry*>(allocate(program->trailCapacity * sizeof(TrailEntry)));
-    if ((rows > 0 && !program->memo.rows) || !program->choices || !program->trail) {
+    if ((rows > 0 && (!memo.rows || !memo.known)) || !program->choices || !program->trail) {
         releaseProgram(program);
         return nullptr;
     }
     if (rows > 0)
-        std::memset(program->memo.rows, 0, memoBytes);
+        std::memset(memo.rows, 0, memoBytes);
+    memo.dirtyLow = memo.span;
     return program;
 }
 
 void releaseProgram(Program* program) {
     if (program) {
         release(program->memo.rows);
+        release(program->memo.known);
         release(program->choices);
         release(program->trail);
         program->~Program();

@@ -6,6 +6,7 @@
 #include "regex/regular_expression.h"
 #include "regex/scan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,12 +38,15 @@ enum class Op : std::uint8_t {
     Match,
 };
 
+/// The most repetitions of `*`, `\+` and `\{m,\}`: as many as the line holds.
+inline constexpr std::size_t kNoMost = ~std::size_t{0};
+
 /// One instruction.
 struct Step {
     Op op;
     ReAtomKind kind; ///< Run and Assert: the atom kind
-    std::uint8_t min;
-    std::uint8_t max;
+    std::size_t min;
+    std::size_t max; ///< `kNoMost` for a repeat without a most
     std::size_t width; ///< Run: characters one repetition consumes (a text's true length)
     /// The fewest characters that every way from here to the match consumes: where fewer remain,
     /// nothing from here on can match.
@@ -65,38 +69,62 @@ struct Step {
     int memoRow;
 };
 
+/// Positions [low, high] of a line; empty when low > high.
+struct PositionRange {
+    std::size_t low;
+    std::size_t high;
+};
+
 /// Failed (instruction, position) pairs of the current search. Where an instruction's result at a
 /// position depends only on the line, its end and the flags, which stay fixed during one search, a
 /// pair that failed once fails again; remembering it keeps patterns like "a*a*a*a*b" linear instead of
 /// exponential. Skipping a failed trial skips only its subexpression recordings, which belong to a
 /// path that failed.
 struct FailureMemo {
-    /// Positions [base, base + kSpan) have bits; the window moves forward with the search.
-    static constexpr std::size_t kSpan = 65536;
-    static constexpr std::size_t kWords = kSpan / 64;
+    /// The fewest positions a row holds, and the most bytes all rows together may take: a longer
+    /// line is covered by a window that moves forward with the search.
+    static constexpr std::size_t kLeastSpan = 65536;
+    static constexpr std::size_t kMostBytes = std::size_t{32} << 20;
 
-    std::uint64_t* rows = nullptr; ///< kWords words per memoized instruction
+    std::uint64_t* rows = nullptr; ///< `words` words per memoized instruction
     int rowCount = 0;
+    std::size_t span = 0; ///< positions [base, base + span) have bits
+    std::size_t words = 0;
     std::size_t base = 0;
-    std::size_t dirtyLow = kSpan; ///< offsets set since the last clear
+    std::size_t dirtyLow = 0; ///< offsets set since the last clear
     std::size_t dirtyHigh = 0;
+    /// Per row: a range of positions where the instruction is known to fail as a whole, found by
+    /// the repeat before it, so that the next start's repeat passes over it in one step instead of
+    /// trying every position again (which made `x.*y` quadratic on a long line with many x's).
+    PositionRange* known = nullptr;
 
     bool failed(int row, std::size_t position) const {
         const std::size_t offset = position - base;
-        return offset < kSpan && (rows[row * kWords + offset / 64] >> (offset % 64)) & 1;
+        return offset < span && (rows[row * words + offset / 64] >> (offset % 64)) & 1;
     }
     void markFailed(int row, std::size_t position) {
         const std::size_t offset = position - base;
-        if (offset >= kSpan)
+        if (offset >= span)
             return;
-        rows[row * kWords + offset / 64] |= std::uint64_t{1} << (offset % 64);
+        rows[row * words + offset / 64] |= std::uint64_t{1} << (offset % 64);
         if (offset < dirtyLow)
             dirtyLow = offset;
         if (offset > dirtyHigh)
             dirtyHigh = offset;
     }
-    /// Forgets everything and starts the window at `position`.
+    /// Adds [low, high] to what row `row` knows, or puts it in place of a range it does not touch.
+    void noteFailed(int row, std::size_t low, std::size_t high) {
+        PositionRange& range = known[row];
+        if (range.low <= range.high && low <= range.high + 1 && range.low <= high + 1)
+            range = PositionRange{std::min(low, range.low), std::max(high, range.high)};
+        else
+            range = PositionRange{low, high};
+    }
+    /// Forgets the bits and starts the window at `position`.
     void restart(std::size_t position);
+    /// Forgets everything before the search of a line of `length` characters, and lets the rows
+    /// cover the whole line when that fits in `kMostBytes`; false when they do not cover it.
+    bool prepare(std::size_t length);
 };
 
 /// Characters a match begins with (after zero-width instructions), compared as their step
@@ -159,9 +187,9 @@ struct WideSpan {
 struct Choice {
     enum Kind : std::uint8_t { Repeat, Branch, LoopBody, LoopExit, Remember };
     Kind kind;
-    std::uint16_t trial; ///< Repeat: the repetitions the current trial starts behind
-    std::uint16_t count; ///< Repeat: the repetitions made; LoopBody: the loop
     std::uint32_t pc;    ///< Repeat, Remember: the instruction; Branch, LoopBody, LoopExit: where to go on
+    std::size_t trial;   ///< Repeat: the repetitions the current trial starts behind
+    std::size_t count;   ///< Repeat: the repetitions made; LoopBody: the loop
     std::size_t position;
     std::size_t trail; ///< the trail's height when the choice was made
 };

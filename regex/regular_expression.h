@@ -49,10 +49,13 @@ struct RE_ATOM {
         char* text;            ///< ATOM_TEXT, the atom's own NUL-terminated copy
         std::uint16_t subexpr; ///< ATOM_SUBEXPR_OPEN / ATOM_SUBEXPR_CLOSE / ATOM_BACKREFERENCE
     } value;
-    /// Fewest and most repetitions; 255 also stands for "unbounded". On ATOM_SUBEXPR_CLOSE they
-    /// repeat the whole subexpression.
+    /// Fewest and most repetitions; `*`, `\+` and `\{m,\}` store 255 in `max` and set `unbounded`.
+    /// On ATOM_SUBEXPR_CLOSE they repeat the whole subexpression.
     std::uint8_t min;
     std::uint8_t max;
+    /// Nonzero: no most, whatever `max` says. It takes room the alignment of `next` left free, so
+    /// the record keeps its size and the places of its fields.
+    std::uint8_t unbounded;
     RE_ATOM* next;
 };
 

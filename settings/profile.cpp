@@ -51,6 +51,24 @@ bool Profile::isFirstRun() const { return versionNumber() < kVersion; }
 
 bool Profile::writeVersion() { return setVersionNumber(kVersion); }
 
+bool Profile::writeNewProfileDefaults(const std::string& installedCompiler) {
+    const std::string file = profileName();
+    const auto unset = [&file](const auto& key) {
+        // No stored value reads back as a default that no value can have.
+        return getPrivateProfileString(key.section, key.name, "\x01", file.c_str()) == "\x01";
+    };
+    bool written = true;
+    if (!installedCompiler.empty() && unset(profile_keys::kInstalledCompiler))
+        written = setInstalledCompiler(installedCompiler) && written;
+    if (unset(profile_keys::kProcessIncludedFiles))
+        written = setProcessIncludedFiles(true) && written;
+    if (unset(profile_keys::kProcessSystemIncludedFiles))
+        written = setProcessSystemIncludedFiles(true) && written;
+    if (unset(profile_keys::kStrikeoutHiddenLines))
+        written = setStrikeoutHiddenLines(true) && written;
+    return written;
+}
+
 bool Profile::switchTo(const std::string& path) {
     if (path.empty())
         return false;

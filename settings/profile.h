@@ -105,6 +105,10 @@ public:
     bool isFirstRun() const;
     /// Writes `VersionNumber` = 528.
     bool writeVersion();
+    /// What a new profile holds beyond the fallbacks, each only where the profile says nothing
+    /// yet: `installedCompiler` (when not empty) as `InstalledCompiler`, both kinds of included
+    /// files processed, hidden lines struck out in print. False when a write failed.
+    bool writeNewProfileDefaults(const std::string& installedCompiler);
     /// Makes `path` the profile file: its full path when that can be found (else `path` as given),
     /// case kept, then writes the signature and version into it. False, staying with the old file,
     /// for an empty path or one that does not fit a path buffer.
@@ -147,6 +151,12 @@ public:
     bool setAutoFillBrowseListBox(bool value);
     bool openWithNewWindow() const;
     bool setOpenWithNewWindow(bool value);
+    /// Opening or saving a C or C++ file runs the pass with the profile's options, no dialog.
+    bool preprocessOnOpen() const;
+    bool setPreprocessOnOpen(bool value);
+    /// A search that finds nothing says so in a box, not only on the status line.
+    bool notFoundBox() const;
+    bool setNotFoundBox(bool value);
     /// Brought into 2..3840, the bucket counts a symbol table can have.
     int symbolHashTableSize() const;
     /// Refuses a value outside 2..3840.

@@ -56,6 +56,8 @@ ZNL_PROFILE_BOOL(deleteSymbolListAfterProcess, setDeleteSymbolListAfterProcess, 
 ZNL_PROFILE_BOOL(allowEdit, setAllowEdit, kAllowEdit)
 ZNL_PROFILE_BOOL(autoFillBrowseListBox, setAutoFillBrowseListBox, kAutoFillBrowseListBox)
 ZNL_PROFILE_BOOL(openWithNewWindow, setOpenWithNewWindow, kOpenWithNewWindow)
+ZNL_PROFILE_BOOL(preprocessOnOpen, setPreprocessOnOpen, kPreprocessOnOpen)
+ZNL_PROFILE_BOOL(notFoundBox, setNotFoundBox, kNotFoundBox)
 ZNL_PROFILE_TEXT(fileFilter, setFileFilter, kFileFilter)
 ZNL_PROFILE_INT(numberOfRecentFiles, setNumberOfRecentFiles, kNumberOfRecentFiles)
 

@@ -35,6 +35,8 @@ inline constexpr BoolKey kDeleteSymbolListAfterProcess{kGeneral, "DeleteSymbolLi
 inline constexpr BoolKey kAllowEdit{kGeneral, "AllowEdit", true};
 inline constexpr BoolKey kAutoFillBrowseListBox{kGeneral, "AutoFillBrowseListBox", true};
 inline constexpr BoolKey kOpenWithNewWindow{kGeneral, "OpenWithNewWindow", false};
+inline constexpr BoolKey kPreprocessOnOpen{kGeneral, "PreprocessOnOpen", true};
+inline constexpr BoolKey kNotFoundBox{kGeneral, "NotFoundBox", false};
 inline constexpr IntKey kSymbolHashTableSize{kGeneral, "SymbolHashTableSize", 107};
 inline constexpr TextKey kFileFilter{kGeneral, "FileFilter", Profile::kFileFilterLimit};
 inline constexpr IntKey kRecentFileListTimeStamp{kGeneral, "RecentFileListTimeStamp", 0};

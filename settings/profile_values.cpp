@@ -4,6 +4,8 @@
 #include "platform/core/message_boxes.h"
 #include "platform/core/private_profile.h"
 
+#include <cctype>
+
 namespace znl::profile_values {
 
 namespace {
@@ -52,7 +54,14 @@ bool fits(const std::string& text, std::size_t limit) {
 bool read(const std::string& file, const BoolKey& key) {
     const std::string value =
         getPrivateProfileString(key.section, key.name, key.fallback ? "T" : "F", file.c_str());
-    return !value.empty() && value.front() == 'T';
+    // T and F are what is written; a value written by hand or by another tool as 1, true, yes
+    // or on means on as well.
+    if (value.empty())
+        return false;
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(value.front())));
+    if (first == 'T' || first == '1' || first == 'Y')
+        return true;
+    return value.size() == 2 && first == 'O' && std::toupper(static_cast<unsigned char>(value[1])) == 'N';
 }
 
 bool write(const std::string& file, const BoolKey& key, bool value) {

@@ -64,6 +64,12 @@ public:
     /// Line n copied into the process-wide copy buffer, valid until the next fetch from any store;
     /// null when n is out of range, its block is unusable or memory is exhausted.
     const char* fetch(std::uint32_t n);
+    /// Line n where the store keeps it, NUL-terminated, without a copy: for a reader that is done
+    /// with it before the store next changes. Null when n is out of range or its block unusable.
+    const char* lineAt(std::uint32_t n) {
+        std::uint32_t length = 0;
+        return lineInPlace(n, length);
+    }
 
     std::uint32_t count() const;
     /// Sum of the blocks' allocated text sizes (the size hint when the store is rebuilt).

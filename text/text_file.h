@@ -82,6 +82,9 @@ public:
     std::uint32_t storedLineCount() const { return lineCount_; }
     /// The text of stored line `line`, whatever the view (saving, the processing loop).
     const char* realLineText(std::uint32_t line) { return lines_ ? lines_->fetch(line) : nullptr; }
+    /// The same text where the store keeps it, valid until the file next changes: the processing
+    /// loop reads every line once and copies it only into the logical line it builds.
+    const char* realLineInPlace(std::uint32_t line) { return lines_ ? lines_->lineAt(line) : nullptr; }
     std::uint32_t tabSize() const { return tabSize_; }
     void setTabSize(std::uint32_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }

@@ -153,6 +153,54 @@ void pathologicalLine() {
     REDelete(re);
 }
 
+std::string repeatedText(const std::string& piece, std::size_t length) {
+    std::string out;
+    out.reserve(length + piece.size());
+    while (out.size() < length)
+        out += piece;
+    return out;
+}
+
+void longLines() {
+    // Single lines of 10 MB, where repeats run the whole line and many starts run to its end.
+    constexpr std::size_t kLength = 10000000;
+    const struct {
+        const char* pattern;
+        std::string line;
+    } cases[] = {
+        {"^.*$", std::string(kLength, 'x')},
+        {"foo.*bar", repeatedText("foo ", kLength)},
+        {"x.*y", repeatedText("x-", kLength)},
+        {"[a-z]*;", repeatedText("abc ", kLength)},
+        {"a*b", std::string(kLength, 'a') + "b"},
+        {"a*a*a*a*a*a*a*a*b$", std::string(kLength, 'a') + "bx"},
+    };
+    std::printf("\nOne line of %zu MB: MB/s of the library (wide search) and of grep -c\n\n", kLength / 1000000);
+    std::printf("%-24s %9s %9s %6s %6s\n", "pattern", "library", "grep", "found", "grep");
+    char path[] = "/tmp/bench_regex_line_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return;
+    close(fd);
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.line << '\n';
+        znl::REGULAR_EXPRESSION* re = RECreate(c.pattern, 1);
+        double best = 1e30;
+        int found = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto begin = Clock::now();
+            found = REMatchLineWide(re, c.line.data(), c.line.size());
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
+        }
+        REDelete(re);
+        const Figure grep = searchWithGrep(path, c.pattern, false, false);
+        const double megabytes = static_cast<double>(c.line.size()) / 1e6;
+        std::printf("%-24s %9.0f %9.0f %6d %6ld\n", c.pattern, megabytes / best, megabytes / grep.seconds, found,
+                    grep.matches);
+    }
+    std::remove(path);
+}
+
 } // namespace
 
 int main() {
@@ -197,6 +245,7 @@ int main() {
                     grep.matches, lines.matches == block.matches ? "" : "  (line by line differs!)");
     }
     pathologicalLine();
+    longLines();
     std::remove(copyPath);
     return 0;
 }

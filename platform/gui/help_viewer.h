@@ -1,4 +1,5 @@
-// The user guide: help/index.html in the home directory, shown by the desktop's web browser.
+// The user guide: help/index.html in the home directory, shown by the desktop's web browser or,
+// without one, by the program itself.
 #pragma once
 
 #include "platform/gui/export.h"
@@ -16,10 +17,12 @@ inline constexpr const char* kHelpOverview = "overview";
 inline constexpr const char* kHelpRegularExpression = "regular-expressions";
 
 inline constexpr const char* kHelpMissingText = "Cannot open file [%s].";
-inline constexpr const char* kHelpNotShownText = "The desktop could not show the help file %s.";
+/// The window that shows the guide where the desktop has no program for HTML.
+inline constexpr const char* kHelpWindowName = "Zanola::HelpWindow";
 
-/// Opens the guide beside `homeDirectory` at `topic` through QDesktopServices. False, after an
-/// error box over `owner`, when the file is missing or the desktop cannot show it.
+/// Opens the guide beside `homeDirectory` at `topic` through QDesktopServices, or in a text
+/// browser window of the program when the desktop cannot show it. False, after an error box over
+/// `owner`, when the file is missing.
 ZNL_GUI_API bool openHelp(const std::string& homeDirectory, const char* topic, QWidget* owner);
 
 } // namespace znl

@@ -6,6 +6,7 @@
 #include "viewer/browser/browse_symbol_dialog.h"
 #include "viewer/shell/commands.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,19 +54,41 @@ TEST_F(BrowseSymbolDialogTest, FillListShowsEveryRecordByNameInOrder) {
     const std::vector<std::string> items = itemsOf(list);
     EXPECT_EQ(items.size(), table().count()) << "every record, the predefined ones and the include too";
     EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
-    const std::set<std::string> ours{"FROM_HEADER", "FUNC", "SHARED", "SUM", "TWICE", kIncludeMarkerName};
+    // The include is listed as the #include it records, not by its reserved name.
+    const std::string include = "#include \"" + header + "\" (line 2)";
+    const std::set<std::string> ours{"FROM_HEADER", "FUNC", "SHARED", "SUM", "TWICE", include, kIncludeMarkerName};
     std::vector<std::string> mine;
     std::copy_if(items.begin(), items.end(), std::back_inserter(mine), [&](const std::string& s) { return ours.count(s); });
-    EXPECT_EQ(mine, (std::vector<std::string>{"FROM_HEADER", "FUNC", "SHARED", "SUM", "TWICE", "TWICE", kIncludeMarkerName}));
+    EXPECT_EQ(mine, (std::vector<std::string>{include, "FROM_HEADER", "FUNC", "SHARED", "SUM", "TWICE", "TWICE"}));
     EXPECT_FALSE(control<QPushButton>(*browser, "513").isEnabled());
     EXPECT_FALSE(control<QPushButton>(*browser, "514").isEnabled());
     EXPECT_FALSE(control<QCheckBox>(*browser, "509").isChecked());
     EXPECT_EQ(control<QLineEdit>(*browser, "510").text(), "7");
 }
 
+TEST_F(BrowseSymbolDialogTest, TheListKeepsItsRoomWhenARecordShowsItsDetails) {
+    // A body as long as those of a system header's macros.
+    std::string body;
+    for (int i = 0; i < 200; ++i)
+        body += "(part" + std::to_string(i) + " + ";
+    body += "0" + std::string(200, ')');
+    ASSERT_TRUE(frame->openDocument(files.write("long.c", "#define LONG_ONE " + body + "\nint x;\n"), {}, true));
+    WindowDocumentView& longFile = *frame->activeWindow()->currentFile();
+    ASSERT_TRUE(longFile.preprocess(nullptr));
+    BrowseSymbolDialog browser(frame.get(), *longFile.document().symbols(), RealLine{2}, std::nullopt);
+    browser.show();
+    auto& list = control<QListWidget>(browser, "500");
+    QApplication::processEvents();
+    const int before = list.height();
+    select(browser, "LONG_ONE", 0);
+    QApplication::processEvents();
+    EXPECT_EQ(list.height(), before) << "the details take no room from the list";
+    EXPECT_GE(list.height(), 8 * list.sizeHintForRow(0)) << "more than a handful of rows";
+}
+
 TEST_F(BrowseSymbolDialogTest, TheDetailsOfEachRecord) {
     struct Case {
-        const char* name;
+        std::string name;
         int k;
         bool hex;
         std::string display, value, body;
@@ -80,11 +103,11 @@ TEST_F(BrowseSymbolDialogTest, TheDetailsOfEachRecord) {
         {"FROM_HEADER", 0, false, "[2]  FROM_HEADER", "3", "(1 + 2)", {"<3> " + h, "<2> " + m}, true, false},
         {"FUNC", 0, false, "[6]  FUNC (a, b)", "", "a", {"<6> " + m}, true, false},
         {"SUM", 0, false, "[3]  SUM", "", "(TWICE + 1)", {"<3> " + m}, true, false},
-        {kIncludeMarkerName, 0, false, "[2]  ZZZZ>>>>", "2", h, {"<2> " + m}, true, false},
+        {"#include \"" + h + "\" (line 2)", 0, false, "[2]  #include \"" + h + "\"", "2", h, {"<2> " + m}, true, false},
     };
     const auto browser = dialog(7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(c.k) + (c.hex ? " hex" : ""));
+        SCOPED_TRACE(c.name + " #" + std::to_string(c.k) + (c.hex ? " hex" : ""));
         click(*browser, c.hex ? "505" : "506");
         select(*browser, c.name, c.k);
         EXPECT_EQ(textOf(*browser, "503"), c.display);

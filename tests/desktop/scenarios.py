@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 from desktop import Desktop, Failure, Image, TIMEOUT, wait_until
-from screen import TextPane, menu_entries
+from screen import TextPane, menu_entries, white_runs
 
 # Which lines the compiler sees depends on macros defined, undefined and tested here; the names
 # say what a compiler makes of each line.
@@ -45,10 +45,7 @@ SEARCH_WORD = "searched_word_xyzzy"
 # with the fix.
 KNOWN_FAULTS = {
     "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "preprocess-on-open": "opening a C file does not preprocess it",
-    "reopen-star": 'File > Reopen answered No keeps the "*" in the title',
-    "search-bar-mode": "hiding the search bar leaves it in replace mode",
-    "new-keys": "Ctrl+End, Ctrl+Home, Ctrl+F, Ctrl+W and Ctrl+Q do nothing",
+    "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
 }
 met_faults = []
 
@@ -190,13 +187,8 @@ def preprocess_on_open(desktop):
     fixture = desktop.write("src/opened.c", FIXTURE)
     marks = expected_kinds(desktop, fixture, None)
     viewer = Viewer(desktop, fixture)
-    try:
-        viewer.wait_pane("the excluded lines grey as the file opens",
-                         lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
-    except Failure:
-        if not known_fault("preprocess-on-open"):
-            raise
-        return
+    viewer.wait_pane("the excluded lines grey as the file opens",
+                     lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in marks])
 
     # Line 2 defines FEATURE_GREEN as 1; as 0 it turns the other branch on.
     viewer.desktop.activate(viewer.window)
@@ -209,7 +201,11 @@ def preprocess_on_open(desktop):
     check(flipped != marks, "the edit does not change what the compiler sees")
     viewer.wait_pane("the other branch grey after the edit",
                      lambda pane: [kind == "hidden" for kind in pane.kinds()] == [m == "-" for m in flipped])
-    check(viewer.end() == 0, "the viewer did not end cleanly")
+    # The edit is not saved: the end asks about it, and No leaves the file as it was.
+    viewer.process.send_signal(signal.SIGTERM)
+    desktop.wait_dialog(r"^Question$", "the question about the modified file")
+    desktop.key("alt+n")
+    check(viewer.process.wait(TIMEOUT) == 0, "the viewer did not end cleanly")
 
 
 def symbols(desktop):
@@ -222,11 +218,16 @@ def symbols(desktop):
     pane = viewer.wait_pane("the excluded lines grey", lambda pane: "hidden" in pane.kinds())
 
     viewer.menu("p", "b")  # Processing > Browse Symbols...
-    desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
+    browser, _ = desktop.wait_dialog(r"^Browse Symbol$", "the Browse Symbol dialog")
+    list_height = lambda label: symbol_list_height(desktop, browser, label)
+    unpicked = wait_until("the symbol list", lambda: list_height("symbol-list"))
     desktop.type("FEATURE_GR")
     desktop.key("Tab")
     picked = desktop.copied_text("the picked symbol")
     check(picked == "FEATURE_GREEN", f"the symbol list picked {picked!r}")
+    # The list keeps its size once an entry is picked and the details show (less the picked row).
+    if list_height("symbol-picked") < unpicked * 0.7:
+        check(known_fault("browse-list-shrinks"), f"the symbol list shrank from {unpicked} pixels high")
     desktop.key("alt+g")  # Go To Definition
     desktop.wait_no_window(r"^Browse Symbol$")
     viewer.wait_pane(f"the caret on line {DEFINITION_LINE}", lambda pane: pane.marker == DEFINITION_LINE - 1)
@@ -246,6 +247,15 @@ def symbols(desktop):
     desktop.key("Escape")
     desktop.wait_no_window(r"^Why Is Line")
     check(viewer.end() == 0, "the viewer did not end cleanly")
+
+
+def symbol_list_height(desktop, dialog, label):
+    """The height of the Browse Symbol dialog's list: its second white stretch from the top, below
+    the name field."""
+    region = desktop.geometry(dialog)
+    image = desktop.screenshot(label, region)
+    runs = white_runs(image, image.width * 3 // 4, 0, image.height // 2)
+    return runs[1] if len(runs) > 1 else None
 
 
 def why_item(entries):
@@ -278,11 +288,7 @@ def search_and_print(desktop):
     viewer.menu("v", "s")
     viewer.wait_pane("no search bar", lambda pane: pane.document_bottom() > search_mode)
     viewer.menu("v", "s")
-    try:
-        viewer.wait_pane("the search bar in search mode", lambda pane: pane.document_bottom() == search_mode)
-    except Failure:
-        if not known_fault("search-bar-mode"):
-            raise
+    viewer.wait_pane("the search bar in search mode", lambda pane: pane.document_bottom() == search_mode)
 
     viewer.desktop.activate(viewer.window)
     desktop.key("ctrl+s")
@@ -358,11 +364,7 @@ def close_modified(desktop):
     desktop.wait_dialog(r"^Question$", "the question about reopening a modified file")
     desktop.key("alt+n")
     desktop.wait_no_window(r"^Question$")
-    try:
-        viewer.wait_title(r"edited\.c\]$")
-    except Failure:
-        if not known_fault("reopen-star"):
-            raise
+    viewer.wait_title(r"edited\.c\]$")
     edit_first_line(desktop, viewer)
 
     desktop.activate(viewer.window)
@@ -394,12 +396,7 @@ def keys(desktop):
     viewer.wait_pane("the file shown", lambda pane: len(pane.rows) == 30)
     desktop.activate(viewer.window)
     desktop.key("ctrl+End")
-    try:
-        viewer.wait_pane("the caret on the last line", lambda pane: pane.marker == 29)
-    except Failure:
-        if not known_fault("new-keys"):
-            raise
-        return
+    viewer.wait_pane("the caret on the last line", lambda pane: pane.marker == 29)
     desktop.key("ctrl+Home")
     viewer.wait_pane("the caret on the first line", lambda pane: pane.marker == 0)
 
@@ -461,8 +458,6 @@ def first_run_picture(program, artifacts):
     image = Image.read(picture)
     kinds = TextPane(image, (0, 0, image.width, image.height)).kinds()
     grey = [kind == "hidden" for kind in kinds]
-    if not any(grey) and known_fault("preprocess-on-open"):
-        return
     if not any(grey) or grey != [mark == "-" for mark in marks[:len(kinds)]]:
         raise Failure(f"{picture}: the sample's lines show as {kinds}; the pass says {marks[:len(kinds)]}")
 

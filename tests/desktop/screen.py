@@ -124,6 +124,21 @@ class TextPane:
                    for row in self.rows if row.kind == "hidden")
 
 
+def white_runs(image, x, y0, y1):
+    """The heights of the white stretches of column x between y0 and y1, from the top; a list box
+    or an edit field is one such stretch."""
+    runs, start = [], None
+    for y in range(y0, y1 + 1):
+        white = y < y1 and image.pixel(x, y) == (255, 255, 255)
+        if white and start is None:
+            start = y
+        elif not white and start is not None:
+            if y - start >= 8:
+                runs.append(y - start)
+            start = None
+    return runs
+
+
 def _longest_run(xs):
     longest = run = 0
     for i, x in enumerate(xs):

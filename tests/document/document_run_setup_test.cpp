@@ -320,6 +320,14 @@ TEST_F(DocumentRunSetupTest, LineStatesAsGccSeesThemWithGlibcHeaders) {
         "#if __GNUC_PREREQ(4, 8) && defined(__USE_MISC) ? SIZE_MAX > 0 : -1 < 0u",
         "marker_conditional",
         "#endif",
+        "#if #system(linux) && #system(posix) && (#machine(x86_64) || #machine(i386)) && !#cpu(vax)",
+        "marker_compiler_assertions",
+        "#endif",
+        "#assert zanola(test run)",
+        "#unassert system",
+        "#if #zanola(test  run) && !#system",
+        "marker_assertions",
+        "#endif",
     };
     for (const char* name : {"glibc.c", "glibc.cpp"}) {
         SCOPED_TRACE(name);

@@ -16,11 +16,14 @@ namespace {
 /// The reference's time grows with the line length to the power of the atoms that may repeat.
 constexpr std::size_t kMaxLine = 32;
 constexpr int kMaxRepeatingAtoms = 3;
+/// A stretched line begins with a run this long of its first character, so that repeats run past
+/// 255 without a long input.
+constexpr std::size_t kStretch = 300;
 
 int repeatingAtoms(const RE_ATOM* atoms) {
     int count = 0;
     for (const RE_ATOM* atom = atoms; atom; atom = atom->next)
-        count += atom->max > atom->min;
+        count += atom->max > atom->min || atom->unbounded;
     return count;
 }
 
@@ -50,15 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = input.byte();
     const std::uint8_t from = input.byte();
     const std::string pattern(input.part());
-    const std::string line(input.part());
+    std::string line(input.part());
     if (line.size() > kMaxLine)
         return 0;
+    if ((flags & 16) && !line.empty())
+        line.insert(0, kStretch, line[0]);
     REGULAR_EXPRESSION re(pattern.c_str(), flags & 1);
     if (!re.atoms || repeatingAtoms(re.atoms) > kMaxRepeatingAtoms)
         return 0;
     re.caseSensitive = (flags & 2) ? 0 : 1;
     re.shortestMatch = (flags & 4) ? 1 : 0;
-    const auto start = static_cast<std::uint16_t>(from % (line.size() + 2));
+    const auto start = static_cast<std::uint16_t>((flags & 16 ? from * 2 : from) % (line.size() + 2));
     ReferenceMatcher reference(re.atoms, re.caseSensitive != 0, re.shortestMatch != 0);
 
     const char* s = nullptr;

@@ -5,6 +5,7 @@
 #include "grep/file_search.h"
 #include "grep/required_literal.h"
 #include "tests/grep/engine_fixture.h"
+#include "platform/core/message_boxes.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,12 @@ Found searchFile(const std::string& path, const Pattern& pattern, bool firstOnly
     FileOutcome outcome;
     search.run(path, outcome);
     Found found;
-    for (const FoundLine& line : outcome.found)
-        found.emplace_back(line.number, line.text);
+    for (const FoundLine& line : outcome.found) {
+        // The result line: the number, then the text.
+        const std::string prefix = format("%6u: ", line.number);
+        EXPECT_EQ(line.text.substr(0, prefix.size()), prefix);
+        found.emplace_back(line.number, line.text.substr(prefix.size()));
+    }
     if (!outcome.regular || outcome.error)
         found.emplace_back(0, "<error>");
     return found;

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -139,9 +138,7 @@ TEST_F(FileOpenerTest, ARunningViewerGetsTheRequestAsItIs) {
     EXPECT_EQ(seen[0].path, "/Src/My File.C");
     EXPECT_EQ(seen[0].line, 42);
     EXPECT_EQ(seen[1].line, 0) << "a file line asks for no line";
-    // A line beyond what the request carries is its last line, never a wrapped one.
-    using Line = decltype(OpenFileRequest::line);
-    EXPECT_EQ(seen[2].line, std::min<std::uint32_t>(70000, std::numeric_limits<Line>::max()));
+    EXPECT_EQ(seen[2].line, 70000u) << "a line beyond 16 bits reaches the viewer as it is";
     EXPECT_TRUE(ui.boxes.empty());
 }
 

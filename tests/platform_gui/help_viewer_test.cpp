@@ -4,7 +4,9 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QTextBrowser>
 #include <QObject>
 #include <QRegularExpression>
 #include <QUrl>
@@ -61,6 +63,23 @@ TEST(HelpViewer, EveryLinkOfTheGuideFindsItsTopic) {
         ++links;
     }
     EXPECT_GE(links, 8);
+}
+
+TEST(HelpViewer, WithoutADesktopProgramForHtmlTheGuideShowsInAWindowOfItsOwn) {
+    // The offscreen platform, like a desktop without an opener, has nothing to show a URL with.
+    ScriptedUi ui;
+    EXPECT_TRUE(openHelp(buildHome(), kHelpRegularExpression, nullptr));
+    EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
+    QTextBrowser* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == kHelpWindowName && widget->isVisible())
+            window = qobject_cast<QTextBrowser*>(widget);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->source().fragment(), "regular-expressions");
+    EXPECT_TRUE(window->toPlainText().contains("Regular expressions"));
+    EXPECT_TRUE(openHelp(buildHome(), kHelpOverview, nullptr));
+    EXPECT_EQ(window->source().fragment(), "overview") << "the one window follows";
+    window->close();
 }
 
 TEST(HelpViewer, AMissingGuideIsReportedAndNothingOpens) {

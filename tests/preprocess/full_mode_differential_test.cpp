@@ -203,7 +203,50 @@ TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
     EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
 }
 
-TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
+TEST_F(FullModeDifferential, SplicedLinesJoinNamesAsGccJoinsThem) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    // A backslash-newline goes before anything else is read: inside a directive's name, a macro's
+    // name, a number, an operator; the blanks that start the next line stay.
+    const std::string path = write("spliced.c", joinLines({
+                                                    "#def\\",
+                                                    "ine VAL\\",
+                                                    "UE 1\\",
+                                                    "2",
+                                                    "#if VALUE == 12",
+                                                    "int m1;",
+                                                    "#endif",
+                                                    "# \\",
+                                                    "  ifdef VALUE",
+                                                    "int m2;",
+                                                    "#endif",
+                                                    "#if VALUE >\\",
+                                                    "= 12 &\\",
+                                                    "& 1",
+                                                    "int m3;",
+                                                    "#endif",
+                                                    "#if VALUE \\",
+                                                    "   == 1\\",
+                                                    "2",
+                                                    "int m4;",
+                                                    "#endif",
+                                                    "#if 0",
+                                                    "#el\\",
+                                                    "se",
+                                                    "int m5;",
+                                                    "#endif",
+                                                }));
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    ASSERT_EQ(process(path), 0);
+    EXPECT_TRUE(takeTexts().empty());
+    const testing::GccAnswer answer = testing::runGcc(path, false);
+    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
+    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(FullModeDifferential, PushedMacrosTheCounterAndAssertionsAsGccKeepsThem) {
     if (!testing::gccAvailable())
         GTEST_SKIP() << "gcc is not installed";
     // Markers are identifiers, so that a marker in text and a marker in a condition read alike.
@@ -256,6 +299,19 @@ TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
                                                    "#if __COUNTER__ == 4 && A == 1",
                                                    "int m10;",
                                                    "#endif",
+                                                   "#assert pair(one two)",
+                                                   "#assert pair(three)",
+                                                   "#if #pair(one   two) && #pair(three) && #pair && !#pair(one)",
+                                                   "int m11;",
+                                                   "#endif",
+                                                   "#unassert pair(three)",
+                                                   "#if #pair(three) || !#pair",
+                                                   "int m12;",
+                                                   "#endif",
+                                                   "#unassert pair",
+                                                   "#if !#pair",
+                                                   "int m13;",
+                                                   "#endif",
                                                }));
     settings.expressionMode = ExpressionMode::Full;
     startRun();
@@ -264,7 +320,7 @@ TEST_F(FullModeDifferential, PushedMacrosAndTheCounterAsGccKeepsThem) {
     const testing::GccAnswer answer = testing::runGcc(path, false);
     ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
     EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
-    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
 }
 
 } // namespace

@@ -40,8 +40,11 @@ std::string describeMacro(const SYMBOL* macro) {
     }
     if (macro->definitionText)
         text += std::string(" \"") + macro->definitionText.get() + "\"";
+    // A body of literals is read as its constant.
     if (macro->kind() == kExpressionValue)
         text += " = " + shape(macro->expression());
+    else if (macro->hasConstant())
+        text += " = " + std::to_string(macro->constantValue());
     return text;
 }
 

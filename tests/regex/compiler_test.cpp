@@ -40,7 +40,9 @@ std::string dump(const RE_ATOM* atom) {
         case ATOM_ALTERNATIVE: out += "|"; break;
         case ATOM_BACKREFERENCE: out += "\\" + std::to_string(atom->value.subexpr); break;
         }
-        if (atom->min != 1 || atom->max != 1)
+        if (atom->unbounded)
+            out += "{" + std::to_string(atom->min) + ",}";
+        else if (atom->min != 1 || atom->max != 1)
             out += "{" + std::to_string(atom->min) + "," + std::to_string(atom->max) + "}";
         out += "/" + std::to_string(atom->width);
     }
@@ -72,26 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"ab", 1, "CHAR(a)/1 CHAR(b)/1"},
         CompileCase{"x^y$.", 1, "CHAR(x)/1 ^/0 CHAR(y)/1 $/0 ANY/1"},
         CompileCase{"\\<int\\>", 1, "</0 CHAR(i)/1 CHAR(n)/1 CHAR(t)/1 >/0"},
-        CompileCase{"a*b\\+c\\?", 1, "CHAR(a){0,255}/1 CHAR(b){1,255}/1 CHAR(c){0,1}/1"},
+        CompileCase{"a*b\\+c\\?", 1, "CHAR(a){0,}/1 CHAR(b){1,}/1 CHAR(c){0,1}/1"},
+        CompileCase{"a\\{2,255\\}", 1, "CHAR(a){2,255}/1"}, // an explicit most stays one
         CompileCase{"a\\{3\\}b\\{2,\\}c\\{0,4\\}d\\{255\\}", 1,
-                    "CHAR(a){3,3}/1 CHAR(b){2,255}/1 CHAR(c){0,4}/1 CHAR(d){255,255}/1"},
+                    "CHAR(a){3,3}/1 CHAR(b){2,}/1 CHAR(c){0,4}/1 CHAR(d){255,255}/1"},
         CompileCase{"\\$\\*\\-\\.\\[\\]\\^\\\\", 1, "CHAR($)/1 CHAR(*)/1 CHAR(-)/1 CHAR(.)/1 CHAR([)/1 CHAR(])/1 "
                                                    "CHAR(^)/1 CHAR(\\)/1"},
         CompileCase{"\\b\\t", 1, "CHAR(\\x8)/1 CHAR(\\x9)/1"},
         CompileCase{"[]x[^]", 1, "CLASS()/1 CHAR(x)/1 CLASS(^)/1"},
-        CompileCase{"[^a-cx\\]\\-]*", 1, "CLASS(^a-c,x,],-){0,255}/1"},
+        CompileCase{"[^a-cx\\]\\-]*", 1, "CLASS(^a-c,x,],-){0,}/1"},
         CompileCase{"[\xe9-a]", 1, "CLASS(\\x233-a)/1"}, // 0xE9 orders before 'a' as a signed character
         CompileCase{"[a^]", 1, "CLASS(a,^)/1"},
-        CompileCase{"\\(a\\)\\(b*\\)c\\(d\\)", 1, "(1/0 CHAR(a)/1 )1/0 (2/0 CHAR(b){0,255}/1 )2/0 CHAR(c)/1 (3/0 "
+        CompileCase{"\\(a\\)\\(b*\\)c\\(d\\)", 1, "(1/0 CHAR(a)/1 )1/0 (2/0 CHAR(b){0,}/1 )2/0 CHAR(c)/1 (3/0 "
                                                   "CHAR(d)/1 )3/0"},
         // Beyond the classic syntax: alternatives, subexpression repeats, nesting, back-references.
         CompileCase{"a\\|b", 1, "CHAR(a)/1 |/0 CHAR(b)/1"},
         CompileCase{"\\|", 1, "|/0"},
-        CompileCase{"\\(ab\\)*", 1, "(1/0 CHAR(a)/1 CHAR(b)/1 )1{0,255}/0"},
+        CompileCase{"\\(ab\\)*", 1, "(1/0 CHAR(a)/1 CHAR(b)/1 )1{0,}/0"},
         CompileCase{"\\(a\\)\\{2\\}", 1, "(1/0 CHAR(a)/1 )1{2,2}/0"},
         CompileCase{"\\(a\\|b\\)\\{2,3\\}\\1", 1, "(1/0 CHAR(a)/1 |/0 CHAR(b)/1 )1{2,3}/0 \\1/0"},
         CompileCase{"\\(\\(a\\)b\\)\\(c\\)\\2\\3\\+", 1,
-                    "(1/0 (2/0 CHAR(a)/1 )2/0 CHAR(b)/1 )1/0 (3/0 CHAR(c)/1 )3/0 \\2/0 \\3{1,255}/0"},
+                    "(1/0 (2/0 CHAR(a)/1 )2/0 CHAR(b)/1 )1/0 (3/0 CHAR(c)/1 )3/0 \\2/0 \\3{1,}/0"},
         CompileCase{"", 1, "TEXT()/0"},
         CompileCase{"[(*", 0, "TEXT([(*)/3"},
         CompileCase{"a\\{b", 0, "TEXT(a\\{b)/4"},

@@ -31,6 +31,17 @@ public:
         return out;
     }
 
+    /// Long runs of one character between short random pieces: repeats run far past 255, and the
+    /// starts inside a run meet the same places again.
+    std::string longLine() {
+        std::string out;
+        for (int runs = 1 + below(4); runs > 0; --runs) {
+            out.append(static_cast<std::size_t>(below(700)), lineCharacter());
+            out += line(3);
+        }
+        return out;
+    }
+
     std::string pattern(bool& regularExpression) {
         regularExpression = chance(90);
         if (!regularExpression) {
@@ -232,8 +243,44 @@ TEST(MatcherAgainstReference, AlternativesRepeatedSubexpressionsAndBackReference
     EXPECT_GT(compared, 70000); // giving up stays rare
 }
 
+TEST(MatcherAgainstReference, RandomPatternsOnLongLines) {
+    Generator gen(20270104);
+    int compared = 0;
+    int tried = 0;
+    for (int i = 0; i < 3000; ++i) {
+        bool regularExpression = true;
+        const std::string pattern = gen.pattern(regularExpression);
+        REGULAR_EXPRESSION re(pattern.c_str(), regularExpression);
+        ASSERT_NE(re.atoms, nullptr) << pattern << ": " << re.errorMessage;
+        re.caseSensitive = gen.chance(60) ? 1 : 0;
+        re.shortestMatch = gen.chance(30) ? 1 : 0;
+        ReferenceMatcher reference(re.atoms, re.caseSensitive != 0, re.shortestMatch != 0);
+        const std::string line = gen.longLine();
+        const auto start = static_cast<std::uint16_t>(gen.below(static_cast<int>(line.size()) + 2));
+        const std::string where = "pattern \"" + pattern + "\"" + (re.caseSensitive ? "" : " ignoring case") +
+                                  (re.shortestMatch ? ", shortest" : "") + " on a line of " +
+                                  std::to_string(line.size()) + " from " + std::to_string(start);
+        const char* s = nullptr;
+        const char* e = nullptr;
+        ++tried;
+        // The reference backtracks without a memo and may give up; its other answers are compared.
+        const Outcome expected = fromReference(reference.searchForward(line.c_str(), start, true));
+        if (reference.gaveUp())
+            continue;
+        const int found = re.searchLine(line.c_str(), start, s, e, 1);
+        ASSERT_TRUE(same(expected, fromLibrary(re, found, line.c_str(), s, e))) << "forward " << where;
+        const Outcome backward = fromReference(reference.searchBackward(line.c_str(), start));
+        if (reference.gaveUp())
+            continue;
+        const int foundBackward = re.searchLineBackward(line.c_str(), start, s, e);
+        ASSERT_TRUE(same(backward, fromLibrary(re, foundBackward, line.c_str(), s, e))) << "backward " << where;
+        ++compared;
+    }
+    EXPECT_GT(compared, tried / 2);
+}
+
 TEST(MatcherAgainstReference, LinesLongerThanTheRepeatLimit) {
-    // Runs of more than 255 characters show the repeat limit and the skip over long runs.
+    // Runs of more than 255 characters: repeats go on past 255, and the skip passes over long runs.
     Generator gen(7);
     for (int i = 0; i < 150; ++i) {
         const std::string line = std::string(static_cast<std::size_t>(250 + gen.below(30)), 'a') + gen.line(4) +

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"x.*y", kExact, "xAyBy", 0, 1, 0, 5}, SearchCase{"x.*y", kShortest, "xAyBy", 0, 1, 0, 3},
         SearchCase{"a\\+", kShortest, "baaa", 0, 1, 1, 2}, SearchCase{"a\\{2,3\\}", kExact, "aaaa", 0, 1, 0, 3},
         SearchCase{"a\\{2,3\\}", kShortest, "aaaa", 0, 1, 0, 2}, SearchCase{"a\\{0\\}b", kExact, "ab", 0, 1, 1, 2},
-        SearchCase{"a*", kExact, kA300.c_str(), 0, 1, 0, 255}, SearchCase{"a*b", kExact, "xxab", 0, 1, 2, 4},
+        SearchCase{"a*", kExact, kA300.c_str(), 0, 1, 0, 300}, SearchCase{"a*b", kExact, "xxab", 0, 1, 2, 4},
         SearchCase{"a\\{1,2\\}b", kExact, "aaab", 0, 1, 1, 4}, SearchCase{"a\\{1,\\}b", kExact, "aaxaab", 0, 1, 3, 6},
         SearchCase{"a*a*b", kExact, "aaab", 0, 1, 0, 4}, SearchCase{".*", kExact, "abc", 1, 1, 1, 3},
         // Words.
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"\\(ab\\)\\+c", kExact, "abxababc", 0, 1, 3, 8, "5+2"},
         SearchCase{"\\(a*\\)*b", kExact, "aab", 0, 1, 0, 3, "2+0"},
         SearchCase{"\\(\\(a\\)b\\)*", kExact, "ababc", 0, 1, 0, 4, "2+2 2+1"},
-        SearchCase{"\\(ab\\)*", kExact, kAb300.c_str(), 0, 1, 0, 510, "508+2"}, // at most 255 repetitions too
+        SearchCase{"\\(ab\\)*", kExact, kAb300.c_str(), 0, 1, 0, 600, "598+2"}, // more than 255 repetitions too
         // Back-references.
         SearchCase{"\\(a*\\)b\\1", kExact, "aabaa", 0, 1, 0, 5, "0+2"},
         SearchCase{"\\(a*\\)b\\1", kExact, "aaba", 0, 1, 1, 4, "1+1"},
@@ -243,7 +243,7 @@ TEST(Matcher, SkipFlagNeverChangesTheResult) {
 }
 
 TEST(Matcher, RepeatedAtomsStayLinear) {
-    // Without remembering failed (atom, position) pairs each takes about 255^7 steps per start.
+    // Without remembering failed (atom, position) pairs each takes about 500^7 steps per start.
     const std::string line = std::string(500, 'a') + "bx";
     REGULAR_EXPRESSION re("a*a*a*a*a*a*a*a*b$", 1);
     const char* start = nullptr;
@@ -255,7 +255,7 @@ TEST(Matcher, RepeatedAtomsStayLinear) {
     REGULAR_EXPRESSION anything("\\(.*\\).*.*.*\\(.*\\)x", 1);
     EXPECT_EQ(anything.searchLine((line + "x").c_str(), 0, start, end, 1), 1);
     EXPECT_EQ(anything.subexprCount, 2);
-    EXPECT_EQ(anything.spans[1].length, 255);
+    EXPECT_EQ(anything.spans[1].length, 502); // all up to the last x
 }
 
 TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
@@ -287,7 +287,7 @@ TEST(Matcher, LongPatternsOnLongLinesStopWhereTheRestIsTooShort) {
         // One choice point before a long rest: each of its trials ran the rest again.
         {std::string(802, 'a') + "a*" + std::string(196, 'a') + "f" + std::string(300, 'a'),
          std::string(1404, 'a') + "f" + std::string(199, 'a') + "\xff\xff" + std::string(99, 'a'), 0, 0},
-        {"a*b", as + "b" + as, 1, 256}, // a repetition makes at most 255
+        {"a*b", as + "b" + as, 1, 20001}, // a repetition makes as many as there are
     };
     for (const auto& c : cases) {
         for (int shortest = 0; shortest < 2; ++shortest) {

@@ -5,6 +5,7 @@
 #include "platform/core/ansi.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace znl::testing {
@@ -14,10 +15,12 @@ bool isWord(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 unsigned char asciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+/// More repetitions than any line of a test holds stand for a repeat without a most.
+int mostOf(const RE_ATOM& atom) { return atom.unbounded ? INT_MAX : atom.max; }
 bool plainList(const RE_ATOM* atoms) {
     for (const RE_ATOM* atom = atoms; atom; atom = atom->next)
         if (atom->kind == ATOM_ALTERNATIVE || atom->kind == ATOM_BACKREFERENCE ||
-            (atom->kind == ATOM_SUBEXPR_CLOSE && (atom->min != 1 || atom->max != 1)))
+            (atom->kind == ATOM_SUBEXPR_CLOSE && (atom->min != 1 || atom->max != 1 || atom->unbounded)))
             return false;
     return true;
 }
@@ -36,12 +39,12 @@ std::vector<ReferenceMatcher::Sequence> ReferenceMatcher::treeOf(const RE_ATOM*&
             alternatives.emplace_back();
             continue;
         }
-        Node node{atom, {}, atom->min, atom->max};
+        Node node{atom, {}, atom->min, mostOf(*atom)};
         if (atom->kind == ATOM_SUBEXPR_OPEN) {
             atom = atom->next;
             node.alternatives = treeOf(atom); // leaves `atom` at the `\)`
             node.min = atom->min;
-            node.max = atom->max;
+            node.max = mostOf(*atom);
         }
         alternatives.back().push_back(std::move(node));
     }
@@ -73,7 +76,7 @@ bool ReferenceMatcher::matchSequence(const Sequence& sequence, std::size_t i, st
     const std::ptrdiff_t width = atom.kind == ATOM_TEXT ? static_cast<std::ptrdiff_t>(std::strlen(atom.value.text)) : atom.width;
     int n = 0;
     std::ptrdiff_t e = position;
-    while (n < atom.max && repeatOnce(atom, e)) {
+    while (n < mostOf(atom) && repeatOnce(atom, e)) {
         e += width;
         ++n;
     }
@@ -235,7 +238,8 @@ bool ReferenceMatcher::matchList(const RE_ATOM* atom, std::ptrdiff_t p, std::ptr
     // Repeat.
     int n = 0;
     std::ptrdiff_t e = p;
-    while (n < atom->max && repeatOnce(*atom, e)) {
+    const int most = mostOf(*atom);
+    while (n < most && repeatOnce(*atom, e)) {
         e += width;
         ++n;
     }
@@ -265,9 +269,9 @@ bool ReferenceMatcher::matchList(const RE_ATOM* atom, std::ptrdiff_t p, std::ptr
         // Only a run that ended on a rejected character tells where later starts' runs end; and a
         // later start may repeat up to `max` times before the rest, so the rest's hint moves back
         // by `max`.
-        *hint = m < atom->max ? p + (m - atom->min) : p;
-        if (restHint != kNone && restHint - atom->max > *hint)
-            *hint = restHint - atom->max;
+        *hint = m < most ? p + (m - atom->min) : p;
+        if (restHint != kNone && restHint - most > *hint)
+            *hint = restHint - most;
     }
     return false;
 }

@@ -90,6 +90,26 @@ TEST_F(SearchBarTest, SearchesLandOnTheExpectedLineAndColumns) {
     }
 }
 
+TEST_F(SearchBarTest, ACrowdedBarKeepsItsFieldsUsableAndNothingMovesWhileOneWorks) {
+    open("old one\nold two\n");
+    bar->setReplaceShown(true);
+    bar->resize(300, bar->sizeHint().height()); // narrower than its controls, as at a large scale factor
+    bar->show();
+    QApplication::processEvents();
+    const int readable = field("402").fontMetrics().averageCharWidth() * 12;
+    for (const char* number : {"402", "414", "415"})
+        EXPECT_GE(field(number).width(), readable) << number << " is not a tiny box";
+    bar->resize(1400, bar->height());
+    QApplication::processEvents();
+    const QRect with = field("415").geometry();
+    setSearch("old", true, false);
+    field("414").setText("new");
+    QTest::mouseClick(&button("417"), Qt::LeftButton); // Find: the button now reads Replace Then Find
+    QApplication::processEvents();
+    EXPECT_EQ(button("417").text(), "Replace Then Find");
+    EXPECT_EQ(field("415").geometry(), with) << "the field stays where the mouse left it";
+}
+
 TEST_F(SearchBarTest, SearchingForAWordTakesItAsTheSearchText) {
     open("one two\ntwo\n");
     file->goToLine(2, DocumentView::kCaretOnly);
@@ -134,6 +154,16 @@ TEST_F(SearchBarTest, ABadPatternNamesItselfUpToTheError) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ERROR");
     EXPECT_NE(boxes[0].text.find("\n[a\\(b"), std::string::npos) << boxes[0].text;
+}
+
+TEST_F(SearchBarTest, ALineThePatternIsTooComplexForIsPassedOverAndSaidSo) {
+    const std::string hard = std::string(40, 'a') + "bx";
+    open(("x\n" + hard + "\naab\n").c_str());
+    setSearch("\\(a*\\)*b$", true, true); // backtracks exponentially on the second line
+    button("403").click();
+    EXPECT_EQ(mark(), (std::array<int, 3>{3, 1, 3})) << "the line after it is searched";
+    EXPECT_EQ(ui.shownTexts(),
+              (std::vector<std::string>{"ERROR: The pattern is too complex for this line.\nLine 2 was not searched."}));
 }
 
 TEST_F(SearchBarTest, TheControlsFollowTheViewsMovesAtOnce) {

@@ -46,6 +46,8 @@ const BoolRow kBoolRows[] = {
     {"PRINT", "4Up", &Profile::fourUp, &Profile::setFourUp, false},
     {"PRINT", "Confirm", &Profile::confirm, &Profile::setConfirm, false},
     {"PRINT", "DefaultWidth", &Profile::defaultWidth, &Profile::setDefaultWidth, true},
+    {"GENERAL", "PreprocessOnOpen", &Profile::preprocessOnOpen, &Profile::setPreprocessOnOpen, true},
+    {"GENERAL", "NotFoundBox", &Profile::notFoundBox, &Profile::setNotFoundBox, false},
 };
 
 TEST_F(ProfileTest, BooleansAreTOrF) {
@@ -56,13 +58,20 @@ TEST_F(ProfileTest, BooleansAreTOrF) {
         EXPECT_EQ(stored(row.section, row.key), row.fallback ? "F" : "T");
         EXPECT_EQ((profile.*row.get)(), !row.fallback);
     }
-    // Only a leading "T" is true: "yes" is false, and so is a key that is there but empty.
-    for (const char* text : {"yes", "t", "", "1"}) {
-        store("VIEW", "ShowToolBar", text);
-        EXPECT_FALSE(profile.showToolBar()) << '"' << text << '"';
+    // T and F are written; what people and other tools write by hand means what it says.
+    struct Case {
+        const char* text;
+        bool on;
+    };
+    for (const Case& c : {Case{"T", true}, Case{"True", true}, Case{"true", true}, Case{"t", true}, Case{"1", true},
+                          Case{"yes", true}, Case{"Y", true}, Case{"on", true}, Case{"ON", true}, Case{"F", false},
+                          Case{"false", false}, Case{"0", false}, Case{"no", false}, Case{"off", false},
+                          Case{"", false}, Case{"2", false}, Case{"only", false}}) {
+        store("VIEW", "ShowToolBar", c.text);
+        EXPECT_EQ(profile.showToolBar(), c.on) << '"' << c.text << '"';
     }
-    store("VIEW", "ShowToolBar", "True");
-    EXPECT_TRUE(profile.showToolBar());
+    ASSERT_TRUE(profile.setShowToolBar(true));
+    EXPECT_EQ(stored("VIEW", "ShowToolBar"), "T") << "written as T, whatever was read";
 }
 
 struct IntRow {

@@ -17,7 +17,7 @@ class Files : public FileListBarOwner {
 public:
     explicit Files(int count) : count_(count) {}
     int barFileCount() const override { return count_; }
-    std::string barFileName(int index) const override { return "f" + std::to_string(index) + ".c"; }
+    std::string barFileName(int index) const override { return "/home/user/project/src/f" + std::to_string(index) + ".c"; }
     int barCurrentFile() const override { return current; }
     bool barFileBusy(int) const override { return false; }
     bool barFileRunning(int) const override { return false; }
@@ -51,7 +51,8 @@ TEST(FileListBar, ShowsWhatFitsAndScrollsTheCurrentFileIntoTheButtons) {
     bar.refresh();
     EXPECT_EQ(bar.firstFile(), 6) << "the 12th file is the last one shown";
     EXPECT_EQ(bar.activeButton(), 5);
-    EXPECT_EQ(bar.findChild<QPushButton*>("706")->text(), "f12.c");
+    EXPECT_EQ(bar.findChild<QPushButton*>("706")->text(), "f12.c") << "the name, not the whole path";
+    EXPECT_EQ(bar.findChild<QPushButton*>("706")->toolTip(), "/home/user/project/src/f12.c");
 
     bar.resize(10, bar.height());
     EXPECT_EQ(bar.shownButtons(), 2) << "a narrow bar keeps the first two buttons";

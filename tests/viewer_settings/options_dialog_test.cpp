@@ -4,6 +4,7 @@
 
 #include "tests/viewer_settings/settings_dialog_fixture.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@ const QStringList kSortedNames = {"AllowEdit",
                                   "DeleteSymbolListAfterProcess",
                                   "DeleteSymbolListBeforeProcess",
                                   "NestingsPerInch",
+                                  "NotFoundBox",
                                   "OpenWithNewWindow",
                                   "ProcessBackgroundInitially",
                                   "SymbolHashTableSize"};
@@ -72,7 +74,7 @@ TEST_F(OptionsDialog, ListsTheOptionsSortedWithTheFirstShownAndEachKindWithItsCo
 TEST_F(OptionsDialog, OKWritesEveryOptionWithTheValuesChangedOnTheWay) {
     driver.then([](QWidget& dialog) {
         const char* const flipped[] = {"AllowEdit", "AutoFillBrowseListBox", "DeleteSymbolListAfterProcess",
-                                       "DeleteSymbolListBeforeProcess", "OpenWithNewWindow",
+                                       "DeleteSymbolListBeforeProcess", "NotFoundBox", "OpenWithNewWindow",
                                        "ProcessBackgroundInitially"};
         for (const char* name : flipped) {
             selectOption(dialog, name);
@@ -83,12 +85,17 @@ TEST_F(OptionsDialog, OKWritesEveryOptionWithTheValuesChangedOnTheWay) {
         retype(dialog, "1104", "3840");
         selectOption(dialog, "NestingsPerInch");
         retype(dialog, "1104", "5"); // still on display at OK
+        auto& onOpen = control<QCheckBox>(dialog, "1105");
+        EXPECT_EQ(onOpen.text(), "&Preprocess files when they open");
+        EXPECT_TRUE(onOpen.isChecked()) << "on unless the profile says otherwise";
+        click(dialog, "1105");
         click(dialog, "1");
     });
     EXPECT_TRUE(runOptions(nullptr, profile));
     const std::pair<const char*, const char*> expected[] = {
         {"AllowEdit", "F"},         {"AutoFillBrowseListBox", "F"},      {"DeleteSymbolListAfterProcess", "T"},
-        {"DeleteSymbolListBeforeProcess", "T"}, {"OpenWithNewWindow", "T"}, {"ProcessBackgroundInitially", "F"},
+        {"DeleteSymbolListBeforeProcess", "T"}, {"NotFoundBox", "T"}, {"OpenWithNewWindow", "T"},
+        {"ProcessBackgroundInitially", "F"}, {"PreprocessOnOpen", "F"},
         {"SymbolHashTableSize", "3840"}};
     for (const auto& [key, value] : expected)
         EXPECT_EQ(stored("GENERAL", key), value) << key;

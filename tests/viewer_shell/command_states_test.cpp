@@ -12,6 +12,7 @@
 #include "viewer/views/view_window.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include <sys/stat.h>
@@ -63,6 +65,7 @@ protected:
 
     /// Starts the program and brings it into `state`.
     void enter(State state) {
+        profile().setPreprocessOnOpen(false); // the states run the pass when they say so
         profile().setShowComplete(false); // excluded lines are left out until Show Complete
         profile().setProcessBackgroundInitially(false);
         startFrame();
@@ -386,9 +389,72 @@ TEST_F(CommandStatesTest, EveryRouteOfAnEnabledItemRunsItsCommandAndNoRouteOfAGr
     }
 }
 
+TEST_F(CommandStatesTest, TheKeysPeoplesFingersKnowWorkBesideTheClassicOnes) {
+    enter(Preprocessed);
+    activate();
+    const auto type = [this](const char* keys) {
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : frame.get();
+        QTest::keySequence(at, QKeySequence(QString::fromLatin1(keys)));
+        settle();
+    };
+    type("Ctrl+End");
+    EXPECT_EQ(file().currentLine(), file().document().file()->lineCount());
+    type("Ctrl+Home");
+    EXPECT_EQ(file().currentLine(), 1u);
+    frame->runCommand(SelectAll);
+    settle();
+    QApplication::clipboard()->clear();
+    type("Ctrl+C");
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("int shown;")) << "Ctrl+C copies while no run works";
+    type("Ctrl+F");
+    auto* field = frame->findChild<QLineEdit*>(QStringLiteral("402"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus()) << "Ctrl+F is Search";
+    QTest::keyClick(field, Qt::Key_Escape);
+    settle();
+    type("Ctrl+W");
+    EXPECT_EQ(frame->activeWindow()->fileCount(), 0) << "Ctrl+W closes the file";
+    bool closed = false;
+    QObject::connect(frame.get(), &MainFrame::closeAgreed, [&closed] { closed = true; });
+    type("Ctrl+Q");
+    EXPECT_TRUE(closed) << "Ctrl+Q is Exit";
+}
+
+TEST_F(CommandStatesTest, CtrlCAndEscapeCancelARunThatWorksInTheBackground) {
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_C ? "Ctrl+C" : "Escape");
+        whileRunning([&] {
+            QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : frame.get();
+            QTest::keyClick(at, key, key == Qt::Key_C ? Qt::ControlModifier : Qt::NoModifier);
+        });
+        EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"ERROR: User abort."})) << "the run stopped at once";
+        ui.boxes.clear();
+        frame.reset();
+    }
+}
+
+TEST_F(CommandStatesTest, TheGuidesKeyboardEntryListsEveryKey) {
+    const std::string guide = TempDir::read(std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
+                                            "/help/index.html");
+    const std::size_t entry = guide.find("<h2 id=\"keyboard\">");
+    ASSERT_NE(entry, std::string::npos);
+    const std::string keyboard = guide.substr(entry, guide.find("<h2", entry + 4) - entry);
+    for (const CommandInfo& info : commandTable()) {
+        QStringList keys;
+        if (info.shortcut)
+            keys.push_back(QString::fromLatin1(info.shortcut));
+        if (info.moreShortcuts)
+            keys += QString::fromLatin1(info.moreShortcuts).split(QStringLiteral("; "));
+        for (const QString& key : keys)
+            EXPECT_NE(keyboard.find("<kbd>" + key.toStdString() + "</kbd>"), std::string::npos) << qPrintable(key);
+    }
+}
+
 class MainCommandsTest : public CommandStatesTest {
 protected:
-    MainCommandsTest() { enter(TextFile); }
+    MainCommandsTest() {
+        enter(TextFile);
+    }
     std::uint16_t shownLines() { return file().document().file()->lineCount(); }
     std::string lineText(std::uint16_t line) { return file().document().file()->lineText(line); }
     /// The texts of every list and text box of `dialog`, one item a line.

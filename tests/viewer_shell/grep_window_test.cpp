@@ -106,6 +106,29 @@ TEST_F(GrepWindowTest, SearchesInIdleTimeAndAPickOpensTheFileAtItsLine) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(GrepWindowTest, APickBeyondSixteenBitsOpensThatLine) {
+    std::string big;
+    for (int i = 1; i < 70000; ++i)
+        big += "x\n";
+    tree.write("big.c", big + "int far;\n");
+    startFrame();
+    search("far", false);
+    ASSERT_TRUE(waitForTheEnd());
+    auto* list = control<QListView>(1000);
+    const auto lines = listLines();
+    const auto match = std::find(lines.begin(), lines.end(), " 70000: int far;");
+    ASSERT_NE(match, lines.end());
+    const QModelIndex row = list->model()->index(static_cast<int>(match - lines.begin()), 0);
+    list->scrollTo(row);
+    const QPoint point = list->visualRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+    settle();
+    ASSERT_NE(frame->activeWindow(), nullptr);
+    EXPECT_TRUE(frame->activeWindow()->holdsFile(root + "/big.c"));
+    EXPECT_EQ(frame->activeWindow()->currentFile()->currentLine(), 70000u);
+}
+
 TEST_F(GrepWindowTest, ClosingWritesTheSettingsAndTheNextWindowReadsThem) {
     startFrame();
     search("bar", true);

@@ -223,16 +223,16 @@ TEST_F(FrameTest, TheFrameRectangleIsSavedAndComesBack) {
     profile().writeVersion();
     {
         MainFrame& frame = startFrame();
-        frame.setGeometry(60, 50, 760, 520);
+        frame.setGeometry(60, 50, 640, 480);
         ASSERT_TRUE(frame.close());
     }
     const auto saved = profile().loadFrameRect();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->width, 760);
-    EXPECT_EQ(saved->height, 520);
+    EXPECT_EQ(saved->width, 640);
+    EXPECT_EQ(saved->height, 480);
     frame.reset();
     MainFrame& again = startFrame();
-    EXPECT_EQ(again.geometry().size(), QSize(760, 520));
+    EXPECT_EQ(again.geometry().size(), QSize(640, 480));
 }
 
 TEST_F(FrameTest, EveryCommandWritesAnEditedLineBackFirstAndWaitsWhileItIsRefused) {

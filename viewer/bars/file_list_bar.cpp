@@ -1,6 +1,8 @@
 // Buttons for the files of a document window, and the file list dialog.
 #include "viewer/bars/file_list_bar.h"
 
+#include "platform/core/paths.h"
+
 #include "viewer/bars/file_list_dialog.h"
 #include "viewer/bars/icons.h"
 #include "viewer/shell/frame_services.h"
@@ -163,9 +165,11 @@ void FileListBar::refreshTexts() {
         FileButton* button = buttons_[static_cast<std::size_t>(i)];
         const int file = first_ + i + 1;
         // A long name keeps its start and its end, as the title form of a path does.
-        const QString name = file <= files ? QString::fromStdString(owner_.barFileName(file)) : QString();
+        // The button names the file; its full path, which buttons seldom have room for, is the tip.
+        const std::string path = file <= files ? owner_.barFileName(file) : std::string();
+        const QString name = QString::fromStdString(std::string(fileNamePart(path)));
         button->setText(button->fontMetrics().elidedText(name, Qt::ElideMiddle, button->width() - 12));
-        button->setToolTip(name);
+        button->setToolTip(QString::fromStdString(path));
         button->setEnabled(file <= files);
         button->setChecked(i == active_);
         button->update();

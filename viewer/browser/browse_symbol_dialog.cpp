@@ -24,6 +24,9 @@
 
 #include <algorithm>
 
+#include <cstring>
+#include <variant>
+
 namespace znl {
 
 namespace {
@@ -51,6 +54,18 @@ bool lineHidden(const PROCESSED_DOCUMENT* document, RealLine line) {
 
 /// The name bytes of a list item or edit text; none when the text has no Windows-1252 form.
 std::optional<std::string> nameBytes(const QString& text) { return toWindows1252(text); }
+
+/// The item data of an include marker: its place among the markers, which it is listed by.
+constexpr int kMarkerIndexRole = Qt::UserRole + 1;
+
+/// An include marker as the list shows it: the `#include` it stands for, not its reserved name.
+QListWidgetItem* markerItem(const SYMBOL& marker, std::uint32_t index) {
+    const std::uint32_t* line = std::get_if<std::uint32_t>(&marker.value);
+    const QString path = fromWindows1252(marker.definitionText ? marker.definitionText.get() : "");
+    auto* item = new QListWidgetItem(QStringLiteral("#include \"%1\" (line %2)").arg(path).arg(line ? *line : 0));
+    item->setData(kMarkerIndexRole, index);
+    return item;
+}
 
 } // namespace
 
@@ -101,6 +116,9 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
     layout->addWidget(list_, 2);
     layout->addLayout(searching);
     layout->addWidget(details_, 1);
+    // The shares hold whatever the details of a record need: the list never shrinks to a few rows.
+    details_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addLayout(going);
     resize(480, 460);
 
@@ -168,12 +186,15 @@ void BrowseSymbolDialog::fillList() {
     names.reserve(static_cast<qsizetype>(table_.count()));
     SYMBOL_TABLE::Iterator entries;
     while (const SYMBOL* symbol = table_.next(entries))
-        names.push_back(fromWindows1252(symbol->name ? symbol->name : ""));
+        if (!symbol->name || std::strcmp(symbol->name, kIncludeMarkerName) != 0)
+            names.push_back(fromWindows1252(symbol->name ? symbol->name : ""));
     list_->setUpdatesEnabled(false);
     const QSignalBlocker quiet(list_);
     list_->setSortingEnabled(false);
     list_->clear();
     list_->addItems(names);
+    for (std::uint32_t n = 0; const SYMBOL* marker = table_.nthDefinition(kIncludeMarkerName, n); ++n)
+        list_->addItem(markerItem(*marker, n));
     list_->sortItems();
     list_->setSortingEnabled(true); // later items go in order
     list_->setUpdatesEnabled(true);
@@ -271,6 +292,8 @@ const SYMBOL* BrowseSymbolDialog::selectedRecord() const {
     const QListWidgetItem* item = list_->currentItem();
     if (!item)
         return nullptr;
+    if (const QVariant marker = item->data(kMarkerIndexRole); marker.isValid())
+        return table_.nthDefinition(kIncludeMarkerName, marker.toUInt());
     const std::optional<std::string> name = nameBytes(item->text());
     if (!name)
         return nullptr;

@@ -4,16 +4,23 @@
 #include "preprocess/expression_eval.h"
 #include "preprocess/file_list.h"
 #include "preprocess/symbol.h"
+#include "preprocess/symbol_table.h"
 #include "viewer/browser/symbol_places.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <string_view>
 
 namespace znl {
 
 SymbolFacts symbolFacts(const SYMBOL_TABLE& table, const SYMBOL& symbol, std::uint32_t line) {
     SymbolFacts facts;
     facts.displayText = table.browseText(symbol);
+    // An include marker is told as the #include it records, not by its reserved name.
+    if (const std::size_t at = facts.displayText.find(kIncludeMarkerName);
+        at != std::string::npos && symbol.name && std::string_view(symbol.name) == kIncludeMarkerName)
+        facts.displayText.replace(at, sizeof kIncludeMarkerName - 1,
+                                  "#include \"" + std::string(symbol.definitionText ? symbol.definitionText.get() : "") + "\"");
     if (symbol.definitionText)
         facts.body = symbol.definitionText.get();
     if (symbol.hasConstant()) {

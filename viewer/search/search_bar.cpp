@@ -64,7 +64,7 @@ void SearchBar::build() {
     auto* searchPanel = named<QFrame>("409", this);
     searchPanel->setFrameShape(QFrame::StyledPanel);
     lineBox_ = new LineNumberBox(searchPanel);
-    lineBox_->setMaximumWidth(lineBox_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    lineBox_->setFixedWidth(lineBox_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     searchLabel_ = named<QLabel>("401", QStringLiteral("Search: "), searchPanel);
     search_ = new HistoryEdit("402", searchPanel);
     forwardButton_ = named<QPushButton>("403", QStringLiteral("Forward"), searchPanel);
@@ -108,12 +108,30 @@ void SearchBar::build() {
                                                             replaceAllButton_, selectionBox_})
         replaceRow->addWidget(control);
 
+    // The fields never become a tiny box on a crowded bar (a large scale factor), and the buttons
+    // whose text changes keep the width of their longer text, so that nothing moves under the
+    // mouse while one works.
+    for (HistoryEdit* field : {search_, replacePattern_, replaceWith_})
+        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 14);
+    const auto widestOf = [](QPushButton* button, const QString& other) {
+        const QString text = button->text();
+        int widest = button->sizeHint().width();
+        button->setText(other);
+        widest = std::max(widest, button->sizeHint().width());
+        button->setText(text);
+        button->setMinimumWidth(widest);
+    };
+    widestOf(findButton_, QStringLiteral("Replace Then Find"));
+    widestOf(expandButton_, QStringLiteral("Collapse"));
+
     auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetNoConstraint); // no minimum width of its own: see below
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(searchPanel);
     column->addWidget(replacePanel_);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As the tool bar: a narrow frame cuts the bar off on the right rather than being held wide by it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     caseBox_->setChecked(profile().caseSensitiveSearch());
     regularBox_->setChecked(profile().regularExpressionSearch());
@@ -142,6 +160,8 @@ void SearchBar::build() {
         runCommand([this] { search({matchLine_, matchStart_, true}, false, false); });
     });
     connect(replaceWith_, &HistoryEdit::entered, this, [this] { replaceWith_->remember(); });
+    connect(replaceWith_, &QLineEdit::textEdited, this, [this] { replaceWithTyped_ = true; });
+    connect(replacePattern_, &QLineEdit::textEdited, this, [this] { replaceWithTyped_ = false; });
     for (HistoryEdit* field : {search_, replacePattern_, replaceWith_}) {
         connect(field, &HistoryEdit::tabbed, this, [this, field](bool forward) { tabFrom(field, forward); });
         connect(field, &HistoryEdit::escaped, this, &SearchBar::focusView);

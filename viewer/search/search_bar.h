@@ -111,6 +111,8 @@ private:
     void releaseRepaints();
     void startSession(std::uint32_t line);
     /// Runs `command` with the expression compiled once, then gives the focus back to the view.
+    /// A search that found nothing: the status line, and the box when the profile asks for it.
+    void sayNotFound();
     void runCommand(const std::function<void()>& command);
     void focusView();
     void tabFrom(HistoryEdit* field, bool forward);
@@ -140,6 +142,7 @@ private:
     bool selectionMode_ = false;
     std::uint32_t selectionFirst_ = 0;
     std::uint32_t selectionLast_ = 0;
+    bool replaceWithTyped_ = false; ///< Replace With holds the user's own text, not the pattern's replacement
     bool replaceShown_ = false;
     /// Remembered line numbers of each open document view and the browse index into them.
     std::map<const WindowDocumentView*, std::vector<std::uint32_t>> lineNumbers_;

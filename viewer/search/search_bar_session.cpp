@@ -11,6 +11,7 @@
 #include "text/text_file.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/history_edit.h"
+#include "viewer/shell/frame_services.h"
 #include "viewer/views/view_window_base.h"
 
 #include <QCheckBox>
@@ -177,7 +178,7 @@ bool SearchBar::search(SearchWalk walk, bool respectSelection, bool detectSessio
     else if (outcome == SearchOutcome::SessionEnded)
         showNote("Replace session ended.", window());
     else
-        showNote("NOT FOUND!", window());
+        sayNotFound();
     forget();
     sessionLine_ = 0;
     if (inSelection)
@@ -185,8 +186,19 @@ bool SearchBar::search(SearchWalk walk, bool respectSelection, bool detectSessio
     return false;
 }
 
+void SearchBar::sayNotFound() {
+    // The status line says it without stopping the user; the box is an option for those who
+    // want it.
+    if (FrameServices* frame = mainFrame())
+        frame->showStatus("Not found: " + search_->text().toStdString());
+    if (profile().notFoundBox() || !mainFrame())
+        showNote("NOT FOUND!", window());
+}
+
 void SearchBar::found(const SearchTarget& active, const SearchMatch& match) {
-    if (replaceShown_) {
+    // What the user typed into Replace With is theirs: the replacement of the pattern fills the
+    // field again only once they change the pattern.
+    if (replaceShown_ && !replaceWithTyped_) {
         replacePattern_->remember();
         if (const auto templateText = replacePattern_->bytes()) {
             const QString with = fromWindows1252(regularBox_->isChecked() ? running_->replacement(*templateText)

@@ -26,16 +26,21 @@ std::unique_ptr<TextSearch> TextSearch::compile(const SearchPattern& pattern, Wi
     }
     expression->caseSensitive = pattern.caseSensitive ? 1 : 0;
     expression->shortestMatch = pattern.shortestMatch ? 1 : 0;
-    return std::unique_ptr<TextSearch>(new TextSearch(std::move(expression)));
+    return std::unique_ptr<TextSearch>(new TextSearch(std::move(expression), owner));
 }
 
-bool TextSearch::searchLine(std::uint32_t start, bool forward, const char*& from, const char*& to) {
+bool TextSearch::searchLine(std::uint32_t line, std::uint32_t start, bool forward, const char*& from,
+                            const char*& to) {
     // The wide searches take the line whatever its length, NUL bytes included.
     std::size_t matchStart = 0, matchEnd = 0;
     const int found = forward ? RESearchLineWide(expression_.get(), text_.data(), text_.size(), start, &matchStart,
                                                  &matchEnd)
                               : RESearchLineBackwardWide(expression_.get(), text_.data(), text_.size(), start,
                                                          &matchStart, &matchEnd);
+    if (found < 0 && undecidedLine_ == 0) {
+        undecidedLine_ = line;
+        undecidedReason_ = expression_->errorMessage ? expression_->errorMessage : "";
+    }
     if (found <= 0)
         return false;
     from = text_.data() + matchStart;
@@ -46,7 +51,7 @@ bool TextSearch::searchLine(std::uint32_t start, bool forward, const char*& from
 bool TextSearch::searchKept(TEXT_FILE& file, std::uint32_t line, std::uint32_t start, bool forward,
                             SearchFilter* filter, const char*& from, const char*& to) {
     for (;;) {
-        if (!searchLine(start, forward, from, to))
+        if (!searchLine(line, start, forward, from, to))
             return false;
         const auto at = static_cast<std::uint32_t>(from - text_.c_str());
         if (!filter || !filter->skipsColumn(line, file.columnOfCharacter(line, at, nullptr)))
@@ -72,6 +77,15 @@ bool TextSearch::escapePressed() {
 }
 
 SearchOutcome TextSearch::find(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped) {
+    const SearchOutcome outcome = walkLines(file, walk, match, wrapped);
+    if (undecidedLine_ != 0 && !undecidedReported_) {
+        undecidedReported_ = true;
+        showError(format("%s\nLine %u was not searched.", undecidedReason_.c_str(), undecidedLine_), owner_);
+    }
+    return outcome;
+}
+
+SearchOutcome TextSearch::walkLines(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped) {
     wrapped = false;
     if (walk.last < walk.first)
         return SearchOutcome::NotFound;

@@ -67,6 +67,8 @@ public:
 
     /// Walks `file` from `walk`'s start; `wrapped` tells whether it passed an end of the range.
     /// Tests for Escape at the first line it walks for its command and then every `kEscapeInterval`.
+    /// A line the matcher cannot decide (the pattern is too complex for it) is passed over and said
+    /// so in an error box, once for the search.
     SearchOutcome find(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped);
     /// The replacement that `replaceTemplate` builds from the last match (empty for none).
     std::string replacement(const std::string& replaceTemplate);
@@ -77,15 +79,22 @@ public:
     static constexpr std::chrono::milliseconds kEscapeInterval{20};
 
 private:
-    explicit TextSearch(std::unique_ptr<REGULAR_EXPRESSION> expression) : expression_(std::move(expression)) {}
+    TextSearch(std::unique_ptr<REGULAR_EXPRESSION> expression, WindowHandle owner)
+        : expression_(std::move(expression)), owner_(owner) {}
     bool escapePressed();
+    SearchOutcome walkLines(TEXT_FILE& file, const SearchWalk& walk, SearchMatch& match, bool& wrapped);
     /// Searches line `line` (whose text is `text_`) from character `start`; `end` for backward.
-    bool searchLine(std::uint32_t start, bool forward, const char*& from, const char*& to);
+    bool searchLine(std::uint32_t line, std::uint32_t start, bool forward, const char*& from, const char*& to);
     /// The first match on line `line` from character `start` that the filter keeps.
     bool searchKept(TEXT_FILE& file, std::uint32_t line, std::uint32_t start, bool forward, SearchFilter* filter,
                     const char*& from, const char*& to);
 
     std::unique_ptr<REGULAR_EXPRESSION> expression_;
+    WindowHandle owner_;
+    /// The first line the matcher could not decide, until it was reported; 0 for none.
+    std::uint32_t undecidedLine_ = 0;
+    std::string undecidedReason_;
+    bool undecidedReported_ = false;
     /// The text of the line searched last: the match and the replacement point into it.
     std::string text_;
     /// When Escape was looked for last; none before the first look.

@@ -4,6 +4,7 @@
 #include "platform/core/message_boxes.h"
 #include "platform/gui/dialog_frame.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -34,7 +35,7 @@ struct Option {
 
 // The view divides a length by NestingsPerInch, and a symbol table has 2 to 3840 buckets: values
 // outside these ranges are refused here rather than stored.
-const std::array<Option, 8> kOptions = {{
+const std::array<Option, 9> kOptions = {{
     {"DeleteSymbolListBeforeProcess",
      "Delete symbol list before preprocessing would leave more memory for preprocessing. However, you would not "
      "have the symbol list while preprocessing.",
@@ -60,6 +61,9 @@ const std::array<Option, 8> kOptions = {{
      "Automatically fill the browse list box when you want to browse symbols; otherwise, the same browse dialog "
      "allows you to lookup symbols without filling the list box with all symbols defined.",
      &Profile::autoFillBrowseListBox, &Profile::setAutoFillBrowseListBox},
+    {"NotFoundBox",
+     "Say NOT FOUND! in a box when a search finds nothing; otherwise the status line says Not found.",
+     &Profile::notFoundBox, &Profile::setNotFoundBox},
     {"NestingsPerInch",
      "Number of nesting outlines per inch. This number control the seperation between nesting outlines.",
      nullptr, nullptr, &Profile::nestingsPerInch, &Profile::setNestingsPerInch, 1,
@@ -72,7 +76,7 @@ constexpr int kNumberLength = 6;
 class OptionsDialog : public DialogFrame {
 public:
     OptionsDialog(QWidget* owner, Profile& profile)
-        : DialogFrame(owner, "optionsdialog", "Options", 276, 132), profile_(profile) {
+        : DialogFrame(owner, "optionsdialog", "Options", 276, 146), profile_(profile) {
         addLabel(nullptr, "Option Name:", dialogRect(8, 6, 110, 9));
         list_ = new QListWidget(this);
         list_->setObjectName(QStringLiteral("1100"));
@@ -88,7 +92,9 @@ public:
         description_->setObjectName(QStringLiteral("1101"));
         description_->setReadOnly(true);
         description_->setGeometry(dialogRect(148, 44, 120, 60));
-        addOkCancel(83, 143, 112);
+        preprocessOnOpen_ = addCheckBox("1105", "&Preprocess files when they open", dialogRect(8, 110, 200, 12),
+                                        profile.preprocessOnOpen());
+        addOkCancel(83, 143, 126);
 
         for (std::size_t i = 0; i < kOptions.size(); ++i) {
             const Option& option = kOptions[i];
@@ -119,6 +125,7 @@ public:
             allWritten &= option.isNumber() ? (profile_.*option.setNumber)(static_cast<int>(values_[i]))
                                             : (profile_.*option.setFlag)(values_[i] != 0);
         }
+        allWritten &= profile_.setPreprocessOnOpen(preprocessOnOpen_->isChecked());
         if (written(allWritten, profile_.profileName()))
             DialogFrame::accept();
     }
@@ -177,6 +184,7 @@ private:
     QRadioButton* no_;
     QLineEdit* value_;
     QPlainTextEdit* description_;
+    QCheckBox* preprocessOnOpen_;
     std::array<long long, kOptions.size()> values_{};
     std::optional<std::size_t> shown_; ///< the table index of the option on display
 };

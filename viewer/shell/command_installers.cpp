@@ -5,6 +5,7 @@
 
 #include "viewer/browser/browser_commands.h"
 #include "viewer/print/print_commands.h"
+#include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/search_bar.h"
 #include "viewer/search/search_commands.h"
 #include "viewer/settings/settings_commands.h"
@@ -25,6 +26,11 @@ void installCommands(CommandRegistry& registry, const std::string& homeDirectory
     installTextColorsCommand(registry);
     installPrintCommands(registry);
     installLineEditorCommands(registry);
+    // A line written back makes the grey lines stale: the pass runs again once editing stops.
+    LineEditor::setEditedHandler([](DocumentView& view) {
+        if (auto* file = dynamic_cast<WindowDocumentView*>(&view); file && theMainFrame())
+            theMainFrame()->preprocessSoon(*file, true);
+    });
     installBrowserCommands(registry, [](QWidget& within, const SymbolPlaceRequest& request) {
         for (QWidget* widget = &within; widget; widget = widget->parentWidget())
             if (auto* window = qobject_cast<DocumentWindow*>(widget)) {

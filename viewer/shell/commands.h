@@ -32,6 +32,9 @@ struct CommandInfo {
     const char* menuText; ///< as the menu shows it; "\t" leads the key text
     CommandScope scope;
     const char* shortcut; ///< a `QKeySequence` text, or null
+    /// Keys people's fingers know from other programs, beside the classic one ("; " between
+    /// them), or null.
+    const char* moreShortcuts = nullptr;
 };
 
 /// Every command of the menus and context menus, by increasing number (the recent files 113-117

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -45,6 +46,10 @@ DocumentWindow::DocumentWindow(MainFrame& frame, int number)
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(560, 400);
+    // Ctrl+W closes the current file, as the command table says, not the whole window.
+    if (QMenu* menu = systemMenu())
+        for (QAction* item : menu->actions())
+            item->setShortcut({});
     refreshTitle();
 }
 

@@ -63,6 +63,10 @@ public:
     /// that is active when it comes.
     static void installCommands(CommandRegistry& registry);
 
+    /// The window's close query: "Close all files of this window?" (not while the frame quits),
+    /// then every file closed with its own questions. True when the window may close.
+    bool mayClose();
+
     // The file commands; each true when it did its work or had nothing to do.
     bool closeCurrentFile();
     bool closeAllFiles();
@@ -147,7 +151,6 @@ private:
     void barOpenFile() override;
     void barHide() override;
 
-    bool mayClose();
     /// Text line `line` as the views count it (its visible index while excluded lines are left out).
     std::uint32_t shownLine(RealLine line) const;
     void startDuplicate();
@@ -160,6 +163,8 @@ private:
     bool joinLines();
     /// The file chooser over this window's files; the chosen one becomes current.
     void chooseFromFiles();
+    /// A saved C or C++ file is preprocessed again (when the frame preprocesses on open).
+    void preprocessSavedSource(WindowDocumentView& file);
 
     MainFrame& frame_;
     int number_;

@@ -80,11 +80,14 @@ void DocumentWindow::installCommands(CommandRegistry& registry) {
             window.startDuplicate();
     });
     add(SelectAll, [](DocumentWindow& window, WindowDocumentView*) { window.selectAll(); });
-    add(DeleteLine, [](DocumentWindow&, WindowDocumentView* loaded) {
-        if (loaded)
-            loaded->deleteLine(loaded->currentLine());
+    add(DeleteLine, [](DocumentWindow& window, WindowDocumentView* loaded) {
+        if (loaded && loaded->deleteLine(loaded->currentLine()))
+            window.frame_.preprocessSoon(*loaded, true);
     });
-    add(JoinLines, [](DocumentWindow& window, WindowDocumentView*) { window.joinLines(); });
+    add(JoinLines, [](DocumentWindow& window, WindowDocumentView* loaded) {
+        if (window.joinLines())
+            window.frame_.preprocessSoon(*loaded, true);
+    });
     add(GoToLine1, [](DocumentWindow&, WindowDocumentView* loaded) {
         if (loaded)
             loaded->goToLine(1, DocumentView::kScrollIntoView);

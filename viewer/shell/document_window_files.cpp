@@ -9,6 +9,9 @@
 #include "viewer/shell/document_window.h"
 #include "viewer/shell/main_frame.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace znl {
 
 namespace {
@@ -20,6 +23,16 @@ constexpr const char* kUntitledName = "untitled.txt";
 bool isSourceExtension(std::string_view path) {
     const std::string_view extension = extensionPart(path);
     return extension == ".cpp" || extension == ".hpp" || extension == ".c" || extension == ".h";
+}
+
+/// The files the pass is for, told by their extension: C and C++ sources and headers.
+bool isCOrCppFile(std::string_view path) {
+    std::string extension(extensionPart(path));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static constexpr std::string_view kExtensions[] = {".c", ".h", ".cc", ".cpp", ".cxx", ".c++", ".hpp",
+                                                       ".hh", ".hxx", ".h++", ".inl", ".ipp", ".tcc"};
+    return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions);
 }
 
 std::string rememberedPattern() {
@@ -75,6 +88,8 @@ bool DocumentWindow::openFile(const std::string& given, RealLine line, bool from
         }
         frame_.markMenusStale();
         view->setHighlightComments(isSourceExtension(path));
+        if (isCOrCppFile(path))
+            frame_.preprocessSoon(*view, false);
     }
     if (line != RealLine{})
         currentFile()->goToLine(shownLine(line), DocumentView::kCentre);
@@ -153,6 +168,7 @@ bool DocumentWindow::reopenFile() {
         }
     }
     const bool reloaded = file->reload();
+    refreshTitle(); // the changes went: so does the "*"
     frame_.markMenusStale();
     return reloaded;
 }
@@ -161,9 +177,17 @@ bool DocumentWindow::saveFile() {
     WindowDocumentView* file = loadedFile();
     if (!file)
         return true;
-    if (!file->document().file()->path().empty())
-        return file->save([this] { return saveFileAs(""); });
-    return saveFileAs("");
+    if (file->document().file()->path().empty())
+        return saveFileAs("");
+    bool savedAs = false; // Save As runs the pass itself
+    if (!file->save([this, &savedAs] {
+            savedAs = true;
+            return saveFileAs("");
+        }))
+        return false;
+    if (!savedAs)
+        preprocessSavedSource(*file);
+    return true;
 }
 
 bool DocumentWindow::saveFileAs(const std::string& given) {
@@ -177,7 +201,15 @@ bool DocumentWindow::saveFileAs(const std::string& given) {
         if (!askSaveFile(this, path, kMaxPath, sourceFilterList(rememberedPattern().c_str())))
             return false;
     }
-    return file->saveAs(path);
+    if (!file->saveAs(path))
+        return false;
+    preprocessSavedSource(*file);
+    return true;
+}
+
+void DocumentWindow::preprocessSavedSource(WindowDocumentView& file) {
+    if (isCOrCppFile(file.document().file()->path()))
+        frame_.preprocessSoon(file, true);
 }
 
 bool DocumentWindow::saveCopy(const std::string& given) {

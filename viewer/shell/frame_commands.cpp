@@ -9,6 +9,7 @@
 #include "settings/profile.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/tool_bar.h"
+#include "viewer/search/search_bar.h"
 #include "viewer/settings/profile_switch_dialog.h"
 #include "viewer/shell/commands.h"
 #include "viewer/shell/document_window.h"
@@ -52,16 +53,20 @@ void MainFrame::installCommands(CommandRegistry& registry) {
     add(ShowTabs, [](MainFrame& frame) { frame.toggleViewOption(ShowTabs); });
     add(ShowComplete, [](MainFrame& frame) { frame.toggleViewOption(ShowComplete); });
     add(command::ToolBar, [](MainFrame& frame) { frame.setToolBarShown(!frame.toolBarShown_); });
-    add(SearchBar, [](MainFrame& frame) { frame.setSearchBarShown(!frame.searchBarShown_); });
+    add(command::SearchBar, [](MainFrame& frame) { frame.setSearchBarShown(!frame.searchBarShown_); });
     add(NewWindow, [](MainFrame& frame) { frame.newDocumentWindow(); });
     add(Cascade, [](MainFrame& frame) { frame.client_->cascadeSubWindows(); });
     add(TileHorizontal, [](MainFrame& frame) { frame.tileHorizontally(); });
     add(TileVertical, [](MainFrame& frame) { frame.client_->tileSubWindows(); });
     add(ArrangeIcons, [](MainFrame& frame) { frame.arrangeIcons(); });
     add(CloseAllWindows, [](MainFrame& frame) {
+        // Every window is asked, also after one refused; then those that agreed close.
+        std::vector<DocumentWindow*> agreed;
         for (DocumentWindow* window : frame.documentWindows())
-            if (!window->close())
-                break;
+            if (window->mayClose())
+                agreed.push_back(window);
+        for (DocumentWindow* window : agreed)
+            window->close();
     });
     add(About, [](MainFrame& frame) { frame.showAbout(); });
     add(DiveInto, [](MainFrame& frame) {
@@ -113,6 +118,9 @@ void MainFrame::setToolBarShown(bool shown) {
 
 void MainFrame::setSearchBarShown(bool shown) {
     searchBarShown_ = shown;
+    // A bar shown again comes back for searching, not in the middle of a replacement.
+    if (auto* bar = dynamic_cast<SearchBar*>(searchBar_); bar && !shown)
+        bar->setReplaceShown(false);
     if (searchBar_)
         searchBar_->setVisible(shown);
     profile().setShowSearchBar(shown);

@@ -49,6 +49,8 @@ public:
 
     /// The frame's window, the owner of dialogs and boxes.
     virtual QWidget* frameWindow() = 0;
+    /// Shows `text` on the status line under the documents until the next message.
+    virtual void showStatus(const std::string& /*text*/) {}
     /// Work done at idle moments and in `yield`, one slice per call, until `slice` answers false.
     /// An idle frame runs no timer, so work is added again when there is new work.
     virtual void addIdleWork(std::function<bool()> slice) = 0;

@@ -1,4 +1,5 @@
 // Start-up of the frame, applying the profile's settings and routing files to document windows.
+#include "document/compiler_cache.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/paths.h"
 #include "settings/profile.h"
@@ -25,6 +26,8 @@ void MainFrame::start(const ViewerCommandLine& commandLine) {
     if (commandLine.init)
         applyInitArgument(*commandLine.init);
     Profile& settings = profile();
+    if (settings.isFirstRun())
+        writeNewProfileDefaults(settings);
     std::string file;
     if (!commandLine.file.empty()) {
         if (auto full = fullPath(commandLine.file))
@@ -42,6 +45,11 @@ void MainFrame::start(const ViewerCommandLine& commandLine) {
     }
     if (active_)
         active_->showMaximized();
+}
+
+bool writeNewProfileDefaults(Profile& settings) {
+    // The compiler the user has, as the command-line pass takes it.
+    return settings.writeNewProfileDefaults(programFile("cc") ? "cc" : "");
 }
 
 void MainFrame::applyInitArgument(const std::string& init) {

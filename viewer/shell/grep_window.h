@@ -11,11 +11,10 @@ namespace znl {
 
 inline constexpr const char* kGrepSection = "ZNLGrep";
 inline constexpr const char* kCloseGrepFirst = "Please, close the grep window before quitting.";
-/// How long one idle tick lets a running search work before the events get their turn again: one
-/// slice per tick would leave a search of a large tree waiting on the event loop. A few
-/// milliseconds while the events cost little; while they cost more (the result list repainting)
-/// the tick grows to four times what they took, so that they never take more than a fifth of the
-/// search's time, but never beyond a display frame.
+/// How long one idle tick lets a running search work before the events get their turn again (each
+/// time slice works a few milliseconds itself). A few milliseconds while the events cost little;
+/// while they cost more (the result list repainting) the tick grows to four times what they took,
+/// so that they never take more than a fifth of the search's time, but never beyond a display frame.
 inline constexpr std::chrono::microseconds kGrepIdleBudget{4000};
 inline constexpr std::chrono::microseconds kGrepIdleBudgetLimit{16000};
 

@@ -16,11 +16,16 @@
 #include "viewer/views/view_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace znl {
@@ -42,7 +47,11 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     setObjectName(kMainFrameName);
     setWindowTitle(kApplicationName);
     setWindowIcon(projectIcon("zanola"));
-    resize(1000, 700); // until a saved rectangle says otherwise
+    // Until a saved rectangle says otherwise; never larger than the screen (a large scale factor
+    // leaves few logical pixels).
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(1000, 700);
+    resize(std::min(1000, room.width()), std::min(700, room.height()));
     theFrame = this;
     setMainFrame(this);
     setLowMemoryHandler(&frameLowMemory);
@@ -60,7 +69,11 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
                     toggleViewOption(number);
             },
             .setTabSize = [this](int size) {
-                profile().setTabSize(size);
+                // The shown file takes it (and writes the default); without one only the default.
+                if (active_ && !active_->isMinimized())
+                    active_->setTabSize(size);
+                else
+                    profile().setTabSize(size);
                 markMenusStale();
             },
             .hide = [this] { setToolBarShown(false); },
@@ -77,6 +90,12 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     });
 
     menu_ = std::make_unique<MainMenu>(*this, *menuBar());
+    statusBar()->setObjectName("Zanola::StatusBar");
+    statusLine_ = new QLabel(statusBar());
+    statusLine_->setObjectName("Zanola::StatusLine");
+    // A long line is cut off rather than widening the frame.
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(statusLine_, 1);
     // Alt+E is Edit Line and the mnemonic of the Edit menu; the command wins (see eventFilter).
     qApp->installEventFilter(this);
 
@@ -343,6 +362,21 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             if (event->type() == QEvent::KeyPress && action(command::EditLine)->isEnabled())
                 runCommand(command::EditLine);
+            return true;
+        }
+        // Ctrl+C is Cancel Preprocess while a run works; otherwise it copies, as everywhere else
+        // (a text field copies its own selection).
+        const bool copyKey = key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier;
+        if (copyKey && widget && widget->window() == this && !runner_.control() && !qobject_cast<QLineEdit*>(widget)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && action(command::Copy)->isEnabled())
+                runCommand(command::Copy);
+            return true;
+        }
+        // Escape stops a run that works in the background (one in the foreground sees it itself).
+        const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+        if (escape && event->type() == QEvent::KeyPress && widget && widget->window() == this && runner_.control()) {
+            runCommand(command::CancelPreprocess);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 // The main MDI frame "Zanola:MAINFRAME": menus, bars, document windows, idle work and shutdown.
 #pragma once
 
+#include "platform/gui/qt_clipboard.h"
 #include "preprocess/symbol.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/command_registry.h"
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
@@ -24,6 +26,8 @@ class QVBoxLayout;
 namespace znl {
 
 class DocumentWindow;
+class Profile;
+class WindowDocumentView;
 class OpenFileListener;
 class OpenFileServer;
 class SYMBOL_TABLE;
@@ -60,9 +64,25 @@ public:
     void lowMemoryCheck() override;
     bool newDocumentWindow() override;
     QWidget* frameWindow() override { return this; }
+    void showStatus(const std::string& text) override { showStatus(text, false); }
+    /// Shows `text` on the status line; `now` paints it at once (a foreground run gives no time
+    /// slice to paint in).
+    void showStatus(const std::string& text, bool now);
+    /// The status line's text.
+    QString statusText() const;
+    /// Whether a run `preprocessSoon` asked for has yet to start or end.
+    bool automaticRunPending() const { return automaticRuns_ > 0; }
+    /// Preprocesses `file` once the current events are done, with the profile's options and no
+    /// dialog, when Preprocess on open is on: a file just opened (not `changed`) when it has not
+    /// been preprocessed meanwhile, a saved or edited one always (its results are stale).
+    /// Waits while another run works.
+    void preprocessSoon(WindowDocumentView& file, bool changed);
     void addIdleWork(std::function<bool()> slice) override;
     void addShutdownCheck(std::function<bool()> mayClose) override;
 
+    /// Closes as a termination signal asks: a run under way is cancelled first, since nobody may
+    /// be there to answer that a file is being preprocessed.
+    void closeWhenRunEnded();
     /// Registers the commands the frame carries out itself; each runs on the frame of its context.
     static void installCommands(CommandRegistry& registry);
     /// Runs command `number` as a menu command, through its registered handler; a window command
@@ -136,10 +156,15 @@ private:
     /// Holds a reference to `symbol` (null: none) as the target of Dive Into, dropping the last one.
     void setDiveTarget(SYMBOL* symbol);
     bool mayClose();
+    /// Runs the pass over `wanted` after `delay` milliseconds, if it is still open then.
+    void preprocessWhenFree(const WindowDocumentView* wanted, bool changed, int delay);
     void applyInitArgument(const std::string& init);
 
     std::string homeDirectory_;
+    QtClipboard clipboard_; ///< Copy reaches the desktop's clipboard while the frame lives
     QMdiArea* client_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    int automaticRuns_ = 0; ///< runs asked for by preprocessSoon, not yet done
     QVBoxLayout* layout_ = nullptr;
     ToolBar* toolBar_ = nullptr;
     QWidget* searchBar_ = nullptr;
@@ -154,12 +179,16 @@ private:
     bool toolBarShown_ = true;
     bool searchBarShown_ = true;
     SymbolRef diveTarget_;
-    FrameRunner runner_{[this] { markMenusStale(); }};
+    FrameRunner runner_{[this] { markMenusStale(); }, [this](const std::string& text, bool now) { showStatus(text, now); }};
     OpenFileListener* listener_ = nullptr;
     QTimer idleTimer_;
     std::vector<std::function<bool()>> idleWork_;
     std::vector<std::function<bool()>> shutdownChecks_;
 };
+
+/// Writes what a new profile holds beyond the fallbacks: the installed compiler `cc` when `PATH`
+/// has one, both kinds of included files, hidden lines struck out in print.
+bool writeNewProfileDefaults(Profile& settings);
 
 /// The frame of the run as the shell sees it, or null.
 MainFrame* theMainFrame();

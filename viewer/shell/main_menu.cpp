@@ -35,8 +35,13 @@ MainMenu::MainMenu(MainFrame& frame, QMenuBar& bar) : QObject(&frame), frame_(fr
             action->setObjectName(commandObjectName(number));
             action->setData(number);
             action->setCheckable(isToggle(number));
+            QList<QKeySequence> keys;
             if (info->shortcut)
-                action->setShortcut(QKeySequence(QString::fromLatin1(info->shortcut)));
+                keys.push_back(QKeySequence(QString::fromLatin1(info->shortcut)));
+            if (info->moreShortcuts)
+                for (const QString& more : QString::fromLatin1(info->moreShortcuts).split(QStringLiteral("; ")))
+                    keys.push_back(QKeySequence(more));
+            action->setShortcuts(keys);
             connect(action, &QAction::triggered, this, [this, number] { frame_.runCommand(number); });
             actions_[number] = action;
         }

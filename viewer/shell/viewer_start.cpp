@@ -44,10 +44,11 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0;
 }
 
-/// Lets the frame lay itself out and paint, then saves its picture.
+/// Lets the frame lay itself out, run the pass a file that opened asks for, and paint, then
+/// saves its picture.
 int writeScreenshot(MainFrame& frame, const std::string& path) {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    for (int i = 0; i < 5 || frame.automaticRunPending(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!frame.grab().save(QString::fromStdString(path), "PNG")) {
         std::fprintf(stderr, "zanola: cannot write the screenshot %s\n", path.c_str());
         return 1;
@@ -101,6 +102,8 @@ int printFromCommandLine(int argc, char** argv, const ViewerCommandLine& command
             return 1;
         }
     }
+    if (profile().isFirstRun())
+        writeNewProfileDefaults(profile());
     return printFileToPdf(commandLine.file, commandLine.printPdf) ? 0 : 1;
 }
 
@@ -186,7 +189,7 @@ int runViewer(int argc, char** argv) {
     }
     std::unique_ptr<MainFrame> frame = startFrame(
         commandLine, programHomeDirectory(QCoreApplication::applicationDirPath().toStdString()), std::move(server));
-    closeOnTerminationSignals(frame.get(), [&frame] { frame->close(); });
+    closeOnTerminationSignals(frame.get(), [&frame] { frame->closeWhenRunEnded(); });
     if (!commandLine.screenshot.empty())
         return writeScreenshot(*frame, commandLine.screenshot);
     const int status = QApplication::exec();

@@ -61,6 +61,24 @@ LineEditor& LineEditor::of(ViewWindowBase& view) {
     return *new LineEditor(view);
 }
 
+namespace {
+std::function<void(DocumentView&)>& editedHandler() {
+    static std::function<void(DocumentView&)> handler;
+    return handler;
+}
+} // namespace
+
+bool LineEditor::anyOpen() {
+    return std::any_of(editors().begin(), editors().end(), [](const LineEditor* editor) { return editor->open_; });
+}
+
+void LineEditor::setEditedHandler(std::function<void(DocumentView&)> handler) { editedHandler() = std::move(handler); }
+
+void LineEditor::edited(DocumentView& shown) {
+    if (editedHandler())
+        editedHandler()(shown);
+}
+
 bool LineEditor::commitAll() {
     for (LineEditor* editor : std::vector<LineEditor*>(editors()))
         if (editor->close(false) == Closed::Refused)
@@ -95,6 +113,7 @@ int LineEditor::lineLength(int line) const {
 void LineEditor::openAt(int line, int caret) {
     if (close(false) == Closed::Refused)
         return;
+    newLine_ = false;
     DocumentView* shown = document();
     if (!shown || !shown->document().file())
         return;
@@ -130,6 +149,24 @@ void LineEditor::postOpen(int line, int caret) {
     QMetaObject::invokeMethod(this, [this, line, caret] { openAt(line, caret); }, Qt::QueuedConnection);
 }
 
+void LineEditor::openOnNewLine(int line) {
+    openAt(line, 0);
+    newLine_ = open_;
+}
+
+void LineEditor::escape() {
+    // Escape on the empty line that Enter, Insert Line or Add Line just made takes it away
+    // again: Enter then Escape leaves the text as it was before Enter.
+    const bool untouchedNewLine = newLine_ && !isModified() && text().isEmpty();
+    const int line = line_;
+    if (close(true) != Closed::Done || !untouchedNewLine)
+        return;
+    if (DocumentView* shown = document(); shown && shown->deleteLine(static_cast<std::uint32_t>(line))) {
+        edited(*shown);
+        shown->goToLine(static_cast<std::uint32_t>(std::max(line - 1, 1)), DocumentView::kScrollIntoView);
+    }
+}
+
 bool LineEditor::textToWrite(std::string& bytes) {
     DocumentView* shown = document();
     if (shown && shown->documentBusy()) {
@@ -162,6 +199,8 @@ LineEditor::Closed LineEditor::close(bool focusDocumentWindow) {
         } else if (shown && !shown->replaceLine(static_cast<std::uint32_t>(line_), bytes.c_str())) {
             showOutOfMemory(this);
             result = Closed::Refused;
+        } else if (shown) {
+            edited(*shown);
         }
     }
     if (result == Closed::Done) {
@@ -204,8 +243,12 @@ void LineEditor::split() {
         explainRefusal(*shown, false, this);
         return;
     }
+    edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(line + 1), DocumentView::kScrollIntoView);
-    postOpen(line + 1, 0);
+    if (tail.empty())
+        QMetaObject::invokeMethod(this, [this, line] { openOnNewLine(line + 1); }, Qt::QueuedConnection);
+    else
+        postOpen(line + 1, 0);
 }
 
 void LineEditor::moveTo(int line, int caret) {
@@ -226,6 +269,7 @@ void LineEditor::joinBackward() {
         explainRefusal(*shown, false, this);
         return;
     }
+    edited(*shown);
     shown->goToLine(static_cast<std::uint32_t>(previous), DocumentView::kScrollIntoView);
     postOpen(previous, length);
 }
@@ -240,6 +284,7 @@ void LineEditor::joinForward() {
         explainRefusal(*shown, false, this);
         return;
     }
+    edited(*shown);
     postOpen(line, length);
 }
 
@@ -253,7 +298,7 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    case Qt::Key_Escape: close(true); return;
+    case Qt::Key_Escape: escape(); return;
     case Qt::Key_Up:
         if (line_ <= 1)
             ui().beep();
@@ -320,7 +365,7 @@ void installLineEditorCommands(CommandRegistry& registry) {
                                            ViewWindowBase* view = editableView(context);
                                            const std::uint32_t line = context.file->currentLine();
                                            if (view && context.file->insertLine(true, line, ""))
-                                               LineEditor::of(*view).openAt(context.file->currentLine(), 0);
+                                               LineEditor::of(*view).openOnNewLine(context.file->currentLine());
                                        }});
     registry.add(command::AddLine, {.run = [](const CommandContext& context) {
                                         ViewWindowBase* view = editableView(context);
@@ -329,7 +374,7 @@ void installLineEditorCommands(CommandRegistry& registry) {
                                             return;
                                         context.file->goToLine(static_cast<std::uint32_t>(line + 1),
                                                                DocumentView::kScrollIntoView);
-                                        LineEditor::of(*view).openAt(context.file->currentLine(), 0);
+                                        LineEditor::of(*view).openOnNewLine(context.file->currentLine());
                                     }});
 }
 

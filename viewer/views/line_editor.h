@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace znl {
@@ -29,6 +30,10 @@ public:
     /// Closes every open editor of the program, writing modified texts back. False when a
     /// document refused one (that editor stays open): whatever wanted to act must not act now.
     static bool commitAll();
+    /// Whether an editor of the program is open.
+    static bool anyOpen();
+    /// Told after each change an editor wrote into its view's document.
+    static void setEditedHandler(std::function<void(DocumentView&)> handler);
 
     explicit LineEditor(ViewWindowBase& view);
     ~LineEditor() override;
@@ -37,6 +42,9 @@ public:
     void openAt(int line, int caret);
     /// The editor opened on `line` once the event that asks for it has been handled.
     void postOpen(int line, int caret);
+    /// Edits the empty line just inserted at `line`, which Escape takes away again while it is
+    /// untouched.
+    void openOnNewLine(int line);
     enum class Closed { NotOpen, Done, Refused };
     /// Writes a modified text back (a refusal keeps the editor open and says why), hides the
     /// editor and, with `focusDocumentWindow`, gives the focus back to the document window.
@@ -59,15 +67,20 @@ private:
     DocumentView* closeForStep();
     /// Enter: the line is cut at the caret, the rest becoming the next line.
     void split();
+    /// Escape: closes, writing a typed text back; an untouched new line goes again.
+    void escape();
     void moveTo(int line, int caret);
     void joinBackward();
     void joinForward();
     DocumentView* document() const;
     int lineLength(int line) const;
+    /// Tells the edited handler that `shown` took a change.
+    static void edited(DocumentView& shown);
 
     ViewWindowBase& view_;
     int line_ = 0;
     bool open_ = false;
+    bool newLine_ = false; ///< the edited line is empty and was just inserted for editing
     bool closing_ = false; ///< a close under way: the focus its message box takes is no new close
 };
 

@@ -1,0 +1,58 @@
+// The status line's texts of a run.
+#include "viewer/shell/run_summary.h"
+
+#include "platform/core/paths.h"
+#include "preprocess/group_log.h"
+#include "preprocess/source_file.h"
+#include "preprocess/visible_map.h"
+
+#include <vector>
+
+namespace znl {
+
+namespace {
+
+/// At most this many conditions are named; the rest are counted.
+constexpr std::size_t kNamedConditions = 3;
+
+std::string withThousands(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+} // namespace
+
+std::string runSummary(const SOURCE_FILE& source, bool done, bool cancelled, const std::string& compiler) {
+    const std::string name(fileNamePart(source.fullPathName()));
+    if (cancelled)
+        return name + ": preprocessing cancelled";
+    if (!done)
+        return name + ": preprocessing failed, the lines keep their last states";
+    const std::uint32_t lines = source.storedLineCount();
+    const VISIBLE_MAP* map = source.visibleMap();
+    const std::uint32_t excluded = map && map->includedCount() <= lines ? lines - map->includedCount() : 0;
+    std::string text = name + ": " + withThousands(excluded) + " of " + withThousands(lines) + " lines excluded";
+    if (source.groupLog) {
+        std::vector<std::string> falseOnes;
+        for (const GroupRecord& record : source.groupLog->records())
+            if (record.outcome == BranchOutcome::NotTaken)
+                falseOnes.emplace_back(record.text.data(), record.text.size());
+        if (!falseOnes.empty()) {
+            text += "; taken as false: ";
+            for (std::size_t i = 0; i < falseOnes.size() && i < kNamedConditions; ++i)
+                text += (i ? ", " : "") + falseOnes[i];
+            if (falseOnes.size() > kNamedConditions)
+                text += " and " + withThousands(falseOnes.size() - kNamedConditions) + " more";
+        }
+    }
+    text += compiler.empty() ? "; no installed compiler" : "; compiler: " + compiler;
+    return text;
+}
+
+std::string runProgress(const std::string& name, std::uint64_t logicalLines) {
+    return "Preprocessing " + name + ": " + withThousands(logicalLines) + " lines read";
+}
+
+} // namespace znl
