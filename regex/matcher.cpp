@@ -464,10 +464,8 @@ std::size_t LineSearch::findText(const Prefix& text, std::size_t from, std::size
     const BytePair first = text.first[exact];
     if (from >= limit)
         return end_;
-    if (text.length == 1 && first.a == first.b) {
-        const void* hit = std::memchr(line_ + from, first.a, limit - from);
-        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-    }
+    if (text.length == 1 && first.a == first.b)
+        return findByte(first, from, limit);
     // Positions below `limit` only: the pair scan reads up to the text's last character.
     const std::size_t readEnd = std::min(end_, limit + text.length - 1);
     for (;; ++from) {
@@ -503,7 +501,31 @@ std::size_t LineSearch::unanchoredCandidate(std::size_t from) const {
         return findText(filters.prefix, from, end_);
     if (filters.alternativeCount > 0)
         return findAlternative(from);
+    if (filters.hasRunEnd[caseSensitive_ ? 1 : 0])
+        return runEndCandidate(from);
     return firstByteCandidate(from);
+}
+
+std::size_t LineSearch::findByte(BytePair bytes, std::size_t from, std::size_t limit) const {
+    if (from >= limit)
+        return end_;
+    if (bytes.a != bytes.b) {
+        const std::size_t at = findPair(line_, from, limit, bytes, bytes, 0);
+        return at < limit ? at : end_;
+    }
+    const void* hit = std::memchr(line_ + from, bytes.a, limit - from);
+    return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
+}
+
+std::size_t LineSearch::runEndCandidate(std::size_t from) const {
+    const int exact = caseSensitive_ ? 1 : 0;
+    std::size_t at = findByte(program_.filters.runEnd[exact], from, end_);
+    if (at >= end_)
+        return end_;
+    const ByteSet& run = program_.filters.runBytes[exact];
+    while (at > from && run.has(line_[at - 1]))
+        --at;
+    return at;
 }
 
 std::size_t LineSearch::firstByteCandidate(std::size_t from) const {
@@ -512,10 +534,8 @@ std::size_t LineSearch::firstByteCandidate(std::size_t from) const {
     const int count = filters.firstByteCount[exact];
     if (!filters.hasFirstBytes || count >= kWorthwhileFirstBytes || from >= end_)
         return from;
-    if (count == 1) {
-        const void* hit = std::memchr(line_ + from, filters.soleFirstByte[exact], end_ - from);
-        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-    }
+    if (count == 1)
+        return findByte(BytePair{filters.soleFirstByte[exact], filters.soleFirstByte[exact]}, from, end_);
     if (filters.scanRangeCount[exact] > 0)
         return findInRanges(line_, from, end_, filters.scanRanges[exact], filters.scanRangeCount[exact]);
     const ByteSet& set = filters.firstBytes[exact];
