@@ -181,11 +181,12 @@ private:
     }
 
     bool parseConditional(bool evaluated, Value* value) {
-        // Parentheses and operators nest as deep as the stack holds; a deeper line fails instead
-        // of the program.
-        if (!stackHasRoom())
+        // Parentheses and operators nest as deep as memory allows: past one stack the reading
+        // goes on on another (preprocess/stack_room.h).
+        bool done = false;
+        if (!withStackRoom([&] { done = parseConditionalAtDepth(evaluated, value); }))
             return fail("expression nested too deeply");
-        return parseConditionalAtDepth(evaluated, value);
+        return done;
     }
 
     bool parseConditionalAtDepth(bool evaluated, Value* value) {
@@ -288,11 +289,10 @@ private:
     bool parseUnary(bool evaluated, Value* value) {
         if (atEnd_)
             return fail("#if with no expression");
-        // Parentheses and operators nest as deep as the stack holds; a deeper line fails instead
-        // of the program.
-        if (!stackHasRoom())
+        bool done = false;
+        if (!withStackRoom([&] { done = parseUnaryAtDepth(evaluated, value); }))
             return fail("expression nested too deeply");
-        return parseUnaryAtDepth(evaluated, value);
+        return done;
     }
 
     bool parseUnaryAtDepth(bool evaluated, Value* value) {

@@ -215,7 +215,11 @@ bool MacroExpander::collectArguments(const PpToken& name, const MacroDefinition&
         }
         depth += token.is("(");
         depth -= token.is(")");
-        // Moved, not made: the budget counted each token where an expansion made it.
+        // Held while the macro is expanded, at every level of arguments inside arguments: the
+        // budget counts them, so that a line nested ten thousand deep fails instead of taking the
+        // machine's memory.
+        if (!spend(1))
+            return false;
         arguments->back().push_back(std::move(token));
     }
     std::size_t given = arguments->size();
@@ -244,15 +248,16 @@ const PpTokens* MacroExpander::expandedArgument(const EngineVector<PpTokens>& ar
                                                 ExpandedArguments& expanded,
                                                 std::size_t index) {
     if (!expanded[index]) {
-        // Argument expansions nest as deeply as the parentheses of the line, up to what the
-        // stack holds: past that the line fails rather than the program.
-        if (!stackHasRoom()) {
-            shared_.error = "macro arguments nested too deeply";
-            return nullptr;
-        }
+        // Argument expansions nest as deeply as the parentheses of the line, as deep as memory
+        // allows: past one stack the expansion goes on on another (preprocess/stack_room.h).
         PpTokens tokens;
-        MacroExpander argument(shared_, arguments[index]);
-        const bool done = argument.expandAll(&tokens);
+        bool done = false;
+        const bool ran = withStackRoom([&] {
+            MacroExpander argument(shared_, arguments[index]);
+            done = argument.expandAll(&tokens);
+        });
+        if (!ran && shared_.error.empty())
+            shared_.error = "macro arguments nested too deeply";
         if (!done)
             return nullptr;
         expanded[index] = std::move(tokens);
@@ -357,11 +362,11 @@ bool MacroExpander::substituteRange(const MacroDefinition& macro, const EngineVe
                 return false;
             PpTokens inner;
             if (!variable->empty()) {
-                if (!stackHasRoom()) {
+                bool done = false;
+                if (!withStackRoom([&] { done = substituteRange(macro, arguments, expanded, i + 2, close, &inner); }) &&
+                    shared_.error.empty())
                     shared_.error = "macro arguments nested too deeply";
-                    return false;
-                }
-                if (!substituteRange(macro, arguments, expanded, i + 2, close, &inner))
+                if (!done)
                     return false;
             }
             if (!append(inner, token.spaceBefore))

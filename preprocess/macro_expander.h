@@ -13,11 +13,12 @@
 
 namespace znl {
 
-/// Tokens that expansions of one line may make in all, nested argument expansions included; each
-/// token is counted once, where a substitution makes it (a copy of an argument is made anew). The
-/// output of `#define A1 A0 + A0` … `A28` doubles with each level: such a line fails with a message
-/// instead of taking the machine's memory. Arguments nested inside each other cost the square of
-/// their depth, as they do in gcc: a thousand levels of a small macro fit.
+/// Tokens that expansions of one line may make and hold in all, nested argument expansions
+/// included: each token a substitution makes (a copy of an argument is made anew) and each token
+/// an argument holds while its macro is expanded. The output of `#define A1 A0 + A0` … `A28`
+/// doubles with each level: such a line fails with a message instead of taking the machine's
+/// memory. Arguments nested inside each other cost the square of their depth, as they do in gcc:
+/// several hundred levels of a small macro fit.
 inline constexpr std::size_t kExpansionTokenBudget = 1 << 20;
 
 /// Tokens that the expansions of one whole run may make: a file of a thousand conditions over a

@@ -1,4 +1,4 @@
-// The stack's lowest usable address, found once per thread.
+// The stack's lowest usable address, found once per thread, and new stacks for deep readings.
 #include "preprocess/stack_room.h"
 
 #include <cstddef>
@@ -12,6 +12,9 @@ namespace {
 /// Left free below the deepest level: the rest of the reading, an allocation, a signal handler.
 constexpr std::uintptr_t kMargin = std::uintptr_t{512} * 1024;
 
+/// A new stack's size: reserved, not used, until a reading goes that deep.
+constexpr std::size_t kNewStackSize = std::size_t{256} * 1024 * 1024;
+
 /// The lowest address of the calling thread's stack (stacks grow down), or 0 when unknown.
 std::uintptr_t stackLimit() {
     pthread_attr_t attributes;
@@ -24,6 +27,17 @@ std::uintptr_t stackLimit() {
     return known ? reinterpret_cast<std::uintptr_t>(address) : 0;
 }
 
+struct NewStackCall {
+    void (*run)(void*);
+    void* context;
+};
+
+void* runCall(void* argument) {
+    const NewStackCall& call = *static_cast<const NewStackCall*>(argument);
+    call.run(call.context);
+    return nullptr;
+}
+
 } // namespace
 
 bool stackHasRoom() {
@@ -31,6 +45,18 @@ bool stackHasRoom() {
     // The frame itself, not a local: under AddressSanitizer locals may live on a heap of their own.
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     return limit == 0 || here > limit + kMargin;
+}
+
+bool runOnNewStack(void (*run)(void*), void* context) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    NewStackCall call{run, context};
+    pthread_t thread;
+    const bool started = pthread_attr_setstacksize(&attributes, kNewStackSize) == 0 &&
+                         pthread_create(&thread, &attributes, runCall, &call) == 0;
+    pthread_attr_destroy(&attributes);
+    return started && pthread_join(thread, nullptr) == 0;
 }
 
 } // namespace znl

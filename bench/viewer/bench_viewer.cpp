@@ -2,8 +2,11 @@
 // request to a running viewer. Figures only; nothing is asserted.
 //
 // The start is timed as `zanola --screenshot OUT.png FILE` on Qt's offscreen platform: process
-// start, libraries, profile, loading the file, laying out and painting the frame once, then
-// writing the picture (a few milliseconds of PNG encoding are included).
+// start, libraries, profile, loading the file, the pass a C file gets as it opens (a new profile
+// takes the installed `cc`, whose answers the first run puts in the cache), laying out and
+// painting the frame with its grey lines once, then writing the picture (a few milliseconds of
+// PNG encoding are included). The same start without the pass (PreprocessOnOpen=F) is the frame
+// the viewer painted before it preprocessed files as they open.
 #include "platform/core/open_file_request.h"
 
 #include <algorithm>
@@ -76,22 +79,40 @@ int main() {
     setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+    setenv("XDG_CACHE_HOME", (work / "cache").c_str(), 1);
+
+    // 60,000 lines in groups of 50: every other group excluded.
     const std::string large = (work / "large.c").string();
     {
         std::ofstream out(large);
-        for (int i = 1; i <= 65000; ++i)
-            out << (i % 50 == 1 ? "#if defined(FEATURE_" : "    int value_") << i << (i % 50 == 1 ? ")\n" : " = 0; /* line */\n");
+        out << "#define FEATURE_EVEN 1\n";
+        for (int group = 0; group < 1200; ++group) {
+            out << (group % 2 ? "#if defined(FEATURE_ODD)\n" : "#if defined(FEATURE_EVEN)\n");
+            for (int i = 0; i < 48; ++i)
+                out << "    int value_" << group << "_" << i << " = 0; /* line */\n";
+            out << "#endif\n";
+        }
     }
     const std::string picture = (work / "frame.png").string();
+    const std::filesystem::path withPass = work / "config";
+    const std::filesystem::path withoutPass = work / "config-without";
+    std::filesystem::create_directories(withoutPass / "zanola");
+    std::ofstream(withoutPass / "zanola" / "zanola.ini") << "[GENERAL]\nPreprocessOnOpen=F\n[PROCESS]\nInstalledCompiler=cc\n";
     coldStart("/usr/include/stdio.h", picture); // the first run writes the profile and fills caches
 
-    std::printf("%-40s %10s\n", "cold start to the first frame", "median ms");
+    std::printf("%-40s %12s %12s\n", "cold start to the first frame", "grey (ms)", "no pass (ms)");
     for (const std::string& file : {std::string("/usr/include/stdio.h"), large}) {
-        std::vector<double> times;
-        for (int run = 0; run < kRuns; ++run)
-            times.push_back(coldStart(file, picture));
-        std::printf("%-40s %10.1f\n", std::filesystem::path(file).filename().c_str(), median(times));
+        std::vector<double> grey;
+        std::vector<double> plain;
+        for (int run = 0; run < kRuns; ++run) {
+            setenv("XDG_CONFIG_HOME", withPass.c_str(), 1);
+            grey.push_back(coldStart(file, picture));
+            setenv("XDG_CONFIG_HOME", withoutPass.c_str(), 1);
+            plain.push_back(coldStart(file, picture));
+        }
+        std::printf("%-40s %12.1f %12.1f\n", std::filesystem::path(file).filename().c_str(), median(grey), median(plain));
     }
+    setenv("XDG_CONFIG_HOME", withPass.c_str(), 1);
 
     const pid_t viewer = spawn({ZANOLA_PROGRAM});
     std::string problem;

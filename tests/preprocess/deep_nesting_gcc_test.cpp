@@ -47,7 +47,7 @@ TEST_F(DeepNestingAsGcc, EveryDepthIsEvaluatedAsGccEvaluatesIt) {
     std::string text = "#define INC(x) ((x) + 1)\n#define ID(x) x\n#define NOT(x) !(x)\n#define PICK(a, b) a\n";
     unsigned marker = 0;
     std::set<std::string> expected;
-    for (const unsigned depth : {65u, 129u, 257u, 500u}) {
+    for (const unsigned depth : {65u, 129u, 257u, 400u}) {
         for (const Nesting& shape : shapes) {
             char after[32];
             std::snprintf(after, sizeof after, shape.after, depth);

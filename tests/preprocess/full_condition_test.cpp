@@ -262,29 +262,32 @@ TEST(FullCondition, DoublingChainFailsWithinBudget) {
     EXPECT_NE(large.error.find("macro expansion exceeds"), std::string::npos) << large.error;
 }
 
-TEST(FullCondition, DeepNestingFailsWithAMessage) {
+TEST(FullCondition, DeepNestingIsReadAsDeepAsMemoryAllows) {
     MacroTable macros;
     macros.define("ID(x) x");
+    // Each deeper than one thread's stack holds, as gcc reads them: the reading goes on on a new
+    // stack. The values say every level was read.
+    const auto repeated = [](const char* text, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i)
+            s += text;
+        return s;
+    };
     struct Case {
         std::string text;
-        bool evaluates;
+        std::uintmax_t value;
     };
-    const std::string deep(100000, '(');
     const Case cases[] = {
-        {std::string(100, '(') + "1" + std::string(100, ')'), true},
-        {deep + "1" + std::string(100000, ')'), false},
-        {[] { std::string s; for (int i = 0; i < 100000; ++i) s += "- "; return s + "1"; }(), false},
-        // As deep as gcc goes: bounded by the stack, not by a count of levels.
-        {[] { std::string s; for (int i = 0; i < 300; ++i) s += "ID("; return s + "1" + std::string(300, ')'); }(), true},
-        {[] { std::string s; for (int i = 0; i < 5000; ++i) s += "0 ? 0 : "; return s + "1"; }(), true},
-        {[] { std::string s; for (int i = 0; i < 1000000; ++i) s += "0 ? 0 : "; return s + "1"; }(), false},
+        {std::string(100, '(') + "1" + std::string(100, ')'), 1},
+        {std::string(20000, '(') + "7" + std::string(20000, ')'), 7},
+        {repeated("- ", 20001) + "1", static_cast<std::uintmax_t>(-1)},
+        {repeated("ID(", 300) + "1" + std::string(300, ')'), 1},
+        {repeated("0 ? 0 : ", 20000) + "5", 5},
     };
     for (const Case& c : cases) {
         const FullConditionResult result = evaluateFullCondition(c.text, macros);
-        EXPECT_EQ(result.evaluated, c.evaluates) << c.text.substr(0, 40) << ": " << result.error;
-        if (!c.evaluates) {
-            EXPECT_NE(result.error.find("too deeply"), std::string::npos) << result.error;
-        }
+        EXPECT_TRUE(result.evaluated) << c.text.substr(0, 40) << ": " << result.error;
+        EXPECT_EQ(result.bits, c.value) << c.text.substr(0, 40);
     }
 }
 

@@ -203,6 +203,49 @@ TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
     EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
 }
 
+TEST_F(FullModeDifferential, SplicedLinesJoinNamesAsGccJoinsThem) {
+    if (!testing::gccAvailable())
+        GTEST_SKIP() << "gcc is not installed";
+    // A backslash-newline goes before anything else is read: inside a directive's name, a macro's
+    // name, a number, an operator; the blanks that start the next line stay.
+    const std::string path = write("spliced.c", joinLines({
+                                                    "#def\\",
+                                                    "ine VAL\\",
+                                                    "UE 1\\",
+                                                    "2",
+                                                    "#if VALUE == 12",
+                                                    "int m1;",
+                                                    "#endif",
+                                                    "# \\",
+                                                    "  ifdef VALUE",
+                                                    "int m2;",
+                                                    "#endif",
+                                                    "#if VALUE >\\",
+                                                    "= 12 &\\",
+                                                    "& 1",
+                                                    "int m3;",
+                                                    "#endif",
+                                                    "#if VALUE \\",
+                                                    "   == 1\\",
+                                                    "2",
+                                                    "int m4;",
+                                                    "#endif",
+                                                    "#if 0",
+                                                    "#el\\",
+                                                    "se",
+                                                    "int m5;",
+                                                    "#endif",
+                                                }));
+    settings.expressionMode = ExpressionMode::Full;
+    startRun();
+    ASSERT_EQ(process(path), 0);
+    EXPECT_TRUE(takeTexts().empty());
+    const testing::GccAnswer answer = testing::runGcc(path, false);
+    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
+    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
+    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(FullModeDifferential, PushedMacrosTheCounterAndAssertionsAsGccKeepsThem) {
     if (!testing::gccAvailable())
         GTEST_SKIP() << "gcc is not installed";

@@ -178,6 +178,51 @@ TEST_F(FirstRunTest, WhatOneTypedIntoReplaceWithStaysAfterFind) {
     EXPECT_EQ(with.text(), "older!") << "a changed pattern fills the field again";
 }
 
+/// Records the texts a label was painted with.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            texts.push_back(label_.text().toStdString());
+        return false;
+    }
+    std::vector<std::string> texts;
+
+private:
+    QLabel& label_;
+};
+
+TEST_F(FirstRunTest, ARunBroughtToTheForegroundKeepsShowingItsProgress) {
+    profile().writeVersion();
+    profile().setPreprocessOnOpen(false);
+    profile().setProcessBackgroundInitially(true);
+    startFrame();
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "int value_" + std::to_string(i) + ";\n";
+    open("long.c", text.c_str());
+    auto* status = frame->findChild<QLabel*>(QStringLiteral("Zanola::StatusLine"));
+    ASSERT_NE(status, nullptr);
+    PaintedTexts painted(*status);
+    bool brought = false;
+    ui.onYield = [&] {
+        if (!brought) {
+            brought = true;
+            frame->runCommand(BringProcessToForeground); // from here on the run gives no time slice
+        }
+    };
+    ASSERT_TRUE(file().preprocess(nullptr));
+    ui.onYield = nullptr;
+    ASSERT_TRUE(brought);
+    std::size_t progress = 0;
+    for (const std::string& shown : painted.texts)
+        progress += shown.find("lines read") != std::string::npos;
+    EXPECT_GE(progress, 5u) << "the status line was painted as the foreground run went on";
+    EXPECT_EQ(frame->statusText().toStdString().rfind("long.c: 0 of 20,000 lines excluded", 0), 0u)
+        << frame->statusText().toStdString();
+}
+
 TEST_F(FirstRunTest, CloseAllWindowsAsksEveryWindowAndClosesThoseThatAgree) {
     profile().writeVersion();
     startFrame();

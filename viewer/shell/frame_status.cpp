@@ -54,7 +54,12 @@ void MainFrame::preprocessSoon(WindowDocumentView& file, bool changed) {
 }
 
 void MainFrame::preprocessWhenFree(const WindowDocumentView* wanted, bool changed, int delay) {
+    ++automaticRuns_;
     QTimer::singleShot(delay, this, [this, wanted, changed] {
+        struct Done {
+            int& count;
+            ~Done() { --count; }
+        } done{automaticRuns_};
         // The file may have been closed meanwhile: only one still in a window is run.
         for (DocumentWindow* window : documentWindows())
             for (std::uint32_t i = 1; i <= window->files().count(); ++i) {

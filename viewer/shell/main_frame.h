@@ -70,6 +70,8 @@ public:
     void showStatus(const std::string& text, bool now);
     /// The status line's text.
     QString statusText() const;
+    /// Whether a run `preprocessSoon` asked for has yet to start or end.
+    bool automaticRunPending() const { return automaticRuns_ > 0; }
     /// Preprocesses `file` once the current events are done, with the profile's options and no
     /// dialog, when Preprocess on open is on: a file just opened (not `changed`) when it has not
     /// been preprocessed meanwhile, a saved or edited one always (its results are stale).
@@ -162,6 +164,7 @@ private:
     QtClipboard clipboard_; ///< Copy reaches the desktop's clipboard while the frame lives
     QMdiArea* client_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    int automaticRuns_ = 0; ///< runs asked for by preprocessSoon, not yet done
     QVBoxLayout* layout_ = nullptr;
     ToolBar* toolBar_ = nullptr;
     QWidget* searchBar_ = nullptr;

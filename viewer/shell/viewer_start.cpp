@@ -44,10 +44,11 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0;
 }
 
-/// Lets the frame lay itself out and paint, then saves its picture.
+/// Lets the frame lay itself out, run the pass a file that opened asks for, and paint, then
+/// saves its picture.
 int writeScreenshot(MainFrame& frame, const std::string& path) {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    for (int i = 0; i < 5 || frame.automaticRunPending(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!frame.grab().save(QString::fromStdString(path), "PNG")) {
         std::fprintf(stderr, "zanola: cannot write the screenshot %s\n", path.c_str());
         return 1;
