@@ -156,14 +156,30 @@ std::size_t LineSearch::nextTrial(std::size_t pc, std::size_t position, std::siz
             memo.noteFailed(row, position + failedFrom, position + (found == kNoTrial ? count + 1 : found) - 1);
         return found;
     }
-    for (std::size_t at = position + trial + 1; at > position + step.min;) {
-        --at;
-        if (known.low <= at && at <= known.high)
-            at = known.low;
-        else if (!fails(at)) {
+    const std::size_t lowest = position + step.min;
+    const int sole = follow ? step.soleFollow[caseSensitive_] : -1;
+    for (std::size_t at = position + trial;;) {
+        if (known.low <= at && at <= known.high) {
+            if (known.low <= lowest)
+                break;
+            at = known.low - 1;
+            continue;
+        }
+        if (sole >= 0 && line_[at] != sole) {
+            // Over a long run the one byte that can follow is found by memrchr, not byte by byte.
+            const void* hit = ::memrchr(line_ + lowest, sole, at - lowest);
+            if (!hit)
+                break;
+            at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_);
+            continue;
+        }
+        if (!fails(at)) {
             found = at - position;
             break;
         }
+        if (at == lowest)
+            break;
+        --at;
     }
     const std::size_t lowestFailed = position + (found == kNoTrial ? step.min : found + 1);
     if (row >= 0 && lowestFailed <= position + failedFrom)

@@ -318,6 +318,13 @@ void prepareFollowSets(Program& program, ByteSet* storage) {
         storage[1] = sets[1];
         step.follow = storage;
         storage += 2;
+        for (int exact = 0; exact < 2; ++exact) {
+            step.soleFollow[exact] = -1;
+            if (sets[exact].count() == 1)
+                for (unsigned c = 0; c < 256; ++c)
+                    if (sets[exact].has(static_cast<unsigned char>(c)))
+                        step.soleFollow[exact] = static_cast<std::int16_t>(c);
+        }
     }
 }
 

@@ -58,6 +58,8 @@ struct Step {
     /// that one can begin with, [0] ignoring case and [1] exactly; trials that leave another byte
     /// next are not worth making. Null otherwise.
     const ByteSet* follow;
+    /// With `follow`: its one byte, or -1 when it holds several; a backward scan finds it by memrchr.
+    std::int16_t soleFollow[2];
     const char* text;        ///< ATOM_TEXT
     std::uint16_t number;    ///< Open, Close, BackReference: the subexpression; LoopEnter, LoopNext: the loop
     std::uint32_t target;    ///< Split, Jump, LoopEnter, LoopNext
