@@ -67,23 +67,26 @@ TEST_F(BrowseSymbolDialogTest, FillListShowsEveryRecordByNameInOrder) {
 }
 
 TEST_F(BrowseSymbolDialogTest, TheListKeepsItsRoomWhenARecordShowsItsDetails) {
-    // A body as long as those of a system header's macros.
+    // A header deep in a tree, as the system's are, and a macro body as long as theirs.
+    const std::string deep = files.write("usr/include/x86_64-linux-gnu/bits/types/struct_FILE_and_more.h", "#define DEEP 1\n");
     std::string body;
     for (int i = 0; i < 200; ++i)
         body += "(part" + std::to_string(i) + " + ";
     body += "0" + std::string(200, ')');
-    ASSERT_TRUE(frame->openDocument(files.write("long.c", "#define LONG_ONE " + body + "\nint x;\n"), {}, true));
+    ASSERT_TRUE(frame->openDocument(
+        files.write("long.c", "#include \"" + deep + "\"\n#define LONG_ONE " + body + "\nint x;\n"), {}, true));
     WindowDocumentView& longFile = *frame->activeWindow()->currentFile();
     ASSERT_TRUE(longFile.preprocess(nullptr));
-    BrowseSymbolDialog browser(frame.get(), *longFile.document().symbols(), RealLine{2}, std::nullopt);
+    BrowseSymbolDialog browser(frame.get(), *longFile.document().symbols(), RealLine{3}, std::nullopt);
     browser.show();
     auto& list = control<QListWidget>(browser, "500");
     QApplication::processEvents();
-    const int before = list.height();
-    select(browser, "LONG_ONE", 0);
-    QApplication::processEvents();
-    EXPECT_EQ(list.height(), before) << "the details take no room from the list";
-    EXPECT_GE(list.height(), 8 * list.sizeHintForRow(0)) << "more than a handful of rows";
+    for (const std::string& name : {std::string("LONG_ONE"), "#include \"" + deep + "\" (line 1)", std::string("DEEP")}) {
+        SCOPED_TRACE(name);
+        select(browser, name, 0);
+        QApplication::processEvents();
+        EXPECT_GE(list.height(), 12 * list.fontMetrics().lineSpacing()) << "a dozen rows, not a handful";
+    }
 }
 
 TEST_F(BrowseSymbolDialogTest, TheDetailsOfEachRecord) {

@@ -43,10 +43,7 @@ SEARCH_WORD = "searched_word_xyzzy"
 # Faults of the viewer that a step still meets, each named; a scenario that meets one works around
 # it, goes on and ends as skipped (exit status 77), so the fault shows in every run. An entry goes
 # with the fix.
-KNOWN_FAULTS = {
-    "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
-}
+KNOWN_FAULTS = {}
 met_faults = []
 
 
@@ -164,8 +161,7 @@ def grey_lines(desktop):
     viewer = Viewer(desktop, fixture)
     viewer.wait_title(r"\[<1> .*lines\.c\]$")
     before = viewer.wait_pane("all lines shown", lambda pane: len(pane.rows) == len(FIXTURE_LINES))
-    check("hidden" not in before.kinds() and before.hidden_pixels() == 0,
-          f"lines are grey before preprocessing: {before.kinds()}")
+    check("hidden" not in before.kinds(), f"lines are grey before preprocessing: {before.kinds()}")
 
     viewer.preprocess()
     shown = viewer.wait_pane("the excluded lines grey",
@@ -174,7 +170,7 @@ def grey_lines(desktop):
 
     viewer.menu("v", "c")  # View > Show Complete: off
     viewer.wait_pane("only the lines the compiler sees",
-                     lambda pane: len(pane.rows) == marks.count("+") and pane.hidden_pixels() == 0)
+                     lambda pane: len(pane.rows) == marks.count("+") and "hidden" not in pane.kinds())
     viewer.menu("v", "c")
     viewer.wait_pane("the excluded lines back", lambda pane: len(pane.rows) == len(FIXTURE_LINES)
                      and pane.kinds().count("hidden") == marks.count("-"))
@@ -412,7 +408,8 @@ def keys(desktop):
         desktop.key("F1")
         guide = wait_until("a window of the user guide",
                            lambda: [w for w in desktop.windows(".") if w[0] != viewer.window])
-        check(guide[0][1] != "ERROR", "F1 without a desktop program for HTML shows an error")
+        check(re.search("user guide", guide[0][1], re.I), f"F1 opened {guide[0][1]!r}, not the user guide")
+        desktop.screenshot("user-guide")
         desktop.activate(guide[0][0])
         desktop.key("alt+F4")
         desktop.wait_no_window(re.escape(guide[0][1]))

@@ -119,7 +119,7 @@ class TextPane:
         return [row.kind for row in self.rows]
 
     def hidden_pixels(self):
-        """The hidden-grey pixels to the right of the line-number bar, inside the shown lines."""
+        """How many hidden-grey pixels the excluded rows paint right of the line-number bar."""
         return sum(self.image.count(is_hidden_grey, self.text_left, row.top, self.text_right, row.bottom)
                    for row in self.rows if row.kind == "hidden")
 

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace znl {
 namespace {
 
@@ -50,6 +52,16 @@ TEST_F(FirstRunTest, ANewProfileTakesTheInstalledCompilerBothIncludeKindsAndStri
     EXPECT_EQ(stored("PROCESS", "ProcessSystemIncludedFiles"), "T");
     EXPECT_EQ(stored("PRINT", "StrikeoutHiddenLines"), "T");
     EXPECT_TRUE(profile().preprocessOnOpen());
+}
+
+TEST_F(FirstRunTest, PrintingFromTheCommandLineFollowsTheNewProfile) {
+    const std::string source = files.write("print.c", "#if 0\nnot seen\n#endif\nint seen;\n");
+    const std::string pdf = files.file("print.pdf");
+    const std::string command = "XDG_CONFIG_HOME='" + config.path() + "' QT_QPA_PLATFORM=offscreen '" ZANOLA_PROGRAM
+                                "' --print-pdf '" + pdf + "' '" + source + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(stored("PRINT", "StrikeoutHiddenLines"), "T") << "a new profile strikes hidden lines out";
+    EXPECT_EQ(TempDir::read(pdf).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(FirstRunTest, AStoredProfileKeepsWhatItSays) {

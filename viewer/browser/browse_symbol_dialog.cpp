@@ -116,9 +116,8 @@ BrowseSymbolDialog::BrowseSymbolDialog(QWidget* owner, const SYMBOL_TABLE& table
     layout->addWidget(list_, 2);
     layout->addLayout(searching);
     layout->addWidget(details_, 1);
-    // The shares hold whatever the details of a record need: the list never shrinks to a few rows.
-    details_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // Whatever the details of a record need, the list keeps room for a dozen rows.
+    list_->setMinimumHeight(12 * list_->fontMetrics().lineSpacing() + 2 * list_->frameWidth());
     layout->addLayout(going);
     resize(480, 460);
 
