@@ -198,6 +198,7 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
     const std::uint32_t count = shownLines ? lineCount() : storedLineCount();
     // A view that shows every line shows them in their order: its lines keep their own line ends.
     const bool ownLineEnds = !shownLines || count == storedLineCount();
+    LineEnd previous = LineEnd::Lf;
     for (std::uint32_t n = 1; n <= count; ++n) {
         const auto line = static_cast<std::uint32_t>(n);
         const char* text = shownLines ? lineText(line) : realLineText(line);
@@ -209,8 +210,14 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
         }
         writer.write(text, std::strlen(text));
         if (n < count || finalLineEnd_) {
-            const std::string_view end = lineEndBytes(ownLineEnds ? lines_->lineEnd(line) : lineEnd_);
-            writer.write(end.data(), end.size());
+            LineEnd end = ownLineEnds ? lines_->lineEnd(line) : lineEnd_;
+            // After edits an empty LF line may follow a CR line end: the two would read as one CR LF,
+            // and the empty line would be gone.
+            if (end == LineEnd::Lf && previous == LineEnd::Cr && !*text)
+                end = LineEnd::Cr;
+            const std::string_view bytes = lineEndBytes(end);
+            writer.write(bytes.data(), bytes.size());
+            previous = end;
         }
     }
     return writer.commit() ? kDone : kCannotWrite;

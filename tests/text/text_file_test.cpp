@@ -144,6 +144,8 @@ TEST(TextFileSave, NewLinesTakeTheirNeighboursLineEnd) {
          "ab\nc\r\n"},
         {"deleted", "a\r\nb\nc\r\n", [](TEXT_FILE& f) { return f.deleteLine(2); }, "a\r\nc\r\n"},
         {"last line deleted", "a\r\nb\nc", [](TEXT_FILE& f) { return f.deleteLine(3); }, "a\r\nb"},
+        {"an empty LF line after a CR never reads as CR LF", "a\rb\n\nc\n",
+         [](TEXT_FILE& f) { return f.deleteLine(2); }, "a\r\rc\n"},
         {"tabs converted", "\tx\r\ny\n", [](TEXT_FILE& f) { return f.convertTabs(0) == kDone; },
          "        x\r\ny\n"},
     };
