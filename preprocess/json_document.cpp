@@ -55,6 +55,24 @@ std::string parseProblem(const Json::parse_error& failure) {
     return message;
 }
 
+/// For the other failures of a parse (a number beyond the range of a double): the message
+/// without its prefix, the number it names cut short, and the line where that number stands.
+std::string otherProblem(std::string_view text, const Json::exception& failure) {
+    std::string message = failure.what();
+    if (const auto prefix = message.find("] "); prefix != std::string::npos)
+        message.erase(0, prefix + 2);
+    const auto open = message.find('\'');
+    const auto close = message.rfind('\'');
+    if (open == std::string::npos || close <= open)
+        return message;
+    const std::string token = message.substr(open + 1, close - open - 1);
+    constexpr std::size_t kShown = 40;
+    if (token.size() > kShown)
+        message.replace(open + 1, token.size(), token.substr(0, kShown) + "...");
+    const auto at = text.find(token);
+    return at == std::string_view::npos ? message : "line " + std::to_string(lineAt(text, at)) + ": " + message;
+}
+
 } // namespace
 
 std::optional<Json> readJson(std::string_view text, std::string* error) {
@@ -70,6 +88,8 @@ std::optional<Json> readJson(std::string_view text, std::string* error) {
         *error = "line " + std::to_string(lineAt(text, tooDeepAt(text))) + ": nested too deeply";
     } catch (const Json::parse_error& failure) {
         *error = parseProblem(failure);
+    } catch (const Json::exception& failure) {
+        *error = otherProblem(text, failure);
     } catch (const std::bad_alloc&) {
         *error = "too large for the memory of this machine";
     }
