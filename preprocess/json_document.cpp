@@ -38,20 +38,16 @@ std::size_t tooDeepAt(std::string_view text) {
     return text.size();
 }
 
-/// nlohmann's message without its prefix and without the token it last read, which for an
-/// unterminated string is the rest of the file: "line 3, column 1: syntax error while parsing
-/// value - unexpected ']'; expected '[', '{', or a literal".
+/// nlohmann's message without its prefix: "line 3, column 1: syntax error while parsing value -
+/// unexpected ']'; expected '[', '{', or a literal". After a lexical error the message ends with
+/// the token read last, which for an unterminated string is the rest of the file and may hold
+/// any text: it goes, with what follows it.
 std::string parseProblem(const Json::parse_error& failure) {
     std::string message = failure.what();
     if (const auto at = message.find("parse error at "); at != std::string::npos)
         message.erase(0, at + std::string_view("parse error at ").size());
-    if (const auto read = message.find("; last read: '"); read != std::string::npos) {
-        const auto expected = message.rfind("'; expected ");
-        if (expected != std::string::npos && expected > read)
-            message.erase(read, expected + 1 - read);
-        else
-            message.erase(read);
-    }
+    if (const auto read = message.find("; last read: '"); read != std::string::npos)
+        message.erase(read);
     return message;
 }
 
