@@ -76,6 +76,11 @@ private:
     /// Whether `text` can be scanned for with the case flag of this search.
     bool usable(const Prefix& text) const;
     std::size_t firstByteCandidate(std::size_t from) const;
+    /// A start that `Filters::runEnd` lets through: the next byte that ends a run, moved back
+    /// over the run's characters (no further than `from`).
+    std::size_t runEndCandidate(std::size_t from) const;
+    /// The first place in [from, limit) of a byte of `bytes`, or `end`.
+    std::size_t findByte(BytePair bytes, std::size_t from, std::size_t limit) const;
     std::size_t repeat(const Step& step, std::size_t position) const;
     /// The first trial of the repeat `pc` started at `position` with `count` repetitions, from
     /// `trial` on towards fewer repetitions (more in shortest mode), that the memo, the repeat's

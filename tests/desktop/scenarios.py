@@ -43,10 +43,7 @@ SEARCH_WORD = "searched_word_xyzzy"
 # Faults of the viewer that a step still meets, each named; a scenario that meets one works around
 # it, goes on and ends as skipped (exit status 77), so the fault shows in every run. An entry goes
 # with the fix.
-KNOWN_FAULTS = {
-    "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
-}
+KNOWN_FAULTS = {}
 met_faults = []
 
 
