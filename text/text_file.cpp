@@ -144,15 +144,28 @@ int TEXT_FILE::open(const std::string& path) {
     return openNamed(full ? *full : path);
 }
 
+namespace {
+
+/// Whether normalising the absolute `path` would leave it as it is: no empty, "." or ".." part.
+/// A run opens thousands of headers by names that are already normal.
+bool isLexicallyNormal(std::string_view path) {
+    for (const std::string_view part : {"//", "/./", "/../"})
+        if (path.find(part) != std::string_view::npos)
+            return false;
+    return !path.ends_with("/.") && !path.ends_with("/..");
+}
+
+} // namespace
+
 int TEXT_FILE::openAsFound(const std::string& path) {
     if (path.empty() || path.front() != '/')
         return open(path);
-    return openNamed(std::filesystem::path(path).lexically_normal().string());
+    return openNamed(isLexicallyNormal(path) ? path : std::filesystem::path(path).lexically_normal().string());
 }
 
 int TEXT_FILE::openNamed(const std::string& path) {
+    FileRead read = readRegularFile(path);
     setNames(path);
-    FileRead read = readRegularFile(path_);
     if (read.problem == ReadProblem::NotRegular || read.problem == ReadProblem::TooLarge) {
         showError(read.message(path_) + ".");
         return kStopped;
