@@ -45,7 +45,6 @@ SEARCH_WORD = "searched_word_xyzzy"
 # with the fix.
 KNOWN_FAULTS = {
     "right-button-line": "the right button's menu names the caret's line, not the line clicked",
-    "browse-list-shrinks": "the Browse Symbol list shrinks to a few rows once an entry is picked",
 }
 met_faults = []
 
@@ -225,8 +224,8 @@ def symbols(desktop):
     picked = desktop.copied_text("the picked symbol")
     check(picked == "FEATURE_GREEN", f"the symbol list picked {picked!r}")
     # The list keeps its size once an entry is picked and the details show (less the picked row).
-    if list_height("symbol-picked") < unpicked * 0.7:
-        check(known_fault("browse-list-shrinks"), f"the symbol list shrank from {unpicked} pixels high")
+    picked_height = list_height("symbol-picked")
+    check(picked_height >= unpicked * 0.7, f"the symbol list shrank from {unpicked} to {picked_height} pixels")
     desktop.key("alt+g")  # Go To Definition
     desktop.wait_no_window(r"^Browse Symbol$")
     viewer.wait_pane(f"the caret on line {DEFINITION_LINE}", lambda pane: pane.marker == DEFINITION_LINE - 1)
