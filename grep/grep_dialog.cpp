@@ -46,9 +46,11 @@ constexpr int kDesignedWidth = 298; // dialog units of the client area, below th
 constexpr int kDesignedHeight = 143;
 constexpr int kListExtent = 1000; // pixels the list scrolls across
 /// The pattern syntax in one line, shown over the pattern field and the "&RE" box.
-constexpr const char* kPatternSyntax =
-    "With RE: . any  [a-z] [^a-z] class  ^ $ line ends  \\< \\> word ends  * \\+ \\? \\{m,n\\} repeats  "
-    "\\(...\\) group  a\\|b either  \\1-\\9 the group again; without RE the pattern is plain text";
+const QString& patternSyntax() {
+    static const QString text = QStringLiteral("With RE: %1; without RE the pattern is plain text")
+                                    .arg(QString::fromLatin1(regex::kSyntaxSummary));
+    return text;
+}
 /// How often the result list takes the lines a running search has found: often enough to look
 /// live, seldom enough that showing the results costs far less than finding them.
 constexpr std::chrono::milliseconds kListBatch{50};
@@ -277,7 +279,7 @@ private:
         push(kStartButton, "&Start", QRect(254, 4, 40, 13), [this] { command(kStart); });
         label(3501, "Pattern:", QRect(4, 22, 36, 8));
         edit(kPatternField, QRect(42, 20, 88, 12));
-        control(kPatternField)->setToolTip(QString::fromLatin1(kPatternSyntax));
+        control(kPatternField)->setToolTip(patternSyntax());
         radio(kNoneRadio, "&None", QRect(134, 21, 38, 10));
         radio(kOnceRadio, "&Once", QRect(174, 21, 38, 10));
         radio(kAllRadio, "A&ll", QRect(214, 21, 32, 10));
@@ -285,7 +287,7 @@ private:
         label(3502, "Filters:", QRect(4, 38, 36, 8));
         edit(kFiltersField, QRect(42, 36, 88, 12));
         check(kRegexCheck, "&RE", QRect(134, 37, 30, 10));
-        control(kRegexCheck)->setToolTip(QString::fromLatin1(kPatternSyntax));
+        control(kRegexCheck)->setToolTip(patternSyntax());
         check(kCaseCheck, "C&ase", QRect(166, 37, 38, 10));
         check(kRecurseCheck, "Rec&urse", QRect(206, 37, 46, 10));
         push(kDoneButton, "&Done", QRect(254, 36, 40, 13), [this] { doneCommand(); });

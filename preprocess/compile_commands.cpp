@@ -232,33 +232,32 @@ std::optional<CompilationDatabase> CompilationDatabase::read(const std::string& 
     }
     const std::optional<std::string>& text = read.bytes;
     std::string problem;
-    const std::optional<JsonValue> document = readJson(*text, &problem);
+    const std::optional<Json> document = readJson(*text, &problem);
     if (!document) {
         *error = path + ": " + problem;
         return std::nullopt;
     }
-    const JsonArray* items = document->array();
-    if (!items) {
+    if (!document->is_array()) {
         *error = path + ": not an array of entries";
         return std::nullopt;
     }
     // A relative directory is taken from the database's own directory.
     const std::string home = fs::absolute(fs::path(path)).parent_path().string();
     CompilationDatabase database;
-    for (std::size_t i = 0; i < items->size(); ++i) {
-        const JsonValue& item = (*items)[i];
-        const JsonValue* directory = item.member("directory");
-        const JsonValue* file = item.member("file");
-        const JsonValue* arguments = item.member("arguments");
-        const JsonValue* command = item.member("command");
+    for (std::size_t i = 0; i < document->size(); ++i) {
+        const Json& item = (*document)[i];
+        const std::string* directory = jsonString(item, "directory");
+        const std::string* file = jsonString(item, "file");
+        const auto arguments = item.find("arguments");
+        const std::string* command = jsonString(item, "command");
         CompileEntry entry;
-        bool usable = directory && directory->string() && file && file->string();
-        if (usable && arguments && arguments->array()) {
-            for (const JsonValue& word : *arguments->array())
-                if (word.string())
-                    entry.arguments.push_back(*word.string());
-        } else if (usable && command && command->string()) {
-            auto words = splitCommandWords(*command->string());
+        bool usable = directory && file;
+        if (usable && arguments != item.end() && arguments->is_array()) {
+            for (const Json& word : *arguments)
+                if (word.is_string())
+                    entry.arguments.push_back(word.get_ref<const std::string&>());
+        } else if (usable && command) {
+            auto words = splitCommandWords(*command);
             usable = words.has_value();
             if (words)
                 entry.arguments = std::move(*words);
@@ -270,8 +269,8 @@ std::optional<CompilationDatabase> CompilationDatabase::read(const std::string& 
                      " needs \"directory\", \"file\" and \"arguments\" or a \"command\" that splits into words";
             return std::nullopt;
         }
-        entry.directory = absolute(*directory->string(), home);
-        entry.file = absolute(*file->string(), entry.directory);
+        entry.directory = absolute(*directory, home);
+        entry.file = absolute(*file, entry.directory);
         database.entries_.push_back(std::move(entry));
     }
     return database;

@@ -75,6 +75,8 @@ struct DIRECTIVE {
     /// Full mode: the line saves or restores the definition of the macro `pragmaMacroName`.
     PragmaMacro pragmaMacro = PragmaMacro::None;
     OwnedText pragmaMacroName;
+    /// Full mode, a text line: how often `__COUNTER__` is written in it.
+    std::uint32_t counterUses = 0;
     /// Full mode: `#assert` or `#unassert`, with the text after it (in `text`).
     AssertionDirective assertion = AssertionDirective::None;
     const char* assertionText = nullptr;

@@ -16,7 +16,6 @@
 #include "text/result_codes.h"
 
 #include <memory>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -53,10 +52,6 @@ public:
 private:
     /// One logical line starting at physical line `first`; `kDone` to go on.
     int processLogicalLine(std::uint32_t first, std::uint32_t& last);
-    /// `__COUNTER__` written in an included text line counts as used there: the line is not
-    /// expanded, and a later condition must see the next number. (A use that a macro of the line
-    /// would make is not seen.)
-    void countCounterUses(const char* text);
     /// Collects the physical lines of the logical line starting at `first`.
     int assemble(std::uint32_t first, std::uint32_t& last);
     /// Closes and opens blocks for the braces of an included text line.
@@ -153,22 +148,14 @@ int FileProcessor::processLogicalLine(std::uint32_t first, std::uint32_t& last) 
         watchGuard(*directive, depthBefore);
     if (decision.goOn && blocks_ && decision.included && directive->kind == DIR_TEXT)
         code = recordBraces(*directive, first, last);
-    if (full_ && decision.included && directive->kind == DIR_TEXT && directive->text)
-        countCounterUses(directive->text);
+    // The line is not expanded, but its `__COUNTER__`s are used: a later condition sees the next number.
+    if (full_ && decision.included && directive->counterUses)
+        full_->advanceCounter(directive->counterUses);
     if (!decision.goOn)
         return kStopped;
     if (code != kDone)
         return code;
     return builder_.addLogicalLine(decision.included, {first}, {last}) ? kDone : kOutOfMemory;
-}
-
-void FileProcessor::countCounterUses(const char* text) {
-    std::uint32_t uses = 0;
-    for (const char* at = std::strstr(text, "__COUNTER__"); at; at = std::strstr(at + 11, "__COUNTER__"))
-        if ((at == text || !isIdentifierChar(at[-1])) && !isIdentifierChar(at[11]))
-            ++uses;
-    if (uses)
-        full_->advanceCounter(uses);
 }
 
 int FileProcessor::assemble(std::uint32_t first, std::uint32_t& last) {

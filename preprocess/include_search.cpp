@@ -185,8 +185,10 @@ int IncludeSearch::load(TEXT_FILE& file, const std::string& name, bool angled, s
 }
 
 int openWhereFound(TEXT_FILE& file, const std::string& path) {
+    // An absolute path is opened as it stands, so the open itself finds out: a stat first would
+    // walk the path twice for every header found.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (!path.starts_with('/') && ::stat(path.c_str(), &info) != 0)
         return kCannotOpen;
     return file.openAsFound(path);
 }

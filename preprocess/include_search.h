@@ -13,8 +13,9 @@ class RunQuestions;
 class TEXT_FILE;
 struct RunSettings;
 
-/// `file.open(path)`, but "cannot open" (code 2) at once for a path that names nothing: a search
-/// tries many directories that do not hold the name, and an open resolves the full path first.
+/// `file.openAsFound(path)`, but "cannot open" (code 2) at once for a relative path that names
+/// nothing: a search tries many directories that do not hold the name, and the open of a relative
+/// path resolves its full path first.
 int openWhereFound(TEXT_FILE& file, const std::string& path);
 
 /// The include directories of one run, in search order.

@@ -1,244 +1,100 @@
-// Reading JSON by recursive descent, with its depth bounded.
+// Parsing with nlohmann-json, its exceptions caught here and told as the line and column at fault.
 #include "preprocess/json_document.h"
 
 #include <algorithm>
+#include <new>
 
 namespace znl {
 namespace {
 
-constexpr unsigned kMaxNesting = 200;
+/// Thrown by the parser's callback to stop at the first array or object nested too deeply.
+struct NestedTooDeeply {};
 
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
 
-    std::optional<JsonValue> document(std::string* error) {
-        JsonValue value;
-        skipBlanks();
-        if (readValue(&value, 0)) {
-            skipBlanks();
-            if (at_ == text_.size())
-                return value;
-            problem_ = "text after the document";
-        }
-        const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(at_), '\n');
-        *error = "line " + std::to_string(line) + ": " + problem_;
-        return std::nullopt;
-    }
-
-private:
-    bool fail(const char* what) {
-        problem_ = what;
-        return false;
-    }
-
-    void skipBlanks() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
-            ++at_;
-    }
-
-    bool literal(std::string_view word) {
-        if (text_.substr(at_, word.size()) != word)
-            return fail("unknown word");
-        at_ += word.size();
-        return true;
-    }
-
-    bool readValue(JsonValue* value, unsigned depth) {
-        if (depth > kMaxNesting)
-            return fail("nested too deeply");
-        if (at_ >= text_.size())
-            return fail("unexpected end of text");
-        switch (text_[at_]) {
-        case '{': return readObject(value, depth);
-        case '[': return readArray(value, depth);
-        case '"': {
-            std::string text;
-            if (!readString(&text))
-                return false;
-            value->value = std::move(text);
-            return true;
-        }
-        case 't': value->value = true; return literal("true");
-        case 'f': value->value = false; return literal("false");
-        case 'n': value->value = std::monostate{}; return literal("null");
-        default: return readNumber(value);
+/// Where the first bracket lies that opens a level deeper than the limit (strings skipped).
+std::size_t tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonNesting + 1)
+                return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
     }
+    return text.size();
+}
 
-    bool readNumber(JsonValue* value) {
-        const std::size_t start = at_;
-        if (at_ < text_.size() && text_[at_] == '-')
-            ++at_;
-        const std::size_t digits = at_;
-        while (at_ < text_.size() && ((text_[at_] >= '0' && text_[at_] <= '9') || text_[at_] == '.' ||
-                                      text_[at_] == 'e' || text_[at_] == 'E' || text_[at_] == '+' || text_[at_] == '-'))
-            ++at_;
-        if (at_ == digits || text_[digits] < '0' || text_[digits] > '9')
-            return fail("expected a value");
-        value->value = JsonValue::Number{std::string(text_.substr(start, at_ - start))};
-        return true;
-    }
+/// nlohmann's message without its prefix: "line 3, column 1: syntax error while parsing value -
+/// unexpected ']'; expected '[', '{', or a literal". After a lexical error the message ends with
+/// the token read last, which for an unterminated string is the rest of the file and may hold
+/// any text: it goes, with what follows it.
+std::string parseProblem(const Json::parse_error& failure) {
+    std::string message = failure.what();
+    if (const auto at = message.find("parse error at "); at != std::string::npos)
+        message.erase(0, at + std::string_view("parse error at ").size());
+    if (const auto read = message.find("; last read: '"); read != std::string::npos)
+        message.erase(read);
+    return message;
+}
 
-    static void appendUtf8(std::string* out, std::uint32_t code) {
-        if (code < 0x80) {
-            out->push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-
-    bool readHex4(std::uint32_t* code) {
-        if (at_ + 4 > text_.size())
-            return fail("incomplete \\u escape");
-        *code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = text_[at_++];
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-            if (digit < 0)
-                return fail("bad \\u escape");
-            *code = (*code << 4) | static_cast<std::uint32_t>(digit);
-        }
-        return true;
-    }
-
-    bool readString(std::string* out) {
-        ++at_; // the opening quote
-        while (at_ < text_.size()) {
-            const char c = text_[at_++];
-            if (c == '"')
-                return true;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return fail("control character in a string");
-            if (c != '\\') {
-                out->push_back(c);
-                continue;
-            }
-            if (at_ >= text_.size())
-                break;
-            const char escape = text_[at_++];
-            switch (escape) {
-            case '"': case '\\': case '/': out->push_back(escape); break;
-            case 'b': out->push_back('\b'); break;
-            case 'f': out->push_back('\f'); break;
-            case 'n': out->push_back('\n'); break;
-            case 'r': out->push_back('\r'); break;
-            case 't': out->push_back('\t'); break;
-            case 'u': {
-                std::uint32_t code = 0;
-                if (!readHex4(&code))
-                    return false;
-                if (code >= 0xD800 && code < 0xDC00 && text_.substr(at_, 2) == "\\u") {
-                    at_ += 2;
-                    std::uint32_t low = 0;
-                    if (!readHex4(&low))
-                        return false;
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                }
-                appendUtf8(out, code);
-                break;
-            }
-            default: return fail("unknown escape in a string");
-            }
-        }
-        return fail("unterminated string");
-    }
-
-    bool readArray(JsonValue* value, unsigned depth) {
-        ++at_;
-        JsonArray items;
-        skipBlanks();
-        if (at_ < text_.size() && text_[at_] == ']') {
-            ++at_;
-            value->value = std::move(items);
-            return true;
-        }
-        for (;;) {
-            skipBlanks();
-            JsonValue item;
-            if (!readValue(&item, depth + 1))
-                return false;
-            items.push_back(std::move(item));
-            skipBlanks();
-            if (at_ < text_.size() && text_[at_] == ',') {
-                ++at_;
-                continue;
-            }
-            if (at_ < text_.size() && text_[at_] == ']') {
-                ++at_;
-                value->value = std::move(items);
-                return true;
-            }
-            return fail("expected ',' or ']'");
-        }
-    }
-
-    bool readObject(JsonValue* value, unsigned depth) {
-        ++at_;
-        JsonObject members;
-        skipBlanks();
-        if (at_ < text_.size() && text_[at_] == '}') {
-            ++at_;
-            value->value = std::move(members);
-            return true;
-        }
-        for (;;) {
-            skipBlanks();
-            std::string name;
-            if (at_ >= text_.size() || text_[at_] != '"')
-                return fail("expected a member name");
-            if (!readString(&name))
-                return false;
-            skipBlanks();
-            if (at_ >= text_.size() || text_[at_] != ':')
-                return fail("expected ':'");
-            ++at_;
-            skipBlanks();
-            JsonValue member;
-            if (!readValue(&member, depth + 1))
-                return false;
-            members.insert_or_assign(std::move(name), std::move(member));
-            skipBlanks();
-            if (at_ < text_.size() && text_[at_] == ',') {
-                ++at_;
-                continue;
-            }
-            if (at_ < text_.size() && text_[at_] == '}') {
-                ++at_;
-                value->value = std::move(members);
-                return true;
-            }
-            return fail("expected ',' or '}'");
-        }
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    const char* problem_ = "";
-};
+/// For the other failures of a parse (a number beyond the range of a double): the message
+/// without its prefix, the number it names cut short, and the line where that number stands.
+std::string otherProblem(std::string_view text, const Json::exception& failure) {
+    std::string message = failure.what();
+    if (const auto prefix = message.find("] "); prefix != std::string::npos)
+        message.erase(0, prefix + 2);
+    const auto open = message.find('\'');
+    const auto close = message.rfind('\'');
+    if (open == std::string::npos || close <= open)
+        return message;
+    const std::string token = message.substr(open + 1, close - open - 1);
+    constexpr std::size_t kShown = 40;
+    if (token.size() > kShown)
+        message.replace(open + 1, token.size(), token.substr(0, kShown) + "...");
+    const auto at = text.find(token);
+    return at == std::string_view::npos ? message : "line " + std::to_string(lineAt(text, at)) + ": " + message;
+}
 
 } // namespace
 
-const JsonValue* JsonValue::member(std::string_view name) const {
-    const JsonObject* members = object();
-    if (!members)
-        return nullptr;
-    const auto found = members->find(name);
-    return found == members->end() ? nullptr : &found->second;
+std::optional<Json> readJson(std::string_view text, std::string* error) {
+    const Json::parser_callback_t limitNesting = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::array_start || event == Json::parse_event_t::object_start) &&
+            depth > kMaxJsonNesting)
+            throw NestedTooDeeply{};
+        return true;
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), limitNesting);
+    } catch (const NestedTooDeeply&) {
+        *error = "line " + std::to_string(lineAt(text, tooDeepAt(text))) + ": nested too deeply";
+    } catch (const Json::parse_error& failure) {
+        *error = parseProblem(failure);
+    } catch (const Json::exception& failure) {
+        *error = otherProblem(text, failure);
+    } catch (const std::bad_alloc&) {
+        *error = "too large for the memory of this machine";
+    }
+    return std::nullopt;
 }
 
-std::optional<JsonValue> readJson(std::string_view text, std::string* error) {
-    return JsonReader(text).document(error);
+const std::string* jsonString(const Json& value, const char* name) {
+    const auto member = value.find(name);
+    return member != value.end() ? member->get_ptr<const std::string*>() : nullptr;
 }
 
 } // namespace znl

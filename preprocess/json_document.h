@@ -1,36 +1,26 @@
-// A small JSON reader for compilation databases: the whole document into a tree of values.
+// Reading a JSON document whole, such as a compilation database, through nlohmann-json.
 #pragma once
 
-#include <map>
-#include <memory>
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 namespace znl {
 
-struct JsonValue;
-using JsonArray = std::vector<JsonValue>;
-using JsonObject = std::map<std::string, JsonValue, std::less<>>;
+using Json = nlohmann::json;
 
-/// One value: null, a boolean, a number (as written), a string (UTF-8), an array or an object.
-struct JsonValue {
-    struct Number {
-        std::string text;
-    };
-    std::variant<std::monostate, bool, Number, std::string, JsonArray, JsonObject> value;
+/// How deeply arrays and objects may nest; a document that goes deeper is refused rather than read.
+inline constexpr int kMaxJsonNesting = 200;
 
-    const std::string* string() const { return std::get_if<std::string>(&value); }
-    const JsonArray* array() const { return std::get_if<JsonArray>(&value); }
-    const JsonObject* object() const { return std::get_if<JsonObject>(&value); }
-    /// The member `name` of an object, or null.
-    const JsonValue* member(std::string_view name) const;
-};
+/// Reads `text` as one JSON document (RFC 8259, strings in UTF-8). None with `*error` set to
+/// "line N, column M: what" (or "line N: nested too deeply") when it is not one. Never throws:
+/// whatever the bytes, the answer is a document or a message.
+std::optional<Json> readJson(std::string_view text, std::string* error);
 
-/// Reads `text` as one JSON document (RFC 8259). None with `*error` set to "line N: what" when it
-/// is not one; nesting deeper than 200 levels is refused rather than followed.
-std::optional<JsonValue> readJson(std::string_view text, std::string* error);
+/// The string member `name` of `value`, or null when `value` is no object, has no such member or
+/// the member is no string.
+const std::string* jsonString(const Json& value, const char* name);
 
 } // namespace znl

@@ -369,25 +369,34 @@ void readPragma(DIRECTIVE& directive, const char* text) {
         directive.pragmaMacro = kind;
 }
 
-/// `_Pragma("…")` in a line's text: its string, destringized, read as a `#pragma`. (One made by a
-/// macro's expansion is not seen: text lines are not expanded.)
-void readOperatorPragmas(DIRECTIVE& directive, const char* text) {
-    for (const char* at = std::strstr(text, "_Pragma"); at; at = std::strstr(at + 7, "_Pragma")) {
-        if (at > text && (std::isalnum(static_cast<unsigned char>(at[-1])) || at[-1] == '_'))
+/// `_Pragma("…")` at `at` in a line's text: its string, destringized, read as a `#pragma`.
+void readOperatorPragma(DIRECTIVE& directive, const char* at) {
+    const char* cursor = skipBlanks(at + 7);
+    if (*cursor != '(')
+        return;
+    cursor = skipBlanks(cursor + 1);
+    if (*cursor != '"')
+        return;
+    std::string pragma;
+    for (++cursor; *cursor && *cursor != '"'; ++cursor) {
+        if (*cursor == '\\' && (cursor[1] == '"' || cursor[1] == '\\'))
+            ++cursor;
+        pragma.push_back(*cursor);
+    }
+    readPragma(directive, pragma.c_str());
+}
+
+/// The words of a text line that full mode reads although it does not expand the line: each
+/// `_Pragma("…")`, and each `__COUNTER__`, which counts as used. (One made by a macro of the line
+/// is not seen.) One walk over the line's underscores.
+void readUnderscoredWords(DIRECTIVE& directive, const char* text) {
+    for (const char* at = std::strchr(text, '_'); at; at = std::strchr(at + 1, '_')) {
+        if (at > text && isIdentifierChar(at[-1]))
             continue;
-        const char* cursor = skipBlanks(at + 7);
-        if (*cursor != '(')
-            continue;
-        cursor = skipBlanks(cursor + 1);
-        if (*cursor != '"')
-            continue;
-        std::string pragma;
-        for (++cursor; *cursor && *cursor != '"'; ++cursor) {
-            if (*cursor == '\\' && (cursor[1] == '"' || cursor[1] == '\\'))
-                ++cursor;
-            pragma.push_back(*cursor);
-        }
-        readPragma(directive, pragma.c_str());
+        if (std::strncmp(at, "_Pragma", 7) == 0 && !isIdentifierChar(at[7]))
+            readOperatorPragma(directive, at);
+        else if (std::strncmp(at, "__COUNTER__", 11) == 0 && !isIdentifierChar(at[11]))
+            ++directive.counterUses;
     }
 }
 
@@ -513,8 +522,8 @@ void parseText(ParseError& error, DIRECTIVE& directive, bool withBraces, bool fu
         directive.kind = DIR_TEXT;
         if (withBraces)
             countBraces(directive, cursor, rawStrings);
-        if (fullMode && std::strstr(cursor, "_Pragma"))
-            readOperatorPragmas(directive, cursor);
+        if (fullMode)
+            readUnderscoredWords(directive, cursor);
         return;
     }
     cursor = skipBlanks(cursor + 1);

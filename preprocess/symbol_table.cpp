@@ -48,7 +48,7 @@ SYMBOL_TABLE::SYMBOL_TABLE(std::uint32_t options, std::uint32_t size)
 }
 
 SYMBOL_TABLE::~SYMBOL_TABLE() {
-    names_.clear(); // before the entries whose names are its keys
+    names_.clear(); // before the entries whose names are its keys; the arena frees the memory
     if (buckets_) {
         for (std::uint32_t i = 0; i < size_; ++i)
             buckets_[i].~SymbolBucket();
@@ -75,7 +75,7 @@ const SYMBOL_TABLE::NameRecord* SYMBOL_TABLE::recordOf(const char* name) const {
 bool SYMBOL_TABLE::indexEntry(SYMBOL* symbol) {
     const std::string_view name(symbol->name);
     try {
-        names_[name].definitions.push_back(symbol);
+        names_.try_emplace(name, arena_).first->second.definitions.push_back(symbol);
         return true;
     } catch (const std::bad_alloc&) {
         // A record made for this symbol alone must not keep its name as a key: the table holds

@@ -2,16 +2,18 @@
 // ended, answering which definition is in force at any line of the document.
 #pragma once
 
-#include "platform/core/engine_containers.h"
 #include "platform/core/item_array.h"
 #include "platform/core/memory.h"
 #include "preprocess/chain.h"
 #include "preprocess/position.h"
+#include "preprocess/record_arena.h"
 #include "preprocess/symbol.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace znl {
 
@@ -176,9 +178,13 @@ private:
     /// The definitions of one name in recording order; an `#undef` looks only from `firstOpen`,
     /// before which every definition has ended.
     struct NameRecord {
-        EngineVector<SYMBOL*> definitions;
+        explicit NameRecord(RecordArena& arena) : definitions(ArenaAllocator<SYMBOL*>(arena)) {}
+        std::vector<SYMBOL*, ArenaAllocator<SYMBOL*>> definitions;
         std::uint32_t firstOpen = 0;
     };
+    using NameIndex = std::unordered_map<std::string_view, NameRecord, std::hash<std::string_view>,
+                                         std::equal_to<std::string_view>,
+                                         ArenaAllocator<std::pair<const std::string_view, NameRecord>>>;
     const NameRecord* recordOf(const char* name) const;
     /// Adds `symbol`, an entry just appended to its bucket, to its name's record; false when memory
     /// is exhausted (the record is then as before).
@@ -203,8 +209,10 @@ private:
     /// A copy of `includeLines_` per file being processed, made when it was entered.
     ChainList lineChains_{10, 10};
     std::uint32_t size_;
+    /// The index by name and its lists, released at once with the table.
+    RecordArena arena_;
     /// Keyed by the name of each name's first entry, which the table holds as long as the key.
-    EngineMap<std::string_view, NameRecord> names_;
+    NameIndex names_{ArenaAllocator<NameIndex::value_type>(arena_)};
     SymbolRef includeMarker_;
     std::uint32_t options_;
 };

@@ -19,10 +19,10 @@ constexpr int kWorthwhileFirstBytes = 128;
 constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 } // namespace
 
-LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
+LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end, bool block)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
       end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
-      shortest_(operationLock().flags.shortestMatch) {}
+      shortest_(operationLock().flags.shortestMatch), block_(block) {}
 
 bool LineSearch::textAt(const Step& step, std::size_t position) const {
     if (step.width > end_ - position)
@@ -156,14 +156,30 @@ std::size_t LineSearch::nextTrial(std::size_t pc, std::size_t position, std::siz
             memo.noteFailed(row, position + failedFrom, position + (found == kNoTrial ? count + 1 : found) - 1);
         return found;
     }
-    for (std::size_t at = position + trial + 1; at > position + step.min;) {
-        --at;
-        if (known.low <= at && at <= known.high)
-            at = known.low;
-        else if (!fails(at)) {
+    const std::size_t lowest = position + step.min;
+    const int sole = follow ? step.soleFollow[caseSensitive_] : -1;
+    for (std::size_t at = position + trial;;) {
+        if (known.low <= at && at <= known.high) {
+            if (known.low <= lowest)
+                break;
+            at = known.low - 1;
+            continue;
+        }
+        if (sole >= 0 && line_[at] != sole) {
+            // Over a long run the one byte that can follow is found by memrchr, not byte by byte.
+            const void* hit = ::memrchr(line_ + lowest, sole, at - lowest);
+            if (!hit)
+                break;
+            at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_);
+            continue;
+        }
+        if (!fails(at)) {
             found = at - position;
             break;
         }
+        if (at == lowest)
+            break;
+        --at;
     }
     const std::size_t lowestFailed = position + (found == kNoTrial ? step.min : found + 1);
     if (row >= 0 && lowestFailed <= position + failedFrom)
@@ -464,10 +480,8 @@ std::size_t LineSearch::findText(const Prefix& text, std::size_t from, std::size
     const BytePair first = text.first[exact];
     if (from >= limit)
         return end_;
-    if (text.length == 1 && first.a == first.b) {
-        const void* hit = std::memchr(line_ + from, first.a, limit - from);
-        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-    }
+    if (text.length == 1 && first.a == first.b)
+        return findByte(first, from, limit);
     // Positions below `limit` only: the pair scan reads up to the text's last character.
     const std::size_t readEnd = std::min(end_, limit + text.length - 1);
     for (;; ++from) {
@@ -503,7 +517,31 @@ std::size_t LineSearch::unanchoredCandidate(std::size_t from) const {
         return findText(filters.prefix, from, end_);
     if (filters.alternativeCount > 0)
         return findAlternative(from);
+    if (filters.hasRunEnd[caseSensitive_ ? 1 : 0])
+        return runEndCandidate(from);
     return firstByteCandidate(from);
+}
+
+std::size_t LineSearch::findByte(BytePair bytes, std::size_t from, std::size_t limit) const {
+    if (from >= limit)
+        return end_;
+    if (bytes.a != bytes.b) {
+        const std::size_t at = findPair(line_, from, limit, bytes, bytes, 0);
+        return at < limit ? at : end_;
+    }
+    const void* hit = std::memchr(line_ + from, bytes.a, limit - from);
+    return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
+}
+
+std::size_t LineSearch::runEndCandidate(std::size_t from) const {
+    const int exact = caseSensitive_ ? 1 : 0;
+    std::size_t at = findByte(program_.filters.runEnd[exact], from, end_);
+    if (at >= end_)
+        return end_;
+    const ByteSet& run = program_.filters.runBytes[exact];
+    while (at > from && run.has(line_[at - 1]) && !(block_ && line_[at - 1] == '\n'))
+        --at;
+    return at;
 }
 
 std::size_t LineSearch::firstByteCandidate(std::size_t from) const {
@@ -512,10 +550,8 @@ std::size_t LineSearch::firstByteCandidate(std::size_t from) const {
     const int count = filters.firstByteCount[exact];
     if (!filters.hasFirstBytes || count >= kWorthwhileFirstBytes || from >= end_)
         return from;
-    if (count == 1) {
-        const void* hit = std::memchr(line_ + from, filters.soleFirstByte[exact], end_ - from);
-        return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - line_) : end_;
-    }
+    if (count == 1)
+        return findByte(BytePair{filters.soleFirstByte[exact], filters.soleFirstByte[exact]}, from, end_);
     if (filters.scanRangeCount[exact] > 0)
         return findInRanges(line_, from, end_, filters.scanRanges[exact], filters.scanRangeCount[exact]);
     const ByteSet& set = filters.firstBytes[exact];
@@ -593,7 +629,7 @@ std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std:
         return length;
     // Each line around a candidate is searched here, so that only lines that hold a match (or that
     // the pattern is too complex for) go back to the caller.
-    const LineSearch block(expression, text, length);
+    const LineSearch block(expression, text, length, true);
     std::size_t candidate = length;
     for (std::size_t from = start; from < length;) {
         candidate = block.nextCandidateInBlock(from);

@@ -318,6 +318,13 @@ void prepareFollowSets(Program& program, ByteSet* storage) {
         storage[1] = sets[1];
         step.follow = storage;
         storage += 2;
+        for (int exact = 0; exact < 2; ++exact) {
+            step.soleFollow[exact] = -1;
+            if (sets[exact].count() == 1)
+                for (unsigned c = 0; c < 256; ++c)
+                    if (sets[exact].has(static_cast<unsigned char>(c)))
+                        step.soleFollow[exact] = static_cast<std::int16_t>(c);
+        }
     }
 }
 
@@ -620,6 +627,32 @@ void prepareFixedCharacter(const Program& program, Filters& filters) {
                                    caseVariants(chosen->character, ATOM_CHAR, folded == 0, filters.fixed[folded]);
 }
 
+void prepareRunEnd(const Program& program, Filters& filters) {
+    const Step& run = program.steps[0];
+    if (run.op != Op::Run || run.width != 1 || run.min != 0 || !run.follow)
+        return;
+    ByteSet runBytes[2]{};
+    addFirstBytes(run, runBytes);
+    for (int exact = 0; exact < 2; ++exact) {
+        const ByteSet& follow = run.follow[exact];
+        bool disjoint = true;
+        for (int i = 0; i < 4; ++i)
+            disjoint &= (follow.bits[i] & runBytes[exact].bits[i]) == 0;
+        const int count = follow.count();
+        if (!disjoint || count < 1 || count > 2)
+            continue;
+        BytePair& pair = filters.runEnd[exact];
+        int found = 0;
+        for (unsigned c = 0; c < 256; ++c)
+            if (follow.has(static_cast<unsigned char>(c)))
+                (found++ == 0 ? pair.a : pair.b) = static_cast<unsigned char>(c);
+        if (count == 1)
+            pair.b = pair.a;
+        filters.runBytes[exact] = runBytes[exact];
+        filters.hasRunEnd[exact] = true;
+    }
+}
+
 void prepareFilters(Program& program, char* prefixStorage, bool* visited) {
     Filters& filters = program.filters;
     const FirstStepWalk first(program, visited);
@@ -661,6 +694,7 @@ void prepareFilters(Program& program, char* prefixStorage, bool* visited) {
         }
     }
     prepareFixedCharacter(program, filters);
+    prepareRunEnd(program, filters);
 }
 
 /// One block holds the program and all it points to but the growing stacks, so building it fails

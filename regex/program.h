@@ -58,6 +58,8 @@ struct Step {
     /// that one can begin with, [0] ignoring case and [1] exactly; trials that leave another byte
     /// next are not worth making. Null otherwise.
     const ByteSet* follow;
+    /// With `follow`: its one byte, or -1 when it holds several; a backward scan finds it by memrchr.
+    std::int16_t soleFollow[2];
     const char* text;        ///< ATOM_TEXT
     std::uint16_t number;    ///< Open, Close, BackReference: the subexpression; LoopEnter, LoopNext: the loop
     std::uint32_t target;    ///< Split, Jump, LoopEnter, LoopNext
@@ -158,6 +160,12 @@ struct Filters {
     ByteRange scanRanges[2][kMaxScanRanges];
     /// The prefix of every match; its length is 0 when matches begin differently.
     Prefix prefix;
+    /// A pattern that begins with a repeat of one character that may run zero times, followed by
+    /// a character the repeat never takes (`a*b`, ` *=`): every match begins a run of `runBytes`
+    /// that ends on a byte of `runEnd`, so a start is looked for from there backwards.
+    bool hasRunEnd[2];
+    BytePair runEnd[2];
+    ByteSet runBytes[2];
     /// A pattern of alternatives that each begin with a prefix: every match begins with one of them.
     std::size_t alternativeCount;
     Prefix alternatives[kMaxAlternatives];

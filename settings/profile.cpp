@@ -37,8 +37,11 @@ std::optional<std::string> Profile::defaultProfilePath() {
 }
 
 bool Profile::hasSignature(const std::string& path) {
-    // Only the beginning counts, so the signature is read whole rather than through its buffer.
-    const std::string value = getPrivateProfileString(kSignature.section, kSignature.name, "", chosenFile(path).c_str());
+    // The question is about the file the user just chose, as it is now. Only the beginning
+    // counts, so the signature is read whole rather than through its buffer.
+    const std::string file = chosenFile(path);
+    checkPrivateProfile(file.c_str());
+    const std::string value = getPrivateProfileString(kSignature.section, kSignature.name, "", file.c_str());
     return value.starts_with(kSignatureText);
 }
 

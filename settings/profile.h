@@ -1,8 +1,9 @@
 // The viewer's settings: typed access to every key of the profile file, read and written at once.
 //
-// Nothing is cached: every getter reads the file and every setter writes it, so other running
-// copies of the viewer and the libraries that keep sections in the same file always see the latest
-// values. A missing key, file or unreadable value yields the key's default. Setters return false
+// The file is read once and every setter writes it at once (`private_profile.h`); the libraries
+// that keep sections in the same file share what this process read. Other running copies' changes
+// are seen once the program regains the focus, when the file is checked for them. A missing key,
+// file or unreadable value yields the key's default. Setters return false
 // when the write failed or the value was refused (out of its range, longer than its limit); the file
 // is then left as it was.
 #pragma once

@@ -1,53 +1,41 @@
-// Escaping bytes for JSON: UTF-8 kept, stray bytes through Windows-1252, controls as escapes.
+// JSON string literals through nlohmann-json's serializer, which escapes what JSON requires; only
+// the choice of what else is shown as an escape is made here.
 #include "znlpp/json_text.h"
 
 #include "znlpp/terminal_text.h"
 
-#include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace znl::pp {
 
 namespace {
 
-void appendEscape(std::string& out, std::uint32_t codePoint) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += kHex[codePoint >> shift & 0xF];
+/// Appends `utf8` escaped for a JSON string, without quotes; with `asciiOnly` every character
+/// beyond ASCII (and DEL) as a `\u` escape too.
+void appendEscaped(std::string& out, std::string_view utf8, bool asciiOnly) {
+    const std::string literal = nlohmann::json(utf8).dump(-1, ' ', asciiOnly);
+    out.append(literal, 1, literal.size() - 2);
 }
 
 } // namespace
 
 void appendJsonString(std::string& out, std::string_view bytes) {
     out += '"';
+    std::size_t kept = 0; // start of the run of UTF-8 that stays as it is
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x80) {
-            if (const std::size_t length = utf8SequenceLength(bytes.substr(i))) {
-                out.append(bytes, i, length);
-                i += length;
-            } else {
-                appendEscape(out, windows1252CodePoint(c));
-                ++i;
-            }
+        const std::size_t length = c < 0x80 ? 1 : utf8SequenceLength(bytes.substr(i));
+        if (length > 0 && c != 0x7F) {
+            i += length;
             continue;
         }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F)
-                appendEscape(out, c);
-            else
-                out += static_cast<char>(c);
-        }
-        ++i;
+        // A byte that is no UTF-8 reads as its Windows-1252 character, shown as an escape so that
+        // the reader can tell it from the same character in UTF-8; DEL is shown as one as well.
+        appendEscaped(out, bytes.substr(kept, i - kept), false);
+        appendEscaped(out, terminalText(bytes.substr(i, 1)), true);
+        kept = ++i;
     }
+    appendEscaped(out, bytes.substr(kept), false);
     out += '"';
 }
 

@@ -169,9 +169,11 @@ void longLines() {
         std::string line;
     } cases[] = {
         {"^.*$", std::string(kLength, 'x')},
-        {"foo.*bar", repeatedText("foo ", kLength)},
-        {"x.*y", repeatedText("x-", kLength)},
-        {"[a-z]*;", repeatedText("abc ", kLength)},
+        // Every foo runs to the line's end and backs off over every b.
+        {"foo.*bar", repeatedText("foo rab ", kLength)},
+        // One back-off over the whole line.
+        {"x.*y[0-9]", "xy1" + std::string(kLength, '-') + "y-"},
+        {"[a-z]*;", repeatedText("abc ", kLength) + ";"},
         {"a*b", std::string(kLength, 'a') + "b"},
         {"a*a*a*a*a*a*a*a*b$", std::string(kLength, 'a') + "bx"},
     };

@@ -124,7 +124,8 @@ int main() {
         const std::string file = (work / ("request" + std::to_string(run) + ".c")).string();
         std::ofstream(file) << "int a;\nint b;\nint c;\n";
         auto begin = Clock::now();
-        znl::sendOpenFileRequest(file, 2, std::chrono::seconds(20), &problem);
+        if (znl::sendOpenFileRequest(file, 2, std::chrono::seconds(20), &problem) != znl::OpenFileAnswer::Handled)
+            std::fprintf(stderr, "bench_viewer: the request was not handled: %s\n", problem.c_str());
         first.push_back(milliseconds(Clock::now() - begin));
         begin = Clock::now();
         znl::sendOpenFileRequest(file, 3, std::chrono::seconds(20), &problem);

@@ -50,14 +50,20 @@ std::string FileRead::message(const std::string& path) const {
     return path + ": " + std::strerror(error);
 }
 
-std::optional<std::string> readAll(int fd) {
-    struct stat info {};
+namespace {
+
+/// What `fd`, whose status is `info`, still has to give; see `readAll`.
+std::optional<std::string> readAllOf(int fd, const struct stat& info) {
     std::string bytes;
+    // A regular file that reports its size gives less than asked only at its end: a short read
+    // needs no second one to confirm it, which saves a system call per header of a run. (/proc
+    // reports no size and may give its text in pieces.)
+    const bool endsAtShortRead = S_ISREG(info.st_mode) && info.st_size > 0;
     const std::size_t limit = largestRead();
     try {
         // Files that report no size (/proc) still have content: the loop reads until the end.
         // One byte beyond the size, so that the read which meets the end needs no larger buffer.
-        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        if (info.st_size > 0) {
             if (static_cast<std::uintmax_t>(info.st_size) >= limit)
                 return std::nullopt;
             bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
@@ -76,7 +82,10 @@ std::optional<std::string> readAll(int fd) {
                 return std::nullopt;
             if (got == 0)
                 break;
+            const bool shortRead = static_cast<std::size_t>(got) < bytes.size() - done;
             done += static_cast<std::size_t>(got);
+            if (endsAtShortRead && shortRead)
+                break;
         }
         bytes.resize(done);
     } catch (const std::bad_alloc&) {
@@ -85,16 +94,16 @@ std::optional<std::string> readAll(int fd) {
     return bytes;
 }
 
-namespace {
-
-/// The open descriptor of the regular file at `path`, or -1 with `result` telling why not.
-int openRegular(const std::string& path, FileRead& result) {
+/// The open descriptor of the regular file at `path` with its status in `info`, or -1 with
+/// `result` telling why not.
+int openRegular(const std::string& path, FileRead& result, struct stat& info) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
     if (fd < 0) {
         result.error = errno;
-        // A socket cannot be opened at all (ENXIO): its kind says more than the error.
-        const bool other = ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        // A socket cannot be opened at all (ENXIO): its kind says more than the error. A name
+        // that is not there (an include search tries many) needs no second look.
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        const bool other = !missing && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
         result.problem = other ? ReadProblem::NotRegular : ReadProblem::CannotOpen;
         return -1;
     }
@@ -116,9 +125,17 @@ int openRegular(const std::string& path, FileRead& result) {
 
 } // namespace
 
+std::optional<std::string> readAll(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        info = {}; // no size: read until the end
+    return readAllOf(fd, info);
+}
+
 FileRead checkRegularFile(const std::string& path) {
     FileRead result;
-    const int fd = openRegular(path, result);
+    struct stat info {};
+    const int fd = openRegular(path, result, info);
     if (fd >= 0)
         ::close(fd);
     return result;
@@ -126,11 +143,12 @@ FileRead checkRegularFile(const std::string& path) {
 
 FileRead readRegularFile(const std::string& path) {
     FileRead result;
-    const int fd = openRegular(path, result);
+    struct stat info {};
+    const int fd = openRegular(path, result, info);
     if (fd < 0)
         return result;
     errno = 0;
-    result.bytes = readAll(fd);
+    result.bytes = readAllOf(fd, info);
     if (!result.bytes) {
         result.error = errno;
         result.problem = errno == 0 ? ReadProblem::TooLarge : ReadProblem::ReadFailed;

@@ -5,6 +5,7 @@
 #include "platform/core/atomic_file.h"
 #include "platform/core/file_contents.h"
 #include "platform/core/paths.h"
+#include "platform/core/profile_cache.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -266,13 +267,29 @@ bool writable(const char* section, const char* key, const char* value) {
 
 // ---- Files -----------------------------------------------------------------------------------
 
-/// The file's bytes, or none when it cannot be read. Readers take no lock: every write replaces
-/// the file by rename, so an open sees either the whole old file or the whole new one.
-std::optional<std::string> readProfile(const char* file) {
-    const auto path = privateProfilePath(file);
+/// Where the cache keeps `file`: its path made absolute, so that a relative name means the same
+/// file after the current directory changed. None where `privateProfilePath` has none.
+std::optional<std::string> cachedPath(const char* file) {
+    auto path = privateProfilePath(file);
+    if (path && path->front() != '/')
+        if (const auto full = fullPath(*path))
+            return full;
+    return path;
+}
+
+/// The file as this process last read it (reading it now the first time); null when there is no
+/// path for it. Readers take no lock: every write replaces the file by rename, so a read sees
+/// either the whole old file or the whole new one.
+std::shared_ptr<const ProfileFile> readProfile(const char* file) {
+    const auto path = cachedPath(file);
     if (!path)
-        return std::nullopt;
-    return readFileContents(*path);
+        return nullptr;
+    return ProfileCache::instance().file(*path);
+}
+
+/// The file's lines as this process last read it; none for a missing or unreadable file.
+std::vector<Line> linesOf(const ProfileFile* file) {
+    return file && file->bytes ? splitLines(*file->bytes) : std::vector<Line>{};
 }
 
 /// Creates `directory` and its missing parents, private to the user as configuration should be.
@@ -345,6 +362,7 @@ private:
     }
 
     Attempt tryLock(bool create) {
+        ProfileCache::countAccess();
         bool created = false;
         int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
@@ -379,9 +397,7 @@ private:
 /// The reader's value of `key`, or none when the file, the section or the key is missing.
 std::optional<std::string> findValue(const char* section, const char* key, const char* file) {
     const auto content = readProfile(file);
-    if (!content)
-        return std::nullopt;
-    const auto lines = splitLines(*content);
+    const auto lines = linesOf(content.get());
     if (const auto range = findSection(lines, trim(section)))
         if (const auto at = findKey(lines, *range, trim(key))) {
             const std::string_view text = lines[*at].text;
@@ -395,9 +411,15 @@ std::optional<std::string> findValue(const char* section, const char* key, const
 /// left missing, which is success; a change to the same bytes writes nothing.
 template <typename Change>
 bool replaceUnderLock(const char* file, bool create, Change change) {
-    const auto path = privateProfilePath(file);
+    const auto path = cachedPath(file);
     if (!path)
         return false;
+    // Whatever happened, this process's readers see the file as it is now, the keys that other
+    // programs wrote since it was last read included.
+    struct Reread {
+        const std::string& path;
+        ~Reread() { ProfileCache::instance().reload(path); }
+    } reread{*path};
     if (create && std::string_view(file).find('/') == std::string_view::npos &&
         !makeDirectories(std::string(directoryPart(*path))))
         return false;
@@ -488,23 +510,34 @@ bool writePrivateProfileString(const char* section, const char* key, const char*
 }
 
 bool copyPrivateProfile(const char* source, const char* destination) {
-    const auto bytes = readProfile(source);
-    if (!bytes)
+    // A copy takes the source as it is now, not as this process last read it.
+    const auto path = cachedPath(source);
+    const auto read = path ? ProfileCache::instance().reload(*path) : nullptr;
+    if (!read || !read->bytes)
         return false;
-    return replaceUnderLock(destination, true, [&](const std::string&) { return *bytes; });
+    return replaceUnderLock(destination, true, [&](const std::string&) { return *read->bytes; });
 }
 
 std::vector<std::string> privateProfileKeys(const char* section, const char* file) {
     if (!section)
         return {};
     const auto content = readProfile(file);
-    return keyNames(splitLines(content ? std::string_view(*content) : std::string_view{}), trim(section));
+    return keyNames(linesOf(content.get()), trim(section));
 }
 
 std::vector<std::string> privateProfileSections(const char* file) {
     const auto content = readProfile(file);
-    return sectionNames(splitLines(content ? std::string_view(*content) : std::string_view{}));
+    return sectionNames(linesOf(content.get()));
 }
+
+void checkPrivateProfiles() { ProfileCache::instance().checkAll(); }
+
+void checkPrivateProfile(const char* file) {
+    if (const auto path = cachedPath(file))
+        ProfileCache::instance().check(*path);
+}
+
+std::uint64_t privateProfileFileAccesses() { return ProfileCache::accesses(); }
 
 std::string getProfileString(const char* section, const char* key, const char* defaultValue) {
     return getPrivateProfileString(section, key, defaultValue, kSystemProfileName);

@@ -8,10 +8,17 @@
 // A write is atomic and runs under an exclusive `flock` across its read-modify-write, so two programs
 // writing one file never lose each other's keys and a failed or interrupted write leaves the old file
 // whole. Writes go through `AtomicFileWriter`, so its `failNextRename` hook makes the next one fail.
+//
+// A process reads each file once and keeps it in memory: a read goes to the disk only the first
+// time. A write goes to the file at once and leaves this process seeing the file as the write left
+// it, with whatever other programs wrote before. Their later changes are seen after
+// `checkPrivateProfiles`, which a program calls when it regains the user's focus; it is safe to
+// call from any thread, as every operation here is.
 #pragma once
 
 #include "platform/core/export.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +60,17 @@ ZNL_PLATFORM_API bool copyPrivateProfile(const char* source, const char* destina
 ZNL_PLATFORM_API std::vector<std::string> privateProfileKeys(const char* section, const char* file);
 /// The section names of `file` in file order (first spelling of each).
 ZNL_PLATFORM_API std::vector<std::string> privateProfileSections(const char* file);
+
+/// Looks at every profile file this process has read (its identity, size and modification time)
+/// and reads again those that another program changed, created or removed since.
+ZNL_PLATFORM_API void checkPrivateProfiles();
+/// The same for `file` alone, for a question about the file as it is now (read it when this
+/// process has not read it yet).
+ZNL_PLATFORM_API void checkPrivateProfile(const char* file);
+
+/// Test hook: how many times the operations here have opened or looked at a profile file (`open`,
+/// `stat`) in this process so far.
+ZNL_PLATFORM_API std::uint64_t privateProfileFileAccesses();
 
 /// The same operations on the system profile, `system.ini` in the Windows directory.
 ZNL_PLATFORM_API std::string getProfileString(const char* section, const char* key, const char* defaultValue);

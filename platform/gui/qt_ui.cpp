@@ -2,6 +2,7 @@
 #include "platform/gui/qt_ui.h"
 
 #include "platform/core/console_ui.h"
+#include "platform/core/private_profile.h"
 #include "platform/gui/key_press_recorder.h"
 #include "platform/gui/qt_text.h"
 
@@ -60,9 +61,15 @@ void nest(int& depth, bool shown) {
 }
 } // namespace
 
-QtUi::QtUi() : keys_(std::make_unique<KeyPressRecorder>()), previous_(installUi(this)) {}
+QtUi::QtUi() : keys_(std::make_unique<KeyPressRecorder>()), previous_(installUi(this)) {
+    profileCheck_ = QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            checkPrivateProfiles();
+    });
+}
 
 QtUi::~QtUi() {
+    QObject::disconnect(profileCheck_);
     installUi(previous_);
     if (shownCursor_)
         QApplication::restoreOverrideCursor();

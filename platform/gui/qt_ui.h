@@ -5,6 +5,7 @@
 #include "platform/gui/export.h"
 
 #include <QCursor>
+#include <QMetaObject>
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,9 @@ namespace znl {
 class KeyPressRecorder;
 
 /// Construct one after the `QApplication`: it installs itself as `znl::ui()` for its lifetime and
-/// restores the previous `Ui` when destroyed.
+/// restores the previous `Ui` when destroyed. Meanwhile, whenever the application becomes active,
+/// the profile files are checked for what other programs wrote while the user was away
+/// (`checkPrivateProfiles`).
 ///
 ///     QApplication app(argc, argv);
 ///     znl::QtUi qtUi;
@@ -45,6 +48,7 @@ private:
     int backgroundDepth_ = 0;
     std::optional<Qt::CursorShape> shownCursor_; ///< the override entry of this object, if any
     Ui* previous_;
+    QMetaObject::Connection profileCheck_;
 };
 
 } // namespace znl

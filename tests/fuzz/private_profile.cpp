@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (old.find('\0') != std::string::npos)
         return 0; // a name with a NUL in it could not even be asked for
     const std::string path = fuzz::writeScratchFile("fuzz.ini", old);
+    checkPrivateProfiles(); // the last input's file was rewritten behind the cache's back
 
     Contents expected = readAll(path.c_str());
     const std::string foldedSection = folded(trimmed(section));

@@ -149,7 +149,7 @@ TEST_F(GrepDialogTest, ControlsAndFieldsFromTheSession) {
     for (int number : {3301, 3200}) {
         const QString syntax = control(dialog, number)->toolTip();
         EXPECT_FALSE(syntax.contains('\n')) << number;
-        for (const char* part : {"[a-z]", "\\<", "\\{m,n\\}", "\\(...\\)", "a\\|b", "\\1-\\9", "plain text"})
+        for (const char* part : {"[a-z]", "\\<", "\\{m,n\\}", "\\(...\\)", "\\|", "\\1-\\9", "plain text"})
             EXPECT_TRUE(syntax.contains(QLatin1String(part))) << number << " " << part;
     }
     EXPECT_EQ(control<QLineEdit>(dialog, 3302)->text(), "*.c");

@@ -224,6 +224,9 @@ TEST_F(TreeSearch, ErrorsAtTheStartLeaveTheSessionIdle) {
 }
 
 TEST_F(TreeSearch, NoFiltersEndsAtOnce) {
+    // A budget no loaded machine exhausts: with worker threads a short one may end the first
+    // slice before the walk has even started, which says nothing about the empty filter list.
+    session.sliceBudget = std::chrono::seconds{60};
     session.setPattern("int");
     ASSERT_EQ(startSearch(session), kRunAllWindows);
     EXPECT_EQ(runToEnd(session), 1);

@@ -161,6 +161,7 @@ TEST_F(PrivateProfile, AFinalCarriageReturnStaysWithItsLine) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("a.ini", c.content);
+        checkPrivateProfiles(); // rewritten behind the cache's back, as an editor would
         std::vector<std::string> sections = privateProfileSections(path.c_str());
         const std::string before = getPrivateProfileString("A", "k", "<default>", path.c_str());
         EXPECT_TRUE(writePrivateProfileString(c.section, c.key, "1", path.c_str())) << c.content;
@@ -281,6 +282,7 @@ TEST_F(PrivateProfile, TwoProcessesWritingAtOnceLoseNoKey) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
+    checkPrivateProfiles(); // the child may have written last
     EXPECT_EQ(privateProfileKeys("Even", path.c_str()).size() + privateProfileKeys("Odd", path.c_str()).size(),
               2u * kKeys);
     for (const char* prefix : {"child", "parent"})

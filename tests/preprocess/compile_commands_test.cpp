@@ -14,35 +14,49 @@
 namespace znl {
 namespace {
 
-TEST(JsonDocument, ReadsWhatIsJsonAndNamesTheLineOfWhatIsNot) {
+TEST(JsonDocument, ReadsWhatIsJsonAndNamesThePlaceOfWhatIsNot) {
     std::string error;
     const auto document = readJson(R"( [ {"a": "x\"\\\/\n\u00e9\ud83d\ude00", "b": [1, -2.5e3, true, false, null], "c": {}} ] )", &error);
     ASSERT_TRUE(document) << error;
-    const JsonValue& object = document->array()->front();
-    EXPECT_EQ(*object.member("a")->string(), "x\"\\/\n\xc3\xa9\xf0\x9f\x98\x80");
-    EXPECT_EQ(object.member("b")->array()->size(), 5u);
-    EXPECT_TRUE(object.member("c")->object());
-    EXPECT_EQ(object.member("d"), nullptr);
+    const Json& object = document->front();
+    EXPECT_EQ(*jsonString(object, "a"), "x\"\\/\n\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_EQ(object.at("b").size(), 5u);
+    EXPECT_TRUE(object.at("c").is_object());
+    EXPECT_EQ(jsonString(object, "d"), nullptr);    // no such member
+    EXPECT_EQ(jsonString(object, "b"), nullptr);    // not a string
+    EXPECT_EQ(jsonString(*document, "a"), nullptr); // not an object
 
     struct Bad {
         std::string text;
         std::string error;
     };
     const Bad bad[] = {
-        {"", "line 1: unexpected end of text"},
-        {"[1,\n2,\n]", "line 3: expected a value"},
-        {"{\"a\" 1}", "line 1: expected ':'"},
-        {"[\"abc", "line 1: unterminated string"},
-        {"[\"a\tb\"]", "line 1: control character in a string"},
-        {"[1] [2]", "line 1: text after the document"},
-        {"[tru]", "line 1: unknown word"},
-        {"[\"\\q\"]", "line 1: unknown escape in a string"},
+        {"", "line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {"[1,\n2,\n]", "line 3, column 1: syntax error while parsing value - unexpected ']'"},
+        {"{\"a\" 1}", "line 1, column 6: syntax error while parsing object separator - unexpected number literal; expected ':'"},
+        {"[\"a\tb\"]", "line 1, column 4: syntax error while parsing value - invalid string: control character U+0009"},
+        {"[1] [2]", "line 1, column 5: syntax error while parsing value - unexpected '['; expected end of input"},
+        {"[tru]", "line 1, column 5: syntax error while parsing value - invalid literal"},
+        {"[\"\\q\"]", "line 1, column 4: syntax error while parsing value - invalid string: forbidden character after backslash"},
+        {"[\n\"x\",\n\"\xc3\"]", "line 3, column 3: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
+        {"[\"\\ud800\"]", "line 1, column 9: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF"},
+        // The token read last is left out of the message: here it would be the rest of the file.
+        {"[\"" + std::string(100000, 'a'), "line 1, column 100003: syntax error while parsing value - invalid string: missing closing quote"},
+        {"[1,\n1e999]", "line 2: number overflow parsing '1e999'"},
+        {"[\n\n-0.5e+" + std::string(1000, '6') + "]", "line 3: number overflow parsing '-0.5e+" + std::string(34, '6') + "...'"},
         {std::string(100000, '['), "line 1: nested too deeply"},
+        {"[\n" + std::string(kMaxJsonNesting + 1, '['), "line 2: nested too deeply"},
     };
     for (const Bad& c : bad) {
         error.clear();
         EXPECT_FALSE(readJson(c.text, &error)) << c.text.substr(0, 20);
-        EXPECT_EQ(error, c.error) << c.text.substr(0, 20);
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+    }
+    // As deep as allowed, and no deeper.
+    for (const int depth : {kMaxJsonNesting + 1, kMaxJsonNesting + 2}) {
+        const std::string nested = std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+        EXPECT_EQ(readJson(nested, &error).has_value(), depth <= kMaxJsonNesting + 1) << depth;
     }
 }
 
@@ -116,7 +130,7 @@ TEST(CompileCommands, UnusableDatabasesAreRefusedWithTheirPlace) {
         {"{}", "not an array of entries"},
         {"[{\"directory\": \"/\", \"file\": \"a.c\"}]", "entry 1 needs"},
         {"[{\"directory\": \"/\", \"file\": \"a.c\", \"command\": \"cc 'a.c\"}]", "entry 1 needs"},
-        {"[\n{\"directory\": \"/\"\n\"file\": 1}]", "line 3: expected ',' or '}'"},
+        {"[\n{\"directory\": \"/\"\n\"file\": 1}]", "line 3, column 6: syntax error while parsing object - unexpected string literal; expected '}'"},
     };
     for (const Case& c : cases) {
         std::string error;

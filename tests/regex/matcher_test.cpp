@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"a*", kExact, kA300.c_str(), 0, 1, 0, 300}, SearchCase{"a*b", kExact, "xxab", 0, 1, 2, 4},
         SearchCase{"a\\{1,2\\}b", kExact, "aaab", 0, 1, 1, 4}, SearchCase{"a\\{1,\\}b", kExact, "aaxaab", 0, 1, 3, 6},
         SearchCase{"a*a*b", kExact, "aaab", 0, 1, 0, 4}, SearchCase{".*", kExact, "abc", 1, 1, 1, 3},
+        // A run before a character it never takes: the start lies where the run begins.
+        SearchCase{"a*b", kExact, "xaab", 0, 1, 1, 4}, SearchCase{"a*b", kExact, "xaab", 2, 1, 2, 4},
+        SearchCase{"a*b", kIgnoreCase, "xAaB", 0, 1, 1, 4}, SearchCase{"a*b", kExact, "xaaBab", 0, 1, 4, 6},
+        SearchCase{" *=", kExact, "x  = 1", 0, 1, 1, 4}, SearchCase{"[a-z]*(", kExact, "if (x) f(y)", 0, 1, 3, 4},
+        SearchCase{"[a-z]*(", kExact, "if (x) f(y)", 4, 1, 7, 9}, SearchCase{"a*b", kShortest, "caab", 0, 1, 1, 4},
         // Words.
         SearchCase{"\\<int\\>", kExact, "int x", 0, 1, 0, 3}, SearchCase{"\\<int\\>", kExact, "(int)", 0, 1, 1, 4},
         SearchCase{"\\<int\\>", kExact, "print", 0, 0, 0, 0}, SearchCase{"\\<int\\>", kExact, "int_x", 0, 0, 0, 0},

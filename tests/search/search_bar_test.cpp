@@ -146,6 +146,14 @@ TEST_F(SearchBarTest, EscapeCancelsASearchAndAReplaceAllFromTheirFirstLine) {
     EXPECT_EQ(text(), "x\nx\nx\n") << "looked for at the first line, before anything was replaced";
 }
 
+TEST_F(SearchBarTest, TheREBoxGivesThePatternSyntaxInOneLine) {
+    open("one\n");
+    const QString syntax = box("408").toolTip();
+    EXPECT_FALSE(syntax.contains('\n'));
+    for (const char* part : {"[a-z]", "\\<", "\\{m,n\\}", "\\(...\\)", "\\|", "\\1-\\9"})
+        EXPECT_TRUE(syntax.contains(QLatin1String(part))) << part;
+}
+
 TEST_F(SearchBarTest, ABadPatternNamesItselfUpToTheError) {
     open("one\n");
     setSearch("a\\(b", true, true);

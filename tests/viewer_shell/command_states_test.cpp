@@ -433,6 +433,20 @@ TEST_F(CommandStatesTest, CtrlCAndEscapeCancelARunThatWorksInTheBackground) {
     }
 }
 
+TEST_F(CommandStatesTest, ATerminationSignalDuringARunCancelsItAndClosesWithoutABox) {
+    bool closed = false;
+    whileRunning([&] {
+        QObject::connect(frame.get(), &MainFrame::closeAgreed, [&closed] { closed = true; });
+        frame->closeWhenRunEnded(); // what SIGTERM does
+    });
+    for (int i = 0; i < 20 && !closed; ++i) {
+        QTest::qWait(20);
+        settle();
+    }
+    EXPECT_TRUE(closed) << "the frame closed once the run had stopped";
+    EXPECT_TRUE(ui.boxes.empty()) << "nobody may be there to answer: " << ui.shownTexts().front();
+}
+
 TEST_F(CommandStatesTest, TheGuidesKeyboardEntryListsEveryKey) {
     const std::string guide = TempDir::read(std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
                                             "/help/index.html");

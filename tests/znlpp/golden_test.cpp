@@ -15,8 +15,12 @@
 //   expected/ files that must exist after the run in the run's directory, with this content
 // A case says which compiler its run reads with (--no-compiler, --compiler, --from-compiler, a
 // profile or a compilation database) or brings its own PATH, so that no case depends on the cc
-// of the machine. In the outputs "@DIR@" stands for the run's directory. ZNLPP_UPDATE_GOLDEN=1 rewrites stdout,
-// stderr and status from what the program printed, for a case whose change was intended.
+// of the machine. In the outputs "@DIR@" stands for the run's directory.
+//
+// ZNLPP_UPDATE_GOLDEN=1 rewrites stdout, stderr and status from what the program printed, for a
+// case whose change was intended, and then fails with "updated N cases": a run with the variable
+// set never passes, so that it cannot stand for a green one. Review the change (git diff) and run
+// again without it. ZNLPP_GOLDEN_CASES names another folder of cases than the project's.
 #include "tests/support/file_kinds.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,9 +81,14 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+fs::path casesFolder() {
+    const char* chosen = std::getenv("ZNLPP_GOLDEN_CASES");
+    return chosen && chosen[0] ? fs::path(chosen) : fs::path(ZNLPP_CASES);
+}
+
 std::vector<GoldenCase> allCases() {
     std::vector<GoldenCase> cases;
-    for (const fs::directory_entry& entry : fs::directory_iterator(ZNLPP_CASES))
+    for (const fs::directory_entry& entry : fs::directory_iterator(casesFolder()))
         if (entry.is_directory())
             cases.push_back({entry.path().filename().string(), entry.path()});
     std::sort(cases.begin(), cases.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -96,6 +105,8 @@ struct RunAs {
 struct RunEnvironment {
     std::optional<RunAs> runAs;
     std::optional<std::string> path;
+    std::string program = ZNLPP_PROGRAM;
+    std::vector<std::string> variables; ///< NAME=VALUE beyond those of every run
 };
 
 /// Carries out the setup steps. `runAs` is set when the case must run as an unprivileged user.
@@ -164,11 +175,18 @@ RunOutput runProgram(const std::vector<std::string>& args, const std::string& di
                      const RunEnvironment& environment, const std::string& input) {
     const std::optional<RunAs>& runAs = environment.runAs;
     std::vector<std::string> argStore = runAs ? asUser(*runAs) : std::vector<std::string>{};
-    argStore.push_back(ZNLPP_PROGRAM);
+    argStore.push_back(environment.program);
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<std::string> envStore;
+    auto setHere = [&](std::string_view text) {
+        return std::any_of(environment.variables.begin(), environment.variables.end(), [&](const std::string& variable) {
+            return text.starts_with(variable.substr(0, variable.find('=') + 1));
+        });
+    };
     for (char** e = environ; *e; ++e) {
         const std::string_view text(*e);
+        if (setHere(text))
+            continue;
         if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("XDG_CACHE_HOME=") &&
             !text.starts_with("LC_ALL=") && !(runAs && (text.starts_with("TMPDIR=") || text.starts_with("XDG_RUNTIME_DIR="))) &&
             !(environment.path && text.starts_with("PATH=")))
@@ -179,6 +197,7 @@ RunOutput runProgram(const std::vector<std::string>& args, const std::string& di
     envStore.push_back("XDG_CONFIG_HOME=" + scratch + "/config");
     envStore.push_back("XDG_CACHE_HOME=" + scratch + "/cache");
     envStore.push_back("LC_ALL=C");
+    envStore.insert(envStore.end(), environment.variables.begin(), environment.variables.end());
     if (runAs)
         envStore.push_back("TMPDIR=" + scratch);
     auto pointers = [](std::vector<std::string>& store) {
@@ -239,11 +258,37 @@ bool choosesItsCompiler(const std::vector<std::string>& args, const RunEnvironme
     return false;
 }
 
+bool updating() { return std::getenv("ZNLPP_UPDATE_GOLDEN") != nullptr; }
+
+/// Counts the cases an update run rewrote and fails the run at its end, however many they were.
+class UpdateReport : public ::testing::Environment {
+public:
+    static void caseUpdated() { ++updated_; }
+    void TearDown() override {
+        if (updating())
+            ADD_FAILURE() << "updated " << updated_ << (updated_ == 1 ? " case" : " cases")
+                          << " (ZNLPP_UPDATE_GOLDEN is set): review the change with git diff, then run again without it";
+    }
+
+private:
+    static inline int updated_ = 0;
+};
+
+const ::testing::Environment* const updateReport = ::testing::AddGlobalTestEnvironment(new UpdateReport);
+
+/// Writes `text` to `path` unless it holds that already; whether it wrote.
+bool replaceText(const fs::path& path, const std::string& text) {
+    if (fs::exists(path) && readText(path) == text)
+        return false;
+    writeText(path, text);
+    return true;
+}
+
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, PrintsWhatTheCaseExpects) {
     const GoldenCase& golden = GetParam();
-    const bool updating = std::getenv("ZNLPP_UPDATE_GOLDEN") != nullptr;
+    const bool updating = ::updating();
     ASSERT_TRUE(fs::exists(golden.folder / "args")) << golden.name << " has no args file";
     for (const char* expectation : {"stdout", "stderr", "status"})
         EXPECT_TRUE(updating || fs::exists(golden.folder / expectation))
@@ -277,9 +322,11 @@ TEST_P(Golden, PrintsWhatTheCaseExpects) {
     const std::string out = withPlaceholders(actual.out, run.path());
     const std::string err = withPlaceholders(actual.err, run.path());
     if (updating) {
-        writeText(golden.folder / "stdout", out);
-        writeText(golden.folder / "stderr", err);
-        writeText(golden.folder / "status", std::to_string(actual.status) + "\n");
+        bool changed = replaceText(golden.folder / "stdout", out);
+        changed = replaceText(golden.folder / "stderr", err) || changed;
+        changed = replaceText(golden.folder / "status", std::to_string(actual.status) + "\n") || changed;
+        if (changed)
+            UpdateReport::caseUpdated();
     }
     EXPECT_EQ(out, readText(golden.folder / "stdout")) << "standard output of " << golden.name;
     EXPECT_EQ(err, readText(golden.folder / "stderr")) << "standard error of " << golden.name;
@@ -296,6 +343,39 @@ TEST_P(Golden, PrintsWhatTheCaseExpects) {
                 << relative << " after " << golden.name;
         }
     }
+}
+
+TEST(GoldenUpdate, RewritesTheStaleCasesAndFails) {
+    if (updating())
+        GTEST_SKIP() << "an update run itself";
+    TempDir copy;
+    const fs::path cases = fs::path(copy.path()) / "cases";
+    fs::create_directory(cases);
+    for (const char* name : {"empty-file", "help"})
+        fs::copy(fs::path(ZNLPP_CASES) / name, cases / name, fs::copy_options::recursive);
+    writeText(cases / "help" / "stdout", "stale\n");
+    TempDir scratch;
+    fs::create_directory(fs::path(scratch.path()) / "out");
+    RunEnvironment plain;
+    plain.program = fs::read_symlink("/proc/self/exe").string();
+    plain.variables = {"ZNLPP_GOLDEN_CASES=" + cases.string()};
+    RunEnvironment update = plain;
+    update.variables.push_back("ZNLPP_UPDATE_GOLDEN=1");
+    const std::vector<std::string> args = {"--gtest_filter=Cases/Golden.*"};
+
+    const RunOutput first = runProgram(args, copy.path(), scratch.path(), update, "");
+    EXPECT_NE(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("updated 1 case ("), std::string::npos) << first.out;
+    EXPECT_EQ(readText(cases / "help" / "stdout"), readText(fs::path(ZNLPP_CASES) / "help" / "stdout"));
+    for (const char* file : {"args", "stdout", "stderr", "status"})
+        EXPECT_EQ(readText(cases / "empty-file" / file), readText(fs::path(ZNLPP_CASES) / "empty-file" / file)) << file;
+
+    // Nothing left to update: the update run fails still, and the plain run passes.
+    const RunOutput again = runProgram(args, copy.path(), scratch.path(), update, "");
+    EXPECT_NE(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("updated 0 cases ("), std::string::npos) << again.out;
+    const RunOutput checked = runProgram(args, copy.path(), scratch.path(), plain, "");
+    EXPECT_EQ(checked.status, 0) << checked.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(allCases()),

@@ -5,6 +5,7 @@
 #include "platform/gui/qt_text.h"
 #include "preprocess/source_file.h"
 #include "preprocess/visible_map.h"
+#include "regex/library.h"
 #include "settings/profile.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/history_edit.h"
@@ -73,6 +74,7 @@ void SearchBar::build() {
     auto* goAway = named<QPushButton>("406", QStringLiteral("Go Away"), searchPanel);
     caseBox_ = named<QCheckBox>("407", QStringLiteral("Case"), searchPanel);
     regularBox_ = named<QCheckBox>("408", QStringLiteral("RE"), searchPanel);
+    regularBox_->setToolTip(QStringLiteral("Regular expression: %1").arg(QString::fromLatin1(regex::kSyntaxSummary)));
     codeOnlyBox_ = named<QCheckBox>("421", QStringLiteral("Code only"), searchPanel);
     codeOnlyBox_->setToolTip(QStringLiteral("Search only the lines the compiler sees, outside comments"));
     expandButton_ = named<QPushButton>("411", QStringLiteral("Expand"), searchPanel);
