@@ -50,7 +50,7 @@ int TEXT_FILE::convertTabs(std::uint32_t newTabSize) {
         if (!text)
             return kOutOfMemory;
         convertLine(text, tabSize_, newTabSize, buffer);
-        if (!converted->append(buffer.c_str()))
+        if (!converted->append(buffer.c_str(), lines_->lineEnd(n)))
             return kOutOfMemory;
     }
     adopt(std::move(converted));

@@ -70,7 +70,9 @@ bool TEXT_FILE::insertLine(bool before, std::uint32_t line, const char* text) {
     if (!lines_ || lineCount_ >= LINE_STORE::kMaxLines)
         return false;
     const unsigned at = before ? line : line + 1u;
-    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint32_t>(at), text))
+    // A line opened beside another is part of its run of lines: it ends as that line does.
+    const LineEnd end = line >= 1 && line <= lineCount_ ? lines_->lineEnd(line) : lineEnd_;
+    if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint32_t>(at), text, end))
         return false;
     ++lineCount_;
     modified_ = true;
@@ -99,8 +101,9 @@ bool TEXT_FILE::joinLines(std::uint32_t line) {
     if (!second)
         return false;
     joined += second;
+    const LineEnd end = lines_->lineEnd(line + 1);
     // Replace first: if the store cannot take the joined text, nothing has changed yet.
-    if (!TEXT_FILE::replaceLine(line, joined.c_str()))
+    if (!TEXT_FILE::replaceLine(line, joined.c_str()) || !lines_->setLineEnd(line, end))
         return false;
     return TEXT_FILE::deleteLine(static_cast<std::uint32_t>(line + 1));
 }
@@ -132,8 +135,9 @@ int TEXT_FILE::load(LineSource& source) {
     if (!store)
         return kOutOfMemory;
     std::string_view line;
-    while (source.next(line))
-        if (!store->append(line))
+    LineEnd end = LineEnd::Lf;
+    while (source.next(line, end))
+        if (!store->append(line, end))
             return kOutOfMemory;
     adopt(std::move(store));
     return lineCount_ == 0 ? kFileEmpty : kDone;
@@ -185,7 +189,11 @@ int TEXT_FILE::openNamed(const std::string& path) {
     lineEnd_ = FileLineSource::firstLineEnd(bytes);
     finalLineEnd_ = FileLineSource::endsWithLineEnd(bytes);
     FileLineSource source(bytes);
-    return load(source);
+    const int code = load(source);
+    // A last line without a line end gets one once a line follows it: its neighbour's.
+    if (code == kDone && !finalLineEnd_ && lineCount_ >= 2)
+        lines_->setLineEnd(lineCount_, lines_->lineEnd(lineCount_ - 1));
+    return code;
 }
 
 int TEXT_FILE::loadFromList(const char* const* texts, std::uint32_t count) {
@@ -201,6 +209,9 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
     if (!writer.begin())
         return openFailure;
     const std::uint32_t count = shownLines ? lineCount() : storedLineCount();
+    // A view that shows every line shows them in their order: its lines keep their own line ends.
+    const bool ownLineEnds = !shownLines || count == storedLineCount();
+    LineEnd previous = LineEnd::Lf;
     for (std::uint32_t n = 1; n <= count; ++n) {
         const auto line = static_cast<std::uint32_t>(n);
         const char* text = shownLines ? lineText(line) : realLineText(line);
@@ -211,8 +222,16 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
             text = "";
         }
         writer.write(text, std::strlen(text));
-        if (n < count || finalLineEnd_)
-            writer.write(lineEnd_.data(), lineEnd_.size());
+        if (n < count || finalLineEnd_) {
+            LineEnd end = ownLineEnds ? lines_->lineEnd(line) : lineEnd_;
+            // After edits an empty LF line may follow a CR line end: the two would read as one CR LF,
+            // and the empty line would be gone.
+            if (end == LineEnd::Lf && previous == LineEnd::Cr && !*text)
+                end = LineEnd::Cr;
+            const std::string_view bytes = lineEndBytes(end);
+            writer.write(bytes.data(), bytes.size());
+            previous = end;
+        }
     }
     return writer.commit() ? kDone : kCannotWrite;
 }
