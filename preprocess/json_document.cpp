@@ -38,21 +38,35 @@ std::size_t tooDeepAt(std::string_view text) {
     return text.size();
 }
 
-/// nlohmann's message without its prefix and without the token it last read, which for an
-/// unterminated string is the rest of the file: "line 3, column 1: syntax error while parsing
-/// value - unexpected ']'; expected '[', '{', or a literal".
+/// nlohmann's message without its prefix: "line 3, column 1: syntax error while parsing value -
+/// unexpected ']'; expected '[', '{', or a literal". After a lexical error the message ends with
+/// the token read last, which for an unterminated string is the rest of the file and may hold
+/// any text: it goes, with what follows it.
 std::string parseProblem(const Json::parse_error& failure) {
     std::string message = failure.what();
     if (const auto at = message.find("parse error at "); at != std::string::npos)
         message.erase(0, at + std::string_view("parse error at ").size());
-    if (const auto read = message.find("; last read: '"); read != std::string::npos) {
-        const auto expected = message.rfind("'; expected ");
-        if (expected != std::string::npos && expected > read)
-            message.erase(read, expected + 1 - read);
-        else
-            message.erase(read);
-    }
+    if (const auto read = message.find("; last read: '"); read != std::string::npos)
+        message.erase(read);
     return message;
+}
+
+/// For the other failures of a parse (a number beyond the range of a double): the message
+/// without its prefix, the number it names cut short, and the line where that number stands.
+std::string otherProblem(std::string_view text, const Json::exception& failure) {
+    std::string message = failure.what();
+    if (const auto prefix = message.find("] "); prefix != std::string::npos)
+        message.erase(0, prefix + 2);
+    const auto open = message.find('\'');
+    const auto close = message.rfind('\'');
+    if (open == std::string::npos || close <= open)
+        return message;
+    const std::string token = message.substr(open + 1, close - open - 1);
+    constexpr std::size_t kShown = 40;
+    if (token.size() > kShown)
+        message.replace(open + 1, token.size(), token.substr(0, kShown) + "...");
+    const auto at = text.find(token);
+    return at == std::string_view::npos ? message : "line " + std::to_string(lineAt(text, at)) + ": " + message;
 }
 
 } // namespace
@@ -70,6 +84,8 @@ std::optional<Json> readJson(std::string_view text, std::string* error) {
         *error = "line " + std::to_string(lineAt(text, tooDeepAt(text))) + ": nested too deeply";
     } catch (const Json::parse_error& failure) {
         *error = parseProblem(failure);
+    } catch (const Json::exception& failure) {
+        *error = otherProblem(text, failure);
     } catch (const std::bad_alloc&) {
         *error = "too large for the memory of this machine";
     }

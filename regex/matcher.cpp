@@ -19,10 +19,10 @@ constexpr int kWorthwhileFirstBytes = 128;
 constexpr std::size_t kWorkPerAttempt = std::size_t{1} << 22;
 } // namespace
 
-LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end)
+LineSearch::LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end, bool block)
     : expression_(expression), program_(*expression.program), line_(reinterpret_cast<const unsigned char*>(line)),
       end_(end), upper_(program_.upper), caseSensitive_(operationLock().flags.caseSensitive),
-      shortest_(operationLock().flags.shortestMatch) {}
+      shortest_(operationLock().flags.shortestMatch), block_(block) {}
 
 bool LineSearch::textAt(const Step& step, std::size_t position) const {
     if (step.width > end_ - position)
@@ -539,7 +539,7 @@ std::size_t LineSearch::runEndCandidate(std::size_t from) const {
     if (at >= end_)
         return end_;
     const ByteSet& run = program_.filters.runBytes[exact];
-    while (at > from && run.has(line_[at - 1]))
+    while (at > from && run.has(line_[at - 1]) && !(block_ && line_[at - 1] == '\n'))
         --at;
     return at;
 }
@@ -629,7 +629,7 @@ std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std:
         return length;
     // Each line around a candidate is searched here, so that only lines that hold a match (or that
     // the pattern is too complex for) go back to the caller.
-    const LineSearch block(expression, text, length);
+    const LineSearch block(expression, text, length, true);
     std::size_t candidate = length;
     for (std::size_t from = start; from < length;) {
         candidate = block.nextCandidateInBlock(from);

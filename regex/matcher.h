@@ -40,10 +40,11 @@ enum class Attempt { Failed, Matched, Abandoned };
 
 /// One search of one line with the flags of the open operation. The line counts as ending at `end`
 /// (a backward search ends it early): nothing matches beyond, and `$` and `\>` match there.
-/// Positions are offsets from the line's first character.
+/// Positions are offsets from the line's first character. A search of a block of lines separated
+/// by '\n' only names candidates, each inside its line.
 class LineSearch {
 public:
-    LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end);
+    LineSearch(REGULAR_EXPRESSION& expression, const char* line, std::size_t end, bool block = false);
 
     /// One past the last position where a match may begin, at most the line's end: a match needs
     /// the pattern's minimum width, and every character that every match holds at or after its
@@ -77,7 +78,8 @@ private:
     bool usable(const Prefix& text) const;
     std::size_t firstByteCandidate(std::size_t from) const;
     /// A start that `Filters::runEnd` lets through: the next byte that ends a run, moved back
-    /// over the run's characters (no further than `from`).
+    /// over the run's characters (no further than `from`, nor in a block over a '\n', where a
+    /// run that held it would move back over all the lines before, again for each of them).
     std::size_t runEndCandidate(std::size_t from) const;
     /// The first place in [from, limit) of a byte of `bytes`, or `end`.
     std::size_t findByte(BytePair bytes, std::size_t from, std::size_t limit) const;
@@ -106,6 +108,7 @@ private:
     const unsigned char* upper_;
     bool caseSensitive_;
     bool shortest_;
+    bool block_;
     bool memoPrepared_ = false;
     bool memoCoversLine_ = true; ///< the memo has a bit for every position of the line
     std::size_t firstCount_ = 0; ///< repetitions of the first step in the last attempt

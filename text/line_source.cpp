@@ -19,32 +19,49 @@ std::size_t lineEndAt(std::string_view bytes) {
 
 } // namespace
 
-bool FileLineSource::next(std::string_view& line) {
+bool FileLineSource::next(std::string_view& line, LineEnd& end) {
     if (rest_.empty())
         return false;
-    const std::size_t end = lineEndAt(rest_);
-    line = rest_.substr(0, end);
-    std::size_t skip = end;
-    if (end < rest_.size())
-        skip += rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
+    const std::size_t at = lineEndAt(rest_);
+    line = rest_.substr(0, at);
+    end = LineEnd::Lf;
+    std::size_t skip = at;
+    if (at < rest_.size()) {
+        if (rest_[at] == '\r')
+            end = at + 1 < rest_.size() && rest_[at + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+        skip += end == LineEnd::CrLf ? 2 : 1;
+    }
     rest_.remove_prefix(skip);
     return true;
 }
 
-std::string_view FileLineSource::firstLineEnd(std::string_view bytes) {
-    const std::size_t end = lineEndAt(bytes);
-    if (end >= bytes.size() || bytes[end] == '\n')
-        return "\n";
-    return end + 1 < bytes.size() && bytes[end + 1] == '\n' ? "\r\n" : "\r";
+LineEnd FileLineSource::firstLineEnd(std::string_view bytes) {
+    std::string_view line;
+    LineEnd end = LineEnd::Lf;
+    FileLineSource(bytes).next(line, end);
+    return end;
+}
+
+std::string_view lineEndBytes(LineEnd end) {
+    switch (end) {
+    case LineEnd::CrLf:
+        return "\r\n";
+    case LineEnd::Cr:
+        return "\r";
+    case LineEnd::Lf:
+        break;
+    }
+    return "\n";
 }
 
 bool FileLineSource::endsWithLineEnd(std::string_view bytes) {
     return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
 }
 
-bool ListLineSource::next(std::string_view& line) {
+bool ListLineSource::next(std::string_view& line, LineEnd& end) {
     if (cursor_ >= count_)
         return false;
+    end = LineEnd::Lf;
     const char* text = texts_[cursor_++];
     line = text ? std::string_view(text) : std::string_view();
     return true;

@@ -1,6 +1,8 @@
 // Where loading takes its lines from: a file read whole, or a list of texts.
 #pragma once
 
+#include "text/line_store.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +12,9 @@ namespace znl {
 class LineSource {
 public:
     virtual ~LineSource() = default;
-    /// The next line in `line` (valid until the next call); false when there is none.
-    virtual bool next(std::string_view& line) = 0;
+    /// The next line in `line` (valid until the next call) and the line end that ended it (LF
+    /// when none did); false when there is none.
+    virtual bool next(std::string_view& line, LineEnd& end) = 0;
 };
 
 /// The lines of a file's bytes, whole however long. A line ends at LF, CR LF or a CR alone, as
@@ -20,10 +23,10 @@ class FileLineSource : public LineSource {
 public:
     /// `bytes` must outlive the source.
     explicit FileLineSource(std::string_view bytes) : rest_(bytes) {}
-    bool next(std::string_view& line) override;
+    bool next(std::string_view& line, LineEnd& end) override;
 
-    /// The first line end of the bytes ("\n", "\r\n" or "\r"); "\n" when there is none.
-    static std::string_view firstLineEnd(std::string_view bytes);
+    /// The first line end of the bytes; LF when there is none.
+    static LineEnd firstLineEnd(std::string_view bytes);
     /// True when the bytes end with a line end (or are empty).
     static bool endsWithLineEnd(std::string_view bytes);
 
@@ -31,11 +34,14 @@ private:
     std::string_view rest_;
 };
 
+/// The bytes of a line end: "\n", "\r\n" or "\r".
+std::string_view lineEndBytes(LineEnd end);
+
 /// The texts of an array, in order.
 class ListLineSource : public LineSource {
 public:
     ListLineSource(const char* const* texts, std::uint32_t count) : texts_(texts), count_(count) {}
-    bool next(std::string_view& line) override;
+    bool next(std::string_view& line, LineEnd& end) override;
 
 private:
     const char* const* texts_;

@@ -38,7 +38,8 @@ ProcessState process;
 class BlockLock {
 public:
     explicit BlockLock(LINES_BUFFER& block)
-        : block_(block), wasLocked_(block.locked), open_(!block.unusable && block.text && block.lineTable) {
+        : block_(block), wasLocked_(block.locked),
+          open_(!block.unusable && block.text && block.lineTable && block.lineEnds) {
         if (open_)
             block_.locked = true;
     }
@@ -69,6 +70,18 @@ std::uint32_t bytesInUse(const LINES_BUFFER& block) {
     return block.lineTable[last] + lineLength(block, last) + 1;
 }
 
+std::size_t lineEndBytes(std::uint32_t entries) { return (std::size_t(entries) + 3u) / 4u; }
+
+LineEnd endOf(const LINES_BUFFER& block, std::uint32_t k) {
+    return static_cast<LineEnd>((block.lineEnds[k / 4u] >> (k % 4u * 2u)) & 3u);
+}
+
+void setEndOf(LINES_BUFFER& block, std::uint32_t k, LineEnd end) {
+    std::uint8_t& quad = block.lineEnds[k / 4u];
+    const unsigned shift = k % 4u * 2u;
+    quad = static_cast<std::uint8_t>((quad & ~(3u << shift)) | (static_cast<unsigned>(end) << shift));
+}
+
 bool holds(const LINES_BUFFER& block, std::uint32_t n) { return n - block.firstLine < block.lineCount; }
 
 /// Holds n, or n is the number right after the block's last line.
@@ -85,8 +98,10 @@ template <class Test> LINES_BUFFER* findFrom(LINES_BUFFER* block, Test test) {
 void loseStorage(LINES_BUFFER& block) {
     release(block.text);
     release(block.lineTable);
+    release(block.lineEnds);
     block.text = nullptr;
     block.lineTable = nullptr;
+    block.lineEnds = nullptr;
     block.textSize = 0;
     block.lineCapacity = 0;
     block.unusable = true;
@@ -113,6 +128,12 @@ bool resizeAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
             return false;
         }
         block.lineTable = static_cast<std::uint32_t*>(table);
+        void* ends = reallocate(block.lineEnds, lineEndBytes(entries));
+        if (!ends) {
+            loseStorage(block);
+            return false;
+        }
+        block.lineEnds = static_cast<std::uint8_t*>(ends);
         block.lineCapacity = static_cast<std::uint32_t>(entries);
     }
     return true;
@@ -133,6 +154,11 @@ bool shrinkAreas(LINES_BUFFER& block, std::uint32_t textBytes, std::uint32_t ent
     if (void* table = reallocate(block.lineTable, entries * sizeof(std::uint32_t))) {
         block.lineTable = static_cast<std::uint32_t*>(table);
         block.lineCapacity = static_cast<std::uint32_t>(entries);
+        // Line ends that cannot shrink still have room for every entry.
+        if (void* ends = reallocate(block.lineEnds, lineEndBytes(entries)))
+            block.lineEnds = static_cast<std::uint8_t*>(ends);
+        else
+            shrunk = false;
     } else {
         shrunk = false;
     }
@@ -153,8 +179,10 @@ LINES_BUFFER* createBlock(std::uint32_t sizeHint, LINES_BUFFER* next, std::uint3
         return nullptr;
     block->text = static_cast<char*>(allocate(textBytes));
     block->lineTable = block->text ? static_cast<std::uint32_t*>(allocate(entries * sizeof(std::uint32_t))) : nullptr;
-    if (!block->lineTable) {
+    block->lineEnds = block->lineTable ? static_cast<std::uint8_t*>(allocate(lineEndBytes(entries))) : nullptr;
+    if (!block->lineEnds) {
         release(block->text);
+        release(block->lineTable);
         return nullptr;
     }
     block->textSize = static_cast<std::uint32_t>(textBytes);
@@ -169,6 +197,7 @@ LINES_BUFFER* createBlock(std::uint32_t sizeHint, LINES_BUFFER* next, std::uint3
 void destroyBlock(LINES_BUFFER* block) {
     release(block->text);
     release(block->lineTable);
+    release(block->lineEnds);
     ReleaseOwned()(block);
     if (--process.liveBlocks == 0) {
         release(process.copyBuffer);
@@ -191,7 +220,7 @@ void destroyChain(LINES_BUFFER* from, const LINES_BUFFER* stop) {
 /// the one that received the line. A new block is started only to receive the line, so on
 /// failure the new blocks are empty. A line longer than a block holds gets a block of its own, as
 /// large as the line; `length` is at most kLongestLine. `text` needs no NUL after its `length` bytes.
-bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
+bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length, LineEnd end) {
     for (;;) {
         LINES_BUFFER& block = *front;
         BlockLock access(block);
@@ -204,6 +233,7 @@ bool appendLine(LINES_BUFFER*& front, const char* text, std::uint32_t length) {
         if (!tableFull && !textShort) {
             std::memcpy(block.text + used, text, length);
             block.text[used + length] = '\0';
+            setEndOf(block, block.lineCount, end);
             block.lineTable[block.lineCount++] = static_cast<std::uint32_t>(used);
             return true;
         }
@@ -245,7 +275,7 @@ bool splitBlock(LINES_BUFFER& block) {
         return false;
     LINES_BUFFER* front = tail;
     for (std::uint32_t k = keep; k < block.lineCount; ++k) {
-        if (!appendLine(front, block.text + block.lineTable[k], lineLength(block, k))) {
+        if (!appendLine(front, block.text + block.lineTable[k], lineLength(block, k), endOf(block, k))) {
             destroyChain(front, nullptr);
             return false;
         }
@@ -273,14 +303,17 @@ LINES_BUFFER* blockForChange(LINES_BUFFER* from, Find find, Overfull overfull) {
 
 /// Places `text` as the block's k-th line; the areas already have room for it.
 void insertIntoBlock(LINES_BUFFER& block, std::uint32_t k, const char* text, std::uint32_t length,
-                     std::uint32_t used) {
+                     std::uint32_t used, LineEnd end) {
     const std::uint32_t offset = k < block.lineCount ? block.lineTable[k] : used;
     const std::uint32_t room = length + 1;
     std::memmove(block.text + offset + room, block.text + offset, used - offset);
     std::memcpy(block.text + offset, text, room);
-    for (std::uint32_t i = block.lineCount; i > k; --i)
+    for (std::uint32_t i = block.lineCount; i > k; --i) {
         block.lineTable[i] = static_cast<std::uint32_t>(block.lineTable[i - 1] + room);
+        setEndOf(block, i, endOf(block, i - 1));
+    }
     block.lineTable[k] = static_cast<std::uint32_t>(offset);
+    setEndOf(block, k, end);
     ++block.lineCount;
 }
 
@@ -312,13 +345,13 @@ Owned<LINE_STORE> LINE_STORE::create(std::uint32_t sizeHint) {
 
 LINE_STORE::~LINE_STORE() { destroyChain(head, nullptr); }
 
-bool LINE_STORE::append(std::string_view text) {
+bool LINE_STORE::append(std::string_view text, LineEnd end) {
     text = text.substr(0, text.find('\0'));
     if (text.size() > kLongestLine || head->firstLine + head->lineCount > kMaxLines)
         return false;
     const auto length = static_cast<std::uint32_t>(text.size());
     LINES_BUFFER* front = head;
-    if (!appendLine(front, text.data(), length)) {
+    if (!appendLine(front, text.data(), length, end)) {
         destroyChain(front, head);
         return false;
     }
@@ -326,7 +359,7 @@ bool LINE_STORE::append(std::string_view text) {
     return true;
 }
 
-bool LINE_STORE::insertLine(std::uint32_t n, const char* text) {
+bool LINE_STORE::insertLine(std::uint32_t n, const char* text, LineEnd end) {
     if (!text)
         text = "";
     const std::size_t fullLength = std::strlen(text);
@@ -353,7 +386,7 @@ bool LINE_STORE::insertLine(std::uint32_t n, const char* text) {
     }
     if (!resizeAreas(*block, textBytes, entries))
         return false;
-    insertIntoBlock(*block, n - block->firstLine, text, length, used);
+    insertIntoBlock(*block, n - block->firstLine, text, length, used, end);
     renumberAfterInsert(head, *block, n);
     commentSpans.reset();
     return true;
@@ -371,8 +404,10 @@ bool LINE_STORE::deleteLine(std::uint32_t n) {
     const std::uint32_t room = lineLength(*block, k) + 1;
     const std::uint32_t used = bytesInUse(*block);
     std::memmove(block->text + offset, block->text + offset + room, used - offset - room);
-    for (std::uint32_t i = k; i + 1 < block->lineCount; ++i)
+    for (std::uint32_t i = k; i + 1 < block->lineCount; ++i) {
         block->lineTable[i] = static_cast<std::uint32_t>(block->lineTable[i + 1] - room);
+        setEndOf(*block, i, endOf(*block, i + 1));
+    }
     --block->lineCount;
     for (LINES_BUFFER* other = head; other; other = other->next)
         if (other != block && other->firstLine > n)
@@ -416,6 +451,19 @@ bool LINE_STORE::replaceLine(std::uint32_t n, const char* text) {
     for (std::uint32_t i = k + 1; i < block->lineCount; ++i)
         block->lineTable[i] = static_cast<std::uint32_t>(block->lineTable[i] + length - oldLength);
     commentSpans.reset();
+    return true;
+}
+
+LineEnd LINE_STORE::lineEnd(std::uint32_t n) {
+    LINES_BUFFER* block = blockToFront(n);
+    return block && !block->unusable && block->lineEnds ? endOf(*block, n - block->firstLine) : LineEnd::Lf;
+}
+
+bool LINE_STORE::setLineEnd(std::uint32_t n, LineEnd end) {
+    LINES_BUFFER* block = blockToFront(n);
+    if (!block || block->unusable || !block->lineEnds)
+        return false;
+    setEndOf(*block, n - block->firstLine, end);
     return true;
 }
 

@@ -10,6 +10,10 @@
 
 namespace znl {
 
+/// How a line ended in its file. A last line without a line end is its file's business
+/// (`TEXT_FILE`): here it keeps the kind a line end after it would have.
+enum class LineEnd : std::uint8_t { Lf = 0, CrLf = 1, Cr = 2 };
+
 /// A cache that a higher layer keeps per store (the comment spans of the line layout). Every
 /// successful insert, delete or replace drops it; it is rebuilt on demand.
 struct StoreCache {
@@ -17,7 +21,7 @@ struct StoreCache {
 };
 
 /// One block: a run of consecutive lines packed as NUL-terminated strings in one text area, with a
-/// table of offsets into it. A block holds about `kBlockTextLimit` bytes; a longer line has a block
+/// table of offsets into it and the line end of each line. A block holds about `kBlockTextLimit` bytes; a longer line has a block
 /// of its own, as large as the line.
 struct LINES_BUFFER {
     bool locked = false;   ///< while a `BlockLock` holds the block
@@ -27,6 +31,9 @@ struct LINES_BUFFER {
     std::uint32_t textSize = 0;     ///< allocated bytes of the text area
     char* text = nullptr;
     std::uint32_t* lineTable = nullptr; ///< offset of each line in `text`, rising, without gaps
+    /// The `LineEnd` of each table entry, two bits each, four to a byte from the low bits up: a
+    /// quarter byte a line keeps a file of mixed line ends as it was.
+    std::uint8_t* lineEnds = nullptr;
     /// Number in the whole store of the block's first line.
     std::uint32_t firstLine = 1;
     LINES_BUFFER* next = nullptr;
@@ -51,16 +58,20 @@ public:
 
     /// Adds a line after the last line while loading: the block at `head` must hold the last line,
     /// which holds from `create` on as long as only `append` is called. The text ends at a NUL.
-    bool append(std::string_view text);
+    bool append(std::string_view text, LineEnd end = LineEnd::Lf);
     /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
     ///
     /// Insert, delete and replace fail (false) for a line number out of range or in an unusable
     /// block; insert also when the store holds kMaxLines lines; insert and replace also when memory
     /// runs out (a block that failed to grow loses its lines and becomes unusable).
-    /// Success drops `commentSpans`.
-    bool insertLine(std::uint32_t n, const char* text);
+    /// Success drops `commentSpans`. A replaced line keeps its line end.
+    bool insertLine(std::uint32_t n, const char* text, LineEnd end = LineEnd::Lf);
     bool deleteLine(std::uint32_t n);
     bool replaceLine(std::uint32_t n, const char* text);
+    /// The line end line n had in its file or was given; LF for a missing line.
+    LineEnd lineEnd(std::uint32_t n);
+    /// False when n is out of range or its block unusable.
+    bool setLineEnd(std::uint32_t n, LineEnd end);
     /// Line n copied into the process-wide copy buffer, valid until the next fetch from any store;
     /// null when n is out of range, its block is unusable or memory is exhausted.
     const char* fetch(std::uint32_t n);

@@ -50,10 +50,11 @@ int TEXT_FILE::convertTabs(std::uint32_t newTabSize) {
         if (!text)
             return kOutOfMemory;
         convertLine(text, tabSize_, newTabSize, buffer);
-        if (!converted->append(buffer.c_str()))
+        if (!converted->append(buffer.c_str(), lines_->lineEnd(n)))
             return kOutOfMemory;
     }
     adopt(std::move(converted));
+    nulBytes_.clear(); // their blanks may be tabs now
     modified_ = true;
     return kDone;
 }

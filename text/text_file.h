@@ -3,6 +3,7 @@
 
 #include "platform/core/file_contents.h"
 #include "text/line_store.h"
+#include "text/nul_bytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,16 +40,18 @@ public:
     /// layout of a line in the same cache slot (line mod 100) or the next change of the file.
     virtual const LayoutRow* displayLayout(std::uint32_t line, bool mergeRuns, bool markComments);
     virtual bool replaceLine(std::uint32_t line, const char* text);
-    /// Inserts before `line`, or after it when `before` is false.
+    /// Inserts before `line`, or after it when `before` is false. The new line takes the line end
+    /// of `line`; a line edited keeps its own.
     virtual bool insertLine(bool before, std::uint32_t line, const char* text);
     virtual bool deleteLine(std::uint32_t line);
-    /// Appends the next line to `line` and deletes the next line.
+    /// Appends the next line to `line` and deletes the next line; the joined line ends as the next
+    /// line did.
     virtual bool joinLines(std::uint32_t line);
     /// Drops what was derived from the lines (the display rows).
     virtual void changed();
 
     /// Loads `path`; a result code (text/result_codes.h). NUL bytes are read as blanks, as
-    /// compilers read them, with a warning; such a file is not saved over (`holdsNulBytes`).
+    /// compilers read them, with a warning; a save writes them back on the lines not edited.
     int open(const std::string& path);
     /// `open` under the name an include search found, made normal but with its links unresolved,
     /// as compilers name an included file: a run opens thousands, and resolving a path's links
@@ -88,8 +91,6 @@ public:
     std::uint32_t tabSize() const { return tabSize_; }
     void setTabSize(std::uint32_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }
-    /// The file held NUL bytes, which its lines show as blanks; it is not saved over.
-    bool holdsNulBytes() const { return nulBytes_; }
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_.get(); }
     std::uint32_t sizeHint() const { return sizeHint_; }
@@ -108,8 +109,8 @@ private:
     int load(LineSource& source);
     /// Reads the file at `path` and takes `path` as its name.
     int openNamed(const std::string& path);
-    /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself)
-    /// with this file's line ends. `openFailure` is the code when the target cannot be created. A
+    /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself),
+    /// each with its own line end. `openFailure` is the code when the target cannot be created. A
     /// missing stored line stops the write; a missing shown line is written empty.
     int writeLines(const std::string& target, int openFailure, bool shownLines);
     /// Keeps the cached maximum width true for a line that now holds `text`.
@@ -126,8 +127,10 @@ private:
     Owned<LINE_STORE> lines_;
     std::uint32_t tabSize_;
     std::uint32_t sizeHint_ = LINE_STORE::kBlockTextLimit;
-    std::string_view lineEnd_ = "\n"; ///< the file's first line end; saving ends every line with it
-    bool nulBytes_ = false;           ///< NUL bytes were read as blanks: saving would change them
+    /// The file's first line end: the line end of a line that has no neighbour to take one from,
+    /// and of the lines of a copy that leaves lines out.
+    LineEnd lineEnd_ = LineEnd::Lf;
+    NulByteRuns nulBytes_; ///< where the lines shown as read held NUL bytes
     bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way
     FileIdentity loadedIdentity_;
 };

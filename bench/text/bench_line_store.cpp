@@ -75,9 +75,10 @@ long peakRssKb() {
 struct StoreMemory {
     std::uint64_t textAreas = 0;
     std::uint64_t lineTables = 0;
+    std::uint64_t lineEnds = 0;
     std::uint64_t headers = sizeof(znl::LINE_STORE);
     std::uint32_t blocks = 0;
-    std::uint64_t total() const { return textAreas + lineTables + headers; }
+    std::uint64_t total() const { return textAreas + lineTables + lineEnds + headers; }
 };
 
 StoreMemory measure(const znl::LINE_STORE& store) {
@@ -85,6 +86,7 @@ StoreMemory measure(const znl::LINE_STORE& store) {
     for (const znl::LINES_BUFFER* block = store.head; block; block = block->next) {
         memory.textAreas += block->textSize;
         memory.lineTables += block->lineCapacity * sizeof(std::uint32_t);
+        memory.lineEnds += (block->lineCapacity + 3u) / 4u;
         memory.headers += sizeof(znl::LINES_BUFFER);
         ++memory.blocks;
     }
@@ -160,9 +162,9 @@ int main() {
 
     const StoreMemory memory = measure(*store);
     std::printf("  store memory:      %8.2f MB = %.3f x the text (%u blocks: text areas %.2f MB, "
-                "line tables %.2f MB, headers %llu bytes)\n",
+                "line tables %.2f MB, line ends %.2f MB, headers %llu bytes)\n",
                 memory.total() / 1e6, double(memory.total()) / textBytes, memory.blocks, memory.textAreas / 1e6,
-                memory.lineTables / 1e6, static_cast<unsigned long long>(memory.headers));
+                memory.lineTables / 1e6, memory.lineEnds / 1e6, static_cast<unsigned long long>(memory.headers));
     std::printf("  RSS:               %8.2f MB grown by the first load, %.2f MB peak (with the generated text)\n",
                 (rssAfter - rssBefore) / 1024.0, peakRssKb() / 1024.0);
     std::printf("  (checksum %llu)\n", static_cast<unsigned long long>(checksum));

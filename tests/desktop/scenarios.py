@@ -40,21 +40,6 @@ HIDDEN_LINE = FIXTURE_LINES.index("int hidden_when_green;") + 1
 DEFINITION_LINE = FIXTURE_LINES.index("#define FEATURE_GREEN 1") + 1
 SEARCH_WORD = "searched_word_xyzzy"
 
-# Faults of the viewer that a step still meets, each named; a scenario that meets one works around
-# it, goes on and ends as skipped (exit status 77), so the fault shows in every run. An entry goes
-# with the fix.
-KNOWN_FAULTS = {}
-met_faults = []
-
-
-def known_fault(name):
-    """Whether the fault `name` is still known; notes it as met when it is."""
-    if name in KNOWN_FAULTS:
-        met_faults.append(KNOWN_FAULTS[name])
-        return True
-    return False
-
-
 # Files do not preprocess as they open, so that the lines show their colours only after Ctrl+P.
 PROFILE = {"GENERAL": {"PreprocessOnOpen": "F"}}
 
@@ -222,15 +207,13 @@ def symbols(desktop):
     picked = desktop.copied_text("the picked symbol")
     check(picked == "FEATURE_GREEN", f"the symbol list picked {picked!r}")
     # The list keeps its size once an entry is picked and the details show (less the picked row).
-    if list_height("symbol-picked") < unpicked * 0.7:
-        check(known_fault("browse-list-shrinks"), f"the symbol list shrank from {unpicked} pixels high")
+    picked_height = list_height("symbol-picked")
+    check(picked_height >= unpicked * 0.7, f"the symbol list shrank from {unpicked} to {picked_height} pixels")
     desktop.key("alt+g")  # Go To Definition
     desktop.wait_no_window(r"^Browse Symbol$")
     viewer.wait_pane(f"the caret on line {DEFINITION_LINE}", lambda pane: pane.marker == DEFINITION_LINE - 1)
 
     row = pane.rows[HIDDEN_LINE - 1]
-    if known_fault("right-button-line"):
-        desktop.click(pane.text_left + 60, row.centre)
     region, entries = viewer.context_menu(pane.text_left + 60, row.centre)
     why = why_item(entries)
     desktop.click(region[0] + region[2] // 2, region[1] + why)
@@ -466,11 +449,6 @@ def main():
     else:
         with Desktop(name, program, artifacts) as desktop:
             SCENARIOS[name](desktop)
-    if met_faults:
-        print(f"skipped {name}: it met known faults of the viewer:")
-        for fault in met_faults:
-            print(f"  {fault}")
-        sys.exit(77)
     print(f"passed {name}")
 
 

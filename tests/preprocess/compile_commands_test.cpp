@@ -42,6 +42,8 @@ TEST(JsonDocument, ReadsWhatIsJsonAndNamesThePlaceOfWhatIsNot) {
         {"[\"\\ud800\"]", "line 1, column 9: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF"},
         // The token read last is left out of the message: here it would be the rest of the file.
         {"[\"" + std::string(100000, 'a'), "line 1, column 100003: syntax error while parsing value - invalid string: missing closing quote"},
+        {"[1,\n1e999]", "line 2: number overflow parsing '1e999'"},
+        {"[\n\n-0.5e+" + std::string(1000, '6') + "]", "line 3: number overflow parsing '-0.5e+" + std::string(34, '6') + "...'"},
         {std::string(100000, '['), "line 1: nested too deeply"},
         {"[\n" + std::string(kMaxJsonNesting + 1, '['), "line 2: nested too deeply"},
     };

@@ -171,7 +171,8 @@ TEST(WideFace, CandidatesInABlockFindEveryMatchingLine) {
     } cases[] = {{"^#include", false}, {"^ *return", false}, {"uint32_t\\|int64_t", false}, {"define", true},
                  {"\\<\\(while\\|int\\)\\>", false}, {"^", false}, {"x*", false}, {"$", false},
                  {"^\\(#\\|  \\)", false}, {"t$", false}, {"[0-9]\\{1,\\}", false}, {"i.t", false},
-                 {"^$", false}, {"\\(.\\)\\1", false}, {"last", false}, {"^int64", false}};
+                 {"^$", false}, {"\\(.\\)\\1", false}, {"last", false}, {"^int64", false},
+                 {"[^q]*;", false}, {" *(", false}, {"[a-z]*)", true}};
     for (const auto& c : cases) {
         Expression e(c.pattern, 1);
         RESetCaseSensitive(e.re, c.ignoreCase ? 0 : 1);

@@ -630,6 +630,61 @@ TEST(LineStore, RandomEditsMatchAPlainModel) {
     EXPECT_EQ(line_buffer_state::liveBlocks(), baseline);
 }
 
+TEST(LineStore, EveryLineKeepsItsLineEndThroughEditsSplitsAndCompaction) {
+    // Lines of about 1000 bytes fill a block with 65: inserts split blocks, deletes empty them.
+    std::mt19937 random(11);
+    const LineEnd kinds[] = {LineEnd::Lf, LineEnd::CrLf, LineEnd::Cr};
+    std::vector<std::pair<std::string, LineEnd>> model;
+    Store store(LINE_STORE::create(0));
+    for (std::uint32_t k = 0; k < 400; ++k) {
+        model.emplace_back(numbered(k, 1000), kinds[random() % 3]);
+        ASSERT_TRUE(store->append(model.back().first, model.back().second));
+    }
+    const auto matches = [&] {
+        for (std::uint32_t n = 1; n <= model.size(); ++n) {
+            const char* text = store->fetch(n);
+            if (!text || model[n - 1].first != text || store->lineEnd(n) != model[n - 1].second)
+                return false;
+        }
+        return store->count() == model.size();
+    };
+    ASSERT_TRUE(matches());
+    for (std::uint32_t serial = 400; serial < 3400; ++serial) {
+        const auto count = static_cast<std::uint32_t>(model.size());
+        const std::uint32_t n = 1 + random() % count;
+        const LineEnd end = kinds[random() % 3];
+        switch (random() % 4) {
+        case 0:
+        case 1: {
+            const std::string text = numbered(serial, random() % 2000);
+            ASSERT_TRUE(store->insertLine(n, text.c_str(), end));
+            model.insert(model.begin() + (n - 1), {text, end});
+            break;
+        }
+        case 2:
+            ASSERT_TRUE(store->deleteLine(n));
+            model.erase(model.begin() + (n - 1));
+            break;
+        default:
+            ASSERT_TRUE(store->replaceLine(n, numbered(serial, 1500).c_str()));
+            model[n - 1].first = numbered(serial, 1500);
+            if (serial % 2 == 0) {
+                ASSERT_TRUE(store->setLineEnd(n, end));
+                model[n - 1].second = end;
+            }
+        }
+        if (serial % 500 == 0) {
+            ASSERT_TRUE(matches()) << serial;
+        }
+    }
+    EXPECT_GT(blocksOf(*store).size(), 20u);
+    EXPECT_TRUE(matches());
+    EXPECT_TRUE(store->compact());
+    EXPECT_TRUE(matches()) << "compaction keeps the line ends";
+    EXPECT_EQ(store->lineEnd(0), LineEnd::Lf);
+    EXPECT_FALSE(store->setLineEnd(static_cast<std::uint32_t>(model.size() + 1), LineEnd::Cr));
+}
+
 // ---- Out of memory ----
 
 /// After an operation under fault injection: the store is consistent, lines of usable blocks

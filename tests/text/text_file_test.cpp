@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -89,51 +90,123 @@ TEST(TextFileLoad, LinesOfAnyLengthAreReadWholeWithoutAQuestion) {
     EXPECT_EQ(file.lineWidth(15), 3000000u);
 }
 
-TEST(TextFileLoad, EveryKindOfLineEndEndsALineAndSavingKeepsTheFilesOwn) {
+TEST(TextFileSave, EveryLineKeepsItsOwnLineEndAndOnlyAnEditedLineChanges) {
     struct Case {
         const char* name;
         std::string bytes;
         Lines lines;
-        std::string saved; ///< after an edit of line 1 to "A"
+        std::uint32_t edited;  ///< the line replaced by "X", or 0 for none
+        std::string afterEdit; ///< the bytes saved after that edit
     } cases[] = {
-        {"LF", "a\nb\nc\n", {"a", "b", "c"}, "A\nb\nc\n"},
-        {"CR LF", "a\r\nb\r\nc", {"a", "b", "c"}, "A\r\nb\r\nc"},
-        {"CR only", "a\rb\r\rc\r", {"a", "b", "", "c"}, "A\rb\r\rc\r"},
-        {"mixed, the first one counts", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, "A\rb\rc\rd"},
-        {"CR before the end of the file", "a\nb\r", {"a", "b"}, "A\nb\n"},
+        {"LF", "a\nb\nc\n", {"a", "b", "c"}, 2, "a\nX\nc\n"},
+        {"CR LF", "a\r\nb\r\nc\r\n", {"a", "b", "c"}, 2, "a\r\nX\r\nc\r\n"},
+        {"CR only", "a\rb\r\rc\r", {"a", "b", "", "c"}, 3, "a\rb\rX\rc\r"},
+        {"CR LF with LF lines", "a\r\nb\nc\r\nd\n", {"a", "b", "c", "d"}, 2, "a\r\nX\nc\r\nd\n"},
+        {"CR LF with LF lines, first edited", "a\r\nb\nc\r\nd\n", {"a", "b", "c", "d"}, 1, "X\r\nb\nc\r\nd\n"},
+        {"LF with a lone CR inside a line", "int a;\nchar* s = \"x\ry\";\nint b;\n",
+         {"int a;", "char* s = \"x", "y\";", "int b;"}, 3, "int a;\nchar* s = \"x\rX\nint b;\n"},
+        {"no final line end", "a\r\nb\nlast", {"a", "b", "last"}, 3, "a\r\nb\nX"},
+        {"CR at the very end", "a\nb\r", {"a", "b"}, 1, "X\nb\r"},
+        {"empty", "", {}, 0, ""},
+        {"only line ends", "\n\r\n\r\r\n", {"", "", "", ""}, 2, "\nX\r\n\r\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         const std::string path = dir.write("ends.c", c.bytes);
         TEXT_FILE file(8);
-        ASSERT_EQ(file.open(path), kDone) << c.name;
+        ASSERT_TRUE(succeeded(file.open(path))) << c.name;
         EXPECT_EQ(linesOf(file), c.lines) << c.name;
-        ASSERT_TRUE(file.replaceLine(1, "A")) << c.name;
         ASSERT_EQ(file.save(), kDone) << c.name;
-        EXPECT_EQ(TempDir::read(path), c.saved) << c.name;
+        EXPECT_EQ(TempDir::read(path), c.bytes) << c.name << ": saved unedited, byte for byte";
+        if (c.edited == 0)
+            continue;
+        ASSERT_TRUE(file.replaceLine(c.edited, "X")) << c.name;
+        ASSERT_EQ(file.save(), kDone) << c.name;
+        EXPECT_EQ(TempDir::read(path), c.afterEdit) << c.name;
     }
 }
 
-TEST(TextFileLoad, NulBytesAreReadAsBlanksAndTheFileIsNotSavedOver) {
+TEST(TextFileSave, NewLinesTakeTheirNeighboursLineEnd) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<bool(TEXT_FILE&)> edit;
+        std::string saved;
+    } cases[] = {
+        {"inserted after", "a\r\nb\nc\r\n", [](TEXT_FILE& f) { return f.insertLine(false, 2, "N"); },
+         "a\r\nb\nN\nc\r\n"},
+        {"inserted before", "a\r\nb\nc\r\n", [](TEXT_FILE& f) { return f.insertLine(true, 1, "N"); },
+         "N\r\na\r\nb\nc\r\n"},
+        {"after a last line without a line end", "a\r\nb\nc",
+         [](TEXT_FILE& f) { return f.insertLine(false, 3, "N"); }, "a\r\nb\nc\nN"},
+        {"into an empty file", "", [](TEXT_FILE& f) { return f.insertLine(true, 1, "N"); }, "N\n"},
+        {"joined: the second line's end stays", "a\r\nb\nc\r\n", [](TEXT_FILE& f) { return f.joinLines(1); },
+         "ab\nc\r\n"},
+        {"deleted", "a\r\nb\nc\r\n", [](TEXT_FILE& f) { return f.deleteLine(2); }, "a\r\nc\r\n"},
+        {"last line deleted", "a\r\nb\nc", [](TEXT_FILE& f) { return f.deleteLine(3); }, "a\r\nb"},
+        {"an empty LF line after a CR never reads as CR LF", "a\rb\n\nc\n",
+         [](TEXT_FILE& f) { return f.deleteLine(2); }, "a\r\rc\n"},
+        {"tabs converted", "\tx\r\ny\n", [](TEXT_FILE& f) { return f.convertTabs(0) == kDone; },
+         "        x\r\ny\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("ends.c", c.bytes);
+        TEXT_FILE file(8);
+        ASSERT_TRUE(succeeded(file.open(path))) << c.name;
+        ASSERT_TRUE(c.edit(file)) << c.name;
+        ASSERT_EQ(file.save(), kDone) << c.name;
+        EXPECT_EQ(TempDir::read(path), c.saved) << c.name;
+    }
     TempDir dir;
-    const std::string bytes("ab\0cd\n\0\n", 8);
+    const char* list[] = {"one", "two"};
+    TEXT_FILE file(8);
+    ASSERT_EQ(file.loadFromList(list, 2), kDone);
+    ASSERT_TRUE(file.insertLine(false, 2, "three"));
+    ASSERT_EQ(file.saveAs(dir.file("new.c")), kDone);
+    EXPECT_EQ(TempDir::read(dir.file("new.c")), "one\ntwo\nthree\n") << "a new file has LF line ends";
+}
+
+TEST(TextFileLoad, NulBytesAreShownAsBlanksAndSavedBackOnTheLinesNotEdited) {
+    TempDir dir;
+    const std::string bytes("ab\0cd\r\n\0\n\0\0x\0\n", 14);
     const std::string path = dir.write("nul.c", bytes);
     ScriptedUi ui;
     TEXT_FILE file(8);
     ASSERT_EQ(file.open(path), kDone);
-    EXPECT_EQ(linesOf(file), (Lines{"ab cd", " "}));
-    EXPECT_TRUE(file.holdsNulBytes());
+    EXPECT_EQ(linesOf(file), (Lines{"ab cd", " ", "  x "}));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("contains NUL bytes"), std::string::npos) << ui.boxes[0].text;
     EXPECT_NE(ui.boxes[0].text.find(file.path()), std::string::npos) << "names the file";
 
-    EXPECT_EQ(file.save(), kStopped);
-    EXPECT_EQ(TempDir::read(path), bytes) << "the file keeps its bytes";
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_NE(ui.boxes[1].text.find("was not saved"), std::string::npos) << ui.boxes[1].text;
+    ASSERT_EQ(file.save(), kDone);
+    EXPECT_EQ(TempDir::read(path), bytes) << "saved unedited, byte for byte";
+    ASSERT_EQ(file.saveAs(dir.file("copy.c")), kDone);
+    EXPECT_EQ(TempDir::read(dir.file("copy.c")), bytes) << "another name takes the same bytes";
 
-    EXPECT_EQ(file.saveAs(dir.file("copy.c")), kDone) << "another file may take the lines as shown";
-    EXPECT_EQ(TempDir::read(dir.file("copy.c")), "ab cd\n \n");
+    struct Case {
+        const char* name;
+        std::function<bool(TEXT_FILE&)> edit;
+        std::string saved;
+    } cases[] = {
+        {"the edited line keeps what it shows", [](TEXT_FILE& f) { return f.replaceLine(1, "ab cd!"); },
+         std::string("ab cd!\r\n\0\n\0\0x\0\n", 15)},
+        {"a line inserted before moves them along", [](TEXT_FILE& f) { return f.insertLine(true, 1, "new"); },
+         std::string("new\r\nab\0cd\r\n\0\n\0\0x\0\n", 19)},
+        {"a line deleted before moves them back", [](TEXT_FILE& f) { return f.deleteLine(2); },
+         std::string("ab\0cd\r\n\0\0x\0\n", 12)},
+        {"joined lines are an edit", [](TEXT_FILE& f) { return f.joinLines(2); },
+         std::string("ab\0cd\r\n   x \n", 13)},
+        {"tabs converted are an edit", [](TEXT_FILE& f) { return f.convertTabs(8) == kDone; },
+         "ab cd\r\n \n  x \n"},
+    };
+    for (const Case& c : cases) {
+        TEXT_FILE edited(8);
+        ASSERT_EQ(edited.open(dir.write("edit.c", bytes)), kDone) << c.name;
+        ASSERT_TRUE(c.edit(edited)) << c.name;
+        ASSERT_EQ(edited.save(), kDone) << c.name;
+        EXPECT_EQ(TempDir::read(dir.file("edit.c")), c.saved) << c.name;
+    }
 }
 
 // Only a regular file is read; a FIFO would block in open() for ever, /dev/zero never ends.

@@ -94,6 +94,22 @@ TEST_F(FirstRunTest, ACFileIsPreprocessedWhenItOpensAndTheStatusLineSaysWhatWasF
     EXPECT_EQ(file().document().symbols(), nullptr) << "the option turns it off";
 }
 
+TEST_F(FirstRunTest, AnErrorTheCompilerRecoversFromLeadsTheStatusLineAndTheLinesKeepItsStates) {
+    profile().writeVersion();
+    profile().setProcessBackgroundInitially(false);
+    profile().setInstalledCompiler("cc");
+    startFrame();
+    open("twice.c", "#if 1\na();\n#else\nb();\n#else\nc();\n#endif\nint x;\n");
+    ASSERT_NE(file().document().symbols(), nullptr);
+    EXPECT_FALSE(hidden(2));
+    EXPECT_TRUE(hidden(4));
+    EXPECT_FALSE(hidden(8)) << "the rest of the file is answered";
+    const std::string status = frame->statusText().toStdString();
+    // gcc adds where the group began, as an error of its own.
+    EXPECT_EQ(status.rfind("twice.c:5: error: #else after #else, and 1 more error; 6 of 8 lines excluded", 0), 0u)
+        << status;
+}
+
 TEST_F(FirstRunTest, AnEditedLineOrASavedFileIsPreprocessedAgainSoTheGreyLinesFollow) {
     profile().writeVersion();
     profile().setProcessBackgroundInitially(false);

@@ -1,5 +1,6 @@
 // The main frame: start-up, titles, command routing, menus, idle work and the bars.
 #include "tests/viewer_shell/frame_fixture.h"
+#include "platform/gui/qt_ui.h"
 #include "viewer/shell/commands.h"
 #include "text/text_file.h"
 #include "viewer/document_layer/window_document_view.h"
@@ -10,6 +11,9 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace znl {
 namespace {
@@ -185,6 +189,34 @@ TEST_F(FrameTest, RecentFilesShowInTheFileMenuAsTheyAre) {
     EXPECT_TRUE(recentTexts().empty());
     EXPECT_FALSE(file->actions().back()->isSeparator()) << "no separator is left behind";
     EXPECT_EQ(file->actions().back()->data().toInt(), Exit);
+}
+
+TEST_F(FrameTest, ARecentFileOfAnotherViewerShowsOnceThisOneIsActiveAgain) {
+    MainFrame& frame = startFrame();
+    QMenu* file = frame.menuBar()->findChildren<QMenu*>().front();
+    const auto firstRecent = [&] {
+        QMetaObject::invokeMethod(file, "aboutToShow");
+        for (QAction* action : file->actions())
+            if (action->data().toInt() == RecentFirst)
+                return action->text().toStdString();
+        return std::string("<none>");
+    };
+    profile().addRecent("/src/mine.c");
+    EXPECT_EQ(firstRecent(), "/src/mine.c");
+
+    // The other viewer shares the profile file; the user works in it, then comes back.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+        ::_exit(profile().addRecent("/src/theirs.c") ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    {
+        const QtUi qtUi;
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+    EXPECT_EQ(firstRecent(), "/src/theirs.c");
 }
 
 TEST_F(FrameTest, ContextMenusAreCopiesOfMenuItems) {

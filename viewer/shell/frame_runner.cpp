@@ -29,7 +29,8 @@ bool FrameRunner::run(PROCESSED_DOCUMENT& document, const IncludeContext* contex
     const bool done = runFull(document, setup.settings(), setup.predefines(), uiRunQuestions(), &control);
     control_ = outer;
     if (const SOURCE_FILE* source = document.sourceFile())
-        status_(runSummary(*source, done, control.cancelled != 0, setup.settings().installedCompiler), false);
+        status_(runSummary(*source, done, control.cancelled != 0, document.compilerErrors(),
+                           setup.settings().installedCompiler), false);
     changed_();
     return done;
 }

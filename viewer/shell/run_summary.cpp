@@ -2,6 +2,7 @@
 #include "viewer/shell/run_summary.h"
 
 #include "platform/core/paths.h"
+#include "preprocess/compiler_errors.h"
 #include "preprocess/group_log.h"
 #include "preprocess/source_file.h"
 #include "preprocess/visible_map.h"
@@ -24,7 +25,8 @@ std::string withThousands(std::uint64_t value) {
 
 } // namespace
 
-std::string runSummary(const SOURCE_FILE& source, bool done, bool cancelled, const std::string& compiler) {
+std::string runSummary(const SOURCE_FILE& source, bool done, bool cancelled, const std::vector<CompilerError>& errors,
+                       const std::string& compiler) {
     const std::string name(fileNamePart(source.fullPathName()));
     if (cancelled)
         return name + ": preprocessing cancelled";
@@ -33,7 +35,20 @@ std::string runSummary(const SOURCE_FILE& source, bool done, bool cancelled, con
     const std::uint32_t lines = source.storedLineCount();
     const VISIBLE_MAP* map = source.visibleMap();
     const std::uint32_t excluded = map && map->includedCount() <= lines ? lines - map->includedCount() : 0;
-    std::string text = name + ": " + withThousands(excluded) + " of " + withThousands(lines) + " lines excluded";
+    // The lines keep the states a compiler gives them after an error it recovers from, but the
+    // file does not compile: that comes first, where it is seen, as a compiler words it (by the
+    // file's name: the path is the window's).
+    std::string text;
+    if (errors.empty()) {
+        text = name + ": ";
+    } else {
+        const CompilerError& first = errors.front();
+        text = std::string(fileNamePart(first.fileName)) + ":" + std::to_string(first.line) + ": error: " + first.message;
+        if (errors.size() > 1)
+            text += ", and " + withThousands(errors.size() - 1) + (errors.size() == 2 ? " more error" : " more errors");
+        text += "; ";
+    }
+    text += withThousands(excluded) + " of " + withThousands(lines) + " lines excluded";
     if (source.groupLog) {
         std::vector<std::string> falseOnes;
         for (const GroupRecord& record : source.groupLog->records())
