@@ -54,6 +54,7 @@ int TEXT_FILE::convertTabs(std::uint32_t newTabSize) {
             return kOutOfMemory;
     }
     adopt(std::move(converted));
+    nulBytes_.clear(); // their blanks may be tabs now
     modified_ = true;
     return kDone;
 }

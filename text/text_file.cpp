@@ -21,8 +21,6 @@ namespace znl {
 namespace {
 constexpr const char* kCorruptedNote = "The file is corrupted!!! The file cannot be saved!";
 constexpr const char* kNulBytes = "File [%s] contains NUL bytes; they are read as blanks.";
-constexpr const char* kNulBytesNotSaved =
-    "File [%s] contains NUL bytes, which are shown as blanks.\nSaving would change them: the file was not saved.";
 } // namespace
 
 TEXT_FILE::TEXT_FILE(std::uint32_t tabSize) : tabSize_(tabSize ? tabSize : 1) {}
@@ -60,6 +58,7 @@ const char* TEXT_FILE::lineText(std::uint32_t line) { return lines_ ? lines_->fe
 bool TEXT_FILE::replaceLine(std::uint32_t line, const char* text) {
     if (!lines_ || !lines_->replaceLine(line, text))
         return false;
+    nulBytes_.lineReplaced(line);
     modified_ = true;
     cellCache.reset();
     widenFor(text);
@@ -75,6 +74,7 @@ bool TEXT_FILE::insertLine(bool before, std::uint32_t line, const char* text) {
     if (at == 0 || at > LINE_STORE::kMaxLines || !lines_->insertLine(static_cast<std::uint32_t>(at), text, end))
         return false;
     ++lineCount_;
+    nulBytes_.lineInserted(at);
     modified_ = true;
     widenFor(text);
     cellCache.reset();
@@ -84,6 +84,7 @@ bool TEXT_FILE::insertLine(bool before, std::uint32_t line, const char* text) {
 bool TEXT_FILE::deleteLine(std::uint32_t line) {
     if (!lines_ || !lines_->deleteLine(line))
         return false;
+    nulBytes_.lineDeleted(line);
     --lineCount_;
     modified_ = true;
     cellCache.reset();
@@ -178,13 +179,10 @@ int TEXT_FILE::openNamed(const std::string& path) {
         return kCannotOpen;
     std::string& bytes = *read.bytes;
     loadedIdentity_ = read.identity;
-    nulBytes_ = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
-    if (nulBytes_) {
-        // Compilers read a NUL outside a literal as white space and go on; so does the store,
-        // which keeps lines as C strings.
-        std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+    // Compilers read a NUL outside a literal as white space and go on; so does the store, which
+    // keeps lines as C strings. Saving puts the bytes back.
+    if (nulBytes_.take(bytes))
         showNote(format(kNulBytes, path_.c_str()));
-    }
     sizeHint_ = static_cast<std::uint32_t>(bytes.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : bytes.size());
     lineEnd_ = FileLineSource::firstLineEnd(bytes);
     finalLineEnd_ = FileLineSource::endsWithLineEnd(bytes);
@@ -199,7 +197,7 @@ int TEXT_FILE::openNamed(const std::string& path) {
 int TEXT_FILE::loadFromList(const char* const* texts, std::uint32_t count) {
     setNames("");
     displayName_ = kUntitled;
-    nulBytes_ = false;
+    nulBytes_.clear();
     ListLineSource source(texts, count);
     return load(source);
 }
@@ -212,6 +210,7 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
     // A view that shows every line shows them in their order: its lines keep their own line ends.
     const bool ownLineEnds = !shownLines || count == storedLineCount();
     LineEnd previous = LineEnd::Lf;
+    std::string restored;
     for (std::uint32_t n = 1; n <= count; ++n) {
         const auto line = static_cast<std::uint32_t>(n);
         const char* text = shownLines ? lineText(line) : realLineText(line);
@@ -221,15 +220,17 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
                 return kOutOfMemory;
             text = "";
         }
-        writer.write(text, std::strlen(text));
+        const std::string_view bytes =
+            ownLineEnds ? nulBytes_.restore(line, text, restored) : std::string_view(text);
+        writer.write(bytes.data(), bytes.size());
         if (n < count || finalLineEnd_) {
             LineEnd end = ownLineEnds ? lines_->lineEnd(line) : lineEnd_;
             // After edits an empty LF line may follow a CR line end: the two would read as one CR LF,
             // and the empty line would be gone.
             if (end == LineEnd::Lf && previous == LineEnd::Cr && !*text)
                 end = LineEnd::Cr;
-            const std::string_view bytes = lineEndBytes(end);
-            writer.write(bytes.data(), bytes.size());
+            const std::string_view endBytes = lineEndBytes(end);
+            writer.write(endBytes.data(), endBytes.size());
             previous = end;
         }
     }
@@ -239,10 +240,6 @@ int TEXT_FILE::writeLines(const std::string& target, int openFailure, bool shown
 int TEXT_FILE::save() {
     if (lines_ && lines_->anyBlockUnusable()) {
         showNote(kCorruptedNote);
-        return kStopped;
-    }
-    if (nulBytes_) {
-        showError(format(kNulBytesNotSaved, path_.c_str()));
         return kStopped;
     }
     WaitCursor wait;
@@ -255,10 +252,8 @@ int TEXT_FILE::save() {
 }
 
 int TEXT_FILE::saveAs(const std::string& path) {
-    if (path != path_) {
+    if (path != path_)
         setNames(path);
-        nulBytes_ = false; // the new file holds the lines as they are shown
-    }
     return save();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/file_contents.h"
 #include "text/line_store.h"
+#include "text/nul_bytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,7 +51,7 @@ public:
     virtual void changed();
 
     /// Loads `path`; a result code (text/result_codes.h). NUL bytes are read as blanks, as
-    /// compilers read them, with a warning; such a file is not saved over (`holdsNulBytes`).
+    /// compilers read them, with a warning; a save writes them back on the lines not edited.
     int open(const std::string& path);
     /// `open` under the name an include search found, made normal but with its links unresolved,
     /// as compilers name an included file: a run opens thousands, and resolving a path's links
@@ -90,8 +91,6 @@ public:
     std::uint32_t tabSize() const { return tabSize_; }
     void setTabSize(std::uint32_t tabSize) { tabSize_ = tabSize ? tabSize : 1; }
     bool modified() const { return modified_; }
-    /// The file held NUL bytes, which its lines show as blanks; it is not saved over.
-    bool holdsNulBytes() const { return nulBytes_; }
     void setModified(bool modified) { modified_ = modified; }
     LINE_STORE* lines() const { return lines_.get(); }
     std::uint32_t sizeHint() const { return sizeHint_; }
@@ -131,7 +130,7 @@ private:
     /// The file's first line end: the line end of a line that has no neighbour to take one from,
     /// and of the lines of a copy that leaves lines out.
     LineEnd lineEnd_ = LineEnd::Lf;
-    bool nulBytes_ = false;           ///< NUL bytes were read as blanks: saving would change them
+    NulByteRuns nulBytes_; ///< where the lines shown as read held NUL bytes
     bool finalLineEnd_ = true;   ///< the file ended with a line end; saving keeps it that way
     FileIdentity loadedIdentity_;
 };

@@ -3,7 +3,8 @@
 
 For each input (the viewer's sample file and /usr/include/stdio.h, each run with `--profile` and
 without), the run goes once under `strace -f`, which counts the system calls that name a file
-ending in ".ini" (opens and stats apart), then --runs times without it for the median wall time.
+ending in ".ini" (opens and stats apart), then --runs times without it for the median and the shortest wall time (the shortest is the
+steadier figure on a busy machine).
 Every run has its own configuration and cache directories; the compiler's answers are asked once
 before the figures are taken, so that the table measures the pass and not the compiler. Asserts
 nothing.
@@ -46,13 +47,14 @@ def profile_calls(command, env):
         return opens, others
 
 
-def wall_time(command, env, runs):
+def wall_times(command, env, runs):
+    """(median, shortest) wall time of `runs` runs, in seconds."""
     times = []
     for _ in range(runs):
         start = time.perf_counter()
         subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return statistics.median(times), min(times)
 
 
 def main():
@@ -69,14 +71,14 @@ def main():
         with open(profile, "w") as out:
             out.write("[PROCESS]\nProcessIncludedFiles=T\nProcessSystemIncludedFiles=T\n"
                       "InstalledCompiler=cc\n")
-        print(f"{'input':<10} {'settings':<10} {'.ini opens':>10} {'other .ini calls':>17} {'wall ms':>9}")
+        print(f"{'input':<10} {'settings':<10} {'.ini opens':>10} {'other .ini calls':>17} {'median ms':>10} {'min ms':>7}")
         for name, path in inputs():
             for settings, extra in (("options", []), ("--profile", ["--profile", profile])):
                 command = [args.znlpp, "--visible"] + extra + [path]
                 subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 opens, others = profile_calls(command, env)
-                wall = wall_time(command, env, args.runs) * 1000
-                print(f"{name:<10} {settings:<10} {opens:>10} {others:>17} {wall:>9.1f}")
+                median, shortest = wall_times(command, env, args.runs)
+                print(f"{name:<10} {settings:<10} {opens:>10} {others:>17} {median * 1000:>10.2f} {shortest * 1000:>7.2f}")
 
 
 if __name__ == "__main__":

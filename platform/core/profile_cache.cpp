@@ -30,8 +30,10 @@ bool modifiedTooCloseToTheRead(const ProfileFile& file) {
 } // namespace
 
 ProfileCache& ProfileCache::instance() {
-    static ProfileCache cache;
-    return cache;
+    // Never destroyed: a library's static object may still write its settings while the
+    // process ends.
+    static ProfileCache* const cache = new ProfileCache;
+    return *cache;
 }
 
 std::uint64_t ProfileCache::accesses() { return accessCount.load(std::memory_order_relaxed); }

@@ -34,10 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int opened = file.open(path);
     if (!succeeded(opened))
         return 0;
-    if (file.holdsNulBytes()) {
-        require(file.save() == kStopped && testing::TempDir::read(path) == bytes, "NUL bytes are never saved over");
-        return 0;
-    }
     require(file.save() == kDone, "a file that loaded saves");
     require(testing::TempDir::read(path) == bytes, "an unedited file saves byte for byte");
 

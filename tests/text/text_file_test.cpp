@@ -167,26 +167,46 @@ TEST(TextFileSave, NewLinesTakeTheirNeighboursLineEnd) {
     EXPECT_EQ(TempDir::read(dir.file("new.c")), "one\ntwo\nthree\n") << "a new file has LF line ends";
 }
 
-TEST(TextFileLoad, NulBytesAreReadAsBlanksAndTheFileIsNotSavedOver) {
+TEST(TextFileLoad, NulBytesAreShownAsBlanksAndSavedBackOnTheLinesNotEdited) {
     TempDir dir;
-    const std::string bytes("ab\0cd\n\0\n", 8);
+    const std::string bytes("ab\0cd\r\n\0\n\0\0x\0\n", 14);
     const std::string path = dir.write("nul.c", bytes);
     ScriptedUi ui;
     TEXT_FILE file(8);
     ASSERT_EQ(file.open(path), kDone);
-    EXPECT_EQ(linesOf(file), (Lines{"ab cd", " "}));
-    EXPECT_TRUE(file.holdsNulBytes());
+    EXPECT_EQ(linesOf(file), (Lines{"ab cd", " ", "  x "}));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("contains NUL bytes"), std::string::npos) << ui.boxes[0].text;
     EXPECT_NE(ui.boxes[0].text.find(file.path()), std::string::npos) << "names the file";
 
-    EXPECT_EQ(file.save(), kStopped);
-    EXPECT_EQ(TempDir::read(path), bytes) << "the file keeps its bytes";
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_NE(ui.boxes[1].text.find("was not saved"), std::string::npos) << ui.boxes[1].text;
+    ASSERT_EQ(file.save(), kDone);
+    EXPECT_EQ(TempDir::read(path), bytes) << "saved unedited, byte for byte";
+    ASSERT_EQ(file.saveAs(dir.file("copy.c")), kDone);
+    EXPECT_EQ(TempDir::read(dir.file("copy.c")), bytes) << "another name takes the same bytes";
 
-    EXPECT_EQ(file.saveAs(dir.file("copy.c")), kDone) << "another file may take the lines as shown";
-    EXPECT_EQ(TempDir::read(dir.file("copy.c")), "ab cd\n \n");
+    struct Case {
+        const char* name;
+        std::function<bool(TEXT_FILE&)> edit;
+        std::string saved;
+    } cases[] = {
+        {"the edited line keeps what it shows", [](TEXT_FILE& f) { return f.replaceLine(1, "ab cd!"); },
+         std::string("ab cd!\r\n\0\n\0\0x\0\n", 15)},
+        {"a line inserted before moves them along", [](TEXT_FILE& f) { return f.insertLine(true, 1, "new"); },
+         std::string("new\r\nab\0cd\r\n\0\n\0\0x\0\n", 19)},
+        {"a line deleted before moves them back", [](TEXT_FILE& f) { return f.deleteLine(2); },
+         std::string("ab\0cd\r\n\0\0x\0\n", 12)},
+        {"joined lines are an edit", [](TEXT_FILE& f) { return f.joinLines(2); },
+         std::string("ab\0cd\r\n   x \n", 13)},
+        {"tabs converted are an edit", [](TEXT_FILE& f) { return f.convertTabs(8) == kDone; },
+         "ab cd\r\n \n  x \n"},
+    };
+    for (const Case& c : cases) {
+        TEXT_FILE edited(8);
+        ASSERT_EQ(edited.open(dir.write("edit.c", bytes)), kDone) << c.name;
+        ASSERT_TRUE(c.edit(edited)) << c.name;
+        ASSERT_EQ(edited.save(), kDone) << c.name;
+        EXPECT_EQ(TempDir::read(dir.file("edit.c")), c.saved) << c.name;
+    }
 }
 
 // Only a regular file is read; a FIFO would block in open() for ever, /dev/zero never ends.
