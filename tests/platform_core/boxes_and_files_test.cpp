@@ -1,5 +1,6 @@
 // Message box kinds, file-type lists and atomic file replacement.
 #include "platform/core/atomic_file.h"
+#include "platform/core/file_contents.h"
 #include "platform/core/file_types.h"
 #include "platform/core/message_boxes.h"
 #include "platform/core/wait_cursor.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -92,6 +94,36 @@ TEST(FileTypes, ListsHoldTheirPairsInOrder) {
     EXPECT_EQ(filterPairs(headerFilterList()), (Pairs{{"C/C++ Header Files", "*.hpp;*.h"}}));
     EXPECT_EQ(filterPairs(profileFilterList()),
               (Pairs{{"Zanola Ini Files (*.znl)", "*.znl"}, {"Windows Ini Files (*.ini)", "*.ini"}}));
+}
+
+TEST(FileContents, WholeFilesAreReadWhateverTheirSizeSaysAndWhereverTheyStart) {
+    TempDir dir;
+    // Sizes around the one-byte margin past the reported size and around the growth steps.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                   std::size_t{4097}, std::size_t{1} << 20}) {
+        std::string bytes(size, 'x');
+        for (std::size_t k = 0; k < size; ++k)
+            bytes[k] = static_cast<char>('a' + k % 26);
+        const std::string path = dir.write("file" + std::to_string(size), bytes);
+        EXPECT_EQ(readFileContents(path), bytes) << size;
+        const FileRead read = readRegularFile(path);
+        EXPECT_EQ(read.problem, ReadProblem::None) << size;
+        EXPECT_EQ(read.identity.size, static_cast<off_t>(size)) << size;
+        // From an offset: what is left, though the size counts the whole file.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, static_cast<off_t>(size / 2), SEEK_SET), static_cast<off_t>(size / 2));
+        EXPECT_EQ(readAll(fd), bytes.substr(size / 2)) << size;
+        ::close(fd);
+    }
+    // A kernel file reports no size and gives its text all the same.
+    const std::optional<std::string> status = readFileContents("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("\nPid:"), std::string::npos);
+    EXPECT_EQ(status->back(), '\n');
+    const FileRead missing = readRegularFile(dir.file("missing"));
+    EXPECT_EQ(missing.problem, ReadProblem::CannotOpen);
+    EXPECT_EQ(missing.error, ENOENT);
 }
 
 TEST(AtomicFileWriter, ReplacesTheFileKeepingItsPermissions) {

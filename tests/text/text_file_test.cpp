@@ -210,6 +210,18 @@ TEST(TextFileLoad, NulBytesAreShownAsBlanksAndSavedBackOnTheLinesNotEdited) {
 }
 
 // Only a regular file is read; a FIFO would block in open() for ever, /dev/zero never ends.
+TEST(TextFileNames, AFoundFileIsNamedByItsNormalPath) {
+    TempDir dir;
+    const std::string header = dir.write("inc/a.h", "int a;\n");
+    for (const std::string& found : {header, dir.path() + "/inc/./a.h", dir.path() + "//inc/a.h",
+                                     dir.path() + "/other/../inc/a.h", dir.path() + "/inc/sub/.././a.h"}) {
+        TEXT_FILE file(8);
+        ASSERT_EQ(file.openAsFound(found), kDone) << found;
+        EXPECT_EQ(file.fullPathName(), header) << found;
+        EXPECT_EQ(linesOf(file), (Lines{"int a;"})) << found;
+    }
+}
+
 TEST(TextFileLoad, RefusesWhatCannotBeRead) {
     TempDir dir;
     struct Case {
