@@ -1,4 +1,4 @@
-// Chunks handed out front to back, released together.
+// Chunks handed out front to back and released together; large blocks on their own.
 #include "preprocess/record_arena.h"
 
 #include "platform/core/memory.h"
@@ -16,10 +16,26 @@ namespace {
 /// room taken so far, up to a size where the waste at the end of a chunk no longer matters.
 constexpr std::size_t kFirstChunk = 4096;
 constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
-constexpr std::size_t kHeader = (sizeof(void*) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                                alignof(std::max_align_t);
+/// A block this large (a hash table's bucket array, a long list) gets memory of its own, given
+/// back when its container lets it go: a table that doubles would otherwise leave every smaller
+/// array it had behind in the chunks.
+constexpr std::size_t kLargeBlock = 16384;
+
+template <class T> constexpr std::size_t alignedHeader() {
+    constexpr std::size_t alignment = alignof(std::max_align_t);
+    return (sizeof(T) + alignment - 1) / alignment * alignment;
+}
 
 } // namespace
+
+struct RecordArena::Chunk {
+    Chunk* previous;
+};
+
+struct RecordArena::LargeBlock {
+    LargeBlock* previous;
+    LargeBlock* next;
+};
 
 RecordArena::~RecordArena() {
     while (last_) {
@@ -27,9 +43,16 @@ RecordArena::~RecordArena() {
         release(last_);
         last_ = previous;
     }
+    while (large_) {
+        LargeBlock* next = large_->next;
+        release(large_);
+        large_ = next;
+    }
 }
 
 void* RecordArena::allocate(std::size_t size, std::size_t alignment) {
+    if (size >= kLargeBlock)
+        return allocateLarge(size);
     const auto at = reinterpret_cast<std::uintptr_t>(next_);
     const std::uintptr_t aligned = (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
     if (!next_ || aligned > reinterpret_cast<std::uintptr_t>(end_) ||
@@ -44,6 +67,31 @@ void* RecordArena::allocate(std::size_t size, std::size_t alignment) {
     return reinterpret_cast<void*>(aligned);
 }
 
+void RecordArena::giveBack(void* block, std::size_t size) {
+    if (!block || size < kLargeBlock)
+        return; // stays in its chunk until the arena goes
+    auto* large = reinterpret_cast<LargeBlock*>(static_cast<char*>(block) - alignedHeader<LargeBlock>());
+    (large->previous ? large->previous->next : large_) = large->next;
+    if (large->next)
+        large->next->previous = large->previous;
+    reserved_ -= alignedHeader<LargeBlock>() + size;
+    release(large);
+}
+
+void* RecordArena::allocateLarge(std::size_t size) {
+    if (size > std::numeric_limits<std::size_t>::max() - alignedHeader<LargeBlock>())
+        return nullptr;
+    void* place = znl::allocate(alignedHeader<LargeBlock>() + size);
+    if (!place)
+        return nullptr;
+    auto* large = new (place) LargeBlock{nullptr, large_};
+    if (large_)
+        large_->previous = large;
+    large_ = large;
+    reserved_ += alignedHeader<LargeBlock>() + size;
+    return static_cast<char*>(place) + alignedHeader<LargeBlock>();
+}
+
 std::string_view RecordArena::keepText(std::string_view text) {
     auto* copy = static_cast<char*>(allocate(text.size() + 1, 1));
     if (!copy)
@@ -55,15 +103,13 @@ std::string_view RecordArena::keepText(std::string_view text) {
 
 bool RecordArena::addChunk(std::size_t size) {
     const std::size_t room = std::max(size, std::clamp(reserved_, kFirstChunk, kLargestChunk));
-    if (room > std::numeric_limits<std::size_t>::max() - kHeader)
-        return false;
-    void* block = znl::allocate(kHeader + room);
+    void* block = znl::allocate(alignedHeader<Chunk>() + room);
     if (!block)
         return false;
     last_ = new (block) Chunk{last_};
-    next_ = static_cast<char*>(block) + kHeader;
+    next_ = static_cast<char*>(block) + alignedHeader<Chunk>();
     end_ = next_ + room;
-    reserved_ += kHeader + room;
+    reserved_ += alignedHeader<Chunk>() + room;
     return true;
 }
 

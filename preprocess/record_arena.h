@@ -11,8 +11,9 @@ namespace znl {
 
 /// Hands out memory from chunks of `allocate` (so that the allocator's fault hook reaches it) and
 /// gives every chunk back when it goes: a symbol table with tens of thousands of names frees its
-/// index in a few calls instead of one per name. Memory is never given back one record at a time;
-/// records that grow (a list doubling) leave their old room unused until the end.
+/// index in a few calls instead of one per name. Small records are never given back one at a
+/// time (a short list that grows leaves its old room unused until the end); a large block has
+/// memory of its own and goes back when it is let go.
 class RecordArena {
 public:
     RecordArena() = default;
@@ -23,27 +24,31 @@ public:
     /// `size` bytes aligned to `alignment` (a power of two, at most that of `std::max_align_t`),
     /// or null when memory is exhausted.
     void* allocate(std::size_t size, std::size_t alignment);
+    /// Lets go of a block of `allocate` of `size` bytes: a large one is freed now, a small one
+    /// with the arena. Null is fine.
+    void giveBack(void* block, std::size_t size);
     /// A copy of `text`, followed by a NUL, that lives as long as the arena; throws
     /// `std::bad_alloc` when memory is exhausted, as a container that keeps the text would.
     std::string_view keepText(std::string_view text);
-    /// The bytes of all chunks taken so far.
+    /// The bytes of the chunks and the large blocks held now.
     std::size_t reserved() const { return reserved_; }
 
 private:
-    struct Chunk {
-        Chunk* previous;
-    };
+    struct Chunk;
+    struct LargeBlock;
     /// Takes a chunk with room for `size` bytes; false when memory is exhausted.
     bool addChunk(std::size_t size);
+    void* allocateLarge(std::size_t size);
 
     Chunk* last_ = nullptr;
+    LargeBlock* large_ = nullptr;
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::size_t reserved_ = 0;
 };
 
 /// A standard allocator over a `RecordArena`; like `ProjectAllocator`, a request that cannot be
-/// met throws `std::bad_alloc`. Deallocation does nothing: the arena gives the memory back.
+/// met throws `std::bad_alloc`. Deallocation frees only large blocks (`RecordArena::giveBack`).
 template <class T> struct ArenaAllocator {
     using value_type = T;
 
@@ -58,7 +63,7 @@ template <class T> struct ArenaAllocator {
             return static_cast<T*>(block);
         throw std::bad_alloc();
     }
-    void deallocate(T*, std::size_t) noexcept {}
+    void deallocate(T* block, std::size_t count) noexcept { arena->giveBack(block, count * sizeof(T)); }
 
     template <class U> bool operator==(const ArenaAllocator<U>& other) const noexcept { return arena == other.arena; }
 

@@ -1,5 +1,6 @@
 // The record arena: blocks that never overlap, keep their alignment across chunks, and a request
-// the allocator refuses gives null (or bad_alloc through the standard allocator) and nothing else.
+// the allocator refuses gives null (or bad_alloc through the standard allocator) and nothing else;
+// large blocks go back on their own.
 #include "preprocess/record_arena.h"
 
 #include "platform/core/memory.h"
@@ -39,6 +40,30 @@ TEST(RecordArena, BlocksAreAlignedDistinctAndKeepTheirBytesAcrossChunks) {
         for (std::size_t k = 0; k < block.size; k += 97)
             ASSERT_EQ(block.at[k], block.fill);
     EXPECT_GE(arena.reserved(), std::size_t{12} * (2 << 20));
+}
+
+TEST(RecordArena, ALargeBlockGoesBackWhenLetGoAndASmallOneWithTheArena) {
+    RecordArena arena;
+    void* small = arena.allocate(100, 8);
+    ASSERT_NE(small, nullptr);
+    const std::size_t withSmall = arena.reserved();
+    arena.giveBack(small, 100);
+    EXPECT_EQ(arena.reserved(), withSmall);
+    // A growing table's arrays: each one given back as the next takes over.
+    void* previous = nullptr;
+    std::size_t previousSize = 0;
+    for (std::size_t size = 1 << 14; size <= std::size_t{1} << 24; size *= 2) {
+        void* array = arena.allocate(size, 8);
+        ASSERT_NE(array, nullptr);
+        std::memset(array, 1, size);
+        arena.giveBack(previous, previousSize);
+        previous = array;
+        previousSize = size;
+        EXPECT_LT(arena.reserved(), withSmall + 2 * size) << size;
+    }
+    arena.giveBack(previous, previousSize);
+    EXPECT_EQ(arena.reserved(), withSmall);
+    arena.giveBack(nullptr, 1 << 20);
 }
 
 TEST(RecordArena, ARefusedChunkGivesNullAndTheArenaGoesOn) {
