@@ -320,13 +320,13 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     key += name;
     SOURCE_FILE file(kIncludedFileTabSize, true);
     int loaded = kCannotOpen;
-    const auto known = found_.find(key);
+    const auto known = found_.find(std::string_view(key));
     if (known != found_.end()) {
         const Found& where = known->second;
         if (once_.count(where.path))
             return true;
         const auto guard = guards_.find(where.path);
-        if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
+        if (guard != guards_.end() && run_.fullMode()->isDefined(guard->second.data(), symbols, attributedLine))
             return true;
         loaded = file.openAsFound(std::string(where.path));
     }
@@ -350,16 +350,16 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
         return questions.ignoreIncludeNotFound(*request.place, request.name, searched);
     if (loaded != kDone)
         return questions.ignoreIncludeNotLoaded(request.name);
-    where.path = file.fullPathName();
+    where.path = kept(file.fullPathName());
     if (known == found_.end())
-        found_.emplace(key, where);
+        found_.emplace(records_.keepText(key), where);
     else
         where = known->second;
     if (once_.count(where.path))
         return true;
     // Found under another name before (`"qatomic.h"` beside, `<QtCore/qatomic.h>` elsewhere).
     if (const auto guard = guards_.find(where.path);
-        guard != guards_.end() && run_.fullMode()->isDefined(guard->second.c_str(), symbols, attributedLine))
+        guard != guards_.end() && run_.fullMode()->isDefined(guard->second.data(), symbols, attributedLine))
         return true;
     // gcc's #import: a file included before is not read again, and it is never read again after.
     if (request.import) {
@@ -373,6 +373,12 @@ bool IncludedFiles::processInclude(const IncludeRequest& request, SYMBOL_TABLE& 
     else
         foundIn_.erase(where.path);
     return processLoaded(file, symbols, attributedLine, includeUser, includeSystem);
+}
+
+std::string_view IncludedFiles::kept(std::string_view path) {
+    if (const auto known = paths_.find(path); known != paths_.end())
+        return *known;
+    return *paths_.insert(records_.keepText(path)).first;
 }
 
 std::string IncludedFiles::directoryBeside(const IncludeRequest& request) const {
@@ -409,7 +415,7 @@ bool IncludedFiles::processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std:
         return true;
     file.included = true;
     file.includeLine = attributedLine;
-    processed_.insert(EngineString(file.fullPathName()));
+    processed_.insert(kept(file.fullPathName()));
     const std::uint32_t flags = static_cast<std::uint32_t>((includeUser ? kProcessUserIncludes : 0) |
                                                            (includeSystem ? kProcessSystemIncludes : 0));
     const int code = processFile(run_, file, symbols, flags, nullptr);

@@ -3,9 +3,13 @@
 
 #include "platform/core/engine_containers.h"
 #include "preprocess/condition_stack.h"
+#include "preprocess/record_arena.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace znl {
 
@@ -51,13 +55,13 @@ public:
     /// `#pragma once` is not processed again.
     bool processInclude(const IncludeRequest& request, SYMBOL_TABLE& symbols, std::uint32_t attributedLine,
                         bool includeUser, bool includeSystem) override;
-    void markOnce(const char* path) override { once_.insert(path); }
+    void markOnce(const char* path) override { once_.insert(kept(path)); }
     /// Whether the include of `request` would find a file (`__has_include`), searched as it is.
     bool wouldFind(const IncludeRequest& request) const;
     /// Full mode: `path` is wrapped whole in `#ifndef guard` … `#endif`; while `guard` is
     /// defined, including it again changes nothing, so it is neither opened nor read.
     void noteGuard(std::string_view path, std::string_view guard) {
-        guards_.insert_or_assign(EngineString(path), EngineString(guard));
+        guards_.insert_or_assign(kept(path), records_.keepText(guard));
     }
 
 private:
@@ -68,21 +72,35 @@ private:
     bool processLoaded(SOURCE_FILE& file, SYMBOL_TABLE& symbols, std::uint32_t attributedLine, bool includeUser,
                        bool includeSystem);
 
+    using TextSet = std::unordered_set<std::string_view, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                                       ArenaAllocator<std::string_view>>;
+    template <class Value>
+    using TextMap = std::unordered_map<std::string_view, Value, std::hash<std::string_view>,
+                                       std::equal_to<std::string_view>,
+                                       ArenaAllocator<std::pair<const std::string_view, Value>>>;
+    /// The run's one copy of `path`, made when new.
+    std::string_view kept(std::string_view path);
+
     RunContext& run_;
-    EngineSet<EngineString> once_;
+    /// The texts and tables below: a run that includes ten thousand headers records each path
+    /// once and frees them all together.
+    RecordArena records_;
+    /// The texts of the paths that the tables below name.
+    TextSet paths_{ArenaAllocator<std::string_view>(records_)};
     /// Every file processed so far (`#import`).
-    EngineSet<EngineString> processed_;
+    TextSet processed_{ArenaAllocator<std::string_view>(records_)};
+    TextSet once_{ArenaAllocator<std::string_view>(records_)};
     /// The index of the include directory each included file came from, for `#include_next`.
-    EngineMap<EngineString, std::size_t> foundIn_;
-    EngineMap<EngineString, EngineString> guards_;
+    TextMap<std::size_t> foundIn_{ArenaAllocator<TextMap<std::size_t>::value_type>(records_)};
+    TextMap<std::string_view> guards_{ArenaAllocator<TextMap<std::string_view>::value_type>(records_)};
     /// Where a name was found, by where the search began: most headers are included many times,
     /// and a search costs a failed open per directory before the one that holds the file.
     struct Found {
-        EngineString path;
+        std::string_view path;
         std::size_t index;
         bool fromSearch;
     };
-    EngineMap<EngineString, Found> found_;
+    TextMap<Found> found_{ArenaAllocator<TextMap<Found>::value_type>(records_)};
 };
 
 } // namespace znl

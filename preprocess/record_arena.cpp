@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace znl {
@@ -41,6 +42,15 @@ void* RecordArena::allocate(std::size_t size, std::size_t alignment) {
     }
     next_ = reinterpret_cast<char*>(aligned + size);
     return reinterpret_cast<void*>(aligned);
+}
+
+std::string_view RecordArena::keepText(std::string_view text) {
+    auto* copy = static_cast<char*>(allocate(text.size() + 1, 1));
+    if (!copy)
+        throw std::bad_alloc();
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return {copy, text.size()};
 }
 
 bool RecordArena::addChunk(std::size_t size) {

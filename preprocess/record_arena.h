@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <string_view>
 
 namespace znl {
 
@@ -22,6 +23,9 @@ public:
     /// `size` bytes aligned to `alignment` (a power of two, at most that of `std::max_align_t`),
     /// or null when memory is exhausted.
     void* allocate(std::size_t size, std::size_t alignment);
+    /// A copy of `text`, followed by a NUL, that lives as long as the arena; throws
+    /// `std::bad_alloc` when memory is exhausted, as a container that keeps the text would.
+    std::string_view keepText(std::string_view text);
     /// The bytes of all chunks taken so far.
     std::size_t reserved() const { return reserved_; }
 

@@ -169,8 +169,8 @@ int TEXT_FILE::openAsFound(const std::string& path) {
 }
 
 int TEXT_FILE::openNamed(const std::string& path) {
-    FileRead read = readRegularFile(path);
     setNames(path);
+    FileRead read = readRegularFile(path_);
     if (read.problem == ReadProblem::NotRegular || read.problem == ReadProblem::TooLarge) {
         showError(read.message(path_) + ".");
         return kStopped;

@@ -422,7 +422,7 @@ SCENARIOS = {scenario.__name__: scenario for scenario in (grey_lines, preprocess
                                                                 search_and_print, hand_over, close_modified, keys)}
 
 
-def first_run_picture(program, artifacts):
+def first_run_picture(program):
     """`make run` without a display pictures the viewer on the sample, preprocessed: grey lines."""
     build = os.path.dirname(os.path.dirname(program))
     tool = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "run-first-program")
@@ -445,7 +445,7 @@ def first_run_picture(program, artifacts):
 def main():
     program, artifacts, name = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     if name == "first_run_picture":
-        first_run_picture(program, artifacts)
+        first_run_picture(program)
     else:
         with Desktop(name, program, artifacts) as desktop:
             SCENARIOS[name](desktop)
