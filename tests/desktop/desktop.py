@@ -9,6 +9,7 @@ from screenshots (pixel colours), window titles, the clipboard and the files it 
 Every wait polls its condition until it holds, up to a generous bound; nothing sleeps a fixed time.
 """
 
+import ctypes
 import os
 import re
 import secrets
@@ -24,6 +25,20 @@ SCREEN = (1280, 1024)
 # Debian's ImageMagick; another `convert` may come first on PATH.
 CONVERT = "/usr/bin/convert"
 IMPORT = "/usr/bin/import"
+
+
+def _end_with_the_driver():
+    """Run in each started process: the kernel ends it when the driver ends, however it ends."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def _exit_on_termination(number, frame):
+    # CTest's time limit and a cancelled run send SIGTERM: leave through the cleanup.
+    raise SystemExit(128 + number)
+
+
+signal.signal(signal.SIGTERM, _exit_on_termination)
 
 
 class Failure(Exception):
@@ -117,17 +132,19 @@ class Desktop:
         return self
 
     def __exit__(self, kind, error, trace):
-        if error is not None or os.environ.get("ZNL_DESKTOP_KEEP"):
-            self._keep_evidence(error)
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.root, ignore_errors=True)
+        try:
+            if error is not None or os.environ.get("ZNL_DESKTOP_KEEP"):
+                self._keep_evidence(error)
+        finally:
+            for process in reversed(self.processes):
+                if process.poll() is None:
+                    process.terminate()
+                    try:
+                        process.wait(5)
+                    except subprocess.TimeoutExpired:
+                        process.kill()
+                        process.wait()
+            shutil.rmtree(self.root, ignore_errors=True)
         return False
 
     def _start_server(self):
@@ -141,7 +158,7 @@ class Desktop:
         reader, writer = os.pipe()
         server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-auth", authority, "-nolisten", "tcp",
                                    "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
-                                  pass_fds=[writer], stdout=subprocess.DEVNULL,
+                                  pass_fds=[writer], stdout=subprocess.DEVNULL, preexec_fn=_end_with_the_driver,
                                   stderr=open(os.path.join(self.root, "xvfb.log"), "w"))
         os.close(writer)
         self.processes.append(server)
@@ -172,7 +189,7 @@ class Desktop:
     def spawn(self, command, log, cwd=None):
         output = open(os.path.join(self.root, f"{log}.log"), "w")
         process = subprocess.Popen(command, env=self.env, cwd=cwd or self.work, stdin=subprocess.DEVNULL,
-                                   stdout=output, stderr=subprocess.STDOUT)
+                                   stdout=output, stderr=subprocess.STDOUT, preexec_fn=_end_with_the_driver)
         self.processes.append(process)
         return process
 

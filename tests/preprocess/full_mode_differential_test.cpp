@@ -121,7 +121,22 @@ std::vector<std::string> includedLines(SOURCE_FILE& file) {
     return lines;
 }
 
-using FullModeDifferential = testing::ProcessingTest;
+class FullModeDifferential : public testing::ProcessingTest {
+protected:
+    /// Reads `path` in full mode, as C or C++, and expects the markers gcc keeps; gcc's markers,
+    /// so that a case can also say which they are.
+    std::set<unsigned> keptAsGccKeepsThem(const std::string& path, bool cplusplus = false) {
+        settings.expressionMode = ExpressionMode::Full;
+        settings.cplusplus = cplusplus;
+        startRun();
+        EXPECT_EQ(process(path), 0);
+        EXPECT_TRUE(takeTexts().empty());
+        const testing::GccAnswer answer = testing::runGcc(path, cplusplus);
+        EXPECT_TRUE(answer.errorLines.empty()) << answer.messages;
+        EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
+        return markersIn(answer.lines);
+    }
+};
 using testing::joinLines;
 
 TEST_F(FullModeDifferential, FullModeKeepsTheLinesGccKeeps) {
@@ -192,15 +207,8 @@ TEST_F(FullModeDifferential, CppRawStringsSpanLinesAsGppReadsThem) {
                                                   "int m14;",
                                                   "#endif",
                                               }));
-    settings.expressionMode = ExpressionMode::Full;
-    settings.cplusplus = true;
-    startRun();
-    ASSERT_EQ(process(path), 0);
-    const testing::GccAnswer answer = testing::runGcc(path, true);
-    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
-    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
     // The words among the markers: m4, m5 and m10 stand in groups that are skipped.
-    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
+    EXPECT_EQ(keptAsGccKeepsThem(path, true), (std::set<unsigned>{1, 2, 3, 6, 8, 9, 13, 14}));
 }
 
 TEST_F(FullModeDifferential, SplicedLinesJoinNamesAsGccJoinsThem) {
@@ -236,14 +244,7 @@ TEST_F(FullModeDifferential, SplicedLinesJoinNamesAsGccJoinsThem) {
                                                     "int m5;",
                                                     "#endif",
                                                 }));
-    settings.expressionMode = ExpressionMode::Full;
-    startRun();
-    ASSERT_EQ(process(path), 0);
-    EXPECT_TRUE(takeTexts().empty());
-    const testing::GccAnswer answer = testing::runGcc(path, false);
-    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
-    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
-    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(keptAsGccKeepsThem(path), (std::set<unsigned>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(FullModeDifferential, PushedMacrosTheCounterAndAssertionsAsGccKeepsThem) {
@@ -313,14 +314,7 @@ TEST_F(FullModeDifferential, PushedMacrosTheCounterAndAssertionsAsGccKeepsThem) 
                                                    "int m13;",
                                                    "#endif",
                                                }));
-    settings.expressionMode = ExpressionMode::Full;
-    startRun();
-    ASSERT_EQ(process(path), 0);
-    EXPECT_TRUE(takeTexts().empty());
-    const testing::GccAnswer answer = testing::runGcc(path, false);
-    ASSERT_TRUE(answer.errorLines.empty()) << answer.messages;
-    EXPECT_EQ(markersIn(includedLines(*file)), markersIn(answer.lines));
-    EXPECT_EQ(markersIn(answer.lines), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
+    EXPECT_EQ(keptAsGccKeepsThem(path), (std::set<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
 }
 
 } // namespace
