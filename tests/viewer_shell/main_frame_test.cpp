@@ -23,7 +23,7 @@ using testing::FrameTest;
 using testing::ScopedHandler;
 
 TEST_F(FrameTest, LaterRunOpensOneEmptyMaximizedWindow) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     MainFrame& frame = startFrame();
     EXPECT_EQ(frame.objectName(), "Zanola:MAINFRAME");
     ASSERT_EQ(frame.documentWindows().size(), 1u);
@@ -37,8 +37,8 @@ TEST_F(FrameTest, LaterRunOpensOneEmptyMaximizedWindow) {
 }
 
 TEST_F(FrameTest, NoWindowAtStartWhenEveryFileGetsANewOne) {
-    profile().writeVersion();
-    profile().setOpenWithNewWindow(true);
+    EXPECT_TRUE(profile().writeVersion());
+    EXPECT_TRUE(profile().setOpenWithNewWindow(true));
     EXPECT_TRUE(startFrame().documentWindows().empty());
 }
 
@@ -179,13 +179,13 @@ TEST_F(FrameTest, RecentFilesShowInTheFileMenuAsTheyAre) {
         return texts;
     };
     for (const char* path : {"/src/e.c", "/src/d.c", "/src/c.c", "/src/b&b.c", "/src/a.c"})
-        profile().addRecent(path);
+        EXPECT_TRUE(profile().addRecent(path));
     EXPECT_EQ(recentTexts(), (std::vector<std::string>{"/src/a.c", "/src/b&&b.c", "/src/c.c", "/src/d.c", "/src/e.c"}));
     for (const char* path : {"/src/a.c", "/src/c.c", "/src/d.c"})
-        profile().removeRecent(path);
+        EXPECT_TRUE(profile().removeRecent(path));
     EXPECT_EQ(recentTexts(), (std::vector<std::string>{"/src/b&&b.c", "/src/e.c"}));
-    profile().removeRecent("/src/b&b.c");
-    profile().removeRecent("/src/e.c");
+    EXPECT_TRUE(profile().removeRecent("/src/b&b.c"));
+    EXPECT_TRUE(profile().removeRecent("/src/e.c"));
     EXPECT_TRUE(recentTexts().empty());
     EXPECT_FALSE(file->actions().back()->isSeparator()) << "no separator is left behind";
     EXPECT_EQ(file->actions().back()->data().toInt(), Exit);
@@ -201,7 +201,7 @@ TEST_F(FrameTest, ARecentFileOfAnotherViewerShowsOnceThisOneIsActiveAgain) {
                 return action->text().toStdString();
         return std::string("<none>");
     };
-    profile().addRecent("/src/mine.c");
+    EXPECT_TRUE(profile().addRecent("/src/mine.c"));
     EXPECT_EQ(firstRecent(), "/src/mine.c");
 
     // The other viewer shares the profile file; the user works in it, then comes back.
@@ -252,7 +252,7 @@ TEST_F(FrameTest, ShutdownChecksAndWindowsDecideTogether) {
 }
 
 TEST_F(FrameTest, TheFrameRectangleIsSavedAndComesBack) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     {
         MainFrame& frame = startFrame();
         frame.setGeometry(60, 50, 640, 480);

@@ -2,6 +2,7 @@
 #include "viewer/settings/settings_commands.h"
 
 #include "platform/gui/help_viewer.h"
+#include "settings/profile_write_report.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/settings/convert_tabs_dialog.h"
 #include "viewer/settings/options_dialog.h"
@@ -55,7 +56,7 @@ void runPreprocessSettingsCommand(const CommandContext& context) {
         if (file)
             file->setShowComplete(settings.showComplete);
         else
-            profile().setShowComplete(settings.showComplete);
+            reportProfileWrite(profile().setShowComplete(settings.showComplete), profile(), context.frame);
     }
     markMenusStale();
 }

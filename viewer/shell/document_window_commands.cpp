@@ -8,6 +8,7 @@
 #include "preprocess/visible_map.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/file_list_dialog.h"
 #include "viewer/browser/symbol_places.h"
@@ -173,13 +174,13 @@ void DocumentWindow::toggleViewOption(int number) {
         if (ViewWindow* view = viewWindow())
             view->toggleLineNumbers();
         else
-            settings.setShowLineNumberings(!settings.showLineNumberings());
+            reportProfileWrite(settings.setShowLineNumberings(!settings.showLineNumberings()), settings, this);
         break;
     case BlockNestings:
         if (ViewWindow* view = viewWindow())
             view->toggleNestings();
         else
-            settings.setShowBlockNestings(!settings.showBlockNestings());
+            reportProfileWrite(settings.setShowBlockNestings(!settings.showBlockNestings()), settings, this);
         break;
     case HighlightComments:
         if (document)
@@ -189,13 +190,13 @@ void DocumentWindow::toggleViewOption(int number) {
         if (document)
             file->setShowTabs(!document->showTabs());
         else
-            settings.setShowTabs(!settings.showTabs());
+            reportProfileWrite(settings.setShowTabs(!settings.showTabs()), settings, this);
         break;
     case ShowComplete:
         if (document)
             file->setShowComplete(!document->showComplete());
         else
-            settings.setShowComplete(!settings.showComplete());
+            reportProfileWrite(settings.setShowComplete(!settings.showComplete()), settings, this);
         break;
     default: break;
     }
@@ -206,7 +207,7 @@ void DocumentWindow::setTabSize(int size) {
     if (WindowDocumentView* file = currentFile(); file && file->document().file())
         file->setTabSize(static_cast<std::uint32_t>(size));
     else
-        profile().setTabSize(size);
+        reportProfileWrite(profile().setTabSize(size), profile(), this);
     frame_.markMenusStale();
 }
 
