@@ -1,5 +1,6 @@
 // The main frame: start-up, titles, command routing, menus, idle work and the bars.
 #include "tests/viewer_shell/frame_fixture.h"
+#include "platform/core/atomic_file.h"
 #include "platform/gui/qt_ui.h"
 #include "viewer/shell/commands.h"
 #include "text/text_file.h"
@@ -143,6 +144,25 @@ TEST_F(FrameTest, ViewOptionsWithoutAWindowChangeTheProfileDefaults) {
     frame.runCommand(ShowTabs);
     EXPECT_EQ(profile().showTabs(), !tabs);
     EXPECT_EQ(checked(ShowTabs), !tabs);
+}
+
+TEST_F(FrameTest, AViewChoiceThatCannotBeWrittenIsReportedAndStillTakesEffect) {
+    EXPECT_TRUE(profile().writeVersion());
+    MainFrame& frame = startFrame();
+    ASSERT_TRUE(frame.openDocument(home.write("tabs.c", "\tint tab;\n"), {}, true));
+    settle();
+    const std::string failed = "ERROR: Cannot write to file [" + *Profile::defaultProfilePath() + "].";
+    // The file's own option, the view's and the frame's: each reaches the profile its own way.
+    for (const int number : {ShowTabs, LineNumberings, command::ToolBar}) {
+        SCOPED_TRACE(number);
+        const bool before = checked(number);
+        AtomicFileWriter::failNextRename();
+        frame.action(number)->trigger();
+        settle();
+        EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{failed});
+        ui.takeBoxes();
+        EXPECT_EQ(checked(number), !before) << "the window follows the choice; only the default was not kept";
+    }
 }
 
 TEST_F(FrameTest, BarsToggleAndRememberTheirState) {

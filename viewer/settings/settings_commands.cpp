@@ -39,7 +39,7 @@ void runTabsSettingsCommand(const CommandContext& context) {
         file->setNewTabSize(static_cast<std::uint32_t>(settings.newTabSize));
         file->setShowTabs(settings.showTabs);
     } else {
-        settings.writeTo(profile(), context.frame);
+        (void)settings.writeTo(profile(), context.frame); // a failed write has shown its box
     }
     markMenusStale();
 }
@@ -51,7 +51,7 @@ void runPreprocessSettingsCommand(const CommandContext& context) {
     PreprocessSettings settings = PreprocessSettings::fromProfile(profile(), showComplete);
     if (!runPreprocessSettings(context.frame, profile(), settings))
         return;
-    settings.writeTo(profile(), context.frame);
+    (void)settings.writeTo(profile(), context.frame); // a failed write has shown its box
     if (settings.showComplete != showComplete) {
         if (file)
             file->setShowComplete(settings.showComplete);

@@ -187,7 +187,7 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
         if (WindowDocumentView* file = currentFile())
-            file->document().copySelection(this);
+            (void)file->document().copySelection(this); // a failed copy has shown its box
         return;
     }
     QMdiSubWindow::keyPressEvent(event);

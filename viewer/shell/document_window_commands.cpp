@@ -67,14 +67,15 @@ void DocumentWindow::installCommands(CommandRegistry& registry) {
                               }});
     };
     add(Reopen, [](DocumentWindow& window, WindowDocumentView*) { window.reopenFile(); });
-    add(Save, [](DocumentWindow& window, WindowDocumentView*) { window.saveFile(); });
-    add(SaveAs, [](DocumentWindow& window, WindowDocumentView*) { window.saveFileAs(""); });
-    add(SaveCopy, [](DocumentWindow& window, WindowDocumentView*) { window.saveCopy(""); });
+    // A save that fails or is cancelled has told the user already; the menu command has no more to do.
+    add(Save, [](DocumentWindow& window, WindowDocumentView*) { (void)window.saveFile(); });
+    add(SaveAs, [](DocumentWindow& window, WindowDocumentView*) { (void)window.saveFileAs(""); });
+    add(SaveCopy, [](DocumentWindow& window, WindowDocumentView*) { (void)window.saveCopy(""); });
     add(Close, [](DocumentWindow& window, WindowDocumentView*) { window.closeCurrentFile(); });
     add(CloseAll, [](DocumentWindow& window, WindowDocumentView*) { window.closeAllFiles(); });
     add(Copy, [](DocumentWindow& window, WindowDocumentView*) {
         if (WindowDocumentView* file = window.currentFile())
-            file->document().copySelection(&window);
+            (void)file->document().copySelection(&window); // a failed copy has shown its box
     });
     add(Duplicate, [](DocumentWindow& window, WindowDocumentView* loaded) {
         if (loaded && window.frame_.documentWindows().size() >= 2)

@@ -27,7 +27,7 @@ void MainFrame::start(const ViewerCommandLine& commandLine) {
         applyInitArgument(*commandLine.init);
     Profile& settings = profile();
     if (settings.isFirstRun())
-        writeNewProfileDefaults(settings);
+        (void)writeNewProfileDefaults(settings); // unwritten, the fallbacks hold and the next start tries again
     std::string file;
     if (!commandLine.file.empty()) {
         if (auto full = fullPath(commandLine.file))
