@@ -48,7 +48,6 @@ SYMBOL_TABLE::SYMBOL_TABLE(std::uint32_t options, std::uint32_t size)
 }
 
 SYMBOL_TABLE::~SYMBOL_TABLE() {
-    names_.clear(); // before the entries whose names are its keys; the arena frees the memory
     if (buckets_) {
         for (std::uint32_t i = 0; i < size_; ++i)
             buckets_[i].~SymbolBucket();
@@ -67,23 +66,12 @@ bool SYMBOL_TABLE::makeBuckets() {
     return true;
 }
 
-const SYMBOL_TABLE::NameRecord* SYMBOL_TABLE::recordOf(const char* name) const {
-    const auto found = names_.find(std::string_view(name));
-    return found == names_.end() ? nullptr : &found->second;
-}
-
 bool SYMBOL_TABLE::indexEntry(SYMBOL* symbol) {
-    const std::string_view name(symbol->name);
     try {
-        names_.try_emplace(name, arena_).first->second.definitions.push_back(symbol);
+        names_.findOrAdd(symbol->name).definitions.push_back(symbol);
         return true;
     } catch (const std::bad_alloc&) {
-        // A record made for this symbol alone must not keep its name as a key: the table holds
-        // no reference to it.
-        const auto made = names_.find(name);
-        if (made != names_.end() && made->second.definitions.empty())
-            names_.erase(made);
-        return false;
+        return false; // a record made for the name stays empty, which answers as none
     }
 }
 
@@ -184,10 +172,7 @@ bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint32_t line) {
     if (symbol->definedAt.isSet() || !indexEntry(symbol))
         return false;
     if (!buckets_[bucketOf(symbol->name, size_)].append(symbol)) {
-        NameRecord& record = names_.find(std::string_view(symbol->name))->second;
-        record.definitions.pop_back();
-        if (record.definitions.empty())
-            names_.erase(std::string_view(symbol->name));
+        names_.find(symbol->name)->definitions.pop_back();
         return false;
     }
     if (line != 0 && lineChains_.count() > 0)
@@ -198,10 +183,10 @@ bool SYMBOL_TABLE::define(SYMBOL* symbol, std::uint32_t line) {
 }
 
 void SYMBOL_TABLE::undefine(std::uint32_t attributedLine, const char* name, std::uint32_t line) {
-    const auto found = names_.find(std::string_view(name));
-    if (found == names_.end())
+    DefinitionsOfName* found = names_.find(name);
+    if (!found)
         return;
-    NameRecord& record = found->second;
+    DefinitionsOfName& record = *found;
     const std::uint32_t count = static_cast<std::uint32_t>(record.definitions.size());
     bool allEndedSoFar = true;
     for (std::uint32_t k = record.firstOpen; k < count; ++k) {
@@ -222,7 +207,7 @@ bool SYMBOL_TABLE::inForce(const SYMBOL& symbol, std::uint32_t line) const {
 }
 
 SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint32_t line) const {
-    const NameRecord* record = recordOf(name);
+    const DefinitionsOfName* record = recordOf(name);
     if (!record)
         return nullptr;
     for (auto symbol = record->definitions.rbegin(); symbol != record->definitions.rend(); ++symbol)
@@ -232,7 +217,7 @@ SYMBOL* SYMBOL_TABLE::findInForce(const char* name, std::uint32_t line) const {
 }
 
 SYMBOL* SYMBOL_TABLE::nthDefinition(const char* name, std::uint32_t n) const {
-    const NameRecord* record = recordOf(name);
+    const DefinitionsOfName* record = recordOf(name);
     return record && n < record->definitions.size() ? record->definitions[record->definitions.size() - 1 - n] : nullptr;
 }
 
@@ -290,7 +275,7 @@ IncludeContext SYMBOL_TABLE::includeContextOf(const POSITION& position, std::uin
         return marker.definedAt.lineChain->count == depth - 1 &&
                compareSequence(marker.definedAt, position.lineChain->values(), depth) == 0;
     };
-    if (const NameRecord* markers = recordOf(kIncludeMarkerName))
+    if (const DefinitionsOfName* markers = recordOf(kIncludeMarkerName))
         for (auto marker = markers->definitions.rbegin(); marker != markers->definitions.rend(); ++marker)
             if (enteredThere(**marker))
                 return IncludeContext(this, *marker);

@@ -8,12 +8,11 @@
 #include "preprocess/position.h"
 #include "preprocess/record_arena.h"
 #include "preprocess/symbol.h"
+#include "preprocess/symbol_name_index.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace znl {
 
@@ -175,17 +174,7 @@ private:
     bool makeBuckets();
     /// Pushes the chains of the file just entered: copies of `includeLines_` and `fileStack_`.
     bool pushEnteredFileChains();
-    /// The definitions of one name in recording order; an `#undef` looks only from `firstOpen`,
-    /// before which every definition has ended.
-    struct NameRecord {
-        explicit NameRecord(RecordArena& arena) : definitions(ArenaAllocator<SYMBOL*>(arena)) {}
-        std::vector<SYMBOL*, ArenaAllocator<SYMBOL*>> definitions;
-        std::uint32_t firstOpen = 0;
-    };
-    using NameIndex = std::unordered_map<std::string_view, NameRecord, std::hash<std::string_view>,
-                                         std::equal_to<std::string_view>,
-                                         ArenaAllocator<std::pair<const std::string_view, NameRecord>>>;
-    const NameRecord* recordOf(const char* name) const;
+    const DefinitionsOfName* recordOf(const char* name) const { return names_.find(name); }
     /// Adds `symbol`, an entry just appended to its bucket, to its name's record; false when memory
     /// is exhausted (the record is then as before).
     bool indexEntry(SYMBOL* symbol);
@@ -211,8 +200,7 @@ private:
     std::uint32_t size_;
     /// The index by name and its lists, released at once with the table.
     RecordArena arena_;
-    /// Keyed by the name of each name's first entry, which the table holds as long as the key.
-    NameIndex names_{ArenaAllocator<NameIndex::value_type>(arena_)};
+    SymbolNameIndex names_{arena_};
     SymbolRef includeMarker_;
     std::uint32_t options_;
 };
