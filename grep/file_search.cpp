@@ -121,6 +121,8 @@ bool FileSearch::step(FileOutcome& outcome) {
 
 bool FileSearch::searchLines(char* begin, char* end, FileOutcome& outcome) {
     const bool scan = !matcher_.required().empty();
+    if (!scan)
+        return searchLinesByLibrary(begin, end, outcome);
     required_.newBlock();
     char* at = begin;
     std::uint64_t lines = lines_;
@@ -147,6 +149,37 @@ bool FileSearch::searchLines(char* begin, char* end, FileOutcome& outcome) {
     }
     if (goOn && at < end)
         lines += countLineFeeds(at, end);
+    lines_ = lines;
+    return goOn;
+}
+
+bool FileSearch::searchLinesByLibrary(const char* begin, const char* end, FileOutcome& outcome) {
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::size_t at = 0;
+    std::uint64_t lines = lines_;
+    bool goOn = true;
+    while (at < length) {
+        std::size_t lineStart = 0;
+        std::size_t lineEnd = 0;
+        const int answer = matcher_.findLine(begin, length, at, lineStart, lineEnd);
+        if (answer == 0)
+            break;
+        lines += countLineFeeds(begin + at, begin + lineStart) + 1;
+        const std::uint32_t number = lineNumber(lines);
+        if (answer < 0)
+            outcome.found.push_back(FoundLine{number, matcher_.problem(), true});
+        else
+            outcome.found.push_back(
+                FoundLine{number, matchLine(number, std::string_view(begin + lineStart, lineEnd - lineStart)), false});
+        const auto* feed = static_cast<const char*>(std::memchr(begin + lineEnd, '\n', length - lineEnd));
+        at = feed ? static_cast<std::size_t>(feed - begin) + 1 : length;
+        if (answer > 0 && firstOnly_) {
+            goOn = false;
+            break;
+        }
+    }
+    if (goOn && at < length)
+        lines += countLineFeeds(begin + at, end);
     lines_ = lines;
     return goOn;
 }

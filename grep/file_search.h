@@ -63,6 +63,9 @@ private:
     /// Tests every line of [begin, end), which ends after a line feed or at the file's end; false
     /// when the file is done (its first match was all that was asked for).
     bool searchLines(char* begin, char* end, FileOutcome& outcome);
+    /// The same for a pattern without a required literal: the regular expression library scans
+    /// the block for its first bytes and names the matching lines.
+    bool searchLinesByLibrary(const char* begin, const char* end, FileOutcome& outcome);
     /// Tests one line; true when it matched.
     bool testLine(char* begin, char* end, bool endsInLineFeed, std::uint64_t number, FileOutcome& outcome);
 

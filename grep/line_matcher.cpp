@@ -32,6 +32,12 @@ int LineMatcher::matches(const char* line, std::size_t length) {
     return answer > 0 ? 1 : answer < 0 ? -1 : 0;
 }
 
+int LineMatcher::findLine(const char* text, std::size_t length, std::size_t start, std::size_t& lineStart,
+                          std::size_t& lineEnd) {
+    const int answer = regex_.findLineWide(expression_, text, length, start, regex::kCrLfLines, &lineStart, &lineEnd);
+    return answer > 0 ? 1 : answer < 0 ? -1 : 0;
+}
+
 const char* LineMatcher::problem() const {
     const char* message = regex_.getErrorMessage(expression_);
     return message ? message : "";

@@ -33,6 +33,12 @@ public:
     /// Whether the line [line, line + length) holds a match: 1, 0, or -1 when the matcher could
     /// not tell (`problem()` says why: the pattern is too complex for this line).
     int matches(const char* line, std::size_t length);
+    /// For a pattern without required literals: the first line of `text[0, length)` from `start`
+    /// on (lines ending in LF or CRLF, a CR elsewhere being part of its line) that holds a match,
+    /// with its bounds without the line end, answered as `matches` answers, 0 when no line does. The
+    /// regular expression library scans the block for the pattern's first bytes, so most lines are
+    /// never split off.
+    int findLine(const char* text, std::size_t length, std::size_t start, std::size_t& lineStart, std::size_t& lineEnd);
     const char* problem() const;
 
     /// The literals of which every matching line holds one; none when the pattern promises nothing.

@@ -24,7 +24,8 @@ const char* RegexLibrary::load(const std::string& path) {
                 .bind("REDeleteReplaceString", f.deleteReplaceString)
                 .bind("REMatchLineWide", f.matchLineWide)
                 .bind("RESearchLineWide", f.searchLineWide)
-                .bind("RESearchLineBackwardWide", f.searchLineBackwardWide);
+                .bind("RESearchLineBackwardWide", f.searchLineBackwardWide)
+                .bind("REFindLineWide", f.findLineWide);
         },
         // The record size is not checked: the engine only ever holds expressions as handles.
         [&f] { return f.checkCompatibility(regex::kLibraryVersion, 0); });

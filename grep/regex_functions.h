@@ -12,7 +12,7 @@ namespace znl::grep {
 inline constexpr const char* kRegexLoadFailed = "Failed to load ZNLRE.dll!";
 
 /// The 14 functions in the order they are looked up, then the wide searches, which take lines of
-/// any length. The engine never links libZNLRE: the pointers come from `bind`, so tests can hand
+/// any length, and the search of a block of lines. The engine never links libZNLRE: the pointers come from `bind`, so tests can hand
 /// the walk a library of their own choosing.
 struct RegexFunctions {
     decltype(&::REGetVersion) getVersion = nullptr;
@@ -32,6 +32,7 @@ struct RegexFunctions {
     decltype(&::REMatchLineWide) matchLineWide = nullptr;
     decltype(&::RESearchLineWide) searchLineWide = nullptr;
     decltype(&::RESearchLineBackwardWide) searchLineBackwardWide = nullptr;
+    decltype(&::REFindLineWide) findLineWide = nullptr;
 };
 
 /// One loaded copy of libZNLRE and its functions.
