@@ -33,7 +33,7 @@ std::string cacheEntry(const std::string& identity, const ProgramOutput& output)
 
 /// The output of a cache file's text for `identity`, or none when the text is for another identity
 /// or does not read back whole (a damaged file is then rebuilt by the next run).
-std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_view identity);
+[[nodiscard]] std::optional<ProgramOutput> readCacheEntry(std::string_view entry, std::string_view identity);
 
 /// Whether the directories that a compiler's messages name are as the messages say: every listed
 /// one exists and every one it ignored as nonexistent still does not.

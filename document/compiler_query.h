@@ -44,9 +44,9 @@ void readCompilerFacts(const ProgramOutput& output, CompilerFacts& facts);
 /// False with `problem` set when a run fails or prints nothing usable.
 /// With `cplusplus` (or a C++ driver, a command whose program name holds "++") the compiler is
 /// asked about C++ (`-x c++`), whose macros and search list differ from C's.
-bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
+[[nodiscard]] bool queryCompiler(const std::string& command, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
 /// The same for a command given as its words.
-bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
+[[nodiscard]] bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::string& problem, bool cplusplus = false);
 
 /// Whether `command`'s program is a C++ driver (`g++`, `clang++`, `x86_64-linux-gnu-g++-12`).
 bool isCppDriver(const std::string& command);

@@ -48,7 +48,7 @@ public:
     /// The selected text when the selection lies on one line.
     std::optional<std::string> selectedText();
     /// Puts the selection on the clipboard; `window` owns the error boxes. See clipboard_copy.h.
-    bool copySelection(WindowHandle window);
+    [[nodiscard]] bool copySelection(WindowHandle window);
 
     // The selected block of the current view.
     /// Selects the block at `depth` around `line` (or the innermost one around it); with `toggle`

@@ -26,27 +26,27 @@ public:
 
     /// "SystemKind"; absent or unknown means no compiler system.
     const CompilerSystem& chosenSystem() const;
-    bool setChosenSystem(const CompilerSystem& system) const;
+    [[nodiscard]] bool setChosenSystem(const CompilerSystem& system) const;
 
     /// "TCConfigurationFile": the Borland configuration file, a path used as it stands.
     std::string borlandConfigurationFile() const;
-    bool setBorlandConfigurationFile(const std::string& path) const;
+    [[nodiscard]] bool setBorlandConfigurationFile(const std::string& path) const;
 
     /// "UserDefines": the define string of the "<user defined>" system.
     std::string userDefines() const;
-    bool setUserDefines(const std::string& defines) const;
+    [[nodiscard]] bool setUserDefines(const std::string& defines) const;
 
     /// "MSVCMakeFile": the Visual C++ make file, a path used as it stands.
     std::string visualCppMakeFile() const;
-    bool setVisualCppMakeFile(const std::string& path) const;
+    [[nodiscard]] bool setVisualCppMakeFile(const std::string& path) const;
 
     /// "MSVCDebugVersion": "T" (also when absent) picks the debug flags, anything else the release flags.
     bool visualCppDebugVersion() const;
-    bool setVisualCppDebugVersion(bool debug) const;
+    [[nodiscard]] bool setVisualCppDebugVersion(bool debug) const;
 
 private:
     std::string read(const char* key, const char* defaultValue = "") const;
-    bool write(const char* key, const std::string& value) const;
+    [[nodiscard]] bool write(const char* key, const std::string& value) const;
 
     std::string profile_;
 };

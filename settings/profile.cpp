@@ -76,8 +76,10 @@ bool Profile::switchTo(const std::string& path) {
     if (full.size() >= kPathLimit)
         return false;
     path_ = std::move(full);
-    writeSignature();
-    writeVersion();
+    // The marks only tell a later switch that the file is ours. A file the user chose although it
+    // may only be read is still read from, and a setting changed in it reports the failed write.
+    (void)writeSignature();
+    (void)writeVersion();
     return true;
 }
 
@@ -162,10 +164,10 @@ bool Profile::removeRecent(const std::string& path) {
         if (recentFile(i) != path)
             continue;
         markRecentChanged();
+        bool written = true;
         for (int k = i; k < count - 1; ++k)
-            setRecentFile(k, recentFile(k + 1));
-        --count;
-        break;
+            written &= setRecentFile(k, recentFile(k + 1));
+        return setNumberOfRecentFiles(count - 1) && written;
     }
     return setNumberOfRecentFiles(count);
 }
@@ -185,10 +187,11 @@ bool Profile::addRecent(const std::string& path) {
             newCount = count;
             break;
         }
+    bool written = true;
     for (int k = moved; k >= 1; --k)
-        setRecentFile(k, recentFile(k - 1));
-    bool ok = setRecentFile(0, path);
-    return setNumberOfRecentFiles(newCount) && ok;
+        written &= setRecentFile(k, recentFile(k - 1));
+    written &= setRecentFile(0, path);
+    return setNumberOfRecentFiles(newCount) && written;
 }
 
 bool Profile::recentChanged() {
@@ -205,7 +208,9 @@ void Profile::clearRecentChanged() {
 void Profile::markRecentChanged() {
     recentChanged_ = true;
     lastSeenTimeStamp_ = recentFileListTimeStamp();
-    setRecentFileListTimeStamp(static_cast<std::uint16_t>(lastSeenTimeStamp_ + 1));
+    // The stamp only makes other running copies rebuild their File menu; this copy's flag is set
+    // either way, and the entries of a changed list are written by the caller, which reports them.
+    (void)setRecentFileListTimeStamp(static_cast<std::uint16_t>(lastSeenTimeStamp_ + 1));
 }
 
 Profile& profile() {

@@ -100,245 +100,245 @@ public:
     /// Here and in `switchTo` and `copyTo` a relative path is taken from the current directory.
     static bool hasSignature(const std::string& path);
     /// Writes `Signature` = "Zanola".
-    bool writeSignature();
+    [[nodiscard]] bool writeSignature();
     /// `VersionNumber` is below 528.
     bool isFirstRun() const;
     /// Writes `VersionNumber` = 528.
-    bool writeVersion();
+    [[nodiscard]] bool writeVersion();
     /// What a new profile holds beyond the fallbacks, each only where the profile says nothing
     /// yet: `installedCompiler` (when not empty) as `InstalledCompiler`, both kinds of included
     /// files processed, hidden lines struck out in print. False when a write failed.
-    bool writeNewProfileDefaults(const std::string& installedCompiler);
+    [[nodiscard]] bool writeNewProfileDefaults(const std::string& installedCompiler);
     /// Makes `path` the profile file: its full path when that can be found (else `path` as given),
     /// case kept, then writes the signature and version into it. False, staying with the old file,
     /// for an empty path or one that does not fit a path buffer.
-    bool switchTo(const std::string& path);
+    [[nodiscard]] bool switchTo(const std::string& path);
     /// Copies the current profile file byte for byte to `path`, replacing it atomically. False when
     /// the source cannot be read or the destination cannot be written.
-    bool copyTo(const std::string& path) const;
+    [[nodiscard]] bool copyTo(const std::string& path) const;
 
     // ---- GENERAL ----
 
     std::string signature() const;
-    bool setSignature(const std::string& value);
+    [[nodiscard]] bool setSignature(const std::string& value);
     int versionNumber() const;
-    bool setVersionNumber(int value);
+    [[nodiscard]] bool setVersionNumber(int value);
     int screenX() const;
-    bool setScreenX(int value);
+    [[nodiscard]] bool setScreenX(int value);
     int screenY() const;
-    bool setScreenY(int value);
+    [[nodiscard]] bool setScreenY(int value);
     int screenWidth() const;
-    bool setScreenWidth(int value);
+    [[nodiscard]] bool setScreenWidth(int value);
     int screenHeight() const;
-    bool setScreenHeight(int value);
+    [[nodiscard]] bool setScreenHeight(int value);
     bool regularExpressionSearch() const;
-    bool setRegularExpressionSearch(bool value);
+    [[nodiscard]] bool setRegularExpressionSearch(bool value);
     bool caseSensitiveSearch() const;
-    bool setCaseSensitiveSearch(bool value);
+    [[nodiscard]] bool setCaseSensitiveSearch(bool value);
     bool shortestMatchSearch() const;
-    bool setShortestMatchSearch(bool value);
+    [[nodiscard]] bool setShortestMatchSearch(bool value);
     bool searchVisibleOnly() const;
-    bool setSearchVisibleOnly(bool value);
+    [[nodiscard]] bool setSearchVisibleOnly(bool value);
     bool processBackgroundInitially() const;
-    bool setProcessBackgroundInitially(bool value);
+    [[nodiscard]] bool setProcessBackgroundInitially(bool value);
     bool deleteSymbolListBeforeProcess() const;
-    bool setDeleteSymbolListBeforeProcess(bool value);
+    [[nodiscard]] bool setDeleteSymbolListBeforeProcess(bool value);
     bool deleteSymbolListAfterProcess() const;
-    bool setDeleteSymbolListAfterProcess(bool value);
+    [[nodiscard]] bool setDeleteSymbolListAfterProcess(bool value);
     bool allowEdit() const;
-    bool setAllowEdit(bool value);
+    [[nodiscard]] bool setAllowEdit(bool value);
     bool autoFillBrowseListBox() const;
-    bool setAutoFillBrowseListBox(bool value);
+    [[nodiscard]] bool setAutoFillBrowseListBox(bool value);
     bool openWithNewWindow() const;
-    bool setOpenWithNewWindow(bool value);
+    [[nodiscard]] bool setOpenWithNewWindow(bool value);
     /// Opening or saving a C or C++ file runs the pass with the profile's options, no dialog.
     bool preprocessOnOpen() const;
-    bool setPreprocessOnOpen(bool value);
+    [[nodiscard]] bool setPreprocessOnOpen(bool value);
     /// A search that finds nothing says so in a box, not only on the status line.
     bool notFoundBox() const;
-    bool setNotFoundBox(bool value);
+    [[nodiscard]] bool setNotFoundBox(bool value);
     /// Brought into 2..3840, the bucket counts a symbol table can have.
     int symbolHashTableSize() const;
     /// Refuses a value outside 2..3840.
-    bool setSymbolHashTableSize(int value);
+    [[nodiscard]] bool setSymbolHashTableSize(int value);
     /// Empty means "*.txt".
     std::string fileFilter() const;
-    bool setFileFilter(const std::string& value);
+    [[nodiscard]] bool setFileFilter(const std::string& value);
     /// The change counter of the recent-file list; it wraps at 16 bits.
     std::uint16_t recentFileListTimeStamp() const;
-    bool setRecentFileListTimeStamp(std::uint16_t value);
+    [[nodiscard]] bool setRecentFileListTimeStamp(std::uint16_t value);
     /// As stored; `recentCount` gives the number of entries in use.
     int numberOfRecentFiles() const;
-    bool setNumberOfRecentFiles(int value);
+    [[nodiscard]] bool setNumberOfRecentFiles(int value);
     /// `RecentFile0` (the most recent) to `RecentFile4`; "" for an index outside 0..4.
     std::string recentFile(int index) const;
-    bool setRecentFile(int index, const std::string& path);
+    [[nodiscard]] bool setRecentFile(int index, const std::string& path);
 
     // ---- VIEW ----
 
     bool showSearchBar() const;
-    bool setShowSearchBar(bool value);
+    [[nodiscard]] bool setShowSearchBar(bool value);
     bool showToolBar() const;
-    bool setShowToolBar(bool value);
+    [[nodiscard]] bool setShowToolBar(bool value);
     bool showLineNumberings() const;
-    bool setShowLineNumberings(bool value);
+    [[nodiscard]] bool setShowLineNumberings(bool value);
     bool showBlockNestings() const;
-    bool setShowBlockNestings(bool value);
+    [[nodiscard]] bool setShowBlockNestings(bool value);
     bool showFileListBar() const;
-    bool setShowFileListBar(bool value);
+    [[nodiscard]] bool setShowFileListBar(bool value);
     bool showTabs() const;
-    bool setShowTabs(bool value);
+    [[nodiscard]] bool setShowTabs(bool value);
     /// The default 8 for a stored value of 0 or less, which could not divide a length.
     int nestingsPerInch() const;
     /// Refuses a value of 0 or less.
-    bool setNestingsPerInch(int value);
+    [[nodiscard]] bool setNestingsPerInch(int value);
     bool showComplete() const;
-    bool setShowComplete(bool value);
+    [[nodiscard]] bool setShowComplete(bool value);
     /// The default 8 for a stored value outside 1..20.
     int tabSize() const;
     /// Refuses a value outside 1..20.
-    bool setTabSize(int value);
+    [[nodiscard]] bool setTabSize(int value);
     /// The default 8 for a stored value outside 1..20.
     int newTabSize() const;
-    bool setNewTabSize(int value);
+    [[nodiscard]] bool setNewTabSize(int value);
 
     // ---- PROCESS ----
 
     std::string workingDirectory() const;
-    bool setWorkingDirectory(const std::string& value);
+    [[nodiscard]] bool setWorkingDirectory(const std::string& value);
     bool processIncludedFiles() const;
-    bool setProcessIncludedFiles(bool value);
+    [[nodiscard]] bool setProcessIncludedFiles(bool value);
     bool processSystemIncludedFiles() const;
-    bool setProcessSystemIncludedFiles(bool value);
+    [[nodiscard]] bool setProcessSystemIncludedFiles(bool value);
     bool doPreincludeFile() const;
-    bool setDoPreincludeFile(bool value);
+    [[nodiscard]] bool setDoPreincludeFile(bool value);
     std::string preincludeFile() const;
-    bool setPreincludeFile(const std::string& value);
+    [[nodiscard]] bool setPreincludeFile(const std::string& value);
     /// Directories separated by ";".
     std::string includeDirectories() const;
-    bool setIncludeDirectories(const std::string& value);
+    [[nodiscard]] bool setIncludeDirectories(const std::string& value);
     std::string userDefines() const;
-    bool setUserDefines(const std::string& value);
+    [[nodiscard]] bool setUserDefines(const std::string& value);
     std::string userUndefines() const;
-    bool setUserUndefines(const std::string& value);
+    [[nodiscard]] bool setUserUndefines(const std::string& value);
     /// A compiler command whose predefined macros and search list a run takes; empty: the
     /// predefines library's compiler system.
     std::string installedCompiler() const;
-    bool setInstalledCompiler(const std::string& value);
+    [[nodiscard]] bool setInstalledCompiler(const std::string& value);
     /// Take a file's entry of a compile_commands.json found near it.
     bool useCompileCommands() const;
-    bool setUseCompileCommands(bool value);
+    [[nodiscard]] bool setUseCompileCommands(bool value);
 
     // ---- FONT ----
 
     bool fontDataSet() const;
-    bool setFontDataSet(bool value);
+    [[nodiscard]] bool setFontDataSet(bool value);
     int fontHeight() const;
-    bool setFontHeight(int value);
+    [[nodiscard]] bool setFontHeight(int value);
     int fontWidth() const;
-    bool setFontWidth(int value);
+    [[nodiscard]] bool setFontWidth(int value);
     int fontWeight() const;
-    bool setFontWeight(int value);
+    [[nodiscard]] bool setFontWeight(int value);
     int fontItalic() const;
     /// Refuses a value other than 0 or 1.
-    bool setFontItalic(int value);
+    [[nodiscard]] bool setFontItalic(int value);
     std::string fontName() const;
-    bool setFontName(const std::string& value);
+    [[nodiscard]] bool setFontName(const std::string& value);
     /// The chosen view font, or none when `FontDataSet` is false (the system fixed font).
     std::optional<LogicalFont> loadFont() const;
     /// Writes the font and `FontDataSet` = T; refuses a face name that is too long, writing nothing.
-    bool saveFont(const LogicalFont& font);
+    [[nodiscard]] bool saveFont(const LogicalFont& font);
 
     // ---- COLOR ----
 
     bool useBackgroundColors() const;
-    bool setUseBackgroundColors(bool value);
+    [[nodiscard]] bool setUseBackgroundColors(bool value);
     ColorRef normalBackgroundText() const;
-    bool setNormalBackgroundText(ColorRef value);
+    [[nodiscard]] bool setNormalBackgroundText(ColorRef value);
     ColorRef hiddenBackgroundText() const;
-    bool setHiddenBackgroundText(ColorRef value);
+    [[nodiscard]] bool setHiddenBackgroundText(ColorRef value);
     ColorRef blockedNormalBackgroundText() const;
-    bool setBlockedNormalBackgroundText(ColorRef value);
+    [[nodiscard]] bool setBlockedNormalBackgroundText(ColorRef value);
     ColorRef blockedHiddenBackgroundText() const;
-    bool setBlockedHiddenBackgroundText(ColorRef value);
+    [[nodiscard]] bool setBlockedHiddenBackgroundText(ColorRef value);
     ColorRef specialText() const;
-    bool setSpecialText(ColorRef value);
+    [[nodiscard]] bool setSpecialText(ColorRef value);
     ColorRef normalText() const;
-    bool setNormalText(ColorRef value);
+    [[nodiscard]] bool setNormalText(ColorRef value);
     ColorRef hiddenText() const;
-    bool setHiddenText(ColorRef value);
+    [[nodiscard]] bool setHiddenText(ColorRef value);
     ColorRef commentText() const;
-    bool setCommentText(ColorRef value);
+    [[nodiscard]] bool setCommentText(ColorRef value);
     ColorRef blockedNormalText() const;
-    bool setBlockedNormalText(ColorRef value);
+    [[nodiscard]] bool setBlockedNormalText(ColorRef value);
     ColorRef blockedHiddenText() const;
-    bool setBlockedHiddenText(ColorRef value);
+    [[nodiscard]] bool setBlockedHiddenText(ColorRef value);
     ColorRef blockedCommentText() const;
-    bool setBlockedCommentText(ColorRef value);
+    [[nodiscard]] bool setBlockedCommentText(ColorRef value);
     ColorRef normalLineNumber() const;
-    bool setNormalLineNumber(ColorRef value);
+    [[nodiscard]] bool setNormalLineNumber(ColorRef value);
     ColorRef hiddenLineNumber() const;
-    bool setHiddenLineNumber(ColorRef value);
+    [[nodiscard]] bool setHiddenLineNumber(ColorRef value);
     ColorRef blockedNormalLineNumber() const;
-    bool setBlockedNormalLineNumber(ColorRef value);
+    [[nodiscard]] bool setBlockedNormalLineNumber(ColorRef value);
     ColorRef blockedHiddenLineNumber() const;
-    bool setBlockedHiddenLineNumber(ColorRef value);
+    [[nodiscard]] bool setBlockedHiddenLineNumber(ColorRef value);
 
     // ---- PRINT ----
 
     /// `kPortrait` or `kLandscape`; any other stored value reads as portrait.
     int orientation() const;
     /// Refuses a value other than `kPortrait` and `kLandscape`.
-    bool setOrientation(int value);
+    [[nodiscard]] bool setOrientation(int value);
     std::string printerDriverName() const;
-    bool setPrinterDriverName(const std::string& value);
+    [[nodiscard]] bool setPrinterDriverName(const std::string& value);
     std::string printerDeviceName() const;
-    bool setPrinterDeviceName(const std::string& value);
+    [[nodiscard]] bool setPrinterDeviceName(const std::string& value);
     std::string printerPortName() const;
-    bool setPrinterPortName(const std::string& value);
+    [[nodiscard]] bool setPrinterPortName(const std::string& value);
     int xGap() const;
-    bool setXGap(int value);
+    [[nodiscard]] bool setXGap(int value);
     int yGap() const;
-    bool setYGap(int value);
+    [[nodiscard]] bool setYGap(int value);
     int leftMargin() const;
-    bool setLeftMargin(int value);
+    [[nodiscard]] bool setLeftMargin(int value);
     int topMargin() const;
-    bool setTopMargin(int value);
+    [[nodiscard]] bool setTopMargin(int value);
     int rightMargin() const;
-    bool setRightMargin(int value);
+    [[nodiscard]] bool setRightMargin(int value);
     int bottomMargin() const;
-    bool setBottomMargin(int value);
+    [[nodiscard]] bool setBottomMargin(int value);
     bool blackAndWhitePrinting() const;
-    bool setBlackAndWhitePrinting(bool value);
+    [[nodiscard]] bool setBlackAndWhitePrinting(bool value);
     bool strikeoutHiddenLines() const;
-    bool setStrikeoutHiddenLines(bool value);
+    [[nodiscard]] bool setStrikeoutHiddenLines(bool value);
     bool oneUp() const;
-    bool setOneUp(bool value);
+    [[nodiscard]] bool setOneUp(bool value);
     bool twoUp() const;
-    bool setTwoUp(bool value);
+    [[nodiscard]] bool setTwoUp(bool value);
     bool fourUp() const;
-    bool setFourUp(bool value);
+    [[nodiscard]] bool setFourUp(bool value);
     bool confirm() const;
-    bool setConfirm(bool value);
+    [[nodiscard]] bool setConfirm(bool value);
     bool defaultWidth() const;
-    bool setDefaultWidth(bool value);
+    [[nodiscard]] bool setDefaultWidth(bool value);
     int maxWidth() const;
-    bool setMaxWidth(int value);
+    [[nodiscard]] bool setMaxWidth(int value);
     int minWidth() const;
-    bool setMinWidth(int value);
+    [[nodiscard]] bool setMinWidth(int value);
 
     PrinterMode loadPrinterMode() const;
-    bool savePrinterMode(const PrinterMode& mode);
+    [[nodiscard]] bool savePrinterMode(const PrinterMode& mode);
     /// The chosen printer, or none when no printer name is stored.
     std::optional<PrinterNames> loadPrinterNames() const;
     /// Refuses names that are too long, writing nothing.
-    bool savePrinterNames(const PrinterNames& names);
+    [[nodiscard]] bool savePrinterNames(const PrinterNames& names);
 
     // ---- The main window ----
 
     /// The stored rectangle, or none when its width or height is 0 or less.
     std::optional<FrameRect> loadFrameRect() const;
-    bool saveFrameRect(const FrameRect& rect);
+    [[nodiscard]] bool saveFrameRect(const FrameRect& rect);
 
     // ---- Recent files (at most five, entry 0 the most recent; paths compare exactly) ----
 
@@ -348,9 +348,9 @@ public:
     std::string recentEntry(int index) const;
     /// Puts `path` in front, moving it there when it is listed and dropping the oldest entry
     /// when the list is full. False for a path that does not fit a path buffer.
-    bool addRecent(const std::string& path);
+    [[nodiscard]] bool addRecent(const std::string& path);
     /// Takes `path` out of the list when it is there; the count is rewritten in every case.
-    bool removeRecent(const std::string& path);
+    [[nodiscard]] bool removeRecent(const std::string& path);
     /// Whether the list changed since `clearRecentChanged`, here or in another running program.
     bool recentChanged();
     void clearRecentChanged();

@@ -20,6 +20,11 @@ bool DOCUMENT_HANDLE::createTextFile() {
 
 void DOCUMENT_HANDLE::destroyTextFile() { file_.reset(); }
 
+void DOCUMENT_HANDLE::replaceByEmptyFile() {
+    destroyTextFile();
+    (void)createTextFile();
+}
+
 bool DOCUMENT_HANDLE::replaceLine(std::uint32_t line, const char* text) {
     return file_ && file_->replaceLine(line, text);
 }
@@ -64,8 +69,7 @@ bool DOCUMENT_HANDLE::load(const std::function<int(TEXT_FILE&)>& loadInto, bool 
         loaded();
     } else {
         // Nothing of a failed load may stay behind to be saved over the file.
-        destroyTextFile();
-        createTextFile();
+        replaceByEmptyFile();
     }
     return ok;
 }
@@ -87,8 +91,7 @@ bool DOCUMENT_HANDLE::newFromList(const char* const* texts, std::uint32_t count)
 void DOCUMENT_HANDLE::close(bool addToRecentList) {
     if (addToRecentList && useRecentList_ && file_ && !file_->path().empty())
         updateRecent(file_->path(), true);
-    destroyTextFile();
-    createTextFile();
+    replaceByEmptyFile();
     unloaded();
 }
 

@@ -24,7 +24,7 @@ public:
     DOCUMENT_HANDLE& operator=(const DOCUMENT_HANDLE&) = delete;
 
     /// Creates the (empty) text file; true on success. The tab size comes from the settings.
-    bool createTextFile();
+    [[nodiscard]] bool createTextFile();
     void destroyTextFile();
 
     // Hooks.
@@ -37,20 +37,20 @@ public:
     virtual void lineDeleted(std::uint32_t /*line*/) {}
 
     // Edit operations: the text file's, followed by their hook.
-    bool replaceLine(std::uint32_t line, const char* text);
-    bool insertLine(bool before, std::uint32_t line, const char* text);
-    bool deleteLine(std::uint32_t line);
-    bool joinLines(std::uint32_t line);
+    [[nodiscard]] bool replaceLine(std::uint32_t line, const char* text);
+    [[nodiscard]] bool insertLine(bool before, std::uint32_t line, const char* text);
+    [[nodiscard]] bool deleteLine(std::uint32_t line);
+    [[nodiscard]] bool joinLines(std::uint32_t line);
     void changed();
 
     // File commands; each shows the message of its result and returns success.
-    bool open(const std::string& path);
-    bool newFromList(const char* const* texts, std::uint32_t count);
+    [[nodiscard]] bool open(const std::string& path);
+    [[nodiscard]] bool newFromList(const char* const* texts, std::uint32_t count);
     void close(bool addToRecentList);
-    bool revert();
-    bool saveAs(const std::string& path, bool updateRecentList);
-    bool writeCopy(const std::string& path);
-    bool convertTabs(std::uint32_t newTabSize);
+    [[nodiscard]] bool revert();
+    [[nodiscard]] bool saveAs(const std::string& path, bool updateRecentList);
+    [[nodiscard]] bool writeCopy(const std::string& path);
+    [[nodiscard]] bool convertTabs(std::uint32_t newTabSize);
 
     TEXT_FILE* file() const { return file_.get(); }
     bool useRecentList() const { return useRecentList_; }
@@ -63,7 +63,10 @@ protected:
 private:
     /// Replaces the text file by a new one filled by `loadInto`, showing the result's message; a
     /// file load also takes the document out of the recent-file list when it takes part in it.
-    bool load(const std::function<int(TEXT_FILE&)>& loadInto, bool isFile);
+    [[nodiscard]] bool load(const std::function<int(TEXT_FILE&)>& loadInto, bool isFile);
+    /// Drops the text file for an empty one. Without memory for it the handle holds none, which
+    /// every operation checks, so nothing of the old text can be saved over a file.
+    void replaceByEmptyFile();
     /// Adds `path` to the recent-file list or takes it out, reporting a failed write.
     void updateRecent(const std::string& path, bool add);
 

@@ -12,9 +12,9 @@ public:
     /// The tab size of a new text file (1 to 20).
     virtual std::uint32_t tabSize() const = 0;
     /// Puts `path` in front of the recent-file list; false when the list could not be written.
-    virtual bool addRecent(const std::string& path) = 0;
+    [[nodiscard]] virtual bool addRecent(const std::string& path) = 0;
     /// Takes `path` out of the recent-file list; false when the list could not be written.
-    virtual bool removeRecent(const std::string& path) = 0;
+    [[nodiscard]] virtual bool removeRecent(const std::string& path) = 0;
     /// The file the list is kept in, for the message of a failed write.
     virtual std::string recentListFile() const = 0;
 

@@ -58,20 +58,20 @@ public:
 
     /// Adds a line after the last line while loading: the block at `head` must hold the last line,
     /// which holds from `create` on as long as only `append` is called. The text ends at a NUL.
-    bool append(std::string_view text, LineEnd end = LineEnd::Lf);
+    [[nodiscard]] bool append(std::string_view text, LineEnd end = LineEnd::Lf);
     /// The new line gets number n; n = count + 1 appends. A null text is the empty line.
     ///
     /// Insert, delete and replace fail (false) for a line number out of range or in an unusable
     /// block; insert also when the store holds kMaxLines lines; insert and replace also when memory
     /// runs out (a block that failed to grow loses its lines and becomes unusable).
     /// Success drops `commentSpans`. A replaced line keeps its line end.
-    bool insertLine(std::uint32_t n, const char* text, LineEnd end = LineEnd::Lf);
-    bool deleteLine(std::uint32_t n);
-    bool replaceLine(std::uint32_t n, const char* text);
+    [[nodiscard]] bool insertLine(std::uint32_t n, const char* text, LineEnd end = LineEnd::Lf);
+    [[nodiscard]] bool deleteLine(std::uint32_t n);
+    [[nodiscard]] bool replaceLine(std::uint32_t n, const char* text);
     /// The line end line n had in its file or was given; LF for a missing line.
     LineEnd lineEnd(std::uint32_t n);
     /// False when n is out of range or its block unusable.
-    bool setLineEnd(std::uint32_t n, LineEnd end);
+    [[nodiscard]] bool setLineEnd(std::uint32_t n, LineEnd end);
     /// Line n copied into the process-wide copy buffer, valid until the next fetch from any store;
     /// null when n is out of range, its block is unusable or memory is exhausted.
     const char* fetch(std::uint32_t n);
@@ -86,7 +86,7 @@ public:
     /// Sum of the blocks' allocated text sizes (the size hint when the store is rebuilt).
     std::uint32_t totalSize() const;
     /// Shrinks blocks with much slack; false when a block failed (it is then unusable).
-    bool compact();
+    [[nodiscard]] bool compact();
     bool anyBlockUnusable() const;
 
     // Measuring, for a tab size t of at least 1; widths and columns in display columns.

@@ -10,7 +10,7 @@ std::string resultMessage(int code, const std::string& path) {
     case kDone:
     case kStopped: return "";
     case kCannotOpen: return format("Cannot open file [%s].", path.c_str());
-    case kCannotWrite: return format("Cannot write to file [%s].", path.c_str());
+    case kCannotWrite: return format(kCannotWriteFileText, path.c_str());
     case kFileEmpty: return "File is empty.";
     case kLineTooLong: return "One or more lines are too long.";
     case kOutOfMemory: return "Out of memory.";

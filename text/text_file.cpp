@@ -190,7 +190,8 @@ int TEXT_FILE::openNamed(const std::string& path) {
     const int code = load(source);
     // A last line without a line end gets one once a line follows it: its neighbour's.
     if (code == kDone && !finalLineEnd_ && lineCount_ >= 2)
-        lines_->setLineEnd(lineCount_, lines_->lineEnd(lineCount_ - 1));
+        // Without memory for the mark the line keeps the file's own (missing) end, as it was read.
+        (void)lines_->setLineEnd(lineCount_, lines_->lineEnd(lineCount_ - 1));
     return code;
 }
 

@@ -39,37 +39,37 @@ public:
     /// when the line does not exist or memory is exhausted. The row stays valid until the next
     /// layout of a line in the same cache slot (line mod 100) or the next change of the file.
     virtual const LayoutRow* displayLayout(std::uint32_t line, bool mergeRuns, bool markComments);
-    virtual bool replaceLine(std::uint32_t line, const char* text);
+    [[nodiscard]] virtual bool replaceLine(std::uint32_t line, const char* text);
     /// Inserts before `line`, or after it when `before` is false. The new line takes the line end
     /// of `line`; a line edited keeps its own.
-    virtual bool insertLine(bool before, std::uint32_t line, const char* text);
-    virtual bool deleteLine(std::uint32_t line);
+    [[nodiscard]] virtual bool insertLine(bool before, std::uint32_t line, const char* text);
+    [[nodiscard]] virtual bool deleteLine(std::uint32_t line);
     /// Appends the next line to `line` and deletes the next line; the joined line ends as the next
     /// line did.
-    virtual bool joinLines(std::uint32_t line);
+    [[nodiscard]] virtual bool joinLines(std::uint32_t line);
     /// Drops what was derived from the lines (the display rows).
     virtual void changed();
 
     /// Loads `path`; a result code (text/result_codes.h). NUL bytes are read as blanks, as
     /// compilers read them, with a warning; a save writes them back on the lines not edited.
-    int open(const std::string& path);
+    [[nodiscard]] int open(const std::string& path);
     /// `open` under the name an include search found, made normal but with its links unresolved,
     /// as compilers name an included file: a run opens thousands, and resolving a path's links
     /// costs a system call per folder.
-    int openAsFound(const std::string& path);
+    [[nodiscard]] int openAsFound(const std::string& path);
     /// Loads the texts of a list under the name "<untitled>".
-    int loadFromList(const char* const* texts, std::uint32_t count);
-    int save();
-    int saveAs(const std::string& path);
+    [[nodiscard]] int loadFromList(const char* const* texts, std::uint32_t count);
+    [[nodiscard]] int save();
+    [[nodiscard]] int saveAs(const std::string& path);
     /// Writes lines 1 to `document`'s shown line count to `path`, leaving this file as it is.
-    static int writeCopy(TEXT_FILE& document, const std::string& path);
+    [[nodiscard]] static int writeCopy(TEXT_FILE& document, const std::string& path);
     /// The file exists and may be read and written.
     static bool writable(const std::string& path);
     /// Largest line width at the current tab size, cached.
     std::size_t maximumWidth();
     /// Rebuilds the store with tabs laid out for `newTabSize` (0: blanks only); the caller then
     /// makes it the tab size. On failure the old lines stay.
-    int convertTabs(std::uint32_t newTabSize);
+    [[nodiscard]] int convertTabs(std::uint32_t newTabSize);
 
     /// Title text: the short form of the path, or "<untitled>".
     std::string titleName() const { return displayName_.empty() ? kUntitled : displayName_; }
@@ -106,13 +106,13 @@ protected:
     std::size_t realLineWidth(std::uint32_t line) { return lines_ ? lines_->lineWidth(line, tabSize_) : 0; }
 
 private:
-    int load(LineSource& source);
+    [[nodiscard]] int load(LineSource& source);
     /// Reads the file at `path` and takes `path` as its name.
-    int openNamed(const std::string& path);
+    [[nodiscard]] int openNamed(const std::string& path);
     /// Writes the lines it shows (a copy of the view) or every stored line (saving the file itself),
     /// each with its own line end. `openFailure` is the code when the target cannot be created. A
     /// missing stored line stops the write; a missing shown line is written empty.
-    int writeLines(const std::string& target, int openFailure, bool shownLines);
+    [[nodiscard]] int writeLines(const std::string& target, int openFailure, bool shownLines);
     /// Keeps the cached maximum width true for a line that now holds `text`.
     void widenFor(const char* text);
     void adopt(Owned<LINE_STORE> store);

@@ -65,9 +65,11 @@ int main() {
     CountingUi ui;
     installUi(&ui);
     Profile& settings = profile();
-    settings.setInstalledCompiler(kCompiler);
-    settings.setProcessIncludedFiles(true);
-    settings.setProcessSystemIncludedFiles(true);
+    if (!settings.setInstalledCompiler(kCompiler) || !settings.setProcessIncludedFiles(true) ||
+        !settings.setProcessSystemIncludedFiles(true)) {
+        std::fprintf(stderr, "bench_run_setup: cannot write the profile in %s\n", home.c_str());
+        return 1;
+    }
 
     const std::string vector = (home / "vector.cpp").string();
     if (FILE* file = std::fopen(vector.c_str(), "w")) {

@@ -110,7 +110,10 @@ Timed ripgrep(const Case& c, const std::string& root, bool oneThread) {
 void writeSearchSettings(const std::string& profile, const char* section, const Case& c, const std::string& root,
                          unsigned threads) {
     auto put = [&](const char* key, const std::string& value) {
-        znl::writePrivateProfileString(section, key, value.c_str(), profile.c_str());
+        if (!znl::writePrivateProfileString(section, key, value.c_str(), profile.c_str())) {
+            std::fprintf(stderr, "bench_grep: cannot write %s\n", profile.c_str());
+            std::exit(1);
+        }
     };
     put("Directory", root);
     put("Filters", "*");
@@ -175,7 +178,10 @@ class ThroughTheWindow {
 public:
     explicit ThroughTheWindow(const std::string& scratch) {
         znl::installGrepCommands(znl::commandRegistry());
-        znl::profile().writeVersion(); // not a first run: no sample file to open
+        if (!znl::profile().writeVersion()) { // not a first run: no sample file to open
+            std::fprintf(stderr, "bench_grep: cannot write the frame's profile\n");
+            std::exit(1);
+        }
         frame_.emplace(scratch);
         frame_->start({});
     }

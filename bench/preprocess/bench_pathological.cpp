@@ -66,7 +66,10 @@ int main() {
     const std::filesystem::path directory = std::filesystem::temp_directory_path() / "zanola-bench-pathological";
     std::filesystem::create_directories(directory);
     ::setenv("XDG_CONFIG_HOME", (directory / "config").c_str(), 1);
-    profile().setWorkingDirectory(directory.string());
+    if (!profile().setWorkingDirectory(directory.string())) {
+        std::fprintf(stderr, "bench_pathological: cannot write the profile in %s\n", directory.c_str());
+        return 1;
+    }
     CountingUi counting;
     ScopedUi scoped(counting);
 

@@ -302,7 +302,10 @@ void report(const char* name, const Timing& timing, long logicalLines) {
 int main() {
     const Input input = generate();
     ::setenv("XDG_CONFIG_HOME", (input.directory / "config").c_str(), 1);
-    profile().setIncludeDirectories((input.directory / "inc").string());
+    if (!profile().setIncludeDirectories((input.directory / "inc").string())) {
+        std::fprintf(stderr, "bench_processing: cannot write the profile in %s\n", input.directory.c_str());
+        return 1;
+    }
     CountingUi counting;
     ScopedUi scoped(counting);
 

@@ -206,8 +206,11 @@ double timeDefineStrings(const std::string& compiler, const std::string& user) {
 int main() {
     const Input input = generate();
     ::setenv("XDG_CONFIG_HOME", (input.directory / "config").c_str(), 1);
-    profile().setWorkingDirectory(input.directory.string());
-    profile().setIncludeDirectories("include;" + (input.directory / "system").string());
+    if (!profile().setWorkingDirectory(input.directory.string()) ||
+        !profile().setIncludeDirectories("include;" + (input.directory / "system").string())) {
+        std::fprintf(stderr, "bench_run: cannot write the profile in %s\n", input.directory.c_str());
+        return 1;
+    }
     CountingUi counting;
     ScopedUi scoped(counting);
 

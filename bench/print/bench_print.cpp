@@ -57,10 +57,11 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     QApplication application(argc, argv);
     znl::Profile& profile = znl::profile();
-    profile.saveFont(znl::LogicalFont{-200, 0, 400, false, "DejaVu Sans Mono"});
-    profile.setOneUp(false);
-    profile.setTwoUp(true);
-    profile.setStrikeoutHiddenLines(true);
+    if (!profile.saveFont(znl::LogicalFont{-200, 0, 400, false, "DejaVu Sans Mono"}) || !profile.setOneUp(false) ||
+        !profile.setTwoUp(true) || !profile.setStrikeoutHiddenLines(true)) {
+        std::fprintf(stderr, "bench_print: cannot write the profile in %s\n", dir.c_str());
+        return 1;
+    }
 
     const std::string source = (dir / "big.c").string();
     writeSource(source);

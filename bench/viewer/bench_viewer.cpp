@@ -128,7 +128,8 @@ int main() {
             std::fprintf(stderr, "bench_viewer: the request was not handled: %s\n", problem.c_str());
         first.push_back(milliseconds(Clock::now() - begin));
         begin = Clock::now();
-        znl::sendOpenFileRequest(file, 3, std::chrono::seconds(20), &problem);
+        if (znl::sendOpenFileRequest(file, 3, std::chrono::seconds(20), &problem) != znl::OpenFileAnswer::Handled)
+            std::fprintf(stderr, "bench_viewer: the second request was not handled: %s\n", problem.c_str());
         again.push_back(milliseconds(Clock::now() - begin));
     }
     kill(viewer, SIGTERM);

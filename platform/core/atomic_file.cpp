@@ -149,8 +149,9 @@ bool AtomicFileWriter::begin() {
 
 void AtomicFileWriter::write(const char* bytes, std::size_t length) {
     buffer_.append(bytes, length);
+    // A failed write is kept in `failed_`, and `commit` then fails and leaves the target alone.
     if (buffer_.size() >= (1u << 16))
-        flush();
+        (void)flush();
 }
 
 bool AtomicFileWriter::flush() {

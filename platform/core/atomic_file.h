@@ -27,19 +27,19 @@ public:
 
     /// Creates the temporary file; false when the directory cannot take it or the target is no
     /// regular file.
-    bool begin();
+    [[nodiscard]] bool begin();
     /// Buffers bytes; a failure is remembered and makes `commit` fail.
     void write(const char* bytes, std::size_t length);
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
     /// Flushes, syncs and renames over the target (or writes it in place); false when any step failed.
-    bool commit();
+    [[nodiscard]] bool commit();
 
     /// Test hook: the next commit fails at its rename, as on a full or read-only file system.
     static void failNextRename();
 
 private:
-    bool flush();
-    bool writeInPlace();
+    [[nodiscard]] bool flush();
+    [[nodiscard]] bool writeInPlace();
     void forgetRecord();
 
     std::string target_;

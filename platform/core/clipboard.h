@@ -16,11 +16,11 @@ public:
 
     /// Replaces the clipboard's contents by `text`: bytes of the ANSI character set, lines joined
     /// by "\n". False when the clipboard cannot be had; its contents are then as before.
-    virtual bool setText(std::string_view text) = 0;
+    [[nodiscard]] virtual bool setText(std::string_view text) = 0;
 };
 
 /// Puts `text` on the installed clipboard; false when none is installed or it refuses.
-ZNL_PLATFORM_API bool setClipboardText(std::string_view text);
+[[nodiscard]] ZNL_PLATFORM_API bool setClipboardText(std::string_view text);
 /// Installs `replacement` (not owned; null: no clipboard) and returns the previous one.
 ZNL_PLATFORM_API Clipboard* installClipboard(Clipboard* replacement);
 

@@ -52,16 +52,16 @@ struct ZNL_PLATFORM_API FileRead {
 
 /// Reads the regular file at `path` whole. It is opened without blocking and checked with fstat
 /// before a byte is read, so a FIFO, a device, a socket or a directory ends at once.
-ZNL_PLATFORM_API FileRead readRegularFile(const std::string& path);
+[[nodiscard]] ZNL_PLATFORM_API FileRead readRegularFile(const std::string& path);
 
 /// Whether `path` could be read so (`readRegularFile`), without reading it: `bytes` stays empty.
-ZNL_PLATFORM_API FileRead checkRegularFile(const std::string& path);
+[[nodiscard]] ZNL_PLATFORM_API FileRead checkRegularFile(const std::string& path);
 
 /// Everything `fd` still has to give (from its current offset), or none on a read error or when
 /// it would not fit in memory.
-ZNL_PLATFORM_API std::optional<std::string> readAll(int fd);
+[[nodiscard]] ZNL_PLATFORM_API std::optional<std::string> readAll(int fd);
 
 /// The bytes of the regular file at `path`, or none when it cannot be read (`readRegularFile`).
-ZNL_PLATFORM_API std::optional<std::string> readFileContents(const std::string& path);
+[[nodiscard]] ZNL_PLATFORM_API std::optional<std::string> readFileContents(const std::string& path);
 
 } // namespace znl

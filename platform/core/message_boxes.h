@@ -11,6 +11,8 @@ inline constexpr const char* kErrorCaption = "ERROR";
 inline constexpr const char* kNoteCaption = "Note";
 inline constexpr const char* kQuestionCaption = "Question";
 inline constexpr const char* kOutOfMemoryText = "Out of memory!";
+/// A file, the profile among them, that could not be written; "%s" is its full path.
+inline constexpr const char* kCannotWriteFileText = "Cannot write to file [%s].";
 inline constexpr const char* kWarningCaption = "WARNING";
 inline constexpr const char* kUnstableText = "Zanola is unstable! Exit the program as soon as possible!";
 

@@ -57,7 +57,7 @@ struct OpenFileRequest {
 
 /// The request's bytes, or none when the path is empty, relative, holds a NUL or is longer than
 /// `kMaxRequestPath`.
-ZNL_PLATFORM_API std::optional<std::string> encodeOpenFileRequest(const OpenFileRequest& request);
+[[nodiscard]] ZNL_PLATFORM_API std::optional<std::string> encodeOpenFileRequest(const OpenFileRequest& request);
 
 enum class RequestParse {
     Complete,   ///< exactly one whole request
@@ -67,12 +67,12 @@ enum class RequestParse {
 
 /// Reads `bytes` as a request. A malformed beginning is told as soon as it shows, so a reader
 /// never waits for the rest of a request that it will refuse anyway.
-ZNL_PLATFORM_API RequestParse parseOpenFileRequest(std::string_view bytes, OpenFileRequest* request);
+[[nodiscard]] ZNL_PLATFORM_API RequestParse parseOpenFileRequest(std::string_view bytes, OpenFileRequest* request);
 
 /// The socket directory (ending without '/'), checked as the file head says. With `create` a
 /// missing directory is made first; without it a missing one answers none and leaves `problem`
 /// empty. Any other failure answers none with the reason in `problem`.
-ZNL_PLATFORM_API std::optional<std::string> viewerSocketDirectory(bool create, std::string& problem);
+[[nodiscard]] ZNL_PLATFORM_API std::optional<std::string> viewerSocketDirectory(bool create, std::string& problem);
 
 enum class OpenFileAnswer {
     Handled,       ///< the viewer answered 1
@@ -83,7 +83,7 @@ enum class OpenFileAnswer {
 };
 
 /// Sends one request to the running viewer and waits up to `timeout` for its answer.
-ZNL_PLATFORM_API OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint32_t line,
+[[nodiscard]] ZNL_PLATFORM_API OpenFileAnswer sendOpenFileRequest(const std::string& path, std::uint32_t line,
                                                     std::chrono::milliseconds timeout, std::string* problem = nullptr);
 
 enum class ListenResult {
@@ -112,7 +112,7 @@ public:
     int fd() const { return fd_; }
     /// Reads what has arrived: Complete (see `request`), Incomplete (wait for more, until
     /// `expired`) or Malformed (also a client that closed halfway).
-    RequestParse readAvailable();
+    [[nodiscard]] RequestParse readAvailable();
     const OpenFileRequest& request() const { return request_; }
     /// The time by which the whole request must have arrived.
     std::chrono::steady_clock::time_point deadline() const { return deadline_; }
@@ -141,16 +141,16 @@ public:
     OpenFileServer(const OpenFileServer&) = delete;
     OpenFileServer& operator=(const OpenFileServer&) = delete;
 
-    ListenResult listen(std::string& problem);
+    [[nodiscard]] ListenResult listen(std::string& problem);
     /// The listening socket for the caller's read notifier, or -1.
     int fd() const { return fd_; }
     /// Accepts one waiting client of this user, to be read as its data arrives; null when none
     /// waits (`NothingToRead`) or it runs under another user id (`PeerRefused`, closed unread).
-    std::unique_ptr<OpenFileConnection> accept(ServeResult& result,
+    [[nodiscard]] std::unique_ptr<OpenFileConnection> accept(ServeResult& result,
                                                std::chrono::milliseconds readTimeout = kRequestReadTimeout);
     /// Accepts one waiting client of this user, reads its request within `readTimeout`, gives it
     /// to `handler` and answers. Clients of other users are closed unread.
-    ServeResult serveOne(const Handler& handler, std::chrono::milliseconds readTimeout = kRequestReadTimeout);
+    [[nodiscard]] ServeResult serveOne(const Handler& handler, std::chrono::milliseconds readTimeout = kRequestReadTimeout);
 
 private:
     void stop();

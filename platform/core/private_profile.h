@@ -49,12 +49,12 @@ ZNL_PLATFORM_API int getPrivateProfileInt(const char* section, const char* key, 
 /// section. False, with the file left as it was, when the file cannot be replaced, when `section`
 /// is null, or when a name or value would break the file's lines (a line end in it, an '=' in a
 /// key, a ']' in a section name). Deleting what is not there succeeds and writes nothing.
-ZNL_PLATFORM_API bool writePrivateProfileString(const char* section, const char* key, const char* value,
+[[nodiscard]] ZNL_PLATFORM_API bool writePrivateProfileString(const char* section, const char* key, const char* value,
                                                 const char* file);
 
 /// Replaces `destination` with a byte-for-byte copy of `source`, atomically and under the lock of
 /// a write. False, leaving the destination as it was, when the source cannot be read.
-ZNL_PLATFORM_API bool copyPrivateProfile(const char* source, const char* destination);
+[[nodiscard]] ZNL_PLATFORM_API bool copyPrivateProfile(const char* source, const char* destination);
 
 /// The key names of `section` in file order (first spelling of each), the list form as a vector.
 ZNL_PLATFORM_API std::vector<std::string> privateProfileKeys(const char* section, const char* file);
@@ -75,6 +75,6 @@ ZNL_PLATFORM_API std::uint64_t privateProfileFileAccesses();
 /// The same operations on the system profile, `system.ini` in the Windows directory.
 ZNL_PLATFORM_API std::string getProfileString(const char* section, const char* key, const char* defaultValue);
 ZNL_PLATFORM_API int getProfileInt(const char* section, const char* key, int defaultValue);
-ZNL_PLATFORM_API bool writeProfileString(const char* section, const char* key, const char* value);
+[[nodiscard]] ZNL_PLATFORM_API bool writeProfileString(const char* section, const char* key, const char* value);
 
 } // namespace znl

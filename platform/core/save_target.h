@@ -18,7 +18,7 @@ enum class SaveTarget {
 
 /// The state of `path` against `loaded`, the identity taken when it was loaded (an unknown one
 /// checks only the mode bits).
-ZNL_PLATFORM_API SaveTarget saveTargetState(const std::string& path, const FileIdentity& loaded);
+[[nodiscard]] ZNL_PLATFORM_API SaveTarget saveTargetState(const std::string& path, const FileIdentity& loaded);
 
 /// Whether the mode bits of the file at `path` let this user write it: the owner's bits for its
 /// owner, the group's for its group, the others' otherwise. Root is held to them too, so that a

@@ -18,7 +18,6 @@
 namespace znl {
 
 namespace {
-constexpr const char* kCannotWriteText = "Cannot write to file [%s].";
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 // Where an edit made by `addEdit` keeps what it was given.
@@ -138,7 +137,7 @@ bool DialogFrame::written(bool succeeded, const std::string& profile) {
 
 bool reportProfileWrite(bool succeeded, const std::string& profile, QWidget* owner) {
     if (!succeeded)
-        showError(format(kCannotWriteText, privateProfilePath(profile.c_str()).value_or(profile).c_str()), owner);
+        showError(format(kCannotWriteFileText, privateProfilePath(profile.c_str()).value_or(profile).c_str()), owner);
     return succeeded;
 }
 

@@ -149,7 +149,7 @@ TEST_F(BrowseSymbolDialogTest, AtLineShowsTheRecordInForceAndEvaluatesItsBodyThe
 }
 
 TEST_F(BrowseSymbolDialogTest, FindAddsEveryRecordOfTheMatchingNames) {
-    profile().setAutoFillBrowseListBox(false);
+    EXPECT_TRUE(profile().setAutoFillBrowseListBox(false));
     const auto browser = dialog(7);
     auto& list = control<QListWidget>(*browser, "500");
     EXPECT_EQ(list.count(), 0);

@@ -36,13 +36,13 @@ protected:
                                          "int y = FROM_HEADER + TWICE;\n"; // 7
 
     BrowserTest() {
-        profile().writeVersion();
-        profile().setProcessBackgroundInitially(false);
-        profile().setProcessIncludedFiles(true);
+        EXPECT_TRUE(profile().writeVersion());
+        EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
+        EXPECT_TRUE(profile().setProcessIncludedFiles(true));
         startFrame();
         header = files.write("inc.h", kHeader);
         main = files.write("main.c", kMain);
-        profile().setWorkingDirectory(files.path());
+        EXPECT_TRUE(profile().setWorkingDirectory(files.path()));
     }
 
     /// Opens and preprocesses the main file; its view entry.

@@ -94,10 +94,10 @@ TEST_F(SymbolBoxTest, WhatTakesTheTableAwayClosesTheBoxAtOnce) {
         {"a run of its view", [](WindowDocumentView& f) { return f.preprocess(nullptr); }},
         {"a background run painting the box in its slices",
          [](WindowDocumentView& f) {
-             profile().setProcessBackgroundInitially(true);
+             EXPECT_TRUE(profile().setProcessBackgroundInitially(true));
              PaintingUi painting;
              const bool done = f.preprocess(nullptr);
-             profile().setProcessBackgroundInitially(false);
+             EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
              return done && painting.yields > 0;
          }},
         {"a run of another view of the document",

@@ -79,7 +79,7 @@ TEST_F(CompilerCache, AsksAgainWhenTheSearchListCouldHaveChanged) {
     std::filesystem::remove_all(dir_.file("sys"));
     CompilerFacts facts;
     std::string problem;
-    queryCompiler(compiler_, facts, problem); // a listed directory is gone: it runs again
+    EXPECT_TRUE(queryCompiler(compiler_, facts, problem)) << problem; // a listed directory is gone: it runs again
     EXPECT_EQ(TempDir::read(dir_.file("runs")).size() / 4, 3u);
 }
 

@@ -18,8 +18,8 @@ namespace {
 using testing::DocumentTest;
 
 TEST_F(DocumentTest, StartsEmptyWithTheViewSettings) {
-    profile().setShowTabs(false);
-    profile().setNewTabSize(3);
+    ASSERT_TRUE(profile().setShowTabs(false));
+    ASSERT_TRUE(profile().setNewTabSize(3));
     const Owned<VIEWED_DOCUMENT> fresh = VIEWED_DOCUMENT::create(true);
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->sourceFile(), nullptr);
@@ -50,7 +50,7 @@ TEST_F(DocumentTest, TheLastUserToLeaveDestroysIt) {
 }
 
 TEST_F(DocumentTest, LoadingAndClosingSetTheViewStateAfresh) {
-    profile().setShowComplete(false);
+    ASSERT_TRUE(profile().setShowComplete(false));
     open();
     EXPECT_EQ(document->topLine(), 1);
     EXPECT_FALSE(document->showComplete());
@@ -60,7 +60,7 @@ TEST_F(DocumentTest, LoadingAndClosingSetTheViewStateAfresh) {
     document->selectBlockAt(3, 0, false);
     ASSERT_NE(document->selectedBlock(), nullptr);
 
-    profile().setShowComplete(true);
+    ASSERT_TRUE(profile().setShowComplete(true));
     ASSERT_TRUE(document->revert());
     EXPECT_EQ(document->topLine(), 1);
     EXPECT_TRUE(document->showComplete());

@@ -12,6 +12,7 @@
 #include "tests/fuzz/support/scratch.h"
 #include "tests/support/config_home.h"
 
+#include <cstdlib>
 #include <string>
 
 using namespace znl;
@@ -34,8 +35,10 @@ public:
 /// What stays the same for every input: the user interface, the profile and its directories.
 struct Setting {
     Setting() : configHome(fuzz::scratch().file("config")) {
-        profile().setWorkingDirectory(fuzz::scratch().path());
-        profile().setIncludeDirectories(fuzz::scratch().file("sys"));
+        // Without its directories every input would run the same empty search: stop at once.
+        if (!profile().setWorkingDirectory(fuzz::scratch().path()) ||
+            !profile().setIncludeDirectories(fuzz::scratch().file("sys")))
+            std::abort();
     }
     testing::ScopedConfigHome configHome;
     fuzz::AnsweringUi ui;

@@ -170,10 +170,11 @@ TEST_F(LauncherRun, AFileLineAsksTheViewerForNoLine) {
     std::thread viewer([&] {
         pollfd entry{server.fd(), POLLIN, 0};
         ::poll(&entry, 1, 30000);
-        server.serveOne([&](const OpenFileRequest& request) {
+        const ServeResult served = server.serveOne([&](const OpenFileRequest& request) {
             seen.push_back(request);
             return true;
         });
+        EXPECT_EQ(served, ServeResult::Handled);
     });
     DialogScript steps;
     steps.when(searchDone, [&] {

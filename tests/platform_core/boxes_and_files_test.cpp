@@ -242,7 +242,8 @@ TEST(AtomicFileWriter, TheNextStartRemovesTheTemporariesOfSavesThatDied) {
     const pid_t child = ::fork();
     if (child == 0) {
         AtomicFileWriter writer(path);
-        writer.begin();
+        if (!writer.begin())
+            ::_exit(1); // the parent then misses this save's temporary
         writer.write("half");
         ::raise(SIGKILL);
     }

@@ -16,7 +16,7 @@ namespace {
 class SearchBarFrameTest : public FrameTest {
 protected:
     SearchBarFrameTest() {
-        profile().writeVersion();
+        EXPECT_TRUE(profile().writeVersion());
         startFrame();
         bar = frame->findChild<SearchBar*>(QStringLiteral("searchbar"));
     }

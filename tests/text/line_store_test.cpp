@@ -827,7 +827,8 @@ TEST(LineStore, OutOfMemoryFailsTheOperationAndKeepsTheStoreConsistent) {
         {"compaction", numberedLines(300, 60), 100000,
          [](LINE_STORE& s, std::vector<std::string>& m) {
              for (int k = 0; k < 10; ++k)
-                 s.deleteLine(5);
+                 if (!s.deleteLine(5))
+                     return false;
              m.erase(m.begin() + 4, m.begin() + 14);
              return s.compact();
          }},
@@ -866,7 +867,8 @@ TEST(LineStore, LowMemoryCompactionDuringAnEditSkipsTheLockedBlock) {
     const LowMemoryHandler previous = setLowMemoryHandler([] {
         for (const LINES_BUFFER* block : blocksOf(*storeToCompact))
             lockedBlocksSeen += block->locked;
-        storeToCompact->compact();
+        // Compaction inside the handler frees what it can; the test looks at the locks it met.
+        (void)storeToCompact->compact();
     });
     {
         allocation_faults::Scope scope;

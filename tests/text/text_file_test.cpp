@@ -283,7 +283,7 @@ TEST(TextFileLoad, OutOfMemoryAtAnyAllocationLeavesNoLines) {
     for (int i = 0; i < 5000; ++i)
         text += "int variable_" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
     const std::string path = dir.write("big.c", text);
-    const unsigned long requests = requestsOf([&] { TEXT_FILE(8).open(path); });
+    const unsigned long requests = requestsOf([&] { EXPECT_EQ(TEXT_FILE(8).open(path), kDone); });
     ASSERT_GT(requests, 3u) << "the file spreads over several blocks";
     for (unsigned long n = 1; n <= requests; ++n) {
         allocation_faults::Scope faults;
@@ -445,11 +445,11 @@ TEST(TextFileTabs, OutOfMemoryAtAnyAllocationKeepsTheOldLines) {
     ASSERT_EQ(file.loadFromList(list.data(), count), kDone);
     const unsigned long requests = requestsOf([&] {
         TEXT_FILE scratch(8);
-        scratch.loadFromList(list.data(), count);
+        ASSERT_EQ(scratch.loadFromList(list.data(), count), kDone);
         for (std::uint32_t n = 1; n <= count; ++n)
             scratch.lineText(n); // the shared fetch buffer grows now, not during the count
         allocation_faults::disarm();
-        scratch.convertTabs(4);
+        EXPECT_EQ(scratch.convertTabs(4), kDone);
     });
     ASSERT_GT(requests, 1u);
     for (unsigned long n = 1; n <= requests; ++n) {

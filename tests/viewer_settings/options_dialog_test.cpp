@@ -2,6 +2,7 @@
 // numbers it refuses.
 #include "viewer/settings/options_dialog.h"
 
+#include "platform/core/atomic_file.h"
 #include "tests/viewer_settings/settings_dialog_fixture.h"
 
 #include <QCheckBox>
@@ -155,6 +156,26 @@ TEST_F(OptionsDialog, ANumberOutsideItsRangeIsRefusedWithAMessageAndShownForCorr
         EXPECT_FALSE(runOptions(nullptr, profile));
         EXPECT_EQ(fileBytes(), before) << "nothing is written";
     }
+}
+
+TEST_F(OptionsDialog, AProfileThatCannotBeWrittenIsReportedAndTheChoicesWaitInTheDialog) {
+    const std::string file = *Profile::defaultProfilePath();
+    driver.then([&](QWidget& dialog) {
+        selectOption(dialog, "NotFoundBox");
+        click(dialog, "1102");
+        selectOption(dialog, "SymbolHashTableSize");
+        retype(dialog, "1104", "101");
+        AtomicFileWriter::failNextRename();
+        click(dialog, "1");
+        EXPECT_EQ(takeTexts(), std::vector<std::string>{"ERROR: Cannot write to file [" + file + "]."});
+        ASSERT_TRUE(dialog.isVisible()) << "the user may try again or cancel";
+        EXPECT_EQ(control<QLineEdit>(dialog, "1104").text(), "101");
+        click(dialog, "1");
+        EXPECT_TRUE(takeTexts().empty());
+    });
+    EXPECT_TRUE(runOptions(nullptr, profile));
+    EXPECT_EQ(stored("GENERAL", "NotFoundBox"), "T");
+    EXPECT_EQ(stored("GENERAL", "SymbolHashTableSize"), "101");
 }
 
 } // namespace

@@ -17,14 +17,14 @@ class ProfileSwitchDialog : public SettingsDialogTest {
 protected:
     ProfileSwitchDialog() {
         std::filesystem::create_directories(home);
-        profile.writeSignature();
+        EXPECT_TRUE(profile.writeSignature());
         profile.clearRecentChanged();
     }
 
     bool run(std::optional<std::string> path) {
         return switchProfileFile(nullptr, profile, std::move(path), home, [this] {
             ++saves;
-            profile.setScreenX(77); // the frame's state goes into the old file
+            EXPECT_TRUE(profile.setScreenX(77)); // the frame's state goes into the old file
         });
     }
 

@@ -57,17 +57,17 @@ constexpr const char* kSource = "#define FEATURE 1\n"   // 1
 class CommandStatesTest : public FrameTest {
 protected:
     CommandStatesTest() {
-        profile().writeVersion();
-        profile().setProcessBackgroundInitially(false);
+        EXPECT_TRUE(profile().writeVersion());
+        EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
         source = files.write("fixture.c", kSource);
         text = files.write("notes.txt", "first\n\tsecond\nthird\n");
     }
 
     /// Starts the program and brings it into `state`.
     void enter(State state) {
-        profile().setPreprocessOnOpen(false); // the states run the pass when they say so
-        profile().setShowComplete(false); // excluded lines are left out until Show Complete
-        profile().setProcessBackgroundInitially(false);
+        EXPECT_TRUE(profile().setPreprocessOnOpen(false)); // the states run the pass when they say so
+        EXPECT_TRUE(profile().setShowComplete(false)); // excluded lines are left out until Show Complete
+        EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
         startFrame();
         if (state == NoWindow) {
             frame->activeWindow()->close();
@@ -103,7 +103,7 @@ protected:
     /// Runs `during` while a background run of the C file is under way, then cancels it.
     void whileRunning(const std::function<void()>& during) {
         enter(Preprocessed);
-        profile().setProcessBackgroundInitially(true);
+        EXPECT_TRUE(profile().setProcessBackgroundInitially(true));
         bool seen = false;
         ui.onYield = [&] {
             if (seen)

@@ -33,7 +33,7 @@ class DocumentWindowTest : public FrameTest {
 protected:
     /// A later run: one empty window.
     MainFrame& startLater() {
-        profile().writeVersion();
+        EXPECT_TRUE(profile().writeVersion());
         return startFrame();
     }
     std::string write(const char* name, const char* text) { return files.write(name, text); }
@@ -241,7 +241,7 @@ TEST_F(DocumentWindowTest, ARequestRaisesTheWindowThatHoldsTheFile) {
 }
 
 TEST_F(DocumentWindowTest, AFileThatFailsToOpenClosesTheWindowMadeForIt) {
-    profile().setOpenWithNewWindow(true);
+    EXPECT_TRUE(profile().setOpenWithNewWindow(true));
     MainFrame& frame = startLater();
     ASSERT_TRUE(frame.documentWindows().empty());
     EXPECT_FALSE(frame.openDocument(files.file("missing.c"), {}, false));
@@ -300,7 +300,7 @@ TEST_F(DocumentWindowTest, TheOpenDialogRemembersTheExtensionOfTheFileNameOnly) 
 }
 
 TEST_F(DocumentWindowTest, MenuStatesFollowTheDocument) {
-    profile().setProcessBackgroundInitially(false);
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
     MainFrame& frame = startLater();
     struct Expect {
         int command;
@@ -328,12 +328,12 @@ TEST_F(DocumentWindowTest, MenuStatesFollowTheDocument) {
 }
 
 TEST_F(DocumentWindowTest, TheTextPaneMenuLooksUpAndDivesIntoTheIncludedDefinition) {
-    profile().setProcessBackgroundInitially(false);
-    profile().setProcessIncludedFiles(true);
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
+    EXPECT_TRUE(profile().setProcessIncludedFiles(true));
     MainFrame& frame = startLater();
     write("inc.h", "/* included */\n\n#define FROM_HEADER 2\n");
     const std::string main = write("main.c", "#define LOCAL 1\n#include \"inc.h\"\nint x = LOCAL;\n");
-    profile().setWorkingDirectory(files.path());
+    EXPECT_TRUE(profile().setWorkingDirectory(files.path()));
     ASSERT_TRUE(frame.openDocument(main, {}, true));
     WindowDocumentView& file = *active().currentFile();
     ASSERT_TRUE(file.preprocess(nullptr));
@@ -369,7 +369,7 @@ TEST_F(DocumentWindowTest, TheTextPaneMenuLooksUpAndDivesIntoTheIncludedDefiniti
 // it cannot answer a box and no run.
 TEST_F(DocumentWindowTest, PreprocessTakesTheInstalledCompilerOrSaysWhyNot) {
     testing::ScopedEnvironmentVariable cache("XDG_CACHE_HOME", files.file("cache"));
-    profile().setProcessBackgroundInitially(false);
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
     MainFrame& frame = startLater();
     const std::string compiler = write("cc", "#!/bin/sh\n"
                                              "case \"$*\" in *-dM*) echo '#define FROM_CC 2'\n"
@@ -380,7 +380,7 @@ TEST_F(DocumentWindowTest, PreprocessTakesTheInstalledCompilerOrSaysWhyNot) {
     WindowDocumentView& file = *active().currentFile();
     for (const std::string& command : {compiler + " -O2", files.file("missing-cc")}) {
         SCOPED_TRACE(command);
-        profile().setInstalledCompiler(command);
+        EXPECT_TRUE(profile().setInstalledCompiler(command));
         const bool works = command != files.file("missing-cc");
         EXPECT_EQ(file.preprocess(nullptr), works);
         const auto boxes = ui.takeBoxes();

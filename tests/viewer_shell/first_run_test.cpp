@@ -66,9 +66,9 @@ TEST_F(FirstRunTest, PrintingFromTheCommandLineFollowsTheNewProfile) {
 
 TEST_F(FirstRunTest, AStoredProfileKeepsWhatItSays) {
     // Not yet run by this version, but written by hand: its keys stay as they are.
-    profile().setInstalledCompiler("");
-    profile().setProcessSystemIncludedFiles(false);
-    profile().setStrikeoutHiddenLines(false);
+    EXPECT_TRUE(profile().setInstalledCompiler(""));
+    EXPECT_TRUE(profile().setProcessSystemIncludedFiles(false));
+    EXPECT_TRUE(profile().setStrikeoutHiddenLines(false));
     startFrame();
     EXPECT_EQ(stored("PROCESS", "InstalledCompiler"), "");
     EXPECT_EQ(stored("PROCESS", "ProcessSystemIncludedFiles"), "F");
@@ -77,8 +77,8 @@ TEST_F(FirstRunTest, AStoredProfileKeepsWhatItSays) {
 }
 
 TEST_F(FirstRunTest, ACFileIsPreprocessedWhenItOpensAndTheStatusLineSaysWhatWasFound) {
-    profile().writeVersion();
-    profile().setProcessBackgroundInitially(false);
+    EXPECT_TRUE(profile().writeVersion());
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
     startFrame();
     open("notes.txt", "#if 0\nnot code\n#endif\n");
     EXPECT_EQ(file().document().symbols(), nullptr) << "a text file is left alone";
@@ -89,15 +89,15 @@ TEST_F(FirstRunTest, ACFileIsPreprocessedWhenItOpensAndTheStatusLineSaysWhatWasF
     const std::string status = frame->statusText().toStdString();
     EXPECT_EQ(status.rfind("old.c: 3 of 4 lines excluded; taken as false: #if defined(OLD_API); ", 0), 0u) << status;
 
-    profile().setPreprocessOnOpen(false);
+    EXPECT_TRUE(profile().setPreprocessOnOpen(false));
     open("later.c", "#if 0\nx\n#endif\n");
     EXPECT_EQ(file().document().symbols(), nullptr) << "the option turns it off";
 }
 
 TEST_F(FirstRunTest, AnErrorTheCompilerRecoversFromLeadsTheStatusLineAndTheLinesKeepItsStates) {
-    profile().writeVersion();
-    profile().setProcessBackgroundInitially(false);
-    profile().setInstalledCompiler("cc");
+    EXPECT_TRUE(profile().writeVersion());
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
+    EXPECT_TRUE(profile().setInstalledCompiler("cc"));
     startFrame();
     open("twice.c", "#if 1\na();\n#else\nb();\n#else\nc();\n#endif\nint x;\n");
     ASSERT_NE(file().document().symbols(), nullptr);
@@ -111,8 +111,8 @@ TEST_F(FirstRunTest, AnErrorTheCompilerRecoversFromLeadsTheStatusLineAndTheLines
 }
 
 TEST_F(FirstRunTest, AnEditedLineOrASavedFileIsPreprocessedAgainSoTheGreyLinesFollow) {
-    profile().writeVersion();
-    profile().setProcessBackgroundInitially(false);
+    EXPECT_TRUE(profile().writeVersion());
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(false));
     startFrame();
     open("flag.c", "#define ON 0\n#if ON\nint on;\n#endif\n");
     ASSERT_TRUE(hidden(3));
@@ -135,7 +135,7 @@ TEST_F(FirstRunTest, AnEditedLineOrASavedFileIsPreprocessedAgainSoTheGreyLinesFo
 }
 
 TEST_F(FirstRunTest, TheToolBarsTabSizeIsTheShownFilesAndHidingTheSearchBarLeavesReplaceMode) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     startFrame();
     open("tabs.txt", "\tx\n");
     ASSERT_EQ(file().tabSize(), profile().tabSize());
@@ -156,7 +156,7 @@ TEST_F(FirstRunTest, TheToolBarsTabSizeIsTheShownFilesAndHidingTheSearchBarLeave
 }
 
 TEST_F(FirstRunTest, ReopenAnsweredNoTakesTheStarAway) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     startFrame();
     open("r.txt", "one\ntwo\n");
     file().deleteLine(1);
@@ -170,7 +170,7 @@ TEST_F(FirstRunTest, ReopenAnsweredNoTakesTheStarAway) {
 }
 
 TEST_F(FirstRunTest, ASearchThatFindsNothingSaysSoOnTheStatusLineAndTheBoxIsAnOption) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     startFrame();
     open("s.txt", "alpha\nbeta\n");
     searchBar().searchFor("gamma");
@@ -178,13 +178,13 @@ TEST_F(FirstRunTest, ASearchThatFindsNothingSaysSoOnTheStatusLineAndTheBoxIsAnOp
     EXPECT_TRUE(ui.boxes.empty()) << ui.shownTexts().front();
     EXPECT_EQ(frame->statusText(), "Not found: gamma");
 
-    profile().setNotFoundBox(true);
+    EXPECT_TRUE(profile().setNotFoundBox(true));
     searchBar().searchFor("delta");
     EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"Note: NOT FOUND!"}));
 }
 
 TEST_F(FirstRunTest, WhatOneTypedIntoReplaceWithStaysAfterFind) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     startFrame();
     open("w.txt", "old one\nold two\n");
     frame->runCommand(Replace);
@@ -222,9 +222,9 @@ private:
 };
 
 TEST_F(FirstRunTest, ARunBroughtToTheForegroundKeepsShowingItsProgress) {
-    profile().writeVersion();
-    profile().setPreprocessOnOpen(false);
-    profile().setProcessBackgroundInitially(true);
+    EXPECT_TRUE(profile().writeVersion());
+    EXPECT_TRUE(profile().setPreprocessOnOpen(false));
+    EXPECT_TRUE(profile().setProcessBackgroundInitially(true));
     startFrame();
     std::string text;
     for (int i = 0; i < 20000; ++i)
@@ -252,7 +252,7 @@ TEST_F(FirstRunTest, ARunBroughtToTheForegroundKeepsShowingItsProgress) {
 }
 
 TEST_F(FirstRunTest, CloseAllWindowsAsksEveryWindowAndClosesThoseThatAgree) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     startFrame();
     open("kept.txt", "keep me\nplease\n");
     file().deleteLine(2);
@@ -270,7 +270,7 @@ TEST_F(FirstRunTest, CloseAllWindowsAsksEveryWindowAndClosesThoseThatAgree) {
 }
 
 TEST_F(FirstRunTest, EscapeOnTheUntouchedLineThatEnterOrAddLineMadeTakesItAwayAgain) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     startFrame();
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 // The main frame: start-up, titles, command routing, menus, idle work and the bars.
 #include "tests/viewer_shell/frame_fixture.h"
+#include "platform/core/atomic_file.h"
 #include "platform/gui/qt_ui.h"
 #include "viewer/shell/commands.h"
 #include "text/text_file.h"
@@ -23,7 +24,7 @@ using testing::FrameTest;
 using testing::ScopedHandler;
 
 TEST_F(FrameTest, LaterRunOpensOneEmptyMaximizedWindow) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     MainFrame& frame = startFrame();
     EXPECT_EQ(frame.objectName(), "Zanola:MAINFRAME");
     ASSERT_EQ(frame.documentWindows().size(), 1u);
@@ -37,8 +38,8 @@ TEST_F(FrameTest, LaterRunOpensOneEmptyMaximizedWindow) {
 }
 
 TEST_F(FrameTest, NoWindowAtStartWhenEveryFileGetsANewOne) {
-    profile().writeVersion();
-    profile().setOpenWithNewWindow(true);
+    EXPECT_TRUE(profile().writeVersion());
+    EXPECT_TRUE(profile().setOpenWithNewWindow(true));
     EXPECT_TRUE(startFrame().documentWindows().empty());
 }
 
@@ -145,6 +146,25 @@ TEST_F(FrameTest, ViewOptionsWithoutAWindowChangeTheProfileDefaults) {
     EXPECT_EQ(checked(ShowTabs), !tabs);
 }
 
+TEST_F(FrameTest, AViewChoiceThatCannotBeWrittenIsReportedAndStillTakesEffect) {
+    EXPECT_TRUE(profile().writeVersion());
+    MainFrame& frame = startFrame();
+    ASSERT_TRUE(frame.openDocument(home.write("tabs.c", "\tint tab;\n"), {}, true));
+    settle();
+    const std::string failed = "ERROR: Cannot write to file [" + *Profile::defaultProfilePath() + "].";
+    // The file's own option, the view's and the frame's: each reaches the profile its own way.
+    for (const int number : {ShowTabs, LineNumberings, command::ToolBar}) {
+        SCOPED_TRACE(number);
+        const bool before = checked(number);
+        AtomicFileWriter::failNextRename();
+        frame.action(number)->trigger();
+        settle();
+        EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{failed});
+        ui.takeBoxes();
+        EXPECT_EQ(checked(number), !before) << "the window follows the choice; only the default was not kept";
+    }
+}
+
 TEST_F(FrameTest, BarsToggleAndRememberTheirState) {
     MainFrame& frame = startFrame();
     ASSERT_TRUE(profile().showToolBar());
@@ -179,13 +199,13 @@ TEST_F(FrameTest, RecentFilesShowInTheFileMenuAsTheyAre) {
         return texts;
     };
     for (const char* path : {"/src/e.c", "/src/d.c", "/src/c.c", "/src/b&b.c", "/src/a.c"})
-        profile().addRecent(path);
+        EXPECT_TRUE(profile().addRecent(path));
     EXPECT_EQ(recentTexts(), (std::vector<std::string>{"/src/a.c", "/src/b&&b.c", "/src/c.c", "/src/d.c", "/src/e.c"}));
     for (const char* path : {"/src/a.c", "/src/c.c", "/src/d.c"})
-        profile().removeRecent(path);
+        EXPECT_TRUE(profile().removeRecent(path));
     EXPECT_EQ(recentTexts(), (std::vector<std::string>{"/src/b&&b.c", "/src/e.c"}));
-    profile().removeRecent("/src/b&b.c");
-    profile().removeRecent("/src/e.c");
+    EXPECT_TRUE(profile().removeRecent("/src/b&b.c"));
+    EXPECT_TRUE(profile().removeRecent("/src/e.c"));
     EXPECT_TRUE(recentTexts().empty());
     EXPECT_FALSE(file->actions().back()->isSeparator()) << "no separator is left behind";
     EXPECT_EQ(file->actions().back()->data().toInt(), Exit);
@@ -201,7 +221,7 @@ TEST_F(FrameTest, ARecentFileOfAnotherViewerShowsOnceThisOneIsActiveAgain) {
                 return action->text().toStdString();
         return std::string("<none>");
     };
-    profile().addRecent("/src/mine.c");
+    EXPECT_TRUE(profile().addRecent("/src/mine.c"));
     EXPECT_EQ(firstRecent(), "/src/mine.c");
 
     // The other viewer shares the profile file; the user works in it, then comes back.
@@ -252,7 +272,7 @@ TEST_F(FrameTest, ShutdownChecksAndWindowsDecideTogether) {
 }
 
 TEST_F(FrameTest, TheFrameRectangleIsSavedAndComesBack) {
-    profile().writeVersion();
+    EXPECT_TRUE(profile().writeVersion());
     {
         MainFrame& frame = startFrame();
         frame.setGeometry(60, 50, 640, 480);

@@ -25,7 +25,7 @@ class OpenFileRequestTest : public FrameTest {
 protected:
     /// A later run whose frame listens.
     MainFrame& startListening() {
-        profile().writeVersion();
+        EXPECT_TRUE(profile().writeVersion());
         MainFrame& frame = startFrame();
         auto server = std::make_unique<OpenFileServer>();
         std::string problem;

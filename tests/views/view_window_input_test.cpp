@@ -28,7 +28,7 @@ protected:
     static constexpr int kLines = 300000;
     void SetUp() override {
         static const std::string text = numberedLines(kLines - 1) + std::string(3980, 'w') + std::string(20, 'W') + "\n";
-        profile().setTabSize(20);
+        ASSERT_TRUE(profile().setTabSize(20));
         file = show(text.c_str(), "big.c");
         rows = pane().pageLines();
         ASSERT_GT(rows, 5);

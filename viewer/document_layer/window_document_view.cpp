@@ -8,6 +8,7 @@
 #include "platform/core/wait_cursor.h"
 #include "preprocess/run.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "text/result_codes.h"
 #include "viewer/document_layer/document_observer.h"
 #include "viewer/document_layer/window_file_list.h"
@@ -270,7 +271,7 @@ void WindowDocumentView::setTabSize(std::uint32_t size) {
     DocumentView::setTabSize(size);
     if (tabSize() == before)
         return;
-    profile().setTabSize(tabSize());
+    reportProfileWrite(profile().setTabSize(tabSize()), profile());
     refreshOtherViews(kOtherClearSelection);
     notifyViews(kRefreshRanges | kRefreshText, &document(), viewWindow());
     notifyDocumentChanged(document());
@@ -282,7 +283,7 @@ void WindowDocumentView::setNewTabSize(std::uint32_t size) {
     if (size == document().newTabSize())
         return;
     DocumentView::setNewTabSize(size);
-    profile().setNewTabSize(size);
+    reportProfileWrite(profile().setNewTabSize(size), profile());
     markMenusStale();
 }
 
@@ -291,7 +292,7 @@ void WindowDocumentView::setShowTabs(bool shown) {
     if (document().showTabs() == shown)
         return;
     DocumentView::setShowTabs(shown);
-    profile().setShowTabs(shown);
+    reportProfileWrite(profile().setShowTabs(shown), profile());
     markMenusStale();
 }
 
@@ -313,7 +314,7 @@ void WindowDocumentView::setShowComplete(bool complete) {
     if (window && firstReal.number != 0)
         window->scrollToLine(shownLineOfReal(firstReal));
     goToLine(currentLine(), kCaretOnly);
-    profile().setShowComplete(complete);
+    reportProfileWrite(profile().setShowComplete(complete), profile());
     notifyDocumentChanged(document());
     markMenusStale();
 }

@@ -98,12 +98,12 @@ public:
     /// link or another file put in its place, or written since: Yes overwrites, No loads it again,
     /// Cancel leaves both) or its mode bits do not let the user write it (Yes runs `saveElsewhere`,
     /// the Save As of the window). Nothing the user has not seen is replaced without a question.
-    bool save(const std::function<bool()>& saveElsewhere = {});
+    [[nodiscard]] bool save(const std::function<bool()>& saveElsewhere = {});
     /// Asks before overwriting any existing file, read-only ones included; No fails. The file's own
     /// path saves as `save` does.
-    bool saveAs(const std::string& path);
+    [[nodiscard]] bool saveAs(const std::string& path);
     /// Writes the text to `path` (asking as `saveAs`); the document keeps its name.
-    bool saveCopy(const std::string& path);
+    [[nodiscard]] bool saveCopy(const std::string& path);
     void convertWithDialog(WindowHandle owner);
     bool preprocessWithDialog(WindowHandle owner);
 

@@ -21,7 +21,7 @@ struct PrinterSetup {
 
     static PrinterSetup fromProfile(const Profile& profile);
     /// False when the profile refused the values (a name too long); nothing is then written.
-    bool save(Profile& profile) const;
+    [[nodiscard]] bool save(Profile& profile) const;
     bool operator==(const PrinterSetup&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include "preprocess/visible_map.h"
 #include "regex/library.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/search/history_edit.h"
 #include "viewer/shell/frame_services.h"
@@ -138,9 +139,12 @@ void SearchBar::build() {
     caseBox_->setChecked(profile().caseSensitiveSearch());
     regularBox_->setChecked(profile().regularExpressionSearch());
     codeOnlyBox_->setChecked(profile().searchVisibleOnly());
-    connect(codeOnlyBox_, &QCheckBox::toggled, this, [](bool on) { profile().setSearchVisibleOnly(on); });
-    connect(caseBox_, &QCheckBox::toggled, this, [](bool on) { profile().setCaseSensitiveSearch(on); });
-    connect(regularBox_, &QCheckBox::toggled, this, [](bool on) { profile().setRegularExpressionSearch(on); });
+    connect(codeOnlyBox_, &QCheckBox::toggled, this,
+            [this](bool on) { reportProfileWrite(profile().setSearchVisibleOnly(on), profile(), this); });
+    connect(caseBox_, &QCheckBox::toggled, this,
+            [this](bool on) { reportProfileWrite(profile().setCaseSensitiveSearch(on), profile(), this); });
+    connect(regularBox_, &QCheckBox::toggled, this,
+            [this](bool on) { reportProfileWrite(profile().setRegularExpressionSearch(on), profile(), this); });
     connect(forwardButton_, &QPushButton::clicked, this, &SearchBar::searchForward);
     connect(backwardButton_, &QPushButton::clicked, this, &SearchBar::searchBackward);
     connect(fromTopButton_, &QPushButton::clicked, this, &SearchBar::searchFromTop);

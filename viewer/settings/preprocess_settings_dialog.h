@@ -29,7 +29,7 @@ struct PreprocessSettings {
     static PreprocessSettings fromProfile(const Profile& profile, bool showComplete);
     /// Writes the nine keys (and no other); false, after the error box over `owner`, when the file
     /// could not be written.
-    bool writeTo(Profile& profile, QWidget* owner) const;
+    [[nodiscard]] bool writeTo(Profile& profile, QWidget* owner) const;
 };
 
 /// Shows the modal dialog over `owner`; OK hands the values back in `settings`, Cancel leaves

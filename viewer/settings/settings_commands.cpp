@@ -2,6 +2,7 @@
 #include "viewer/settings/settings_commands.h"
 
 #include "platform/gui/help_viewer.h"
+#include "settings/profile_write_report.h"
 #include "viewer/document_layer/window_document_view.h"
 #include "viewer/settings/convert_tabs_dialog.h"
 #include "viewer/settings/options_dialog.h"
@@ -38,7 +39,7 @@ void runTabsSettingsCommand(const CommandContext& context) {
         file->setNewTabSize(static_cast<std::uint32_t>(settings.newTabSize));
         file->setShowTabs(settings.showTabs);
     } else {
-        settings.writeTo(profile(), context.frame);
+        (void)settings.writeTo(profile(), context.frame); // a failed write has shown its box
     }
     markMenusStale();
 }
@@ -50,12 +51,12 @@ void runPreprocessSettingsCommand(const CommandContext& context) {
     PreprocessSettings settings = PreprocessSettings::fromProfile(profile(), showComplete);
     if (!runPreprocessSettings(context.frame, profile(), settings))
         return;
-    settings.writeTo(profile(), context.frame);
+    (void)settings.writeTo(profile(), context.frame); // a failed write has shown its box
     if (settings.showComplete != showComplete) {
         if (file)
             file->setShowComplete(settings.showComplete);
         else
-            profile().setShowComplete(settings.showComplete);
+            reportProfileWrite(profile().setShowComplete(settings.showComplete), profile(), context.frame);
     }
     markMenusStale();
 }

@@ -17,7 +17,7 @@ struct TabsSettings {
     static TabsSettings fromProfile(const Profile& profile);
     /// Writes `TabSize`, `NewTabSize` and `ShowTabs`; false, after the error box over `owner`,
     /// when the file could not be written.
-    bool writeTo(Profile& profile, QWidget* owner) const;
+    [[nodiscard]] bool writeTo(Profile& profile, QWidget* owner) const;
 };
 
 /// Shows the modal dialog over `owner`; OK hands the values back in `settings` (each size from 1

@@ -3,6 +3,7 @@
 
 #include "platform/core/message_boxes.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/bars/icons.h"
 #include "viewer/document_layer/document_display.h"
 #include "viewer/document_layer/window_document_view.h"
@@ -106,7 +107,7 @@ void DocumentWindow::setFileListBar(bool shown) {
 
 void DocumentWindow::toggleFileListBar() {
     setFileListBar(!fileListBarShown_);
-    profile().setShowFileListBar(fileListBarShown_);
+    reportProfileWrite(profile().setShowFileListBar(fileListBarShown_), profile(), this);
 }
 
 // ---- The file list bar ----
@@ -186,7 +187,7 @@ void DocumentWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
         if (WindowDocumentView* file = currentFile())
-            file->document().copySelection(this);
+            (void)file->document().copySelection(this); // a failed copy has shown its box
         return;
     }
     QMdiSubWindow::keyPressEvent(event);

@@ -71,10 +71,10 @@ public:
     bool closeCurrentFile();
     bool closeAllFiles();
     bool reopenFile();
-    bool saveFile();
+    [[nodiscard]] bool saveFile();
     /// "" runs the Save dialog.
-    bool saveFileAs(const std::string& path);
-    bool saveCopy(const std::string& path);
+    [[nodiscard]] bool saveFileAs(const std::string& path);
+    [[nodiscard]] bool saveCopy(const std::string& path);
 
     /// Opens the file where `symbol` (of the current file's symbol list) is defined and goes to its
     /// line; an included file opened so is preprocessed in the context it was included in.

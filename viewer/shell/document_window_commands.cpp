@@ -8,6 +8,7 @@
 #include "preprocess/visible_map.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/file_list_dialog.h"
 #include "viewer/browser/symbol_places.h"
@@ -66,14 +67,15 @@ void DocumentWindow::installCommands(CommandRegistry& registry) {
                               }});
     };
     add(Reopen, [](DocumentWindow& window, WindowDocumentView*) { window.reopenFile(); });
-    add(Save, [](DocumentWindow& window, WindowDocumentView*) { window.saveFile(); });
-    add(SaveAs, [](DocumentWindow& window, WindowDocumentView*) { window.saveFileAs(""); });
-    add(SaveCopy, [](DocumentWindow& window, WindowDocumentView*) { window.saveCopy(""); });
+    // A save that fails or is cancelled has told the user already; the menu command has no more to do.
+    add(Save, [](DocumentWindow& window, WindowDocumentView*) { (void)window.saveFile(); });
+    add(SaveAs, [](DocumentWindow& window, WindowDocumentView*) { (void)window.saveFileAs(""); });
+    add(SaveCopy, [](DocumentWindow& window, WindowDocumentView*) { (void)window.saveCopy(""); });
     add(Close, [](DocumentWindow& window, WindowDocumentView*) { window.closeCurrentFile(); });
     add(CloseAll, [](DocumentWindow& window, WindowDocumentView*) { window.closeAllFiles(); });
     add(Copy, [](DocumentWindow& window, WindowDocumentView*) {
         if (WindowDocumentView* file = window.currentFile())
-            file->document().copySelection(&window);
+            (void)file->document().copySelection(&window); // a failed copy has shown its box
     });
     add(Duplicate, [](DocumentWindow& window, WindowDocumentView* loaded) {
         if (loaded && window.frame_.documentWindows().size() >= 2)
@@ -173,13 +175,13 @@ void DocumentWindow::toggleViewOption(int number) {
         if (ViewWindow* view = viewWindow())
             view->toggleLineNumbers();
         else
-            settings.setShowLineNumberings(!settings.showLineNumberings());
+            reportProfileWrite(settings.setShowLineNumberings(!settings.showLineNumberings()), settings, this);
         break;
     case BlockNestings:
         if (ViewWindow* view = viewWindow())
             view->toggleNestings();
         else
-            settings.setShowBlockNestings(!settings.showBlockNestings());
+            reportProfileWrite(settings.setShowBlockNestings(!settings.showBlockNestings()), settings, this);
         break;
     case HighlightComments:
         if (document)
@@ -189,13 +191,13 @@ void DocumentWindow::toggleViewOption(int number) {
         if (document)
             file->setShowTabs(!document->showTabs());
         else
-            settings.setShowTabs(!settings.showTabs());
+            reportProfileWrite(settings.setShowTabs(!settings.showTabs()), settings, this);
         break;
     case ShowComplete:
         if (document)
             file->setShowComplete(!document->showComplete());
         else
-            settings.setShowComplete(!settings.showComplete());
+            reportProfileWrite(settings.setShowComplete(!settings.showComplete()), settings, this);
         break;
     default: break;
     }
@@ -206,7 +208,7 @@ void DocumentWindow::setTabSize(int size) {
     if (WindowDocumentView* file = currentFile(); file && file->document().file())
         file->setTabSize(static_cast<std::uint32_t>(size));
     else
-        profile().setTabSize(size);
+        reportProfileWrite(profile().setTabSize(size), profile(), this);
     frame_.markMenusStale();
 }
 

@@ -95,7 +95,8 @@ bool DocumentWindow::openFile(const std::string& given, RealLine line, bool from
         currentFile()->goToLine(shownLine(line), DocumentView::kCentre);
     if (dialog) {
         if (auto pattern = patternOf(path))
-            profile().setFileFilter(*pattern);
+            // Only where the next Open dialog starts: the file is open either way.
+            (void)profile().setFileFilter(*pattern);
         lastOpenDirectory_ = std::string(directoryPart(path));
     }
     return true;

@@ -7,6 +7,7 @@
 #include "preprocess/symbol.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/bars/about_box.h"
 #include "viewer/bars/tool_bar.h"
 #include "viewer/search/search_bar.h"
@@ -98,21 +99,23 @@ void MainFrame::toggleViewOption(int number) {
         return;
     }
     Profile& settings = profile();
+    bool written = true;
     switch (number) {
-    case command::FileListBar: settings.setShowFileListBar(!settings.showFileListBar()); break;
-    case LineNumberings: settings.setShowLineNumberings(!settings.showLineNumberings()); break;
-    case BlockNestings: settings.setShowBlockNestings(!settings.showBlockNestings()); break;
-    case ShowTabs: settings.setShowTabs(!settings.showTabs()); break;
-    case ShowComplete: settings.setShowComplete(!settings.showComplete()); break;
+    case command::FileListBar: written = settings.setShowFileListBar(!settings.showFileListBar()); break;
+    case LineNumberings: written = settings.setShowLineNumberings(!settings.showLineNumberings()); break;
+    case BlockNestings: written = settings.setShowBlockNestings(!settings.showBlockNestings()); break;
+    case ShowTabs: written = settings.setShowTabs(!settings.showTabs()); break;
+    case ShowComplete: written = settings.setShowComplete(!settings.showComplete()); break;
     default: break; // Highlight Comments has no default to change
     }
+    reportProfileWrite(written, settings, this);
     markMenusStale();
 }
 
 void MainFrame::setToolBarShown(bool shown) {
     toolBarShown_ = shown;
     toolBar_->setVisible(shown);
-    profile().setShowToolBar(shown);
+    reportProfileWrite(profile().setShowToolBar(shown), profile(), this);
     markMenusStale();
 }
 
@@ -123,7 +126,7 @@ void MainFrame::setSearchBarShown(bool shown) {
         bar->setReplaceShown(false);
     if (searchBar_)
         searchBar_->setVisible(shown);
-    profile().setShowSearchBar(shown);
+    reportProfileWrite(profile().setShowSearchBar(shown), profile(), this);
     markMenusStale();
 }
 
@@ -141,7 +144,7 @@ void MainFrame::setDirectory() {
         showError(format(kChangeDirectoryFailed, directory.c_str()), this);
         return;
     }
-    profile().setWorkingDirectory(directory);
+    reportProfileWrite(profile().setWorkingDirectory(directory), profile(), this);
 }
 
 void MainFrame::switchProfile(const std::string* given) {

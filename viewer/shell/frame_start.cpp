@@ -27,13 +27,14 @@ void MainFrame::start(const ViewerCommandLine& commandLine) {
         applyInitArgument(*commandLine.init);
     Profile& settings = profile();
     if (settings.isFirstRun())
-        writeNewProfileDefaults(settings);
+        (void)writeNewProfileDefaults(settings); // unwritten, the fallbacks hold and the next start tries again
     std::string file;
     if (!commandLine.file.empty()) {
         if (auto full = fullPath(commandLine.file))
             file = *full;
     } else if (settings.isFirstRun()) {
-        settings.writeVersion();
+        // Unwritten, the next start shows the sample again: nothing the user set is lost.
+        (void)settings.writeVersion();
         file = joinPath(homeDirectory_, "sample.txt");
     }
     show();
@@ -96,7 +97,8 @@ void MainFrame::applySettings() {
 
 void MainFrame::writeFrameState() {
     const QRect rect = normalGeometry();
-    profile().saveFrameRect({rect.x(), rect.y(), rect.width(), rect.height()});
+    // Only where the window opens next time: not worth a box while the program closes or switches.
+    (void)profile().saveFrameRect({rect.x(), rect.y(), rect.width(), rect.height()});
 }
 
 bool MainFrame::openDocument(const std::string& path, RealLine line, bool fromMenu) {

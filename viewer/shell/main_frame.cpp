@@ -4,6 +4,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/message_boxes.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/document_layer/document_observer.h"
 #include "viewer/bars/icons.h"
 #include "viewer/bars/tool_bar.h"
@@ -73,7 +74,7 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
                 if (active_ && !active_->isMinimized())
                     active_->setTabSize(size);
                 else
-                    profile().setTabSize(size);
+                    reportProfileWrite(profile().setTabSize(size), profile(), this);
                 markMenusStale();
             },
             .hide = [this] { setToolBarShown(false); },
@@ -102,7 +103,9 @@ MainFrame::MainFrame(std::string homeDirectory) : homeDirectory_(std::move(homeD
     idleTimer_.setInterval(0);
     connect(&idleTimer_, &QTimer::timeout, this, &MainFrame::runIdleWork);
     setAcceptDrops(true);
-    profile().writeSignature();
+    // The mark only tells a later switch that the file is ours; a setting changed in a file that
+    // cannot be written reports that itself.
+    (void)profile().writeSignature();
     markMenusStale();
 }
 
@@ -415,8 +418,7 @@ void MainFrame::saveFrameState() {
     if (stateSaved_ || !isVisible())
         return;
     stateSaved_ = true;
-    const QRect rect = normalGeometry();
-    profile().saveFrameRect({rect.x(), rect.y(), rect.width(), rect.height()});
+    writeFrameState();
 }
 
 } // namespace znl

@@ -188,7 +188,7 @@ private:
 
 /// Writes what a new profile holds beyond the fallbacks: the installed compiler `cc` when `PATH`
 /// has one, both kinds of included files, hidden lines struck out in print.
-bool writeNewProfileDefaults(Profile& settings);
+[[nodiscard]] bool writeNewProfileDefaults(Profile& settings);
 
 /// The frame of the run as the shell sees it, or null.
 MainFrame* theMainFrame();

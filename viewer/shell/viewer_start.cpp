@@ -103,7 +103,7 @@ int printFromCommandLine(int argc, char** argv, const ViewerCommandLine& command
         }
     }
     if (profile().isFirstRun())
-        writeNewProfileDefaults(profile());
+        (void)writeNewProfileDefaults(profile()); // unwritten, the fallbacks hold and the next start tries again
     return printFileToPdf(commandLine.file, commandLine.printPdf) ? 0 : 1;
 }
 

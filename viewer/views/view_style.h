@@ -68,7 +68,7 @@ public:
     /// take their defaults there).
     void loadColors(const Profile& profile);
     /// Writes `UseBackgroundColors` and the fifteen colours; false when a write failed.
-    bool saveColors(Profile& profile) const;
+    [[nodiscard]] bool saveColors(Profile& profile) const;
     /// Makes the font from the profile (the system fixed-pitch font when none is stored) and
     /// measures the character cell on `dc`, which must be prepared by `DeviceView::prepareDC`:
     /// the stored sizes are in its logical units.

@@ -6,6 +6,7 @@
 #include "preprocess/source_file.h"
 #include "preprocess/symbol_table.h"
 #include "settings/profile.h"
+#include "settings/profile_write_report.h"
 #include "viewer/document_layer/document_view.h"
 #include "viewer/shell/frame_services.h"
 #include "viewer/views/line_num_bar.h"
@@ -96,13 +97,13 @@ void ViewWindow::textDoubleClick(Qt::KeyboardModifiers modifiers, QPoint at) {
 
 void ViewWindow::toggleLineNumbers() {
     ViewWindowBase::toggleLineNumbers();
-    znl::profile().setShowLineNumberings(showLineNumbers());
+    reportProfileWrite(znl::profile().setShowLineNumberings(showLineNumbers()), znl::profile(), this);
     markMenusStale();
 }
 
 void ViewWindow::toggleNestings() {
     ViewWindowBase::toggleNestings();
-    znl::profile().setShowBlockNestings(showNestings());
+    reportProfileWrite(znl::profile().setShowBlockNestings(showNestings()), znl::profile(), this);
     markMenusStale();
 }
 
@@ -116,8 +117,9 @@ void ViewWindow::measure() {
     font.height = measured.height;
     font.weight = QFont::Normal;
     font.faceName = QFontInfo(measured.baseFont).family().toStdString();
+    // Only a remembered default: without it the next start measures the same font again.
     if (font.faceName.size() < Profile::kFontNameLimit)
-        settings.saveFont(font);
+        (void)settings.saveFont(font);
 }
 
 void ViewWindow::chooseFont() {
