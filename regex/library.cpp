@@ -115,7 +115,22 @@ int RESearchLineBackwardWide(REGULAR_EXPRESSION* expression, const char* line, s
 
 std::size_t REFindCandidateWide(REGULAR_EXPRESSION* expression, const char* text, std::size_t length,
                                 std::size_t start) {
-    return expression ? znl::regex::findCandidate(*expression, text, length, start) : length;
+    if (!expression)
+        return length;
+    return znl::regex::findLine(*expression, text, length, start, znl::regex::LineEnds::Lf).candidate;
+}
+
+int REFindLineWide(REGULAR_EXPRESSION* expression, const char* text, std::size_t length, std::size_t start, int flags,
+                   std::size_t* lineStart, std::size_t* lineEnd) {
+    if (!expression)
+        return 0;
+    const auto ends = flags & znl::regex::kCrLfLines ? znl::regex::LineEnds::CrLf : znl::regex::LineEnds::Lf;
+    const znl::regex::BlockLine found = znl::regex::findLine(*expression, text, length, start, ends);
+    if (found.answer != 0 && lineStart)
+        *lineStart = found.lineStart;
+    if (found.answer != 0 && lineEnd)
+        *lineEnd = found.lineEnd;
+    return found.answer;
 }
 
 char* RECreateReplaceString(REGULAR_EXPRESSION* expression, const char* replaceTemplate) {

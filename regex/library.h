@@ -59,6 +59,18 @@ ZNLRE_API int RESearchLineBackwardWide(znl::REGULAR_EXPRESSION* expression, cons
 /// starts only. It changes the expression's last match as a search does.
 ZNLRE_API std::size_t REFindCandidateWide(znl::REGULAR_EXPRESSION* expression, const char* text, std::size_t length,
                                           std::size_t start);
+/// The same search of a block, answering the line instead of the offset, as a search of a file
+/// wants it: 1 when a line from `start` on holds a match, with the first such line's bounds in
+/// `*lineStart` and `*lineEnd` (without its line end; null pointers are allowed); 0 when none does
+/// (also for a null expression or text); -1 on an error, whose text `REGetErrorMessage` gives: the
+/// pattern is too complex for the line whose bounds it gives (no line before it holds a match), or
+/// the expression cannot be searched (both bounds are then `start`). A caller goes on behind the
+/// line's '\n'. With `znl::regex::kCrLfLines` in `flags`, a CR right before a '\n' is part of the
+/// line end, not of the line, for the match and for `$`, as in a file with CRLF line ends; a CR
+/// anywhere else, also as the text's last byte, stays in its line. Without it, as
+/// `REFindCandidateWide`, each line runs up to its '\n'.
+ZNLRE_API int REFindLineWide(znl::REGULAR_EXPRESSION* expression, const char* text, std::size_t length,
+                             std::size_t start, int flags, std::size_t* lineStart, std::size_t* lineEnd);
 
 ZNLRE_API char* RECreateReplaceString(znl::REGULAR_EXPRESSION* expression, const char* replaceTemplate);
 ZNLRE_API void REDeleteReplaceString(znl::REGULAR_EXPRESSION* expression, char* replacement);
@@ -70,6 +82,9 @@ inline constexpr std::uint32_t kLibraryVersion = 0x0210;
 inline constexpr const char* kLibraryOlder = "RE DLL is rather old!";
 inline constexpr const char* kLibraryNewer = "RE DLL is rather new!";
 inline constexpr const char* kRecordSizeDiffers = "RE Structure size is not compatible with DLL!";
+
+/// `REFindLineWide`'s flag for lines that end in CRLF or LF.
+inline constexpr int kCrLfLines = 1;
 
 /// The pattern syntax in one line, for the search bar, the grep dialog and `znlgrep --help`.
 inline constexpr const char* kSyntaxSummary =

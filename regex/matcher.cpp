@@ -624,31 +624,41 @@ int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t 
     });
 }
 
-std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start) {
-    if (!text || start >= length || !openOperation(expression, SETUP_SEARCH))
-        return length;
+BlockLine findLine(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start,
+                   LineEnds ends) {
+    BlockLine found{0, length, start, start};
+    if (!text || start >= length)
+        return found;
+    if (!openOperation(expression, SETUP_SEARCH)) {
+        found.answer = kSearchFailed;
+        return found;
+    }
     // Each line around a candidate is searched here, so that only lines that hold a match (or that
     // the pattern is too complex for) go back to the caller.
     const LineSearch block(expression, text, length, true);
-    std::size_t candidate = length;
     for (std::size_t from = start; from < length;) {
-        candidate = block.nextCandidateInBlock(from);
+        const std::size_t candidate = block.nextCandidateInBlock(from);
         if (candidate >= length)
             break;
         const void* before = candidate > from ? memrchr(text + from, '\n', candidate - from) : nullptr;
         const std::size_t lineStart = before ? static_cast<std::size_t>(static_cast<const char*>(before) - text) + 1 : from;
         const void* after = std::memchr(text + candidate, '\n', length - candidate);
-        const std::size_t lineEnd = after ? static_cast<std::size_t>(static_cast<const char*>(after) - text) : length;
+        std::size_t lineEnd = after ? static_cast<std::size_t>(static_cast<const char*>(after) - text) : length;
+        const std::size_t next = after ? lineEnd + 1 : length;
+        // The candidate may be the CR itself; the line's search then starts beyond its end and fails.
+        if (ends == LineEnds::CrLf && after && lineEnd > lineStart && text[lineEnd - 1] == '\r')
+            --lineEnd;
         LineSearch line(expression, text + lineStart, lineEnd - lineStart);
         std::size_t matchStart = 0;
         std::size_t matchEnd = 0;
-        if (firstMatch(line, candidate - lineStart, true, matchStart, matchEnd) != 0)
+        if (const int answer = firstMatch(line, candidate - lineStart, true, matchStart, matchEnd); answer != 0) {
+            found = BlockLine{answer, candidate, lineStart, lineEnd};
             break;
-        candidate = length;
-        from = lineEnd + 1;
+        }
+        from = next;
     }
     closeOperation(expression);
-    return candidate;
+    return found;
 }
 
 int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,

@@ -28,9 +28,23 @@ int searchForward(REGULAR_EXPRESSION& expression, const char* line, std::size_t 
 int searchBackward(REGULAR_EXPRESSION& expression, const char* line, std::size_t length, std::size_t start,
                    std::size_t& matchStart, std::size_t& matchEnd);
 
-/// In `text[0, length)`, lines separated by '\n': the first candidate offset at or after `start`
-/// whose line holds a match from there on (or that the pattern is too complex for), or `length`.
-std::size_t findCandidate(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start);
+/// Where a line of a block ends: at its '\n', or also before a CR right in front of it.
+enum class LineEnds { Lf, CrLf };
+
+/// The line of a block that a search stopped at.
+struct BlockLine {
+    int answer;            ///< 1: it holds a match; `kSearchFailed` after a report; 0: no line from the start on does
+    std::size_t candidate; ///< the offset the line's match was found from; the text's length for no line
+    std::size_t lineStart; ///< the line, without its line end
+    std::size_t lineEnd;
+};
+
+/// In `text[0, length)`, lines separated by '\n' (with `LineEnds::CrLf`, a CR right before a '\n'
+/// belongs to the line end, as in a CRLF file; a CR elsewhere, also at the text's end, to its line):
+/// the first line, from `start` on, that holds a match or that the pattern is too complex for.
+/// Failing to open the operation answers `kSearchFailed` with an empty line at `start`.
+BlockLine findLine(REGULAR_EXPRESSION& expression, const char* text, std::size_t length, std::size_t start,
+                   LineEnds ends);
 
 /// What `LineSearch::nextTrial` answers when every trial left fails.
 inline constexpr std::size_t kNoTrial = ~std::size_t{0};

@@ -197,6 +197,89 @@ TEST(WideFace, CandidateStopsAtALineThePatternIsTooComplexFor) {
     EXPECT_EQ(REFindCandidateWide(e.re, text.data(), text.size(), 3 + hard.size()), 3 + hard.size());
 }
 
+/// The lines of `text` that hold a match as (start, end) without their line ends, found with
+/// `REFindLineWide`; -1 answers as (start, end) with the start negated and less one.
+std::vector<std::pair<long, long>> linesFound(REGULAR_EXPRESSION* re, const std::string& text, int flags) {
+    std::vector<std::pair<long, long>> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t lineStart = 0;
+        std::size_t lineEnd = 0;
+        const int answer = REFindLineWide(re, text.data(), text.size(), from, flags, &lineStart, &lineEnd);
+        if (answer == 0)
+            break;
+        lines.emplace_back(answer > 0 ? static_cast<long>(lineStart) : -1 - static_cast<long>(lineStart),
+                           static_cast<long>(lineEnd));
+        const std::size_t feed = text.find('\n', lineEnd);
+        from = feed == std::string::npos ? text.size() : feed + 1;
+    }
+    return lines;
+}
+
+/// The same line by line, each line ending before its '\n' and, for CRLF lines, before the CR in
+/// front of it.
+std::vector<std::pair<long, long>> linesOneByOne(REGULAR_EXPRESSION* re, const std::string& text, bool crlf) {
+    std::vector<std::pair<long, long>> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t feed = text.find('\n', start);
+        std::size_t end = feed == std::string::npos ? text.size() : feed;
+        if (crlf && feed != std::string::npos && end > start && text[end - 1] == '\r')
+            --end;
+        const int answer = REMatchLineWide(re, text.data() + start, end - start);
+        if (answer != 0)
+            lines.emplace_back(answer > 0 ? static_cast<long>(start) : -1 - static_cast<long>(start),
+                               static_cast<long>(end));
+        start = feed == std::string::npos ? text.size() : feed + 1;
+    }
+    return lines;
+}
+
+TEST(WideFace, LinesOfABlockWithLfAndCrlfLineEnds) {
+    std::string text;
+    const char* const pieces[] = {"int z;", "#define X 1", "", "a\rb;", "uint32_t x; int64_t y;", "int y; ",
+                                  "while (x) do_it();", "x\r", "Define"};
+    const char* const ends[] = {"\n", "\r\n", "\r\r\n"};
+    for (int i = 0; i < 300; ++i)
+        text += std::string(pieces[(i * 7) % 9]) + ends[(i * 5) % 3];
+    text += "int w;\r"; // the last line keeps its CR: no line feed follows it
+    const struct {
+        const char* pattern;
+        bool ignoreCase;
+    } cases[] = {{"^int [a-z]*;$", false}, {";$", false}, {";.$", false}, {".$", false}, {"[^a-z;]$", false},
+                 {"\\<x\\>", false}, {"^#define", false}, {"uint32_t\\|int64_t", false}, {"define", true},
+                 {"a.b", false}, {"x*", false}, {"^", false}, {"[0-9]\\{1,\\}", false}, {"\\(.\\)\\1", false},
+                 {"\r", false}, {"b;$", false}};
+    for (const auto& c : cases) {
+        Expression e(c.pattern, 1);
+        RESetCaseSensitive(e.re, c.ignoreCase ? 0 : 1);
+        EXPECT_EQ(linesFound(e.re, text, znl::regex::kCrLfLines), linesOneByOne(e.re, text, true)) << c.pattern;
+        EXPECT_EQ(linesFound(e.re, text, 0), linesOneByOne(e.re, text, false)) << c.pattern;
+    }
+    Expression dollar("^int [a-z]*;$", 1);
+    std::size_t lineStart = 99;
+    std::size_t lineEnd = 99;
+    const std::string crlf = "int z;\r\n";
+    EXPECT_EQ(REFindLineWide(dollar.re, crlf.data(), crlf.size(), 0, znl::regex::kCrLfLines, &lineStart, &lineEnd), 1);
+    EXPECT_EQ(lineStart, 0u);
+    EXPECT_EQ(lineEnd, 6u);
+    EXPECT_EQ(REFindLineWide(dollar.re, crlf.data(), crlf.size(), 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(REFindLineWide(nullptr, crlf.data(), crlf.size(), 0, 0, nullptr, nullptr), 0);
+    Expression bad("\\(", 1);
+    EXPECT_EQ(REFindLineWide(bad.re, crlf.data(), crlf.size(), 0, 0, nullptr, nullptr), -1);
+}
+
+TEST(WideFace, LineFoundIsOneThePatternIsTooComplexFor) {
+    const std::string hard = std::string(40, 'a') + "bx";
+    const std::string text = "b\r\n" + hard + "\r\nab\r\n";
+    Expression e("\\(a*\\)*b$", 1);
+    EXPECT_EQ(linesFound(e.re, text, znl::regex::kCrLfLines),
+              (std::vector<std::pair<long, long>>{{0, 1}, {-4, 3 + static_cast<long>(hard.size())},
+                                                  {5 + static_cast<long>(hard.size()), 7 + static_cast<long>(hard.size())}}));
+    std::size_t lineStart = 0;
+    std::size_t lineEnd = 0;
+    EXPECT_EQ(REFindLineWide(e.re, text.data(), text.size(), 3, znl::regex::kCrLfLines, &lineStart, &lineEnd), -1);
+    EXPECT_STREQ(REGetErrorMessage(e.re), "The pattern is too complex for this line.");
+}
+
 TEST(WideFace, ThreadsSearchSideBySide) {
     // Each thread has its own expression; no thread sees another's operation as "Busy!".
     std::atomic<int> wrong{0};
