@@ -49,7 +49,7 @@ bool readEntry(const char*& cursor, Entry& entry) {
 /// The macro `name` with the definition text `value` (none when empty), or null when memory is
 /// exhausted.
 SymbolRef macroOf(std::string_view name, std::string_view value) {
-    SymbolRef macro = SYMBOL::create(name.data(), name.size());
+    SymbolRef macro = SYMBOL::create(name.data(), name.size(), value.size());
     if (!macro || value.empty())
         return macro;
     if (!macro->setDefinitionText(value.data(), value.size()))

@@ -312,7 +312,8 @@ const char* parseDefine(ParseError& error, DIRECTIVE& directive, const char* cur
         error.report(PreprocessError::ExpectingSymbol, name);
         return name;
     }
-    SymbolRef macro = SYMBOL::create(name, static_cast<std::size_t>(nameEnd - name));
+    // The body is the tail of the rest of the line, which is its room in the symbol's block.
+    SymbolRef macro = SYMBOL::create(name, static_cast<std::size_t>(nameEnd - name), std::strlen(nameEnd));
     if (!macro) {
         error.report(PreprocessError::OutOfMemory, nullptr);
         return nameEnd;

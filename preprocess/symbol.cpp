@@ -12,15 +12,18 @@
 
 namespace znl {
 
-SymbolRef SYMBOL::create(const char* text, std::size_t length) {
-    // The name lives right after the record: a lookup that compares names then reads one block.
-    void* place = allocate(sizeof(SYMBOL) + length + 1);
+SymbolRef SYMBOL::create(const char* text, std::size_t length, std::size_t textRoom) {
+    // The name lives right after the record, a lookup that compares names then reads one block;
+    // the definition text after the name, so that a macro is one allocation to make and to free.
+    const std::size_t room = textRoom ? textRoom + 1 : 0;
+    void* place = allocate(sizeof(SYMBOL) + length + 1 + room);
     if (!place)
         return nullptr;
     SYMBOL* symbol = new (place) SYMBOL();
     symbol->name = reinterpret_cast<char*>(symbol + 1);
     std::memcpy(symbol->name, text, length);
     symbol->name[length] = '\0';
+    symbol->textRoom_ = room;
     return SymbolRef::adopt(symbol);
 }
 
@@ -45,8 +48,17 @@ bool SYMBOL::addParameter(const char* parameter, std::size_t length) {
 }
 
 bool SYMBOL::setDefinitionText(const char* text, std::size_t length) {
-    definitionText = copyText(text, length);
-    return definitionText != nullptr;
+    definitionText.clear();
+    if (length < textRoom_) {
+        char* room = name + std::strlen(name) + 1;
+        std::memcpy(room, text, length);
+        room[length] = '\0';
+        definitionText.text_ = room;
+        return true;
+    }
+    definitionText.text_ = copyText(text, length).release();
+    definitionText.ownBlock_ = definitionText.text_ != nullptr;
+    return definitionText.text_ != nullptr;
 }
 
 void SYMBOL::readBody() const {

@@ -36,6 +36,30 @@ using ConstSymbolRef = CountedRef<const SYMBOL>;
 /// Macro parameters.
 using SymbolList = CountedRefList<SYMBOL>;
 
+/// A symbol's definition text: in the room its symbol's block kept after the name when it fits
+/// there (a `#define` knows its line before it makes the symbol), otherwise a copy of its own.
+class SymbolText {
+public:
+    SymbolText() = default;
+    SymbolText(const SymbolText&) = delete;
+    SymbolText& operator=(const SymbolText&) = delete;
+    ~SymbolText() { clear(); }
+
+    const char* get() const { return text_; }
+    explicit operator bool() const { return text_ != nullptr; }
+
+private:
+    friend struct SYMBOL;
+    void clear() {
+        if (ownBlock_)
+            releaseText(text_);
+        text_ = nullptr;
+        ownBlock_ = false;
+    }
+    char* text_ = nullptr;
+    bool ownBlock_ = false;
+};
+
 /// A macro definition, also used for a macro parameter (which carries only its name).
 ///
 /// Symbols are shared by reference counting (`SymbolRef`); the last hold destroys it. A symbol is
@@ -60,7 +84,7 @@ struct SYMBOL {
     /// instead of recursing without end.
     bool beingEvaluated = false;
     /// The text after the name (and parameter list) of the `#define`, or null when it was empty.
-    OwnedText definitionText;
+    SymbolText definitionText;
     /// Counting does not change the definition, so holders of a const symbol count too.
     mutable std::uint32_t references = 1;
     /// The value of the body as the evaluation numbered `evaluation` found it (expression_eval.cpp):
@@ -69,15 +93,16 @@ struct SYMBOL {
     std::uint64_t evaluation = 0;
     std::int32_t evaluatedValue = 0;
 
-    /// A symbol named by the `length` bytes at `name`, with no value; null when memory is
-    /// exhausted.
-    static SymbolRef create(const char* name, std::size_t length);
+    /// A symbol named by the `length` bytes at `name`, with no value, and room for a definition
+    /// text of up to `textRoom` bytes in its own block; null when memory is exhausted.
+    static SymbolRef create(const char* name, std::size_t length, std::size_t textRoom = 0);
 
     /// Makes the macro function-like with no parameters yet; false when memory is exhausted.
     bool makeFunctionLike();
     /// Appends a parameter (making the macro function-like); false when memory is exhausted.
     bool addParameter(const char* parameter, std::size_t length);
-    /// Sets (or replaces) the body text; false when memory is exhausted.
+    /// Sets (or replaces) the body text, in the symbol's own room when it fits; false when memory
+    /// is exhausted.
     bool setDefinitionText(const char* text, std::size_t length);
     void setExpression(ExpressionTree body) { value = std::move(body); }
     /// The value comes from the definition text when first asked for: most macros are never used
@@ -109,6 +134,9 @@ struct SYMBOL {
 private:
     /// Gives the value from the definition text, once.
     void readBody() const;
+
+    /// Bytes for a definition text right after the name, its NUL included; 0 for none.
+    std::size_t textRoom_ = 0;
 
     SYMBOL() = default;
     ~SYMBOL() = default;

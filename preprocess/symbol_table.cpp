@@ -159,8 +159,9 @@ bool SYMBOL_TABLE::leaveFile(const char* path) {
         return true;
     // Recorded with the chains of the including file, at the `#include` line: its sequence is the
     // include path of the file just finished.
-    SymbolRef marker = SYMBOL::create(kIncludeMarkerName, sizeof kIncludeMarkerName - 1);
-    bool recorded = marker && marker->setDefinitionText(path, std::strlen(path));
+    const std::size_t pathLength = std::strlen(path);
+    SymbolRef marker = SYMBOL::create(kIncludeMarkerName, sizeof kIncludeMarkerName - 1, pathLength);
+    bool recorded = marker && marker->setDefinitionText(path, pathLength);
     if (recorded) {
         marker->setUnsignedConstant(includeLine);
         recorded = define(marker.get(), includeLine);
