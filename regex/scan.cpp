@@ -22,6 +22,18 @@ Block broadcast(unsigned char c) {
     std::memset(&block, c, sizeof block);
     return block;
 }
+
+/// The first lane of a comparison's result that holds a hit, or sizeof(Block) when none does: a
+/// hit lane is a byte of all ones, so the lowest set bit of a half, over eight, is its lane.
+template <class Hits> std::size_t firstLane(const Hits& hits) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    if (halves[0])
+        return static_cast<std::size_t>(__builtin_ctzll(halves[0]) / 8);
+    if (halves[1])
+        return 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1]) / 8);
+    return sizeof(Block);
+}
 } // namespace
 
 std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t end, BytePair first, BytePair last,
@@ -37,15 +49,11 @@ std::size_t findPair(const unsigned char* text, std::size_t from, std::size_t en
     auto block = [&](std::size_t p, std::size_t& hit) {
         const Block head = load(text + p);
         const Block tail = load(text + p + distance);
-        const auto hits = ((head == firstA) | (head == firstB)) & ((tail == lastA) | (tail == lastB));
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        if (halves[0] | halves[1]) {
-            hit = p + (halves[0] ? static_cast<std::size_t>(__builtin_ctzll(halves[0]) / 8)
-                                 : 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1]) / 8));
-            return true;
-        }
-        return false;
+        const std::size_t lane = firstLane(((head == firstA) | (head == firstB)) & ((tail == lastA) | (tail == lastB)));
+        if (lane == sizeof(Block))
+            return false;
+        hit = p + lane;
+        return true;
     };
     std::size_t p = from;
     std::size_t hit = end;
@@ -77,11 +85,8 @@ std::size_t findInRanges(const unsigned char* text, std::size_t from, std::size_
         auto hits = (block - lows[0]) <= widths[0];
         for (int i = 1; i < count; ++i)
             hits |= (block - lows[i]) <= widths[i];
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hits, sizeof halves);
-        if (halves[0] | halves[1])
-            return p + (halves[0] ? static_cast<std::size_t>(__builtin_ctzll(halves[0]) / 8)
-                                  : 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1]) / 8));
+        if (const std::size_t lane = firstLane(hits); lane != sizeof(Block))
+            return p + lane;
     }
     for (; p < end; ++p)
         for (int i = 0; i < count; ++i)
