@@ -201,22 +201,19 @@ bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::st
     // One run prints both: the macros of -dM on standard output, the search list of -v on standard
     // error. Starting a compiler costs as much as preprocessing a large file, so it runs once.
     // The answer of the same compiler file with the same command is kept between runs.
-    ProgramOutput output;
-    bool fresh = false;
     if (auto kept = identity ? cachedCompilerOutput(*identity) : std::nullopt) {
         CompilerFacts cached = facts;
         readCompilerFacts(*kept, cached);
+        if (!cached.defineEntries.empty() && !cached.includeDirectories.empty()) {
+            facts = std::move(cached);
+            return true;
+        }
         // A kept answer without macros or directories is no compiler's: it was damaged.
-        if (cached.defineEntries.empty() || cached.includeDirectories.empty())
-            warnDamagedEntry(*identity);
-        else
-            output = std::move(*kept);
+        warnDamagedEntry(*identity);
     }
-    if (output.exitStatus != 0) {
-        if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem))
-            return false;
-        fresh = identity.has_value();
-    }
+    ProgramOutput output;
+    if (!runCompiler(words, {"-dM", "-E", "-v", "-"}, output, problem))
+        return false;
     readCompilerFacts(output, facts);
     if (facts.defineEntries.empty()) {
         problem = "'" + command + " -dM -E -v -' printed no macro definitions";
@@ -226,7 +223,7 @@ bool queryCompiler(std::vector<std::string> words, CompilerFacts& facts, std::st
         problem = "'" + command + " -dM -E -v -' printed no include search list";
         return false;
     }
-    if (fresh)
+    if (identity)
         keepCompilerOutput(*identity, output);
     return true;
 }

@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace znl {
 
@@ -261,11 +259,6 @@ int TEXT_FILE::saveAs(const std::string& path) {
 int TEXT_FILE::writeCopy(TEXT_FILE& document, const std::string& path) {
     WaitCursor wait;
     return document.writeLines(path, kCannotWrite, true);
-}
-
-bool TEXT_FILE::writable(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
 std::size_t TEXT_FILE::maximumWidth() {

@@ -63,8 +63,6 @@ public:
     [[nodiscard]] int saveAs(const std::string& path);
     /// Writes lines 1 to `document`'s shown line count to `path`, leaving this file as it is.
     [[nodiscard]] static int writeCopy(TEXT_FILE& document, const std::string& path);
-    /// The file exists and may be read and written.
-    static bool writable(const std::string& path);
     /// Largest line width at the current tab size, cached.
     std::size_t maximumWidth();
     /// Rebuilds the store with tabs laid out for `newTabSize` (0: blanks only); the caller then

@@ -376,13 +376,6 @@ TEST(TextFileSave, WriteCopyLeavesTheDocumentAlone) {
     EXPECT_EQ(TEXT_FILE::writeCopy(file, dir.file("none/copy.c")), kCannotWrite);
 }
 
-TEST(TextFileSave, Writable) {
-    TempDir dir;
-    EXPECT_TRUE(TEXT_FILE::writable(dir.write("w.c", "")));
-    EXPECT_FALSE(TEXT_FILE::writable(dir.file("missing.c")));
-    EXPECT_FALSE(TEXT_FILE::writable(dir.path())) << "a directory is not a text file";
-}
-
 TEST(TextFileEdit, EditsSetModifiedAndKeepWidthsCurrent) {
     const char* list[] = {"a", "bb", "ccc"};
     TEXT_FILE file(8);

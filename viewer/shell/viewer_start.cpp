@@ -7,7 +7,6 @@
 #include "platform/core/message_boxes.h"
 #include "platform/core/open_file_request.h"
 #include "platform/core/paths.h"
-#include "platform/gui/qt_clipboard.h"
 #include "platform/gui/qt_ui.h"
 #include "predefines/predefines.h"
 #include "regex/library.h"
@@ -177,7 +176,6 @@ int runViewer(int argc, char** argv) {
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName("zanola");
     QtUi qtUi;
-    QtClipboard clipboard;
     // A picture is taken without anyone to answer boxes: they go to standard error instead.
     ConsoleUi console;
     std::optional<ScopedUi> unattended;
